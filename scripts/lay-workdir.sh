@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Lays out a working folder for the monitor: the project's static files (workdir/) and what the
+# build generated for it (factory parameter set, pictures). Existing files are kept, so operator
+# data of an earlier run survives.
+# Usage: scripts/lay-workdir.sh BUILD_DIR DEST_DIR
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+build="$1"; dest="$2"
+mkdir -p "$dest"
+[ -d "$here/workdir" ] && cp -rn "$here/workdir/." "$dest/"
+[ -d "$build/workdir-template" ] && cp -rn "$build/workdir-template/." "$dest/"
+# The program finds the factory copy in paraGroup/default; a first start copies it in itself.
+exit 0

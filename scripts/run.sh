@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, lays out a working folder under the build folder and starts the
+# monitor there (under Xvfb when there is no display). Network settings point at loopback and the
+# operating-system actions (reboot, power off, mount, clock) are only logged.
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+build="${BUILD_DIR:-$here/build}"
+"$here/scripts/setup.sh" "$build"
+work="$build/run"
+"$here/scripts/lay-workdir.sh" "$build" "$work"
+if [ ! -f "$work/monitor.ini" ]; then
+  cat > "$work/monitor.ini" <<'INI'
+[os]
+logOnly=true
+[modbus]
+port=1502
+listenAddress=127.0.0.1
+[cameras]
+fotricAddresses=127.0.0.1
+hikIrAddresses=127.0.0.1
+[update]
+serverAddress=127.0.0.1
+INI
+fi
+cd "$work"
+export LD_LIBRARY_PATH="$build/platform/stubs${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1920x1080x24" "$build/MouldMonitor"
+fi
+exec "$build/MouldMonitor"

@@ -1,0 +1,30 @@
+// Temporary working folder for tests.
+#include "testworkdir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "core/appsettings.h"
+
+TestWorkDir::TestWorkDir() : previous_(QDir::currentPath())
+{
+    QDir::setCurrent(dir_.path());
+    AppSettings::Reload();
+}
+
+TestWorkDir::~TestWorkDir()
+{
+    QDir::setCurrent(previous_);
+    AppSettings::Reload();
+}
+
+bool TestWorkDir::writeFile(const QString &name, const QByteArray &text) const
+{
+    const QString full = dir_.filePath(name);
+    QDir().mkpath(QFileInfo(full).absolutePath());
+    QFile file(full);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return file.write(text) == text.size();
+}
