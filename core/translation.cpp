@@ -1,0 +1,8 @@
+// English translation of the tr() texts.
+#include "core/translation.h"
+
+bool InstallTranslation(int languageIndex)
+{
+    (void)languageIndex;
+    return false;
+}
