@@ -1,0 +1,1189 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<!-- English of the texts passed through tr(): one context per class, the Simplified Chinese source text as written in the code. -->
+<TS version="2.1" language="en_US" sourcelanguage="zh_CN">
+<context>
+    <name>MoJuWizard</name>
+    <message>
+        <source>系统正在初始化，请稍后......</source>
+        <translation>The system is initializing, please wait......</translation>
+    </message>
+    <message>
+        <source>生产统计未启用
+请前往高级参数设置</source>
+        <translation>Production statistics are not enabled
+please turn them on in the advanced parameters</translation>
+    </message>
+    <message>
+        <source>温度波形图未启用
+请前往高级参数设置</source>
+        <translation>The temperature waveform is not enabled
+please turn it on in the advanced parameters</translation>
+    </message>
+    <message>
+        <source>数据还未加载完成..</source>
+        <translation>The data is still loading..</translation>
+    </message>
+    <message>
+        <source>手动设置开始检测</source>
+        <translation>Start the detection manually</translation>
+    </message>
+    <message>
+        <source>手动设置停止检测</source>
+        <translation>Stop the detection manually</translation>
+    </message>
+    <message>
+        <source>确定要停止检测吗？</source>
+        <translation>Be sure to stop the detection?</translation>
+    </message>
+</context>
+<context>
+    <name>DottomDockWidget</name>
+    <message>
+        <source>重新取样</source>
+        <translation>Resample</translation>
+    </message>
+    <message>
+        <source>开始检测</source>
+        <translation>Start Detection</translation>
+    </message>
+    <message>
+        <source>停止检测</source>
+        <translation>Stop Detection</translation>
+    </message>
+</context>
+<context>
+    <name>DottomDock_Describe_part1</name>
+    <message>
+        <source>周期%1秒</source>
+        <translation>Cycle %1S</translation>
+    </message>
+</context>
+<context>
+    <name>Main_MenuBtnWidget</name>
+    <message>
+        <source>系统参数</source>
+        <translation>System Param</translation>
+    </message>
+    <message>
+        <source>区域设置</source>
+        <translation>Area Settings</translation>
+    </message>
+    <message>
+        <source>生产统计</source>
+        <translation>Statistics</translation>
+    </message>
+    <message>
+        <source>温度波形图</source>
+        <translation>Temperature waveform</translation>
+    </message>
+    <message>
+        <source>模腔手动抓拍</source>
+        <translation>Mold snapshot</translation>
+    </message>
+    <message>
+        <source>成品手动抓拍</source>
+        <translation>Pro snapshot</translation>
+    </message>
+</context>
+<context>
+    <name>CammerWidget</name>
+    <message>
+        <source>注意：温度检测算法最多有10个顶点！</source>
+        <translation>Note: a temperature alarm area has at most 10 vertices!</translation>
+    </message>
+    <message>
+        <source>相机%1，重连成功</source>
+        <translation>Camera %1 reconnected</translation>
+    </message>
+    <message>
+        <source>缺陷检测</source>
+        <translation>Defect</translation>
+    </message>
+    <message>
+        <source>斑点检测</source>
+        <translation>Spot Det</translation>
+    </message>
+    <message>
+        <source>忽略区域</source>
+        <translation>Ignore Area</translation>
+    </message>
+    <message>
+        <source>目标定位</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>黑斑面积</source>
+        <translation>black area</translation>
+    </message>
+    <message>
+        <source>白斑面积</source>
+        <translation>white area</translation>
+    </message>
+    <message>
+        <source>相似度</source>
+        <translation>Similarity</translation>
+    </message>
+    <message>
+        <source>白斑个数</source>
+        <translation>white num</translation>
+    </message>
+    <message>
+        <source>温度报警</source>
+        <translation>Temperature alarm</translation>
+    </message>
+    <message>
+        <source>角度矫正</source>
+        <translation>Angle correction</translation>
+    </message>
+</context>
+<context>
+    <name>CameraWgt_DataWidget_Title</name>
+    <message>
+        <source>相机%1</source>
+        <translation>Camera %1</translation>
+    </message>
+    <message>
+        <source>所有相机</source>
+        <translation>All Camera</translation>
+    </message>
+    <message>
+        <source>此相机未启用！</source>
+        <translation>This camera is not enabled!</translation>
+    </message>
+    <message>
+        <source>取样中</source>
+        <translation>resampling</translation>
+    </message>
+    <message>
+        <source>停止中</source>
+        <translation>stopping</translation>
+    </message>
+    <message>
+        <source>温度报警</source>
+        <translation>Temperature alarm</translation>
+    </message>
+    <message>
+        <source>检测中</source>
+        <translation>detecting</translation>
+    </message>
+    <message>
+        <source>检测完</source>
+        <translation>detected</translation>
+    </message>
+    <message>
+        <source>等待中</source>
+        <translation>Waiting</translation>
+    </message>
+    <message>
+        <source>成品</source>
+        <translation>Prod</translation>
+    </message>
+    <message>
+        <source>模腔</source>
+        <translation>Mold</translation>
+    </message>
+    <message>
+        <source>左成品</source>
+        <translation>Left prod</translation>
+    </message>
+    <message>
+        <source>左模腔</source>
+        <translation>Left mold</translation>
+    </message>
+    <message>
+        <source>右成品</source>
+        <translation>Right prod</translation>
+    </message>
+    <message>
+        <source>右模腔</source>
+        <translation>Right mold</translation>
+    </message>
+    <message>
+        <source>%1号相机 %2 %3</source>
+        <translation>Cam %1 %2 %3</translation>
+    </message>
+    <message>
+        <source>帧率 </source>
+        <translation>FPS </translation>
+    </message>
+    <message>
+        <source>NG数 </source>
+        <translation>NG </translation>
+    </message>
+    <message>
+        <source>总数 </source>
+        <translation>Total </translation>
+    </message>
+</context>
+<context>
+    <name>CameraWgt_DataWidget_Title_SetROI</name>
+    <message>
+        <source>图片信息</source>
+        <translation>Picture information</translation>
+    </message>
+    <message>
+        <source>模板数 %1 / %2   %3</source>
+        <translation>Templates %1 / %2   %3</translation>
+    </message>
+</context>
+<context>
+    <name>MultipleBtnGroup</name>
+    <message>
+        <source>相机%1</source>
+        <translation>Camera %1</translation>
+    </message>
+    <message>
+        <source>所有相机</source>
+        <translation>All Camera</translation>
+    </message>
+</context>
+<context>
+    <name>CameraReportForm_Model</name>
+    <message>
+        <source>序号</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>检测工具</source>
+        <translation>Tool</translation>
+    </message>
+    <message>
+        <source>下限</source>
+        <translation>Lower limit</translation>
+    </message>
+    <message>
+        <source>上限</source>
+        <translation>Upper limit</translation>
+    </message>
+    <message>
+        <source>检测值</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>结果</source>
+        <translation>Result</translation>
+    </message>
+</context>
+<context>
+    <name>TemperatureChartWidget</name>
+    <message>
+        <source>温度波形图</source>
+        <translation>Temperature waveform</translation>
+    </message>
+    <message>
+        <source>相机号</source>
+        <translation>Camera</translation>
+    </message>
+    <message>
+        <source>检测号</source>
+        <translation>Detect</translation>
+    </message>
+    <message>
+        <source>区域号</source>
+        <translation>ROI</translation>
+    </message>
+    <message>
+        <source>日期时间</source>
+        <translation>Date and time</translation>
+    </message>
+    <message>
+        <source>全部</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>确认</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>定时记录</source>
+        <translation>Timed record</translation>
+    </message>
+    <message>
+        <source>分钟</source>
+        <translation>min</translation>
+    </message>
+    <message>
+        <source>导出数据</source>
+        <translation>Export DT</translation>
+    </message>
+    <message>
+        <source>数据加载中</source>
+        <translation>Loading data</translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>实时</source>
+        <translation>Live</translation>
+    </message>
+    <message>
+        <source>时间检索不能为空</source>
+        <translation>The time range must not be empty</translation>
+    </message>
+    <message>
+        <source>上一个导出任务未完成</source>
+        <translation>The previous export has not finished</translation>
+    </message>
+    <message>
+        <source>请先选择导出路径</source>
+        <translation>Please choose the export folder first</translation>
+    </message>
+    <message>
+        <source>确定是否导出</source>
+        <translation>Export the data?</translation>
+    </message>
+    <message>
+        <source>数据导出完成</source>
+        <translation>Data export finished</translation>
+    </message>
+</context>
+<context>
+    <name>StatisticsWidget</name>
+    <message>
+        <source>生产统计</source>
+        <translation>Statistics</translation>
+    </message>
+    <message>
+        <source>相机号</source>
+        <translation>Camera</translation>
+    </message>
+    <message>
+        <source>检测号</source>
+        <translation>Detect</translation>
+    </message>
+    <message>
+        <source>区域号</source>
+        <translation>ROI</translation>
+    </message>
+    <message>
+        <source>日期时间</source>
+        <translation>Date and time</translation>
+    </message>
+    <message>
+        <source>全部</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>导出数据</source>
+        <translation>Export DT</translation>
+    </message>
+    <message>
+        <source>数据加载中</source>
+        <translation>Loading data</translation>
+    </message>
+    <message>
+        <source>时间检索不能为空</source>
+        <translation>The time range must not be empty</translation>
+    </message>
+    <message>
+        <source>请先选择导出路径</source>
+        <translation>Please choose the export folder first</translation>
+    </message>
+    <message>
+        <source>确定是否导出</source>
+        <translation>Export the data?</translation>
+    </message>
+</context>
+<context>
+    <name>mCustomPlot</name>
+    <message>
+        <source>相机:%1_%2_区域:%3</source>
+        <translation>Camera:%1_%2_ROI:%3</translation>
+    </message>
+    <message>
+        <source>成品检测</source>
+        <translation>Prod detection</translation>
+    </message>
+    <message>
+        <source>模腔检测</source>
+        <translation>Mold detection</translation>
+    </message>
+    <message>
+        <source>温度°C</source>
+        <translation>Temperature °C</translation>
+    </message>
+    <message>
+        <source>实时</source>
+        <translation>Live</translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>还原</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>区域移动</source>
+        <translation>Move area</translation>
+    </message>
+    <message>
+        <source>区域放大</source>
+        <translation>Zoom area</translation>
+    </message>
+    <message>
+        <source>显示标签</source>
+        <translation>Show labels</translation>
+    </message>
+    <message>
+        <source>隐藏标签</source>
+        <translation>Hide labels</translation>
+    </message>
+    <message>
+        <source>相机:0_没有检测_区域:0</source>
+        <translation>Camera:0_no detection_ROI:0</translation>
+    </message>
+    <message>
+        <source>日期:%1
+温度:%2</source>
+        <translation>Date:%1
+Temperature:%2</translation>
+    </message>
+</context>
+<context>
+    <name>okbtn</name>
+    <message>
+        <source>确定</source>
+        <translation>Confirm</translation>
+    </message>
+</context>
+<context>
+    <name>cancelbtn</name>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>Warnbox</name>
+    <message>
+        <source>确定</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>警告提示</source>
+        <translation>Warning</translation>
+    </message>
+</context>
+<context>
+    <name>tipbox</name>
+    <message>
+        <source>确定</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+</context>
+<context>
+    <name>inputbox</name>
+    <message>
+        <source>输入框</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>请输入密码</source>
+        <translation>Please enter the password</translation>
+    </message>
+</context>
+<context>
+    <name>_RollingTime</name>
+    <message>
+        <source>确定</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>RollingBoxY</name>
+    <message>
+        <source>时</source>
+        <translation>h</translation>
+    </message>
+    <message>
+        <source>分</source>
+        <translation>min</translation>
+    </message>
+    <message>
+        <source>秒</source>
+        <translation>s</translation>
+    </message>
+</context>
+<context>
+    <name>DateTimeWidget</name>
+    <message>
+        <source>开始日期</source>
+        <translation>Start date</translation>
+    </message>
+    <message>
+        <source>开始时间</source>
+        <translation>Start time</translation>
+    </message>
+    <message>
+        <source>结束日期</source>
+        <translation>End date</translation>
+    </message>
+    <message>
+        <source>结束时间</source>
+        <translation>End time</translation>
+    </message>
+    <message>
+        <source>清空</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>日期检索错误!
+是否重新检索</source>
+        <translation>Wrong date range!
+Choose again?</translation>
+    </message>
+</context>
+<context>
+    <name>FromTimeToTime</name>
+    <message>
+        <source>开始日期</source>
+        <translation>Start date</translation>
+    </message>
+    <message>
+        <source>结束日期</source>
+        <translation>End date</translation>
+    </message>
+</context>
+<context>
+    <name>modifyTimeWidget</name>
+    <message>
+        <source>修改日期</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>修改时间</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>Confirm</translation>
+    </message>
+</context>
+<context>
+    <name>NumberKeyPad</name>
+    <message>
+        <source>退格</source>
+        <translation>BS</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>Confirm</translation>
+    </message>
+</context>
+<context>
+    <name>DrawROIWidget</name>
+    <message>
+        <source>完成设定</source>
+        <translation>End Set</translation>
+    </message>
+    <message>
+        <source>模板</source>
+        <translation>Template</translation>
+    </message>
+    <message>
+        <source>实时画面</source>
+        <translation>Live Image</translation>
+    </message>
+    <message>
+        <source>最近NG图</source>
+        <translation>Recent NG</translation>
+    </message>
+    <message>
+        <source>OK图片记录</source>
+        <translation>OK Records</translation>
+    </message>
+    <message>
+        <source>NG图片记录</source>
+        <translation>NG Records</translation>
+    </message>
+    <message>
+        <source>%1 号相机</source>
+        <translation>Camera %1</translation>
+    </message>
+    <message>
+        <source>全部相机</source>
+        <translation>All Camera</translation>
+    </message>
+    <message>
+        <source>检测</source>
+        <translation> detection</translation>
+    </message>
+    <message>
+        <source>成品</source>
+        <translation>Prod</translation>
+    </message>
+    <message>
+        <source>模腔</source>
+        <translation>Mold</translation>
+    </message>
+    <message>
+        <source>左成品</source>
+        <translation>Left prod</translation>
+    </message>
+    <message>
+        <source>左模腔</source>
+        <translation>Left mold</translation>
+    </message>
+    <message>
+        <source>右成品</source>
+        <translation>Right prod</translation>
+    </message>
+    <message>
+        <source>右模腔</source>
+        <translation>Right mold</translation>
+    </message>
+    <message>
+        <source>查看模板</source>
+        <translation>View Template</translation>
+    </message>
+    <message>
+        <source>增减区域</source>
+        <translation>Change Area</translation>
+    </message>
+    <message>
+        <source>不检测此模</source>
+        <translation>Don't Detect</translation>
+    </message>
+    <message>
+        <source>画矩形</source>
+        <translation>Draw Rectangle</translation>
+    </message>
+    <message>
+        <source>上一张图片</source>
+        <translation>Previous Picture</translation>
+    </message>
+    <message>
+        <source>添加为模板</source>
+        <translation>Add As Temp</translation>
+    </message>
+    <message>
+        <source>画圆形</source>
+        <translation>Draw Circle</translation>
+    </message>
+    <message>
+        <source>下一张图片</source>
+        <translation>Next Picture</translation>
+    </message>
+    <message>
+        <source>画多边形</source>
+        <translation>Draw Polygon</translation>
+    </message>
+    <message>
+        <source>删除当前模板</source>
+        <translation>Delete Temp</translation>
+    </message>
+    <message>
+        <source>画手势区域</source>
+        <translation>Draw Gesture</translation>
+    </message>
+    <message>
+        <source>复制当前区域</source>
+        <translation>Copy Current</translation>
+    </message>
+    <message>
+        <source>删除选中区域</source>
+        <translation>Del This ROI</translation>
+    </message>
+    <message>
+        <source>重新检测</source>
+        <translation>Re-detected</translation>
+    </message>
+    <message>
+        <source>删除全部区域</source>
+        <translation>Del All ROI</translation>
+    </message>
+    <message>
+        <source>实时↔模板</source>
+        <translation>Live↔Temp</translation>
+    </message>
+    <message>
+        <source>此相机未启用</source>
+        <translation>This camera is not enabled</translation>
+    </message>
+    <message>
+        <source>OK记录共%1张图片 当前为第%2张 %3</source>
+        <translation>OK records: %1 pictures, showing number %2 %3</translation>
+    </message>
+    <message>
+        <source>NG记录共%1张图片 当前为第%2张 %3</source>
+        <translation>NG records: %1 pictures, showing number %2 %3</translation>
+    </message>
+    <message>
+        <source>OK记录共0张图片</source>
+        <translation>OK records: no picture</translation>
+    </message>
+    <message>
+        <source>NG记录共0张图片</source>
+        <translation>NG records: no picture</translation>
+    </message>
+    <message>
+        <source>缺陷检测</source>
+        <translation>Defect</translation>
+    </message>
+    <message>
+        <source>角度矫正</source>
+        <translation>Angle correction</translation>
+    </message>
+    <message>
+        <source>是否保存参数的修改？</source>
+        <translation>Save the parameter changes?</translation>
+    </message>
+</context>
+<context>
+    <name>ImagePickForm_Source</name>
+    <message>
+        <source>模板</source>
+        <translation>Template</translation>
+    </message>
+    <message>
+        <source>实时画面</source>
+        <translation>Live Image</translation>
+    </message>
+    <message>
+        <source>最近NG</source>
+        <translation>Recent NG</translation>
+    </message>
+    <message>
+        <source>OK记录</source>
+        <translation>OK Record</translation>
+    </message>
+    <message>
+        <source>NG记录</source>
+        <translation>NG Record</translation>
+    </message>
+    <message>
+        <source>%1号相机</source>
+        <translation>Camera %1</translation>
+    </message>
+    <message>
+        <source>全部相机</source>
+        <translation>All Camera</translation>
+    </message>
+    <message>
+        <source>左成品</source>
+        <translation>Left prod</translation>
+    </message>
+    <message>
+        <source>左模腔</source>
+        <translation>Left mold</translation>
+    </message>
+    <message>
+        <source>右成品</source>
+        <translation>Right prod</translation>
+    </message>
+    <message>
+        <source>右模腔</source>
+        <translation>Right mold</translation>
+    </message>
+    <message>
+        <source>检测</source>
+        <translation> detection</translation>
+    </message>
+    <message>
+        <source>成品检测</source>
+        <translation>Prod detection</translation>
+    </message>
+    <message>
+        <source>模腔检测</source>
+        <translation>Mold detection</translation>
+    </message>
+</context>
+<context>
+    <name>SystemParamDialog</name>
+    <message>
+        <source>参数设置</source>
+        <translation>Parameter Settings</translation>
+    </message>
+    <message>
+        <source>系统参数</source>
+        <translation>System Param</translation>
+    </message>
+    <message>
+        <source>相机参数</source>
+        <translation>Camera Param</translation>
+    </message>
+    <message>
+        <source>输入输出</source>
+        <translation>Input output</translation>
+    </message>
+    <message>
+        <source>高级参数</source>
+        <translation>Advanced Param</translation>
+    </message>
+    <message>
+        <source>操作记录</source>
+        <translation>Op-Record</translation>
+    </message>
+    <message>
+        <source>所有相机均未启用，请重新确认要启用的相机</source>
+        <translation>No camera is enabled, please choose the cameras to enable</translation>
+    </message>
+    <message>
+        <source>角度矫正</source>
+        <translation>Angle correction</translation>
+    </message>
+</context>
+<context>
+    <name>SystemParamWidget</name>
+    <message>
+        <source>延时参数</source>
+        <translation>Delay</translation>
+    </message>
+    <message>
+        <source>成品延時</source>
+        <translation>Proc DLY</translation>
+    </message>
+    <message>
+        <source>秒</source>
+        <translation>S</translation>
+    </message>
+    <message>
+        <source>模腔延时</source>
+        <translation>Mold DLY</translation>
+    </message>
+    <message>
+        <source>一次延时</source>
+        <translation>1st DLY</translation>
+    </message>
+    <message>
+        <source>二次延时</source>
+        <translation>2nd DLY</translation>
+    </message>
+    <message>
+        <source>NG时自动重检次数</source>
+        <translation>NG Redetect Times</translation>
+    </message>
+    <message>
+        <source>模腔重检</source>
+        <translation>Re-Mold</translation>
+    </message>
+    <message>
+        <source>功能设置</source>
+        <translation>Function Settings</translation>
+    </message>
+    <message>
+        <source>过滤尺寸</source>
+        <translation>filter Size</translation>
+    </message>
+    <message>
+        <source>报警面积</source>
+        <translation>Area</translation>
+    </message>
+    <message>
+        <source>参数开关</source>
+        <translation>Switches</translation>
+    </message>
+    <message>
+        <source>启用成品检测</source>
+        <translation>Enable detection prod</translation>
+    </message>
+    <message>
+        <source>半自动</source>
+        <translation>Semiauto</translation>
+    </message>
+    <message>
+        <source>运动矫正</source>
+        <translation>Motion correcte</translation>
+    </message>
+    <message>
+        <source>模腔参数同步成品参数</source>
+        <translation>Two same parameters</translation>
+    </message>
+    <message>
+        <source>启用密码保护</source>
+        <translation>Enable Password</translation>
+    </message>
+    <message>
+        <source>模板自动更新</source>
+        <translation>Template auto update</translation>
+    </message>
+    <message>
+        <source>参数管理</source>
+        <translation>Parameter management</translation>
+    </message>
+    <message>
+        <source>计数清零</source>
+        <translation>Reset Count</translation>
+    </message>
+    <message>
+        <source>清零</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>系统语言</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>电源管理</source>
+        <translation>Power</translation>
+    </message>
+    <message>
+        <source>关闭电源</source>
+        <translation>Shut Down</translation>
+    </message>
+    <message>
+        <source>确定要清零计数吗？</source>
+        <translation>Are you sure you want to clear the count?</translation>
+    </message>
+    <message>
+        <source>检测计数已被清零</source>
+        <translation>The count has been cleared</translation>
+    </message>
+</context>
+<context>
+    <name>CameraParamWidget</name>
+    <message>
+        <source>%1 号相机</source>
+        <translation>Camera %1</translation>
+    </message>
+    <message>
+        <source>启用</source>
+        <translation>Enable</translation>
+    </message>
+    <message>
+        <source>发射率</source>
+        <translation>Emissivity</translation>
+    </message>
+    <message>
+        <source>曝光时间</source>
+        <translation>Exposure</translation>
+    </message>
+    <message>
+        <source>反射温度</source>
+        <translation>Reflection</translation>
+    </message>
+    <message>
+        <source>增益调节</source>
+        <translation>Gain</translation>
+    </message>
+    <message>
+        <source>大气温度</source>
+        <translation>Air temperature</translation>
+    </message>
+    <message>
+        <source>清晰度</source>
+        <translation>Clarity</translation>
+    </message>
+    <message>
+        <source>温度范围</source>
+        <translation>temperature range</translation>
+    </message>
+    <message>
+        <source>真实度</source>
+        <translation>Truth</translation>
+    </message>
+    <message>
+        <source>目标距离</source>
+        <translation>distance</translation>
+    </message>
+    <message>
+        <source>排序</source>
+        <translation>Order</translation>
+    </message>
+    <message>
+        <source>参数开关</source>
+        <translation>Switches</translation>
+    </message>
+    <message>
+        <source>水平镜像</source>
+        <translation>Mirror horizontally</translation>
+    </message>
+    <message>
+        <source>垂直镜像</source>
+        <translation>Mirror vertically</translation>
+    </message>
+    <message>
+        <source>连续采集定时检测</source>
+        <translation>Continuous collection and timed detection</translation>
+    </message>
+    <message>
+        <source>恢复默认</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>一键曝光</source>
+        <translation>AutoExpos</translation>
+    </message>
+</context>
+<context>
+    <name>InputOutputParamWidget</name>
+    <message>
+        <source>报警时长</source>
+        <translation>Alarm time</translation>
+    </message>
+    <message>
+        <source>参数开关</source>
+        <translation>Switches</translation>
+    </message>
+    <message>
+        <source>检测信号分离</source>
+        <translation>Separate detection signals</translation>
+    </message>
+    <message>
+        <source>温度检测报警不停机</source>
+        <translation>No stop on temperature alarm</translation>
+    </message>
+    <message>
+        <source>参数调整</source>
+        <translation>Parameter adjustment</translation>
+    </message>
+    <message>
+        <source>系统功能</source>
+        <translation>Machine type</translation>
+    </message>
+    <message>
+        <source>  标准</source>
+        <translation>  Standard</translation>
+    </message>
+    <message>
+        <source> 双色机</source>
+        <translation> Two-color</translation>
+    </message>
+    <message>
+        <source> 转盘机</source>
+        <translation> Turntable</translation>
+    </message>
+    <message>
+        <source>通讯端口</source>
+        <translation>Serial port</translation>
+    </message>
+</context>
+<context>
+    <name>AdvanceParamWidget</name>
+    <message>
+        <source>参数组</source>
+        <translation>Parameter Group</translation>
+    </message>
+    <message>
+        <source>参数编辑</source>
+        <translation>Parameter editing</translation>
+    </message>
+    <message>
+        <source>参数开关</source>
+        <translation>Switches</translation>
+    </message>
+    <message>
+        <source>新密码</source>
+        <translation>New password</translation>
+    </message>
+    <message>
+        <source>确认密码</source>
+        <translation>Confirm password</translation>
+    </message>
+    <message>
+        <source>选择投影数据文件目录</source>
+        <translation>Choose the update file</translation>
+    </message>
+</context>
+<context>
+    <name>WizardParaWidget</name>
+    <message>
+        <source>角度矫正</source>
+        <translation>Angle correction</translation>
+    </message>
+    <message>
+        <source>报警时长</source>
+        <translation>Alarm time</translation>
+    </message>
+    <message>
+        <source>温度检测报警不停机</source>
+        <translation>No stop on temperature alarm</translation>
+    </message>
+    <message>
+        <source>选择投影数据文件目录</source>
+        <translation>Choose the update file</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetChangeCamera</name>
+    <message>
+        <source>相机排序</source>
+        <translation>Camera order</translation>
+    </message>
+</context>
+<context>
+    <name>VersionDownloadDialog</name>
+    <message>
+        <source>上一页</source>
+        <translation>Previous page</translation>
+    </message>
+    <message>
+        <source>下一页</source>
+        <translation>Next page</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>版本库</source>
+        <translation>version Library</translation>
+    </message>
+    <message>
+        <source>网络异常无法访问</source>
+        <translation>Network error, the server cannot be reached</translation>
+    </message>
+    <message>
+        <source>是否开始下载该版本?</source>
+        <translation>Download this version?</translation>
+    </message>
+    <message>
+        <source>下载中...</source>
+        <translation>Downloading...</translation>
+    </message>
+    <message>
+        <source>下载成功
+重启后自动更新</source>
+        <translation>Download finished
+the update is installed at the next start</translation>
+    </message>
+    <message>
+        <source>下载失败</source>
+        <translation>Download failed</translation>
+    </message>
+</context>
+<context>
+    <name>v_SelectBox</name>
+    <message>
+        <source>确定</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>是</source>
+        <translation>YES</translation>
+    </message>
+    <message>
+        <source>否</source>
+        <translation>NO</translation>
+    </message>
+</context>
+</TS>
