@@ -1,0 +1,9 @@
+// Small state files ("sysadd.txt", "count.txt", ...) written whole through a temporary file and a rename,
+// so a power cut leaves either the old or the new content, never half of it.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Replaces `path` with `content`; false (with a warning naming the path) when it cannot be written.
+bool WriteStateFile(const QString &path, const QByteArray &content);

@@ -1,0 +1,125 @@
+// Operating-system actions through QProcess with separate arguments (never a composed shell line).
+#include "platform/osactions.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QProcess>
+#include <QThread>
+#include <cstdio>
+#include <unistd.h>
+
+#include "core/appsettings.h"
+
+namespace {
+OsActions *replacement = nullptr;
+
+QString CommandText(const QString &program, const QStringList &arguments)
+{
+    return (QStringList{program} + arguments).join(QLatin1Char(' '));
+}
+}  // namespace
+
+OsActions::OsActions() : logOnly_(AppSettings::Value(QStringLiteral("os/logOnly"), false).toBool()) {}
+
+OsActions::OsActions(bool logOnly) : logOnly_(logOnly) {}
+
+OsActions::~OsActions() = default;
+
+OsActions *OsActions::instance()
+{
+    if (replacement)
+        return replacement;
+    static OsActions *standard = new OsActions();
+    return standard;
+}
+
+void OsActions::setInstance(OsActions *actions) { replacement = actions; }
+
+OsActions::Result OsActions::Run(const QString &program, const QStringList &arguments, int timeoutMs,
+                                 Effect effect)
+{
+    Result result;
+    if (effect == Machine && logOnly_) {
+        qInfo().noquote() << "log-only, not run:" << CommandText(program, arguments);
+        return result;
+    }
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    if (!process.waitForStarted(timeoutMs)) {
+        qWarning().noquote() << "cannot start" << CommandText(program, arguments) << ":" << process.errorString();
+        return result;
+    }
+    result.started = true;
+    result.finished = process.waitForFinished(timeoutMs);
+    if (!result.finished) {
+        qWarning().noquote() << CommandText(program, arguments) << "still running after" << timeoutMs << "ms";
+        process.kill();
+        process.waitForFinished(1000);
+    } else {
+        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    }
+    result.output = process.readAll();
+    return result;
+}
+
+bool OsActions::StartDetached(const QString &program, const QStringList &arguments, Effect effect)
+{
+    if (effect == Machine && logOnly_) {
+        qInfo().noquote() << "log-only, not run:" << CommandText(program, arguments);
+        return false;
+    }
+    if (!QProcess::startDetached(program, arguments, QDir::currentPath())) {
+        qWarning().noquote() << "cannot start" << CommandText(program, arguments);
+        return false;
+    }
+    return true;
+}
+
+void OsActions::Sleep(int ms) { QThread::msleep(static_cast<unsigned long>(ms)); }
+
+void OsActions::Exit(int status)
+{
+    // Log records are written unbuffered; flush what stdio still holds, then leave without destructors.
+    std::fflush(nullptr);
+    ::_exit(status);
+}
+
+bool OsActions::Reboot() { return StartDetached(QStringLiteral("reboot"), {}, Machine); }
+
+bool OsActions::PowerOff() { return StartDetached(QStringLiteral("init"), {QStringLiteral("0")}, Machine); }
+
+bool OsActions::Sync()
+{
+    const Result result = Run(QStringLiteral("sync"), {}, 30000, Machine);
+    return result.finished && result.exitCode == 0;
+}
+
+bool OsActions::SelfRestart()
+{
+    return StartDetached(QCoreApplication::applicationFilePath(), {}, Machine);
+}
+
+bool OsActions::SetClock(const QDateTime &time)
+{
+    const Result date = Run(QStringLiteral("date"),
+                            {QStringLiteral("-s"), time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))}, 5000,
+                            Machine);
+    if (!date.finished || date.exitCode != 0)
+        return false;
+    const Result hw = Run(QStringLiteral("hwclock"), {QStringLiteral("--systohc")}, 5000, Machine);
+    return hw.finished && hw.exitCode == 0;
+}
+
+bool OsActions::Mount(const QString &device, const QString &folder, int timeoutMs)
+{
+    const Result result = Run(QStringLiteral("mount"), {device, folder}, timeoutMs, Machine);
+    return result.finished && result.exitCode == 0;
+}
+
+bool OsActions::Umount(const QString &folder, int timeoutMs)
+{
+    const Result result = Run(QStringLiteral("umount"), {folder}, timeoutMs, Machine);
+    return result.finished && result.exitCode == 0;
+}

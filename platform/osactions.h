@@ -1,0 +1,62 @@
+// The operating-system actions of the monitor (reboot, power off, sync, self-restart, clock, mount, blkid,
+// cp/mv/tar, pauses, process exit) behind one replaceable object: by default it runs the Linux command
+// with separate arguments; with "os/logOnly" in monitor.ini the actions that change the machine are only
+// logged; tests install a double that records the calls and answers them.
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+class OsActions
+{
+public:
+    // Machine actions change the machine or the mounts (reboot, power off, sync, clock, mount, umount,
+    // self-restart) and are only logged in log-only mode; Local ones (blkid, cp, mv, tar) always run.
+    enum Effect { Local, Machine };
+
+    struct Result {
+        bool started = false;   // the program was started (false in log-only mode for machine actions)
+        bool finished = false;  // it ended within the time allowed
+        int exitCode = -1;
+        QByteArray output;      // standard output and error, merged
+    };
+
+    OsActions();
+    virtual ~OsActions();
+    OsActions(const OsActions &) = delete;
+    OsActions &operator=(const OsActions &) = delete;
+
+    // The process-wide instance (created on first use, reading "os/logOnly").
+    static OsActions *instance();
+    // Replaces the instance (tests); the caller keeps ownership. nullptr returns to the default one.
+    static void setInstance(OsActions *actions);
+
+    bool logOnly() const { return logOnly_; }
+
+    // Runs `program` with `arguments`, waiting at most `timeoutMs`; a program still running then is killed.
+    virtual Result Run(const QString &program, const QStringList &arguments, int timeoutMs, Effect effect);
+    // Starts `program` without waiting for it.
+    virtual bool StartDetached(const QString &program, const QStringList &arguments, Effect effect);
+    // Blocks the calling thread.
+    virtual void Sleep(int ms);
+    // Ends the process at once with `status`; no object is destroyed.
+    virtual void Exit(int status);
+
+    bool Reboot();
+    bool PowerOff();
+    bool Sync();
+    // Starts a new instance of this program in the current folder; the caller then exits.
+    bool SelfRestart();
+    // Sets the system clock and writes it to the hardware clock.
+    bool SetClock(const QDateTime &time);
+    bool Mount(const QString &device, const QString &folder, int timeoutMs);
+    bool Umount(const QString &folder, int timeoutMs);
+
+protected:
+    explicit OsActions(bool logOnly);
+
+private:
+    bool logOnly_;
+};
