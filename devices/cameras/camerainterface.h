@@ -1,0 +1,76 @@
+// The one abstraction the system talks to a camera through, whatever its vendor: the registry
+// enumerates and opens devices with it, the camera view pulls frames and pushes settings through it.
+#pragma once
+
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+#include "devices/cameras/camerainfo.h"
+
+class QWidget;
+class SysParam;
+
+class CameraInterface : public QObject
+{
+    Q_OBJECT
+public:
+    ~CameraInterface() override;
+
+    // Opens and configures the device of the record, sized for the colour mode in force.
+    virtual bool OpenCamera() = 0;
+    virtual void CloseCamera() = 0;
+    virtual bool StartGrabbing() = 0;
+    virtual void StopGrabbing() = 0;
+    virtual void StopAndClose() = 0;
+    // Tries to get a lost device back; true when it is connected again.
+    virtual bool Reconnect() = 0;
+    // Switching off, a driver that can returns the settled "ExposureTime" and "Gain".
+    virtual QJsonObject SetAutoExposure(bool on) = 0;
+    virtual void SetExposure(int milliseconds) = 0;
+    virtual void SetGain(int gain) = 0;            // 0..64
+    virtual void SetSharpness(int sharpness) = 0;  // 0..100
+    virtual void SetContrast(int contrast) = 0;
+    virtual void SetGamma(int gamma) = 0;          // 0..250
+    virtual void Reserved23() = 0;
+    virtual void SetAutoWDR(bool on) = 0;
+    virtual void WhiteBalanceOnce() = 0;
+    virtual void SetAutoExp(bool on) = 0;
+    // 4-byte colour frames (true) or grey frames; must precede OpenCamera.
+    virtual void SetColorMode(bool colour) = 0;
+    virtual void SetDisplayWidget(QWidget *widget) = 0;
+    virtual void SetMirror(bool horizontal, bool vertical) = 0;
+    virtual void SetFrameRate(int index) = 0;
+    // Thermal cameras: regions holds the camera's live detection record pointer.
+    virtual void SetTemperatureRegions(QVariant regions, int reserved) = 0;
+    // Thermal cameras: request {"detect", "funcNO"}; others leave result invalid (reads as 0).
+    virtual void GetTemperature(QVariant request, QVariant &result, int reserved) = 0;
+    // Frames stored since the previous call into *count; true when above 0.
+    virtual bool FramesSinceLastCheck(int *count) = 0;
+    virtual void SetTriggerMode(bool on) = 0;
+    // The simulated camera moves on to its next stored picture; others do nothing.
+    virtual void LoadSimulatedFrame() = 0;
+    virtual bool IsColorMode() = 0;
+    virtual void GetImageSize(int *width, int *height) = 0;
+    // Driver identity string, the key of the driver map.
+    virtual QString GetInterfaceID() = 0;
+    virtual QString GetSerialNumber() = 0;
+    // Copies the newest frame (frame-size bytes) into dst; true when it is new since the last call.
+    virtual bool GetFrame(uchar *dst) = 0;
+    // Loads the device's stored defaults and writes its values back into the record's camera slots.
+    virtual void LoadUserSet(SysParam *record, int camera) = 0;
+    virtual QList<CameraInfo> EnumerateDevices() = 0;
+    virtual int DeviceCount() = 0;
+    // A new object of the same driver class bound to `info`; never null.
+    virtual CameraInterface *CreateInstance(CameraInfo info) = 0;
+    virtual int GetCameraKind() = 0;  // CAMERA_TYPE
+    virtual bool IsConnected() = 0;
+    virtual CameraInfo GetCameraInfo();
+
+protected:
+    explicit CameraInterface(const CameraInfo &info = CameraInfo());
+
+    CameraInfo cameraInfo_;
+};

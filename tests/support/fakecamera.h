@@ -1,0 +1,75 @@
+// A stand-in camera driver for tests: it "finds" the devices it is given, opens or refuses each by
+// its key, and lets the test act as the library thread that delivers frames.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QSet>
+
+#include <memory>
+
+#include "devices/cameras/cameraframestore.h"
+#include "devices/cameras/camerainterface.h"
+
+class FakeCamera : public CameraInterface
+{
+    Q_OBJECT
+public:
+    // What the prototype and all its instances share: the devices and the record of opens.
+    struct Bench
+    {
+        QList<QByteArray> keys;       // the enumerated devices' keys, in enumeration order
+        QSet<QByteArray> failingKeys; // devices whose open fails
+        int width = 64;
+        int height = 32;
+        QList<QByteArray> openedKeys; // in the order they were opened
+    };
+
+    // A prototype of driver `interfaceId`.
+    FakeCamera(const QString &interfaceId, std::shared_ptr<Bench> bench, const CameraInfo &info = CameraInfo());
+
+    bool OpenCamera() override;
+    void CloseCamera() override {}
+    bool StartGrabbing() override { return true; }
+    void StopGrabbing() override {}
+    void StopAndClose() override {}
+    bool Reconnect() override { return false; }
+    QJsonObject SetAutoExposure(bool) override { return QJsonObject(); }
+    void SetExposure(int) override {}
+    void SetGain(int) override {}
+    void SetSharpness(int) override {}
+    void SetContrast(int) override {}
+    void SetGamma(int) override {}
+    void Reserved23() override {}
+    void SetAutoWDR(bool) override {}
+    void WhiteBalanceOnce() override {}
+    void SetAutoExp(bool) override {}
+    void SetColorMode(bool colour) override { frames_.SetColorMode(colour); }
+    void SetDisplayWidget(QWidget *) override {}
+    void SetMirror(bool, bool) override {}
+    void SetFrameRate(int) override {}
+    void SetTemperatureRegions(QVariant, int) override {}
+    void GetTemperature(QVariant, QVariant &, int) override {}
+    bool FramesSinceLastCheck(int *count) override { return frames_.FramesSinceLastCheck(count); }
+    void SetTriggerMode(bool) override {}
+    void LoadSimulatedFrame() override {}
+    bool IsColorMode() override { return frames_.IsColorMode(); }
+    void GetImageSize(int *width, int *height) override;
+    QString GetInterfaceID() override { return interfaceId_; }
+    QString GetSerialNumber() override { return QString::fromLocal8Bit(cameraInfo_.Key()); }
+    bool GetFrame(uchar *dst) override { return frames_.TakeFrame(dst); }
+    void LoadUserSet(SysParam *, int) override {}
+    QList<CameraInfo> EnumerateDevices() override;
+    int DeviceCount() override { return bench_->keys.size(); }
+    CameraInterface *CreateInstance(CameraInfo info) override;
+    int GetCameraKind() override { return 1; }
+    bool IsConnected() override { return true; }
+
+    // The library side: what a frame callback would write.
+    CameraFrameStore &Frames() { return frames_; }
+
+private:
+    QString interfaceId_;
+    std::shared_ptr<Bench> bench_;
+    CameraFrameStore frames_;
+};
