@@ -20,7 +20,8 @@ public:
     int extraNumber = 0;
     QString extraText;       // channel name of a network thermal camera
 
-    // The key up to its terminating zero.
+    // The key up to its terminating zero. Keys pass to and from QString as Latin-1, so any byte
+    // survives the trip through GetSerialNumber, SN.db and the serial slots.
     QByteArray Key() const;
     // Stores at most KeyBytes - 1 bytes of `text` and zero-fills the rest.
     void SetKey(const QByteArray &text);

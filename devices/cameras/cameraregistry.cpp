@@ -8,6 +8,7 @@
 
 #include <cstring>
 
+#include "core/parametermanager.h"
 #include "core/sysparam.h"
 #include "devices/cameras/cameradriver.h"
 #include "devices/cameras/camerainterface.h"
@@ -23,8 +24,6 @@ std::function<void(const QString &)> CameraOperatorLog;
 
 namespace {
 
-// Connection name of SN.db, opened by the parameter store.
-const char *const SerialDbConnection = "dbT";
 // A serial slot holds at most this much of a device key (the camera view's copy of it).
 constexpr int SerialKeyChars = 63;
 
@@ -133,7 +132,7 @@ QList<CameraInterface *> OpenCameras(const SysParam *record)
         if (!opened) {
             qWarning().noquote() << QStringLiteral("camera device %1 of %2 (key \"%3\") did not open")
                                         .arg(info.index)
-                                        .arg(info.interfaceId, QString::fromLocal8Bit(info.Key()));
+                                        .arg(info.interfaceId, QString::fromLatin1(info.Key()));
             continue;
         }
         OpenedCameras.append(opened);
@@ -178,19 +177,19 @@ void SaveCameraSerials(int reset)
                 qWarning() << "camera order of view" << view << "names slot" << slot << "- not bound";
                 continue;
             }
-            SetSerialSlot(static_cast<int>(slot), OpenedCameras.at(view)->GetSerialNumber().toLocal8Bit().left(SerialKeyChars));
+            SetSerialSlot(static_cast<int>(slot), OpenedCameras.at(view)->GetSerialNumber().toLatin1().left(SerialKeyChars));
         }
     }
-    QSqlDatabase db;
-    if (QSqlDatabase::contains(SerialDbConnection))
-        db = QSqlDatabase::database(SerialDbConnection);
+    // The parameter store's SN.db connection.
+    QSqlDatabase db = QSqlDatabase::database(ParameterManager::SerialConnection, false);
     if (!db.isOpen())
-        qWarning() << "SN.db connection" << SerialDbConnection << "is not open: the camera binding is not stored";
+        qWarning() << "SN.db connection" << ParameterManager::SerialConnection
+                   << "is not open: the camera binding is not stored";
     for (int slot = 0; slot < MaxCameras; ++slot) {
         if (db.isOpen())
-            WriteSerialRow(db, QStringLiteral("serialNB%1").arg(slot), QString::fromLocal8Bit(SerialSlotText(slot)));
+            WriteSerialRow(db, QStringLiteral("serialNB%1").arg(slot), QString::fromLatin1(SerialSlotText(slot)));
         if (slot < CameraCount)
-            OperatorLog(QStringLiteral("Save SN %1: %2").arg(slot + 1).arg(QString::fromLocal8Bit(SerialSlotText(slot))));
+            OperatorLog(QStringLiteral("Save SN %1: %2").arg(slot + 1).arg(QString::fromLatin1(SerialSlotText(slot))));
     }
 }
 

@@ -56,7 +56,7 @@ public:
     bool IsColorMode() override { return frames_.IsColorMode(); }
     void GetImageSize(int *width, int *height) override;
     QString GetInterfaceID() override { return interfaceId_; }
-    QString GetSerialNumber() override { return QString::fromLocal8Bit(cameraInfo_.Key()); }
+    QString GetSerialNumber() override { return QString::fromLatin1(cameraInfo_.Key()); }
     bool GetFrame(uchar *dst) override { return frames_.TakeFrame(dst); }
     void LoadUserSet(SysParam *, int) override {}
     QList<CameraInfo> EnumerateDevices() override;
