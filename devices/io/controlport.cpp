@@ -1,0 +1,134 @@
+// IO port logic: logical outputs to board levels, publishing, input edges.
+#include "devices/io/controlport.h"
+
+#include <QMutexLocker>
+#include <QSerialPort>
+
+#include "core/globals.h"
+#include "core/sysparam.h"
+#include "devices/io/ioserialport.h"
+
+namespace {
+inline int LiveSlot(int slot) { return SysParamLive->slot[slot]; }
+
+inline void SetBit(int &word, int bit, bool level)
+{
+    if (level)
+        word |= 1 << bit;
+    else
+        word &= ~(1 << bit);
+}
+
+inline bool Bit(int word, int bit) { return (word >> bit) & 1; }
+
+constexpr int SpareOutputBit = 3;
+constexpr int SpareInputBit = 3;
+constexpr int ReleaseInput = 1;
+constexpr int AlarmOutput = 2;
+}  // namespace
+
+ControlPort::ControlPort()
+{
+    port_ = OpenIoSerialPort();
+    InitOutputs();
+    PublishOutputs();
+}
+
+ControlPort::~ControlPort()
+{
+    // Only tests get here: the thread must stop (and hand the port back) before the port goes.
+    delete ioThread_;
+    delete port_;
+}
+
+bool ControlPort::Polarity(int output)
+{
+    return LiveSlot(Slot::OutputPolarity0 + output) != 0;
+}
+
+void ControlPort::InitOutputs()
+{
+    const int spare = LiveSlot(Slot::SpareOutput3Role);
+    for (int i = 0; i < OutputCount; ++i) {
+        if (spare == i + 1)
+            SetBit(wanted_, SpareOutputBit, Polarity(i));
+        SetBit(wanted_, i, Polarity(i));
+    }
+}
+
+void ControlPort::SetOutput(int index, bool on)
+{
+    const bool raw = on != Polarity(index);
+    const int spare = LiveSlot(Slot::SpareOutput3Role);
+    if (spare != 0 && spare == index + 1)
+        SetBit(wanted_, SpareOutputBit, raw);
+    SetBit(wanted_, index, raw);
+}
+
+void ControlPort::PublishOutputs()
+{
+    {
+        QMutexLocker lock(IoMutex);
+        IoOutputWord = wanted_;
+    }
+    if (wanted_ == lastPublished_)
+        return;
+    lastPublished_ = wanted_;
+    emit sigIOChange();
+}
+
+bool ControlPort::InputTriggered(int input)
+{
+    {
+        QMutexLocker lock(IoMutex);
+        inputCopy_ = IoInputWord;
+    }
+    const int spare = LiveSlot(Slot::SpareInput3Role);
+    if (spare >= 1 && spare <= 3)
+        SetBit(inputCopy_, spare - 1, Bit(inputCopy_, SpareInputBit));
+
+    const bool raw = Bit(inputCopy_, input);
+    const bool inverted = LiveSlot(Slot::InputInvert0 + input) != 0;
+    const bool triggered = (previous_[input] == 0 && raw && !inverted) || (previous_[input] == 1 && !raw && inverted);
+
+    const int mode = LiveSlot(Slot::IoMode);
+    if (mode != 1 && mode != 2) {
+        const bool raw1 = Bit(inputCopy_, ReleaseInput);
+        const bool inverted1 = LiveSlot(Slot::InputInvert0 + ReleaseInput) != 0;
+        const unsigned char prev1 = previous_[ReleaseInput];
+        const bool released = (prev1 == 1 && !raw1 && !inverted1) || (prev1 == 0 && raw1 && inverted1);
+        if (released) {
+            if (Bit(wanted_, AlarmOutput)) {
+                SetBit(wanted_, AlarmOutput, Polarity(AlarmOutput));
+                if (LiveSlot(Slot::SpareOutput3Role) == AlarmOutput + 1)
+                    SetBit(wanted_, SpareOutputBit, Polarity(AlarmOutput));
+            }
+            PublishOutputs();
+            StatusFlags[StatusFlag::MouldOpenedSinceCycle] = 1;
+        }
+    }
+
+    previous_[input] = raw ? 1 : 0;
+    return triggered;
+}
+
+bool ControlPort::GetIO(bool output, int index) const
+{
+    if (output)
+        return Bit(wanted_, index);
+    const bool raw = Bit(inputCopy_, index);
+    if (index >= TriggerInputs)
+        return raw;
+    return raw != (LiveSlot(Slot::InputInvert0 + index) != 0);
+}
+
+void ControlPort::CreateIOThread()
+{
+    ioThread_ = new IOThread(port_);
+}
+
+void ControlPort::KeepAlive()
+{
+    if (ioThread_)
+        ioThread_->KeepAlive();
+}

@@ -1,0 +1,140 @@
+// The IO board's polling loop: read and parse replies, resend outputs, send the next poll command.
+#include "devices/io/iothread.h"
+
+#include <QMutexLocker>
+#include <QSerialPort>
+#include <QtDebug>
+#include <chrono>
+
+#include "core/globals.h"
+
+int IoOutputWord = -1;
+int IoInputWord = 0;
+
+namespace {
+// Frames the board has not taken yet; beyond this the line is dead and old commands are worthless.
+constexpr qint64 MaxPendingWrite = 4096;
+}  // namespace
+
+IOThread::IOThread(QSerialPort *port, QObject *parent)
+    : QThread(parent), port_(port), homeThread_(QThread::currentThread()), now_(&IOThread::MonotonicSeconds),
+      sleep_([](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); })
+{
+}
+
+IOThread::~IOThread()
+{
+    requestInterruption();
+    wait();
+}
+
+qint32 IOThread::MonotonicSeconds()
+{
+    using namespace std::chrono;
+    return static_cast<qint32>(duration_cast<seconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+void IOThread::KeepAlive()
+{
+    heartbeat_.storeRelease(now_());
+}
+
+void IOThread::SetClock(NowFunction now, SleepFunction sleep)
+{
+    now_ = std::move(now);
+    sleep_ = std::move(sleep);
+}
+
+void IOThread::StartPolling()
+{
+    // The port's notifiers must belong to the thread that uses it.
+    if (port_ && port_->thread() != this)
+        port_->moveToThread(this);
+    start();
+}
+
+void IOThread::run()
+{
+    heartbeat_.storeRelease(now_());
+    while (!isInterruptionRequested())
+        sleep_(PollOnce());
+    // Give the port back so its owner can close it from its own thread.
+    if (port_)
+        port_->moveToThread(homeThread_);
+}
+
+int IOThread::PollOnce()
+{
+    if (now_() - heartbeat_.loadAcquire() > HeartbeatLimitSeconds) {
+        qWarning("controlport_thread - main_thread > 10s will timeout exit");
+        return StalledMilliseconds;
+    }
+    if (!port_ || !port_->isOpen())
+        return PortClosedMilliseconds;
+
+    int wanted;
+    {
+        QMutexLocker lock(IoMutex);
+        wanted = IoOutputWord;
+    }
+
+    if (port_->bytesAvailable() == 0)
+        port_->waitForReadyRead(1);
+    const qint64 waiting = port_->bytesAvailable();
+    if (waiting > 0) {
+        const qint64 n = port_->read(reinterpret_cast<char *>(readBuffer_),
+                                     waiting < IoReplyParser::Capacity ? waiting : IoReplyParser::Capacity);
+        if (n > 0)
+            received_.Append(readBuffer_, static_cast<int>(n));
+    }
+
+    bool resend = false;
+    IoReply reply;
+    while (received_.Next(&reply)) {
+        if (reply.code != IoFrame::ReadInputs)
+            continue;
+        const int inputs = IoReplyInputWord(reply);
+        bool changed = false;
+        {
+            QMutexLocker lock(IoMutex);
+            if (inputs != IoInputWord) {
+                IoInputWord = inputs;
+                changed = true;
+            }
+        }
+        if (changed)
+            emit sigIOChange();
+        if (IoReplyOutputEcho(reply) != wanted)
+            resend = true;
+    }
+
+    if (resend)
+        SendIoFrame(IoFrame::SetOutputs, wanted);
+
+    ++pollCounter_;
+    if (pollCounter_ == 200) {
+        SendIoFrame(IoFrame::Query3, 0);
+    } else if (pollCounter_ == 210) {
+        SendIoFrame(IoFrame::Query4, 0);
+        pollCounter_ = 0;
+    } else {
+        SendIoFrame(IoFrame::ReadInputs, 0);
+    }
+    return PollMilliseconds;
+}
+
+void IOThread::SendIoFrame(int command, int value)
+{
+    if (port_->bytesToWrite() > MaxPendingWrite) {
+        if (!writeStalled_)
+            qWarning().noquote() << QStringLiteral("IO board port %1 takes no data, dropping %2 pending bytes")
+                                        .arg(port_->portName()).arg(port_->bytesToWrite());
+        writeStalled_ = true;
+        port_->clear(QSerialPort::Output);
+    } else if (port_->bytesToWrite() == 0) {
+        writeStalled_ = false;
+    }
+    const auto frame = BuildIoCommandFrame(command, value);
+    port_->write(reinterpret_cast<const char *>(frame.data()), IoFrame::CommandBytes);
+    port_->waitForBytesWritten(1);
+}

@@ -1,0 +1,67 @@
+// The one thread that talks to the IO board: polls it every 5 ms, keeps the input word for the cycle and
+// rewrites the board's outputs with the published output word, while the GUI thread's heartbeat is fresh.
+#pragma once
+
+#include <QAtomicInt>
+#include <QThread>
+#include <functional>
+
+#include "devices/io/ioreplyparser.h"
+
+class QSerialPort;
+
+// The words shared with the GUI thread, guarded by IoMutex.
+extern int IoOutputWord;  // wanted output word, published by ControlPort
+extern int IoInputWord;   // last input word the board reported, bits 0..9
+
+class IOThread : public QThread
+{
+    Q_OBJECT
+public:
+    using NowFunction = std::function<qint32()>;
+    using SleepFunction = std::function<void(int milliseconds)>;
+
+    static constexpr int PollMilliseconds = 5;
+    static constexpr int PortClosedMilliseconds = 30;
+    static constexpr int StalledMilliseconds = 1000;
+    static constexpr int HeartbeatLimitSeconds = 10;
+
+    // `port` is the process's IO-board port (may be null or unopened); it is not owned.
+    explicit IOThread(QSerialPort *port, QObject *parent = nullptr);
+    ~IOThread() override;
+
+    // Whole seconds of a monotonic clock: setting the wall clock cannot fake a stall or hide one.
+    static qint32 MonotonicSeconds();
+
+    // Stamps the heartbeat with the current time; called from the GUI thread's cycle.
+    void KeepAlive();
+
+    // Replaces the clock and the sleep (tests); only before the thread starts.
+    void SetClock(NowFunction now, SleepFunction sleep);
+
+    // Hands the port to this thread and starts polling at the inherited priority.
+    void StartPolling();
+
+    // One pass of the loop; returns how long to sleep before the next one.
+    int PollOnce();
+
+signals:
+    // The board reported an input word different from IoInputWord (already stored when emitted).
+    void sigIOChange();
+
+protected:
+    void run() override;
+
+private:
+    void SendIoFrame(int command, int value);
+
+    QSerialPort *port_;
+    QThread *homeThread_;
+    QAtomicInt heartbeat_{0};
+    IoReplyParser received_;
+    unsigned char readBuffer_[IoReplyParser::Capacity] = {};
+    int pollCounter_ = 0;
+    bool writeStalled_ = false;
+    NowFunction now_;
+    SleepFunction sleep_;
+};

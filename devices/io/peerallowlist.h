@@ -1,0 +1,26 @@
+// Which network peers may change the monitor's state over Modbus: a list of addresses and subnets from
+// the installation settings; an empty list lets every peer write.
+#pragma once
+
+#include <QHostAddress>
+#include <QList>
+#include <QPair>
+#include <QStringList>
+
+class PeerAllowList
+{
+public:
+    // Entries such as "192.168.1.20", "10.0.0.0/8", "::1"; separated by commas or blanks. Entries that
+    // do not parse are left out with a warning, so a mistyped list admits fewer peers, never all.
+    static PeerAllowList Parse(const QStringList &entries);
+
+    // IPv4 peers seen through an IPv6 socket (::ffff:a.b.c.d) as plain IPv4.
+    static QHostAddress Normalised(const QHostAddress &address);
+
+    bool AllowsEveryone() const { return everyone_; }
+    bool Allows(const QHostAddress &peer) const;
+
+private:
+    bool everyone_ = true;
+    QList<QPair<QHostAddress, int>> subnets_;
+};
