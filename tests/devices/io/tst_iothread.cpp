@@ -1,0 +1,312 @@
+// The IO thread against a simulated board on a pseudo-terminal: exact bytes of each pass, the poll
+// sequence, input changes reaching the GUI thread, the closed port and the heartbeat stall.
+#include <QtTest>
+
+#include <QSerialPort>
+#include <atomic>
+#include <memory>
+
+#include "boardsimulator.h"
+#include "core/globals.h"
+#include "devices/io/controlport.h"
+#include "devices/io/iothread.h"
+#include "devices/io/ioserialport.h"
+#include "iotestfixture.h"
+
+namespace {
+const char StallWarning[] = "controlport_thread - main_thread > 10s will timeout exit";
+constexpr int IdleWord = int(0xFFFFFC00);
+
+bool WaitForPortBytes(QSerialPort *port, int count)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (port->bytesAvailable() < count && timer.elapsed() < 5000)
+        port->waitForReadyRead(50);
+    return port->bytesAvailable() >= count;
+}
+
+std::atomic<int> stallWarnings{0};
+QtMessageHandler previousHandler = nullptr;
+void CountingHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message == QLatin1String(StallWarning)) {
+        ++stallWarnings;
+        return;
+    }
+    previousHandler(type, context, message);
+}
+
+QList<int> PollCodes(const QList<BoardSimulator::Command> &commands)
+{
+    QList<int> codes;
+    for (const auto &c : commands)
+        if (c.code != 1)
+            codes << c.code;
+    return codes;
+}
+
+// Injected clock: milliseconds that only move when the thread sleeps or the test jumps them.
+struct FakeClock
+{
+    std::atomic<qint64> ms{1000000};
+    std::mutex mutex;
+    QList<int> sleeps;
+    IOThread::NowFunction now() { return [this] { return qint32(ms.load() / 1000); }; }
+    IOThread::SleepFunction sleep()
+    {
+        return [this](int m) {
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                sleeps << m;
+            }
+            ms += m;
+            QThread::msleep(1);
+        };
+    }
+    QList<int> taken()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return sleeps;
+    }
+};
+}  // namespace
+
+class InputReceiver : public QObject
+{
+    Q_OBJECT
+public:
+    explicit InputReceiver(ControlPort *port) : port_(port) {}
+    int runs = 0;
+    int edges = 0;
+    QThread *deliveredIn = nullptr;
+public slots:
+    void Run()
+    {
+        ++runs;
+        deliveredIn = QThread::currentThread();
+        if (port_->InputTriggered(0))
+            ++edges;
+    }
+
+private:
+    ControlPort *port_;
+};
+
+class TestIoThread : public QObject
+{
+    Q_OBJECT
+private slots:
+    void replyIsParsedAndFollowedByCommand1InTheSamePass()
+    {
+        BoardSimulator board;
+        QVERIFY(board.isValid());
+        board.setAutoReply(false);
+        IoTestFixture fixture(board.devicePath());
+        std::unique_ptr<QSerialPort> port(OpenIoSerialPort());
+        QVERIFY(port->isOpen());
+        IoOutputWord = IdleWord;
+        IOThread thread(port.get());
+        thread.KeepAlive();
+        QSignalSpy changed(&thread, &IOThread::sigIOChange);
+
+        board.writeRaw(BoardSimulator::replyFrame(2, 0x05, 0, 0, 0));
+        QVERIFY(WaitForPortBytes(port.get(), 8));
+        QCOMPARE(thread.PollOnce(), IOThread::PollMilliseconds);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(IoInputWord, 5);
+        QVERIFY(board.waitForCommands(2, 5000));
+        QCOMPARE(board.received().toHex(), QByteArray("5f0100fc5cf5" "5f02000061f5"));
+
+        // The same inputs again: no signal, but the echo still differs from the wanted word.
+        board.clear();
+        board.writeRaw(BoardSimulator::replyFrame(2, 0x05, 0, 0, 0));
+        QVERIFY(WaitForPortBytes(port.get(), 8));
+        thread.PollOnce();
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(board.waitForCommands(2, 5000));
+        QCOMPARE(board.received().toHex(), QByteArray("5f0100fc5cf5" "5f02000061f5"));
+    }
+
+    void twoRepliesInOneReadSendOneCommand1()
+    {
+        BoardSimulator board;
+        board.setAutoReply(false);
+        IoTestFixture fixture(board.devicePath());
+        std::unique_ptr<QSerialPort> port(OpenIoSerialPort());
+        IoOutputWord = IdleWord | 0x201;
+        IOThread thread(port.get());
+        thread.KeepAlive();
+        QSignalSpy changed(&thread, &IOThread::sigIOChange);
+
+        board.writeRaw(BoardSimulator::replyFrame(2, 0x05, 0, 0, 0) + BoardSimulator::replyFrame(2, 0x06, 0x03, 0, 0));
+        QVERIFY(WaitForPortBytes(port.get(), 16));
+        thread.PollOnce();
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(IoInputWord, 0x306);
+        QVERIFY(board.waitForCommands(2, 5000));
+        QCOMPARE(board.received().toHex(), QByteArray("5f0101fe5ff5" "5f02000061f5"));
+    }
+
+    void replyToOtherCommandsIsIgnored()
+    {
+        BoardSimulator board;
+        board.setAutoReply(false);
+        IoTestFixture fixture(board.devicePath());
+        std::unique_ptr<QSerialPort> port(OpenIoSerialPort());
+        IOThread thread(port.get());
+        thread.KeepAlive();
+        QSignalSpy changed(&thread, &IOThread::sigIOChange);
+        board.writeRaw(BoardSimulator::replyFrame(3, 0x05, 0, 0, 0) + BoardSimulator::replyFrame(1, 0x05, 0, 0, 0));
+        QVERIFY(WaitForPortBytes(port.get(), 16));
+        thread.PollOnce();
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(IoInputWord, 0);
+        QVERIFY(board.waitForCommands(1, 5000));
+        QCOMPARE(board.received().toHex(), QByteArray("5f02000061f5"));
+    }
+
+    void pollSequenceSeenByTheBoard()
+    {
+        BoardSimulator board;
+        IoTestFixture fixture(board.devicePath());
+        std::unique_ptr<QSerialPort> port(OpenIoSerialPort());
+        IoOutputWord = IdleWord;
+        QList<int> expected;
+        for (int cycle = 0; cycle < 2; ++cycle)
+            for (int pass = 1; pass <= 210; ++pass)
+                expected << (pass == 200 ? 3 : pass == 210 ? 4 : 2);
+        {
+            IOThread thread(port.get());
+            // Shorter passes than on the machine; the sequence does not depend on their length.
+            thread.SetClock(&IOThread::MonotonicSeconds, [](int) { QThread::msleep(1); });
+            thread.StartPolling();
+            QElapsedTimer timer;
+            timer.start();
+            while (PollCodes(board.commands()).size() < expected.size() && timer.elapsed() < 60000)
+                board.waitForCommands(board.commands().size() + 1, 1000);
+        }
+        const QList<BoardSimulator::Command> commands = board.commands();
+        QCOMPARE(PollCodes(commands).mid(0, expected.size()), expected);
+        int ones = 0;
+        int twos = 0;
+        for (int i = 0; i < commands.size(); ++i) {
+            if (commands[i].code == 2)
+                ++twos;
+            if (commands[i].code != 1)
+                continue;
+            ++ones;
+            QCOMPARE(commands[i].value, 0xFC00);
+            QVERIFY2(i > 0 && commands[i - 1].code != 1, "at most one command 1 per pass");
+        }
+        // Every answered poll brings a rewrite of the outputs (the echo never equals the wanted word).
+        QVERIFY(ones > 0);
+        QVERIFY(ones <= twos);
+    }
+
+    void inputChangeReachesTheCycleQueued()
+    {
+        BoardSimulator board;
+        IoTestFixture fixture(board.devicePath());
+        ControlPort port;
+        InputReceiver receiver(&port);
+        port.StartIOThread(&receiver, &InputReceiver::Run);
+        QVERIFY(port.ioThread());
+
+        board.setInputs(0x001);
+        QTRY_COMPARE(receiver.edges, 1);
+        QCOMPARE(receiver.deliveredIn, QThread::currentThread());
+        const int runs = receiver.runs;
+        board.setInputs(0x000);
+        QTRY_COMPARE(receiver.runs, runs + 1);
+        QCOMPARE(receiver.edges, 1);
+
+        // A published output word reaches the board's outputs.
+        port.SetOutput(1, true);
+        port.SetOutput(9, true);
+        port.PublishOutputs();
+        QTRY_COMPARE(board.outputs(), 0x202);
+        port.KeepAlive();
+    }
+
+    void closedPortSendsNothingAndWakesEvery30ms()
+    {
+        IoTestFixture fixture;
+        std::unique_ptr<QSerialPort> port;
+        {
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("IO board port COM1 .* does not open"));
+            port.reset(OpenIoSerialPort());
+        }
+        QVERIFY(!port->isOpen());
+        FakeClock clock;
+        {
+            IOThread thread(port.get());
+            thread.SetClock(clock.now(), clock.sleep());
+            thread.StartPolling();
+            QTRY_VERIFY(clock.taken().size() >= 5);
+        }
+        for (int ms : clock.taken())
+            QCOMPARE(ms, IOThread::PortClosedMilliseconds);
+
+        IOThread withoutPort(nullptr);
+        withoutPort.KeepAlive();
+        QCOMPARE(withoutPort.PollOnce(), IOThread::PortClosedMilliseconds);
+    }
+
+    void stalledGuiThreadStopsTraffic()
+    {
+        BoardSimulator board;
+        board.setAutoReply(false);
+        IoTestFixture fixture(board.devicePath());
+        std::unique_ptr<QSerialPort> port(OpenIoSerialPort());
+        std::atomic<qint32> now{5000};
+        IOThread thread(port.get());
+        thread.SetClock([&] { return now.load(); }, [](int) {});
+        thread.KeepAlive();
+
+        now = 5010;  // 10 s is still fresh
+        QCOMPARE(thread.PollOnce(), IOThread::PollMilliseconds);
+        now = 5011;
+        QTest::ignoreMessage(QtWarningMsg, StallWarning);
+        QCOMPARE(thread.PollOnce(), IOThread::StalledMilliseconds);
+        thread.KeepAlive();
+        QCOMPARE(thread.PollOnce(), IOThread::PollMilliseconds);
+        // Exactly the two passes with a fresh heartbeat reached the board.
+        QVERIFY(board.waitForCommands(2, 5000));
+        QCOMPARE(board.received().toHex(), QByteArray("5f02000061f5" "5f02000061f5"));
+    }
+
+    void stallWarnsOncePerSecondUntilTheNextKeepAlive()
+    {
+        BoardSimulator board;
+        IoTestFixture fixture(board.devicePath());
+        std::unique_ptr<QSerialPort> port(OpenIoSerialPort());
+        FakeClock clock;
+        stallWarnings = 0;
+        previousHandler = qInstallMessageHandler(CountingHandler);
+        {
+            IOThread thread(port.get());
+            thread.SetClock(clock.now(), clock.sleep());
+            thread.StartPolling();
+            QVERIFY(board.waitForCommands(3, 5000));
+
+            clock.ms += 11000;  // the cycle stops running
+            QTRY_VERIFY(clock.taken().count(IOThread::StalledMilliseconds) >= 3);
+            QVERIFY(thread.isRunning());
+
+            const int stalled = board.commands().size();
+            thread.KeepAlive();
+            QVERIFY(board.waitForCommands(stalled + 3, 5000));
+        }
+        qInstallMessageHandler(previousHandler);
+        const QList<int> sleeps = clock.taken();
+        QCOMPARE(stallWarnings.load(), sleeps.count(IOThread::StalledMilliseconds));
+        // Warnings come once per (fake) second: nothing but 1 s sleeps between the first and the last.
+        const int first = sleeps.indexOf(IOThread::StalledMilliseconds);
+        const int last = sleeps.lastIndexOf(IOThread::StalledMilliseconds);
+        QCOMPARE(last - first + 1, sleeps.count(IOThread::StalledMilliseconds));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestIoThread)
+#include "tst_iothread.moc"
