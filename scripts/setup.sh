@@ -10,7 +10,7 @@ packages=(
   qtbase5-dev libqt5sql5-sqlite libqt5serialport5-dev libqt5charts5-dev libqt5svg5-dev
   qttools5-dev-tools qttools5-dev
   libopencv-dev libgoogle-glog-dev libjsoncpp-dev libqcustomplot-dev
-  fonts-wqy-zenhei fontconfig xvfb xauth sqlite3 libbenchmark-dev
+  fonts-wqy-zenhei fontconfig xvfb xauth sqlite3 libbenchmark-dev libmodbus-dev
 )
 missing=()
 for p in "${packages[@]}"; do
