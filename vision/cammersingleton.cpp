@@ -29,7 +29,8 @@ public:
     // The value of row `name`; false when there is no such row or the select failed.
     bool Select(const QString &name, QString *value)
     {
-        q.prepare(QString("SELECT value FROM \"%1\" WHERE name = ?").arg(table));
+        if (!Prepare(QString("SELECT value FROM \"%1\" WHERE name = ?"), "select", name))
+            return false;
         q.addBindValue(name);
         if (!q.exec()) {
             Fail("select", name);
@@ -42,7 +43,8 @@ public:
     }
     bool Insert(const QString &name, const QString &value)
     {
-        q.prepare(QString("INSERT INTO \"%1\" (name, value) VALUES (?, ?)").arg(table));
+        if (!Prepare(QString("INSERT INTO \"%1\" (name, value) VALUES (?, ?)"), "insert", name))
+            return false;
         q.addBindValue(name);
         q.addBindValue(value);
         return Run("insert", name);
@@ -50,14 +52,16 @@ public:
     // Rows changed, or -1 when the statement failed.
     int Update(const QString &name, const QString &value)
     {
-        q.prepare(QString("UPDATE \"%1\" SET value = ? WHERE name = ?").arg(table));
+        if (!Prepare(QString("UPDATE \"%1\" SET value = ? WHERE name = ?"), "update", name))
+            return -1;
         q.addBindValue(value);
         q.addBindValue(name);
         return Run("update", name) ? q.numRowsAffected() : -1;
     }
     bool Delete(const QString &name)
     {
-        q.prepare(QString("DELETE FROM \"%1\" WHERE name = ?").arg(table));
+        if (!Prepare(QString("DELETE FROM \"%1\" WHERE name = ?"), "delete", name))
+            return false;
         q.addBindValue(name);
         return Run("delete", name);
     }
@@ -71,6 +75,13 @@ public:
     }
 
 private:
+    bool Prepare(const QString &sql, const char *what, const QString &name)
+    {
+        if (q.prepare(sql.arg(table)))
+            return true;
+        Fail(what, name);
+        return false;
+    }
     bool Run(const char *what, const QString &name)
     {
         if (q.exec())
@@ -89,6 +100,11 @@ private:
     QSqlQuery &q;
     QString table;
 };
+
+bool IsOpen(const QSqlQuery &query)
+{
+    return query.driver() && query.driver()->isOpen();
+}
 
 QString DetectName(int d) { return QString("detect%1").arg(d); }
 QString RoiName(int d, int i) { return QString("ROI%1-%2").arg(d).arg(i); }
@@ -144,6 +160,15 @@ bool CammerSingleton::LoadFromDB(QSqlQuery query, int imageWidth, int imageHeigh
                                  const WarnHandler &warn)
 {
     ClearAllLists();
+    if (!IsOpen(query)) {
+        qWarning().noquote() << QString("PARAM.db is not open: detection record of camera %1 left empty")
+                                    .arg(cameraIndex);
+        for (int d = 0; d < MaxPositions; ++d) {
+            roiCount[d] = 0;
+            roiLists.append(QList<ROIInterface *>());
+        }
+        return false;
+    }
     // An older parameter group may lack the table; without it every ROI edit would be lost on save.
     const bool tableOk = EnsureTable(query, cameraIndex);
     CameraTable table(query, cameraIndex);
@@ -224,6 +249,11 @@ bool CammerSingleton::LoadFromDB(QSqlQuery query, int imageWidth, int imageHeigh
 
 bool CammerSingleton::SaveToDB(QSqlQuery query)
 {
+    if (!IsOpen(query)) {
+        qWarning().noquote() << QString("detection record of camera %1 not saved: PARAM.db is not open")
+                                    .arg(cameraIndex);
+        return false;
+    }
     // The driver object of the connection; its transaction calls do not change the query.
     auto *driver = const_cast<QSqlDriver *>(query.driver());
     const bool transaction = driver && driver->hasFeature(QSqlDriver::Transactions) && driver->beginTransaction();
