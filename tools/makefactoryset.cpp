@@ -1,5 +1,6 @@
-// Build-time tool: writes the factory parameter set (PARAM.db and SN.db, table sysparam) into the folder
-// given as its argument, from the record's constructor defaults, so the set always matches the code.
+// Build-time tool: writes the factory parameter set (PARAM.db with table sysparam and the empty camera
+// tables cammer0..cammer7, SN.db with table sysparam) into the folder given as its argument, from the
+// record's constructor defaults, so the set always matches the code.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -8,6 +9,7 @@
 #include <cstdio>
 
 #include "core/sysparam.h"
+#include "vision/cammersingleton.h"
 
 namespace {
 bool Write(const QString &path, bool serial)
@@ -20,6 +22,9 @@ bool Write(const QString &path, bool serial)
         db.setDatabaseName(temporary);
         if (db.open())
             ok = serial ? SysParam::CreateSerialTable(QSqlQuery(db)) : SysParam::CreateParamTable(QSqlQuery(db), SysParam());
+        // PARAM.db also carries the empty detection-record table of every camera slot.
+        for (int c = 0; ok && !serial && c < MaxCameras; ++c)
+            ok = CammerSingleton::EnsureTable(QSqlQuery(db), c);
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("factory"));

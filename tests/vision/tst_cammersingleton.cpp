@@ -464,6 +464,25 @@ private slots:
         QVERIFY(list.isEmpty());
     }
 
+    void factorySetCarriesTheCameraTables()
+    {
+        const QString path = qEnvironmentVariable("MONITOR_TEST_BINARY_DIR") + "/workdir-template/paraGroup/default/PARAM.db";
+        if (!QFile::exists(path))
+            QSKIP("the built factory set is not there (MONITOR_TEST_BINARY_DIR unset?)");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "factory");
+            db.setDatabaseName(path);
+            db.setConnectOptions("QSQLITE_OPEN_READONLY");
+            QVERIFY(db.open());
+            const QStringList tables = db.tables();
+            for (int c = 0; c < MaxCameras; ++c)
+                QVERIFY2(tables.contains(QString("cammer%1").arg(c)), qPrintable(tables.join(' ')));
+            QVERIFY(tables.contains("sysparam"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("factory");
+    }
+
     void pointerTravelsInAVariant()
     {
         CammerSingleton record(1);
