@@ -493,9 +493,15 @@ void RotateShapeLevel(const ShapeModel &model, int level, float angle, std::vect
     const std::vector<float> &ys = model.yOffsets[level];
     const std::vector<float> &mgx = model.gx[level];
     const std::vector<float> &mgy = model.gy[level];
+    // Offsets of an odd-sized level end in .5: the unrotated score puts such a point on the pixel
+    // offset + 0.5 (the template centre lies half a pixel right of and below the candidate centre).
+    // Rotating about that same centre keeps every point off the rounding boundary; rounding the bare
+    // .5 offsets instead bends the model by a pixel at small angles and biases the found angle.
+    const float hx = (model.widths[level] & 1) ? 0.5f : 0.0f;
+    const float hy = (model.heights[level] & 1) ? 0.5f : 0.0f;
     for (int k = 0; k < count; ++k) {
-        xOffsets[k] = static_cast<int>(std::round(xs[k] * c - ys[k] * s));
-        yOffsets[k] = static_cast<int>(std::round(xs[k] * s + ys[k] * c));
+        xOffsets[k] = static_cast<int>(std::floor(xs[k] * c - ys[k] * s + hx + 0.5f));
+        yOffsets[k] = static_cast<int>(std::floor(xs[k] * s + ys[k] * c + hy + 0.5f));
         gx[k] = mgx[k] * c - mgy[k] * s;
         gy[k] = mgx[k] * s + mgy[k] * c;
     }
