@@ -1,18 +1,64 @@
-// Entry point of the mould monitor.
+// Entry point of the mould monitor: builds the long-lived objects in their fixed order, shows the main
+// window full screen and runs the event loop.
 #include <QApplication>
+#include <QList>
+#include <QLoggingCategory>
 #include <QMainWindow>
+#include <QMutex>
+#include <QTextCodec>
+#include <cstring>
 
 #include "core/globals.h"
+#include "core/logmanager.h"
+#include "core/parametermanager.h"
+#include "core/skinpictures.h"
+#include "core/texttable.h"
+#include "core/translation.h"
 #include "devices/cameras/cameraregistry.h"
+#include "platform/gpiolibrary.h"
 
 int main(int argc, char *argv[])
 {
+    QLoggingCategory::defaultCategory()->setEnabled(QtDebugMsg, true);
+    QLoggingCategory::defaultCategory()->setEnabled(QtInfoMsg, true);
+    // Later: MApplication in place of QApplication.
     QApplication app(argc, argv);
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+    qRegisterMetaType<QList<int>>("QList<int>");
+
+    // File logging before anything logs; the log takes the program's path from the application.
+    new LogManager();
+    // Later: TaskManager::instance(); (the 100 ms task ticker, started below)
+    qInfo().noquote() << QStringLiteral("MouldMonitor %1 release").arg(QStringLiteral(MONITOR_VERSION));
+
+    GpioLibrary::SetUp(QString::fromLatin1(GpioLibrary::LibraryName));
+
+    IoMutex = new QMutex();
+    FailImageMutex = new QMutex();
+    std::memset(StatusFlags, 0, sizeof(StatusFlags));
+    // The parameter load takes the IO lamp labels from the text table, so the table comes first.
+    FillTextTable();
+
+    ParameterManager *parameters = ParameterManager::instance();
+    parameters->Load();
+    SysParamLive = parameters->LiveParam();
+    SysParamEdit = parameters->EditParam();
+
+    // The language is known only now that the parameters are loaded.
+    InstallTranslation(LanguageIndex);
+    LoadSkinPictures();
+
+    // Later: TemperatureChartData::instance()->Init();
+    // Later: MainWizard = new MoJuWizard(); (in place of the placeholder window below; it takes over
+    // the camera set-up)
     // Cameras: every device found, bound by serial number; the simulated pair when none opens.
     CameraVendorMask = AllCameraVendors;
     EnumerateCameras();
     OpenCameras(SysParamLive);
-    QMainWindow window;
-    window.showFullScreen();
+    QMainWindow *window = new QMainWindow();
+    // Later: TemperatureChartData::instance()->SetRegularInterval(SysParamLive->slot[Slot::RegularRecordMinutes]);
+    // Later: ControlPort::StartIOThread on the main window's IO port
+    window->showFullScreen();
+    // Later: TaskManager::instance()->Start();
     return app.exec();
 }

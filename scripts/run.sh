@@ -20,6 +20,8 @@ fotricAddresses=127.0.0.1
 hikIrAddresses=127.0.0.1
 [update]
 serverAddress=127.0.0.1
+[board]
+backlightFile=backlight
 INI
 fi
 cd "$work"

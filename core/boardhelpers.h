@@ -1,0 +1,30 @@
+// Helpers that reach the panel PC's own hardware: the status LEDs (GPIO library), the screen backlight,
+// the USB disk at "/mnt", and the one-second pauses of the restart and exit paths.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// 1 while the backlight is off, 0 while it is on; written only by SetBacklight, read by the main window.
+extern int BacklightOff;
+
+// Logs the LED colour and level, then writes GPIO line `line` (0 LED 3 green, 1 LED 3 red, 2 LED 2 green,
+// 3 LED 2 red) at `level` (0 lights, 1 darkens).
+void SetLed(int line, int level);
+
+// Non-zero switches the backlight on, zero off (the "board/backlightFile" switch); BacklightOff follows
+// the request even when the switch cannot be written.
+void SetBacklight(int on);
+
+// "/mnt" when a removable partition found by blkid (vfat, ntfs or exfat, not on the system disk) is now
+// mounted there, otherwise empty.
+QString FindUsbDisk();
+
+// The removable partitions of a blkid listing that FindUsbDisk may mount, in listing order.
+QStringList UsbDiskCandidates(const QString &blkidOutput);
+
+// Blocks the calling thread for 1000 ms.
+void SleepOneSecond();
+
+// SleepOneSecond, then ends the process with `status` without destroying anything.
+void SleepAndExit(int status);

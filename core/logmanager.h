@@ -1,0 +1,31 @@
+// File logging of every Qt message through glog: tidies the log folders of earlier runs, routes qInfo,
+// qWarning, qCritical and qFatal to INFO, WARNING, ERROR and FATAL records, and writes crash reports.
+#pragma once
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <cstddef>
+#include <functional>
+
+class LogManager : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr const char *LogFolder = "./vexa_net/workspace/LOG/";
+    static constexpr const char *StdoutFolder = "./vexa_net/workspace/log_stdout/";
+
+    // Does the whole set-up; created once by main, before anything logs, and never destroyed.
+    explicit LogManager(QObject *parent = nullptr);
+
+    // The Qt message handler: debug is dropped, the other kinds become one glog record of the text.
+    static void MessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &text);
+    // glog's crash-report writer: each piece becomes one ERROR record.
+    static void FailureWriter(const char *data, size_t size);
+
+    // Gives each earlier "log*.log" of `folder`, newest first, the name "glog_<now>.txt"; a log whose new
+    // name is taken already is deleted instead.
+    static void RenameEarlierLogs(const QString &folder, const std::function<QDateTime()> &now);
+    // Deletes the oldest files of `folder` until `keep` remain.
+    static void KeepNewestFiles(const QString &folder, int keep);
+};
