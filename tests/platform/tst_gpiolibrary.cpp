@@ -7,9 +7,14 @@
 #include "platform/gpiolibrary.h"
 
 namespace {
+// The stand-ins are built into platform/stubs of the build folder (CTest names it; run by hand, the test
+// finds it beside its own folder).
 QString StubPath(const QString &name)
 {
-    return qEnvironmentVariable("MONITOR_TEST_BINARY_DIR") + "/platform/stubs/" + name;
+    QString build = qEnvironmentVariable("MONITOR_TEST_BINARY_DIR");
+    if (build.isEmpty())
+        build = QCoreApplication::applicationDirPath() + "/..";
+    return build + "/platform/stubs/" + name;
 }
 
 // The stand-in's own controls.
@@ -68,6 +73,7 @@ private slots:
         QFETCH(int, line);
         QFETCH(int, level);
         Stub stub("LDIO_DLL.dll");
+        QVERIFY2(stub.configure, qPrintable(stub.library.errorString()));
         stub.configure(0, 1);
         QVERIFY(GpioLibrary::SetUp(StubPath("LDIO_DLL.dll")));
         MessageCapture log;
@@ -79,6 +85,7 @@ private slots:
     void failingWriteIsLogged()
     {
         Stub stub("LDIO_DLL.dll");
+        QVERIFY2(stub.configure, qPrintable(stub.library.errorString()));
         stub.configure(0, 0);
         QVERIFY(GpioLibrary::SetUp(StubPath("LDIO_DLL.dll")));
         MessageCapture log;
@@ -104,6 +111,7 @@ private slots:
     void failingInitialisationIsSilent()
     {
         Stub stub("LDIO_DLL.dll");
+        QVERIFY2(stub.configure, qPrintable(stub.library.errorString()));
         stub.configure(0xFFFF, 1);
         MessageCapture log;
         QVERIFY(!GpioLibrary::SetUp(StubPath("LDIO_DLL.dll")));
