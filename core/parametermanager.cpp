@@ -6,7 +6,9 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 
+#include "core/globals.h"
 #include "platform/osactions.h"
+#include "vision/cammersingleton.h"
 
 namespace {
 const QString ProbeConnection = QStringLiteral("storeProbe");
@@ -91,6 +93,9 @@ bool ParameterManager::RepairStore(Store store)
         if (db.open()) {
             created = store == Store::Param ? SysParam::CreateParamTable(QSqlQuery(db), SysParam())
                                             : SysParam::CreateSerialTable(QSqlQuery(db));
+            // Like the factory file, PARAM.db carries the empty detection-record table of every camera.
+            for (int c = 0; created && store == Store::Param && c < MaxCameras; ++c)
+                created = CammerSingleton::EnsureTable(QSqlQuery(db), c);
         } else {
             qWarning().noquote() << "cannot create" << file << ":" << db.lastError().text();
         }

@@ -78,6 +78,11 @@ private slots:
             QStringList keys = SysParam::KeyNames();
             keys.sort();
             QCOMPARE(QStringList(ReadSysparamFile("PARAM.db").keys()), keys);
+            {
+                QSqlDatabase db = QSqlDatabase::database(ParameterManager::ParamConnection, false);
+                QVERIFY(db.tables().contains("cammer0"));
+                QVERIFY(db.tables().contains("cammer7"));
+            }
             QVERIFY(SysParam::Save(manager.LiveParam(), manager.ParamQuery()));
         }
     }
