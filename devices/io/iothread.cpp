@@ -78,8 +78,9 @@ int IOThread::PollOnce()
         wanted = IoOutputWord;
     }
 
-    if (port_->bytesAvailable() == 0)
-        port_->waitForReadyRead(1);
+    // Always ask the device, without waiting: writing may already have buffered some bytes, and
+    // taking only those would leave the newest reply for the next pass.
+    port_->waitForReadyRead(0);
     const qint64 waiting = port_->bytesAvailable();
     if (waiting > 0) {
         const qint64 n = port_->read(reinterpret_cast<char *>(readBuffer_),

@@ -72,6 +72,11 @@ QByteArray BoardSimulator::commandFrame(int code, int value)
 void BoardSimulator::writeRaw(const QByteArray &bytes)
 {
     std::lock_guard<std::mutex> lock(writeMutex_);
+    writeLocked(bytes);
+}
+
+void BoardSimulator::writeLocked(const QByteArray &bytes)
+{
     const char *p = bytes.constData();
     qint64 left = bytes.size();
     while (left > 0) {
@@ -89,12 +94,14 @@ void BoardSimulator::writeRaw(const QByteArray &bytes)
 
 std::chrono::steady_clock::time_point BoardSimulator::injectInputs(int word)
 {
+    // Under the write lock, so no reply with the old inputs can follow the new one.
+    std::lock_guard<std::mutex> lock(writeMutex_);
     setInputs(word);
     const int in = inputs_;
     const int out = outputs_;
     const QByteArray frame = replyFrame(2, in & 0xFF, (in >> 8) & 0x03, out & 0xFF, (out >> 8) & 0x03);
     const auto at = std::chrono::steady_clock::now();
-    writeRaw(frame);
+    writeLocked(frame);
     return at;
 }
 
@@ -171,17 +178,18 @@ void BoardSimulator::handle(const Command &command)
         outputs_ = command.value & 0x3FF;
     if (!autoReply_)
         return;
+    std::lock_guard<std::mutex> lock(writeMutex_);
     const int in = inputs_;
     const int out = outputs_;
     switch (command.code) {
     case 1:
     case 2:
-        writeRaw(replyFrame(command.code, in & 0xFF, (in >> 8) & 0x03, out & 0xFF, (out >> 8) & 0x03));
+        writeLocked(replyFrame(command.code, in & 0xFF, (in >> 8) & 0x03, out & 0xFF, (out >> 8) & 0x03));
         break;
     case 3:
     case 4: {
         const unsigned v = ++queryValue_;
-        writeRaw(replyFrame(command.code, v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF, (v >> 24) & 0xFF));
+        writeLocked(replyFrame(command.code, v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF, (v >> 24) & 0xFF));
         break;
     }
     default:

@@ -57,6 +57,7 @@ public:
 private:
     void loop();
     void handle(const Command &command);
+    void writeLocked(const QByteArray &bytes);
 
     int master_ = -1;
     int slave_ = -1;

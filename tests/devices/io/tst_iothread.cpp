@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include <QSerialPort>
+#include <sys/ioctl.h>
 #include <atomic>
 #include <memory>
 
@@ -146,6 +147,30 @@ private slots:
         QCOMPARE(IoInputWord, 0x306);
         QVERIFY(board.waitForCommands(2, 5000));
         QCOMPARE(board.received().toHex(), QByteArray("5f0101fe5ff5" "5f02000061f5"));
+    }
+
+    void bytesBufferedByThePortDoNotHideNewerOnes()
+    {
+        BoardSimulator board;
+        board.setAutoReply(false);
+        IoTestFixture fixture(board.devicePath());
+        std::unique_ptr<QSerialPort> port(OpenIoSerialPort());
+        IOThread thread(port.get());
+        thread.KeepAlive();
+        // The first reply already sits in the port's own buffer (as after a write), the second still
+        // in the device.
+        board.writeRaw(BoardSimulator::replyFrame(2, 0x01, 0, 0, 0));
+        QVERIFY(WaitForPortBytes(port.get(), 8));
+        board.writeRaw(BoardSimulator::replyFrame(2, 0x02, 0, 0, 0));
+        // Wait without an event loop, which would let the port drain the device by itself.
+        int queued = 0;
+        QElapsedTimer timer;
+        timer.start();
+        while (::ioctl(int(port->handle()), FIONREAD, &queued) == 0 && queued < 8 && timer.elapsed() < 5000)
+            QThread::usleep(200);
+        QCOMPARE(queued, 8);
+        thread.PollOnce();
+        QCOMPARE(IoInputWord, 0x02);
     }
 
     void replyToOtherCommandsIsIgnored()
