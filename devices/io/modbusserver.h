@@ -43,10 +43,6 @@ public:
     // The port listened on (the configured one, or the one chosen when 0 was configured).
     quint16 ListeningPort() const { return boundPort_.load(); }
 
-    // One whole request (MBAP header included) from `peer`; returns the reply, empty when the request is
-    // not served. Runs in the server thread.
-    QByteArray Respond(const QByteArray &request, const QHostAddress &peer);
-
 signals:
     // A function-16 request from `peer` stored the registers listed, in ascending order.
     void sigWriteChange(QList<int> chg_WriteData_index, QString peer);
@@ -54,6 +50,9 @@ signals:
     void readyToClose();
 
 private:
+    // One whole request (MBAP header included) from `peer`; returns the reply, empty when the request is
+    // not served. Runs in the server thread.
+    QByteArray Respond(const QByteArray &request, const QHostAddress &peer);
     void ServerThreadBody();
     bool Serve();
     void OnNewConnection();
