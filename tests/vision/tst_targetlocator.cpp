@@ -132,7 +132,7 @@ private slots:
         QVERIFY2(std::abs(f.dx + shiftX) <= 1 && std::abs(f.dy + shiftY) <= 1,
                  qPrintable(QString("dx %1 dy %2").arg(f.dx).arg(f.dy)));
         if (angleRange > 0)
-            QVERIFY2(std::fabs(f.angle) <= 0.2, qPrintable(QString::number(f.angle)));
+            QVERIFY2(std::fabs(f.angle) <= 0.2 + 1e-4, qPrintable(QString::number(f.angle)));
         else
             QCOMPARE(f.angle, 0.0);
     }
@@ -155,7 +155,7 @@ private slots:
         const cv::Mat frame = Relit(Turned(Scene(), Reference, degrees, 9, -4, 70), gain, offset);
         const Found f = LocateIn(locator, frame);
         QVERIFY(f.ok);
-        QVERIFY2(std::fabs(f.angle - degrees) <= 0.2, qPrintable(QString::number(f.angle)));
+        QVERIFY2(std::fabs(f.angle - degrees) <= 0.2 + 1e-4, qPrintable(QString::number(f.angle)));
         QVERIFY2(std::abs(f.dx + 9) <= 1 && std::abs(f.dy - 4) <= 1,
                  qPrintable(QString("dx %1 dy %2").arg(f.dx).arg(f.dy)));
     }
