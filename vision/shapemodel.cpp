@@ -201,35 +201,36 @@ void ComputeUnitGradients(const cv::Mat &image, const cv::Rect &region, cv::Mat 
     const int c1 = std::min(region.x + region.width, cols);
     const int r0 = std::max(region.y, 0);
     const int r1 = std::min(region.y + region.height, rows);
+    if (c1 <= c0 || r1 <= r0)
+        return;
+    const int width = c1 - c0;
     for (int r = r0; r < r1; ++r) {
         const uchar *up = image.ptr<uchar>(before(r, rows));
         const uchar *mid = image.ptr<uchar>(r);
         const uchar *down = image.ptr<uchar>(after(r, rows));
-        float *ox = gx.ptr<float>(r);
-        float *oy = gy.ptr<float>(r);
-        float *om = magnitude.ptr<float>(r);
-        auto one = [&](int c, int cm, int cp) {
-            const int dx = (up[cp] + 2 * mid[cp] + down[cp]) - (up[cm] + 2 * mid[cm] + down[cm]);
-            const int dy = (down[cm] + 2 * down[c] + down[cp]) - (up[cm] + 2 * up[c] + up[cp]);
-            const float fx = static_cast<float>(dx);
-            const float fy = static_cast<float>(dy);
-            const float m = std::sqrt(fx * fx + fy * fy);
-            if (m != 0.0f) {
-                ox[c] = fx / m;
-                oy[c] = fy / m;
-                om[c] = m;
-            } else {
-                ox[c] = oy[c] = om[c] = 0.0f;
-            }
+        float *ox = gx.ptr<float>(r) + c0;
+        float *oy = gy.ptr<float>(r) + c0;
+        float *om = magnitude.ptr<float>(r) + c0;
+        auto derivatives = [&](int c, int cm, int cp) {
+            ox[c - c0] = static_cast<float>((up[cp] + 2 * mid[cp] + down[cp]) - (up[cm] + 2 * mid[cm] + down[cm]));
+            oy[c - c0] = static_cast<float>((down[cm] + 2 * down[c] + down[cp]) - (up[cm] + 2 * up[c] + up[cp]));
         };
         const int inner0 = std::max(c0, 1);
         const int inner1 = std::min(c1, cols - 1);
         if (c0 < inner0)
-            one(c0, before(c0, cols), after(c0, cols));
+            derivatives(c0, before(c0, cols), after(c0, cols));
         for (int c = inner0; c < inner1; ++c)
-            one(c, c - 1, c + 1);
+            derivatives(c, c - 1, c + 1);
         for (int c = std::max(inner1, c0); c < c1; ++c)
-            one(c, before(c, cols), after(c, cols));
+            derivatives(c, before(c, cols), after(c, cols));
+        const cv::Mat rowX(1, width, CV_32F, ox), rowY(1, width, CV_32F, oy);
+        cv::Mat rowM(1, width, CV_32F, om);
+        cv::magnitude(rowX, rowY, rowM);
+        for (int k = 0; k < width; ++k) {
+            const float m = om[k];
+            ox[k] = m != 0.0f ? ox[k] / m : 0.0f;
+            oy[k] = m != 0.0f ? oy[k] / m : 0.0f;
+        }
     }
     const int cornerRows[2] = {0, rows - 1};
     const int cornerCols[2] = {0, cols - 1};
@@ -603,7 +604,16 @@ bool FindShapeModel(const cv::Mat &image, const ShapeModel &model, const SearchP
 
     // One set of gradient buffers of the search image's size, reused by every level; only the part
     // that the candidates of a level can reach is computed.
-    cv::Mat gxBuffer(image.size(), CV_32F), gyBuffer(image.size(), CV_32F), magBuffer(image.size(), CV_32F);
+    // Kept between searches of the same thread, so that a frame does not pay for fresh pages.
+    thread_local cv::Mat gxStore, gyStore, magStore;
+    if (gxStore.rows < image.rows || gxStore.cols < image.cols) {
+        const cv::Size size(std::max(gxStore.cols, image.cols), std::max(gxStore.rows, image.rows));
+        gxStore.create(size, CV_32F);
+        gyStore.create(size, CV_32F);
+        magStore.create(size, CV_32F);
+    }
+    const cv::Rect used(0, 0, image.cols, image.rows);
+    cv::Mat gxBuffer = gxStore(used), gyBuffer = gyStore(used), magBuffer = magStore(used);
     const LevelBest best = rotate
         ? SearchShapeRotated(pyramid, model, params, coarsest, gxBuffer, gyBuffer, magBuffer)
         : SearchShape(pyramid, model, coarsest, gxBuffer, gyBuffer, magBuffer);
