@@ -1,0 +1,28 @@
+// The result database file ResStatistics.db: its name, its two tables and the counter rows, shared by every
+// connection that opens it so that a file made by any first open always carries both tables.
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+class ResultDatabase
+{
+public:
+    // "ResStatistics.db", relative to the working folder.
+    static QString FileName();
+    // "./ResStatistics": one database per finished day.
+    static QString DayFolder();
+
+    // Creates res_report and resstatistics when missing; false (with a WARNING) when a statement fails.
+    static bool EnsureTables(QSqlDatabase db);
+
+    // Inserts every missing counter row (C0_D0 .. C8_D8) with zero counts, in one transaction.
+    static bool EnsureCounterRows(QSqlDatabase db);
+
+    // "C%1_D%2": camera 0..7 or 8 (all cameras), position 0..7 or 8 (all positions).
+    static QString CounterName(int camera, int position);
+
+    // Takes the connection `name` when registered, else adds a QSQLITE connection of that name, and points
+    // it at the result database file (closing it first when it is open on another file).
+    static QSqlDatabase Connection(const QString &name);
+};

@@ -1,0 +1,267 @@
+// Result recorder: row queue and flush, start-up read of today's rows, live series, regular recording.
+#include "results/temperaturechartdata.h"
+
+#include <QDebug>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QMutexLocker>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
+#include <QtConcurrent>
+
+#include <climits>
+
+#include "results/resultclock.h"
+#include "results/resultdatabase.h"
+#include "results/resultwriter.h"
+
+namespace {
+const QString ReadConnection = QStringLiteral("ResDB");
+
+QJsonArray ParseArray(const QString &text, bool *ok)
+{
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
+    *ok = error.error == QJsonParseError::NoError && doc.isArray();
+    return doc.array();
+}
+}  // namespace
+
+TemperatureChartData *TemperatureChartData::instance()
+{
+    static TemperatureChartData *single = new TemperatureChartData();
+    return single;
+}
+
+TemperatureChartData::TemperatureChartData(QObject *parent) : QObject(parent)
+{
+    bucketLabels = {QStringList(), QStringList()};
+}
+
+TemperatureChartData::~TemperatureChartData()
+{
+    WaitForStartupRead();
+}
+
+void TemperatureChartData::Init()
+{
+    QSqlDatabase readDb = ResultDatabase::Connection(ReadConnection);
+    databaseName = ResultDatabase::FileName();
+    if (!readDb.open()) {
+        qWarning() << "result database" << databaseName << "does not open:" << readDb.lastError().text()
+                   << "- results stay in memory";
+        return;
+    }
+    // The first open makes the file: it must carry its tables at once.
+    ResultDatabase::EnsureTables(readDb);
+    // The start-up read runs on a pool thread with a connection of its own.
+    readDb.close();
+
+    const QDate today = ResultClock::Now().date();
+    filter.start = QDateTime(today, QTime(0, 0, 0, 0));
+    filter.end = QDateTime(today, QTime(23, 59, 59, 999));
+    BuildTodayBuckets();
+
+    startupRead = QtConcurrent::run(QThreadPool::globalInstance(), [this] {
+        ReadToday();
+        if (startupReadHook)
+            startupReadHook();
+        insertsAllowed.store(true, std::memory_order_release);
+        // Rows recorded during the read are written now, not only when the next row comes.
+        QMetaObject::invokeMethod(this, [this] { FlushQueue(); }, Qt::QueuedConnection);
+    });
+
+    connect(&regularTimer, &QTimer::timeout, this, &TemperatureChartData::OnRegularTimer, Qt::UniqueConnection);
+}
+
+void TemperatureChartData::WaitForStartupRead()
+{
+    startupRead.waitForFinished();
+}
+
+void TemperatureChartData::ReadToday()
+{
+    // Named per thread: a connection belongs to the thread that opened it.
+    const QString name = QStringLiteral("ResDBStartup_%1").arg(quintptr(QThread::currentThreadId()));
+    {
+        QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)
+                                                       : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(ResultDatabase::FileName());
+        if (!db.open()) {
+            qWarning() << "start-up read: cannot open" << db.databaseName() << ":" << db.lastError().text();
+        } else {
+            const QDate today = ResultClock::Now().date();
+            QSqlQuery query(db);
+            query.prepare(QStringLiteral("SELECT * FROM res_report WHERE roundstart BETWEEN datetime(:from) "
+                                         "AND datetime(:to)"));
+            query.bindValue(QStringLiteral(":from"),
+                            QDateTime(today, QTime(0, 0, 0)).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+            query.bindValue(QStringLiteral(":to"),
+                            QDateTime(today, QTime(23, 59, 59)).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+            if (!query.exec())
+                qWarning() << "start-up read of" << db.databaseName() << "failed:" << query.lastError().text();
+            while (query.next()) {
+                const int camera = query.value(QStringLiteral("idx_camera")).toInt();
+                const int detect = query.value(QStringLiteral("idx_detect")).toInt();
+                const QString roundText = query.value(QStringLiteral("roundstart")).toString();
+                const QDateTime detectStart =
+                    QDateTime::fromString(query.value(QStringLiteral("detectstart")).toString(), ResultTimeFormat());
+                const QDateTime roundStart = QDateTime::fromString(roundText, ResultTimeFormat());
+                bool detailOk = false;
+                bool resultOk = false;
+                const QJsonArray details = ParseArray(query.value(QStringLiteral("roi_detail")).toString(), &detailOk);
+                const QJsonArray results = ParseArray(query.value(QStringLiteral("roi_result")).toString(), &resultOk);
+
+                QMutexLocker lock(&dataMutex);
+                for (int i = 0; detailOk && i < details.size(); ++i) {
+                    QVector<QPointF> &points = todaySeries[SeriesKey(camera, detect, i)];
+                    const QJsonArray element = details[i].toArray();
+                    if (element.size() >= 2 && element[0].toInt() == 9)
+                        points.append(QPointF(double(detectStart.toSecsSinceEpoch()), element[1].toDouble()));
+                }
+                for (int j = 0; resultOk && j < results.size(); ++j)
+                    todayRoiResults.insert(RoiResultKey(roundText, camera, detect, j),
+                                           RoiResultEntry(results[j].toInt(), detectStart, roundStart));
+            }
+            qInfo() << "finish read";
+            query.finish();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+void TemperatureChartData::SetCurrentResult(const ResultRecord &record)
+{
+    currentResult = record;
+}
+
+void TemperatureChartData::InsertResult()
+{
+    currentResult.description = regularMark ? QStringLiteral("Regular recording") : QStringLiteral("");
+    insertQueue.append(MakeResultRow(currentResult));
+    if (!InsertsAllowed())
+        return;
+    FlushQueue();
+}
+
+bool TemperatureChartData::FlushQueue()
+{
+    if (insertQueue.isEmpty() || !InsertsAllowed())
+        return true;
+    // The writer thread keeps the rows, in order, until the database has taken them.
+    ResultWriter::instance()->AppendRows(insertQueue);
+    insertQueue.clear();
+    currentResult.description = QStringLiteral("");
+    regularMark = false;
+    return true;
+}
+
+void TemperatureChartData::AppendTemperatureSamples()
+{
+    const ResultRecord &r = currentResult;
+    if (r.roiDetails.isEmpty())
+        return;
+    const QString roundText = r.roundStart.toString(ResultTimeFormat());
+    const double x = double(r.detectStart.toSecsSinceEpoch());
+    QMutexLocker lock(&dataMutex);
+    for (int i = 0; i < r.roiDetails.size() && i < r.roiResults.size(); ++i) {
+        const QList<int> &element = r.roiDetails[i];
+        if (element.size() >= 2 && element[0] == 9) {
+            const QString key = SeriesKey(r.camera, r.detect, i);
+            const QPointF point(x, double(element[1]));
+            todaySeries[key].append(point);
+            pendingSeries[key].append(point);
+        }
+        const QString key = RoiResultKey(roundText, r.camera, r.detect, i);
+        if (!todayRoiResults.contains(key))
+            todayRoiResults.insert(key, RoiResultEntry(r.roiResults[i], r.detectStart, r.roundStart));
+    }
+}
+
+void TemperatureChartData::SetRegularInterval(int minutes)
+{
+    regularMinutes = minutes;
+    if (minutes <= 0) {
+        // A zero interval would fire on every pass of the event loop.
+        regularTimer.stop();
+        return;
+    }
+    const qint64 ms = qint64(minutes) * 60000;
+    regularTimer.start(int(qMin<qint64>(ms, INT_MAX)));
+}
+
+TemperatureChartData::Series TemperatureChartData::GetTemperatureSeries()
+{
+    if (chartMode == 2)
+        return searchSeries;
+    QMutexLocker lock(&dataMutex);
+    return todaySeries;
+}
+
+TemperatureChartData::Series TemperatureChartData::PendingSeries()
+{
+    QMutexLocker lock(&dataMutex);
+    return pendingSeries;
+}
+
+void TemperatureChartData::ClearPendingSamples()
+{
+    QMutexLocker lock(&dataMutex);
+    pendingSeries.clear();
+}
+
+void TemperatureChartData::ClearTodaySeries()
+{
+    QMutexLocker lock(&dataMutex);
+    todaySeries.clear();
+}
+
+void TemperatureChartData::ClearTodayRoiResults()
+{
+    QMutexLocker lock(&dataMutex);
+    todayRoiResults.clear();
+}
+
+TemperatureChartData::Series TemperatureChartData::TodaySeries()
+{
+    QMutexLocker lock(&dataMutex);
+    return todaySeries;
+}
+
+TemperatureChartData::RoiResults TemperatureChartData::TodayRoiResults()
+{
+    QMutexLocker lock(&dataMutex);
+    return todayRoiResults;
+}
+
+QString TemperatureChartData::SeriesKey(int camera, int detect, int position)
+{
+    return QStringLiteral("C:%1_D:%2_F:%3").arg(camera).arg(detect).arg(position);
+}
+
+QString TemperatureChartData::RoiResultKey(const QString &timeText, int camera, int detect, int position)
+{
+    return QStringLiteral("T:%1_C:%2_D:%3_F:%4").arg(timeText).arg(camera).arg(detect).arg(position);
+}
+
+void TemperatureChartData::BuildTodayBuckets()
+{
+    const QDate today = ResultClock::Now().date();
+    rangeStart = QDateTime(today, QTime(0, 0, 0));
+    rangeEnd = QDateTime(today.addDays(1), QTime(0, 0, 0));
+    const qint64 step = rangeStart.secsTo(rangeEnd) / 24;
+    bucketSeconds = double(step);
+    QStringList starts;
+    QStringList ends;
+    QDateTime cursor = rangeStart;
+    const QString format = QStringLiteral("MM-dd hh:mm:ss");
+    for (int i = 0; i < 24; ++i) {
+        starts << cursor.toString(format);
+        ends << cursor.addSecs(3600).toString(format);
+        cursor = cursor.addSecs(step);
+    }
+    bucketLabels = {starts, ends};
+}

@@ -1,0 +1,144 @@
+// The single data layer of the result database: assembles the current ResultRecord, queues and writes the
+// res_report rows, keeps today's temperature series and per-ROI verdicts, and runs the regular-recording timer.
+#pragma once
+
+#include <QFuture>
+#include <QList>
+#include <QMap>
+#include <QMutex>
+#include <QObject>
+#include <QPointF>
+#include <QStringList>
+#include <QTimer>
+#include <QVector>
+
+#include <atomic>
+#include <functional>
+
+#include "results/resultfilter.h"
+#include "results/resultrecord.h"
+#include "results/roiresultentry.h"
+
+class TemperatureChartData : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Series key -> points (x: detect start in whole epoch seconds, y: temperature), in key order.
+    using Series = QMap<QString, QVector<QPointF>>;
+    // Per-ROI result key -> verdict, in key order.
+    using RoiResults = QMap<QString, RoiResultEntry>;
+
+    // The process-wide instance, created on first use (start-up calls it first, in the GUI thread).
+    static TemperatureChartData *instance();
+
+    // The process uses instance(); tests build their own.
+    explicit TemperatureChartData(QObject *parent = nullptr);
+    ~TemperatureChartData() override;
+
+    // Points the connection "ResDB" at ResStatistics.db and starts the read of today's rows on the global
+    // thread pool; rows recorded meanwhile wait in memory. Called once at start-up.
+    void Init();
+
+    // Replaces the record being assembled (callers copy it, change their fields and hand it back).
+    void SetCurrentResult(const ResultRecord &record);
+    ResultRecord CurrentResult() const { return currentResult; }
+
+    // Queues the row of the current record; the queue goes to the writer thread once today's rows have been
+    // read (the GUI thread never waits for the disk).
+    void InsertResult();
+
+    // Adds the current record to today's series (temperature ROIs) and per-ROI verdicts.
+    void AppendTemperatureSamples();
+
+    // Hands every queued row, in order, to the writer thread once today's rows have been read.
+    bool FlushQueue();
+
+    // Regular-recording interval in minutes; 0 or less leaves the timer stopped.
+    void SetRegularInterval(int minutes);
+    int RegularInterval() const { return regularMinutes; }
+    bool IsRegularTimerActive() const { return regularTimer.isActive(); }
+    int RegularTimerInterval() const { return regularTimer.interval(); }
+    bool RegularMark() const { return regularMark; }
+    // The regular timer's tick: the next stored row is a regular recording.
+    void OnRegularTimer() { regularMark = true; }
+
+    void SetFilter(const ResultFilter &value) { filter = value; }
+    ResultFilter Filter() const { return filter; }
+
+    // searchSeries in history mode (chartMode 2), else today's series; a copy.
+    Series GetTemperatureSeries();
+    // A copy of the samples added since the plot's last live refresh.
+    Series PendingSeries();
+    void ClearPendingSamples();
+    // Empty today's series and per-ROI verdicts (the day rotation calls both, verdicts first).
+    void ClearTodaySeries();
+    void ClearTodayRoiResults();
+    Series TodaySeries();
+    RoiResults TodayRoiResults();
+
+    // Guards today's series, the pending samples and today's per-ROI verdicts.
+    QMutex *DataMutex() { return &dataMutex; }
+
+    // "C:%1_D:%2_F:%3"
+    static QString SeriesKey(int camera, int detect, int position);
+    static QString SeriesKey(const ResultFilter &f) { return SeriesKey(f.camera, f.detect, f.position); }
+    // "T:%1_C:%2_D:%3_F:%4" with the cycle start as "yyyy-MM-dd hh:mm:ss.zzz".
+    static QString RoiResultKey(const QString &timeText, int camera, int detect, int position);
+    static QString RoiResultKey(const ResultFilter &f)
+    {
+        return RoiResultKey(f.timeText, f.camera, f.detect, f.position);
+    }
+
+    // Today's 24 hourly buckets and their labels.
+    void BuildTodayBuckets();
+
+    bool InsertsAllowed() const { return insertsAllowed.load(std::memory_order_acquire); }
+    int QueuedRows() const { return insertQueue.size(); }
+    QList<ResultRow> QueuedRowList() const { return insertQueue; }
+
+    // Blocks until the start-up read has ended (tests; nothing in the running system waits for it).
+    void WaitForStartupRead();
+    // Runs on the pool thread after today's rows were read and before inserts are allowed (tests hold the
+    // read there to record rows meanwhile).
+    void SetStartupReadHook(std::function<void()> hook) { startupReadHook = std::move(hook); }
+
+    // Read or written by the screens, the reader and the export.
+    int chartMode = 0;            // 0 live, 1 live paused, 2 history
+    int resultReadRequested = 0;  // 1 makes the reader read results
+    Series searchSeries;
+    RoiResults searchRoiResults;
+    int totalCycles = 0;
+    int ngCycles = 0;
+    double ngRate = 0.0;
+    double bucketSeconds = 3600.0;
+    QList<QStringList> bucketLabels;  // [start labels, end labels], "MM-dd hh:mm:ss"
+    QList<int> okCounts;
+    QList<int> ngCounts;
+    QDateTime rangeStart;
+    QDateTime rangeEnd;
+    QDateTime lastCycleStart;
+    bool cycleNg = false;
+    bool exportBusy = false;
+    QString databaseName;
+
+signals:
+    void exportFinish();
+
+private:
+    void ReadToday();
+
+    QList<ResultRow> insertQueue;
+    Series todaySeries;
+    Series pendingSeries;
+    RoiResults todayRoiResults;
+    ResultFilter filter;
+    std::atomic<bool> insertsAllowed{false};
+    ResultRecord currentResult;
+    QTimer regularTimer;
+    bool regularMark = true;
+    int regularMinutes = 30;
+    QMutex dataMutex;
+    QFuture<void> startupRead;
+    std::function<void()> startupReadHook;
+};

@@ -1,0 +1,412 @@
+// The result database file, its day rotation and "restime.txt", and the hourly counters with their totals.
+#include <QDir>
+#include <QFile>
+#include <QMutex>
+#include <QtTest>
+
+#include "core/globals.h"
+#include "fakeresultclock.h"
+#include "results/resstatisticsstore.h"
+#include "results/resultdatabase.h"
+#include "results/resultwriter.h"
+#include "results/temperaturechartdata.h"
+#include "sqliteprobe.h"
+#include "resultworkdir.h"
+
+namespace {
+const QDate Day17(2026, 12, 17);
+
+quint32 EightOn(const QDate &date) { return quint32(QDateTime(date, QTime(8, 0)).toSecsSinceEpoch()); }
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+QStringList DayFiles()
+{
+    return QDir(QStringLiteral("ResStatistics")).entryList({QStringLiteral("*.db")}, QDir::Files, QDir::Name);
+}
+
+QVector<int> Hours(std::initializer_list<std::pair<int, int>> set)
+{
+    QVector<int> counts(24, 0);
+    for (const auto &hv : set)
+        counts[hv.first] = hv.second;
+    return counts;
+}
+
+// value1 / value2 of a counter row of a database file, parsed.
+QPair<QVector<int>, QVector<int>> RowCounts(const QString &file, const QString &name)
+{
+    const QList<QVariantList> rows =
+        SqliteProbe::Rows(file, QStringLiteral("SELECT value1, value2 FROM resstatistics WHERE name = ?"), {name});
+    if (rows.size() != 1)
+        return {};
+    return {CounterNode::ParseCounts(rows[0][0].toString()), CounterNode::ParseCounts(rows[0][1].toString())};
+}
+
+ResultRow Row(int camera, const QString &roundStart)
+{
+    ResultRow row;
+    row.roundStart = roundStart;
+    row.detectStart = roundStart;
+    row.camera = camera;
+    row.roiDetail = QStringLiteral("[[]]");
+    row.roiResult = QStringLiteral("[1]");
+    row.result = 1;
+    row.description = QStringLiteral("");
+    return row;
+}
+}  // namespace
+
+class TestResStatisticsStore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        if (!FailImageMutex)
+            FailImageMutex = new QMutex;
+    }
+
+    void init()
+    {
+        CameraCount = 2;
+        DetectCount = 4;
+    }
+
+    void cleanup() { ResStatisticsStore::SetOpenFailureHandler({}); }
+
+    void firstStartHasBothTablesAndEveryCounterRow_data()
+    {
+        QTest::addColumn<QByteArray>("existing");
+        QTest::newRow("no file") << QByteArray("<missing>");
+        QTest::newRow("empty file left by an earlier open") << QByteArray();
+    }
+
+    void firstStartHasBothTablesAndEveryCounterRow()
+    {
+        QFETCH(QByteArray, existing);
+        ResultWorkDir dir;
+        FakeResultClock clock(QDateTime(Day17, QTime(9, 30)));
+        if (existing != "<missing>")
+            QVERIFY(dir.writeFile(QStringLiteral("ResStatistics.db"), existing));
+        ResStatisticsStore store;
+        store.CheckNewDay();
+
+        QCOMPARE(SqliteProbe::Tables(QStringLiteral("ResStatistics.db")),
+                 (QStringList{QStringLiteral("res_report"), QStringLiteral("resstatistics")}));
+        const QList<QVariantList> columns =
+            SqliteProbe::Rows(QStringLiteral("ResStatistics.db"), QStringLiteral("PRAGMA table_info(res_report)"));
+        QStringList described;
+        for (const QVariantList &c : columns)
+            described << QStringLiteral("%1 %2 %3 %4").arg(c[1].toString(), c[2].toString()).arg(c[3].toInt()).arg(c[5].toInt());
+        QCOMPARE(described, (QStringList{"idx INTEGER 0 1", "roundstart VARCHAR(32) 1 0", "detectstart VARCHAR(32) 1 0",
+                                         "idx_camera INT 1 0", "idx_detect INT 1 0", "roi_detail TEXT 1 0",
+                                         "roi_result TEXT 1 0", "result tinyint 1 0", "description TEXT 0 0"}));
+        const QList<QVariantList> counters = SqliteProbe::Rows(
+            QStringLiteral("ResStatistics.db"), QStringLiteral("SELECT COUNT(*), MIN(value1), MAX(value2) FROM resstatistics"));
+        QCOMPARE(counters[0][0].toInt(), 81);
+        QCOMPARE(counters[0][1].toString(), CounterNode::CountsText(QVector<int>(24, 0)));
+        QCOMPARE(counters[0][2].toString(), CounterNode::CountsText(QVector<int>(24, 0)));
+        QCOMPARE(ReadAll(QStringLiteral("restime.txt")), QByteArray::number(EightOn(Day17)));
+        QVERIFY(DayFiles().isEmpty());
+    }
+
+    void recorderOpeningFirstLeavesTables()
+    {
+        // Start-up opens the file for the recorder before the store exists.
+        ResultWorkDir dir;
+        FakeResultClock clock(QDateTime(Day17, QTime(9, 30)));
+        TemperatureChartData data;
+        data.Init();
+        data.WaitForStartupRead();
+        ResStatisticsStore store;
+        QCOMPARE(SqliteProbe::Tables(QStringLiteral("ResStatistics.db")),
+                 (QStringList{QStringLiteral("res_report"), QStringLiteral("resstatistics")}));
+        QCOMPARE(SqliteProbe::Rows(QStringLiteral("ResStatistics.db"),
+                                   QStringLiteral("SELECT COUNT(*) FROM resstatistics"))[0][0].toInt(), 81);
+    }
+
+    void dayCheck_data()
+    {
+        QTest::addColumn<QByteArray>("restime");     // "<missing>" for no file
+        QTest::addColumn<QDateTime>("startAt");
+        QTest::addColumn<QDateTime>("checkAt");
+        QTest::addColumn<QStringList>("dayFiles");
+        QTest::addColumn<quint32>("dayStartAfter");
+
+        const QByteArray day16 = QByteArray::number(EightOn(Day17.addDays(-1)));
+        QTest::newRow("first start at 09:30") << QByteArray("<missing>") << QDateTime(Day17, QTime(9, 30))
+                                              << QDateTime(Day17, QTime(9, 30)) << QStringList() << EightOn(Day17);
+        QTest::newRow("first start at 07:30 files under yesterday")
+            << QByteArray("<missing>") << QDateTime(Day17, QTime(7, 30)) << QDateTime(Day17, QTime(7, 30))
+            << QStringList{"2026-12-16.db"} << EightOn(Day17);
+        QTest::newRow("check at 00:00:05 after a day begun at 08:00")
+            << day16 << QDateTime(Day17.addDays(-1), QTime(22, 0)) << QDateTime(Day17, QTime(0, 0, 5))
+            << QStringList{"2026-12-16.db"} << EightOn(Day17);
+        QTest::newRow("check at 23:59 of the same day")
+            << day16 << QDateTime(Day17.addDays(-1), QTime(9, 0)) << QDateTime(Day17.addDays(-1), QTime(23, 59, 58))
+            << QStringList() << EightOn(Day17.addDays(-1));
+        QTest::newRow("machine off three days")
+            << QByteArray::number(EightOn(Day17.addDays(-3))) << QDateTime(Day17, QTime(10, 0))
+            << QDateTime(Day17, QTime(10, 0)) << QStringList{"2026-12-14.db"} << EightOn(Day17);
+        QTest::newRow("unreadable restime.txt is computed again")
+            << QByteArray("garbage") << QDateTime(Day17, QTime(9, 0)) << QDateTime(Day17, QTime(9, 0)) << QStringList()
+            << EightOn(Day17);
+        QTest::newRow("empty restime.txt is computed again")
+            << QByteArray() << QDateTime(Day17, QTime(7, 0)) << QDateTime(Day17, QTime(7, 0))
+            << QStringList{"2026-12-16.db"} << EightOn(Day17);
+    }
+
+    void dayCheck()
+    {
+        QFETCH(QByteArray, restime);
+        QFETCH(QDateTime, startAt);
+        QFETCH(QDateTime, checkAt);
+        QFETCH(QStringList, dayFiles);
+        QFETCH(quint32, dayStartAfter);
+        ResultWorkDir dir;
+        FakeResultClock clock(startAt);
+        if (restime != "<missing>")
+            QVERIFY(dir.writeFile(QStringLiteral("restime.txt"), restime));
+        QDir().mkpath(QStringLiteral("ResStatistics"));
+        ResStatisticsStore store;
+        clock.Set(checkAt);
+        store.CheckNewDay();
+
+        QCOMPARE(DayFiles(), dayFiles);
+        QCOMPARE(store.DayStart(), dayStartAfter);
+        QCOMPARE(ReadAll(QStringLiteral("restime.txt")), QByteArray::number(dayStartAfter));
+        QCOMPARE(SqliteProbe::Tables(QStringLiteral("ResStatistics.db")),
+                 (QStringList{QStringLiteral("res_report"), QStringLiteral("resstatistics")}));
+        for (const QString &file : dayFiles)
+            QCOMPARE(SqliteProbe::Tables(QStringLiteral("ResStatistics/") + file),
+                     (QStringList{QStringLiteral("res_report"), QStringLiteral("resstatistics")}));
+        if (!dayFiles.isEmpty())
+            QCOMPARE(store.DayName(), checkAt.date().toString(QStringLiteral("yyyy-MM-dd")));
+
+        // A second check a second later changes nothing.
+        clock.Set(checkAt.addSecs(1));
+        store.CheckNewDay();
+        QCOMPARE(DayFiles(), dayFiles);
+        QCOMPARE(store.DayStart(), dayStartAfter);
+    }
+
+    void productionPauseFilesEachFileUnderItsStartDate()
+    {
+        ResultWorkDir dir;
+        FakeResultClock clock(QDateTime(Day17.addDays(-2), QTime(9, 0)));
+        ResStatisticsStore store;
+        clock.Set(QDateTime(Day17, QTime(10, 0)));
+        store.CheckNewDay();
+        clock.Set(QDateTime(Day17.addDays(1), QTime(0, 10)));
+        store.CheckNewDay();
+        QCOMPARE(DayFiles(), (QStringList{"2026-12-15.db", "2026-12-17.db"}));
+    }
+
+    void existingDayFileIsKeptAndTheDayFiledBeside()
+    {
+        ResultWorkDir dir;
+        FakeResultClock clock(QDateTime(Day17.addDays(-1), QTime(9, 0)));
+        QVERIFY(dir.writeFile(QStringLiteral("ResStatistics/2026-12-16.db"), "earlier day"));
+        ResStatisticsStore store;
+        ResultWriter::instance()->AppendRows({Row(1, QStringLiteral("2026-12-16 10:00:00.000"))});
+        clock.Set(QDateTime(Day17, QTime(0, 0, 5)));
+        store.CheckNewDay();
+
+        QCOMPARE(ReadAll(QStringLiteral("ResStatistics/2026-12-16.db")), QByteArray("earlier day"));
+        QCOMPARE(DayFiles(), (QStringList{"2026-12-16.db", "2026-12-16_1.db"}));
+        QCOMPARE(SqliteProbe::Rows(QStringLiteral("ResStatistics/2026-12-16_1.db"),
+                                   QStringLiteral("SELECT idx_camera FROM res_report")),
+                 (QList<QVariantList>{{1}}));
+        QCOMPARE(store.DayName(), QStringLiteral("2026-12-17"));
+
+        // The next day rotates normally again.
+        clock.Set(QDateTime(Day17.addDays(1), QTime(0, 0, 5)));
+        store.CheckNewDay();
+        QVERIFY(DayFiles().contains(QStringLiteral("2026-12-17.db")));
+    }
+
+    void rowsQueuedBeforeTheRotationGoIntoTheFinishedDay()
+    {
+        ResultWorkDir dir;
+        FakeResultClock clock(QDateTime(Day17.addDays(-1), QTime(23, 59, 59)));
+        ResStatisticsStore store;
+        ResultWriter::instance()->AppendRows({Row(0, QStringLiteral("2026-12-16 23:59:59.000")),
+                                              Row(1, QStringLiteral("2026-12-16 23:59:59.500"))});
+        clock.Set(QDateTime(Day17, QTime(0, 0, 1)));
+        store.CheckNewDay();
+        QCOMPARE(SqliteProbe::Rows(QStringLiteral("ResStatistics/2026-12-16.db"),
+                                   QStringLiteral("SELECT idx_camera FROM res_report ORDER BY idx")),
+                 (QList<QVariantList>{{0}, {1}}));
+        QCOMPARE(SqliteProbe::Rows(QStringLiteral("ResStatistics.db"), QStringLiteral("SELECT COUNT(*) FROM res_report")),
+                 (QList<QVariantList>{{0}}));
+    }
+
+    void rotationClearsTheFinishedDayInMemory()
+    {
+        ResultWorkDir dir;
+        FakeResultClock clock(QDateTime(Day17.addDays(-1), QTime(20, 0)));
+        ResStatisticsStore store;
+        TemperatureChartData *recorder = TemperatureChartData::instance();
+        ResultRecord r;
+        r.roundStart = r.detectStart = clock.Now();
+        r.roiDetails = {{9, 80, 10, 100, 0}};
+        r.roiResults = {1};
+        recorder->SetCurrentResult(r);
+        recorder->AppendTemperatureSamples();
+        QVERIFY(!recorder->TodaySeries().isEmpty());
+        QVERIFY(!recorder->TodayRoiResults().isEmpty());
+
+        clock.Set(QDateTime(Day17, QTime(0, 1)));
+        store.CheckNewDay();
+        QVERIFY(recorder->TodaySeries().isEmpty());
+        QVERIFY(recorder->TodayRoiResults().isEmpty());
+        QVERIFY(clock.Sleeps().contains(200));
+        QVERIFY(clock.Sleeps().contains(10));
+    }
+
+    void countRaisesTheCounterAndItsTotals()
+    {
+        ResultWorkDir dir;
+        FakeResultClock clock(QDateTime(Day17, QTime(14, 5)));
+        {
+            ResStatisticsStore store;
+            QVERIFY(store.CountResult(14, true, 0, 1));
+            QVERIFY(store.CountResult(14, false, 1, 3));
+            QVERIFY(store.CountResult(9, true, 1, 3));
+            ResultWriter::instance()->Drain();
+        }
+        const QString db = QStringLiteral("ResStatistics.db");
+        QCOMPARE(RowCounts(db, "C0_D1").first, Hours({{14, 1}}));
+        QCOMPARE(RowCounts(db, "C0_D8").first, Hours({{14, 1}}));
+        QCOMPARE(RowCounts(db, "C8_D1").first, Hours({{14, 1}}));
+        QCOMPARE(RowCounts(db, "C1_D3").first, Hours({{9, 1}}));
+        QCOMPARE(RowCounts(db, "C1_D3").second, Hours({{14, 1}}));
+        QCOMPARE(RowCounts(db, "C1_D8").second, Hours({{14, 1}}));
+        QCOMPARE(RowCounts(db, "C8_D3").second, Hours({{14, 1}}));
+        QCOMPARE(RowCounts(db, "C8_D8").first, Hours({{9, 1}, {14, 1}}));
+        QCOMPARE(RowCounts(db, "C8_D8").second, Hours({{14, 1}}));
+        QCOMPARE(RowCounts(db, "C0_D0").first, Hours({}));
+
+        // A restart reads the same counts back.
+        ResStatisticsStore again;
+        QCOMPARE(again.Counter(8, 8).Ok(), Hours({{9, 1}, {14, 1}}));
+        QCOMPARE(again.Counter(1, 3).Ng(), Hours({{14, 1}}));
+        QCOMPARE(again.Counter(0, 1).Ok(), Hours({{14, 1}}));
+    }
+
+    void countRewritesExactlyTheRowsInUse()
+    {
+        ResultWorkDir dir;
+        FakeResultClock clock(QDateTime(Day17, QTime(14, 5)));
+        ResStatisticsStore store;
+        QVERIFY(SqliteProbe::Exec(QStringLiteral("ResStatistics.db"),
+                                  QStringLiteral("UPDATE resstatistics SET value1 = 'untouched'")));
+        store.CountResult(14, true, 0, 0);
+        ResultWriter::instance()->Drain();
+        QStringList written;
+        for (const QVariantList &row :
+             SqliteProbe::Rows(QStringLiteral("ResStatistics.db"),
+                               QStringLiteral("SELECT name FROM resstatistics WHERE value1 <> 'untouched' ORDER BY name")))
+            written << row[0].toString();
+        QCOMPARE(written, (QStringList{"C0_D0", "C0_D1", "C0_D2", "C0_D3", "C0_D8", "C1_D0", "C1_D1", "C1_D2",
+                                       "C1_D3", "C1_D8", "C8_D0", "C8_D1", "C8_D2", "C8_D3", "C8_D8"}));
+    }
+
+    void missingCounterRowIsWrittenAgain()
+    {
+        ResultWorkDir dir;
+        FakeResultClock clock(QDateTime(Day17, QTime(10, 0)));
+        ResStatisticsStore store;
+        QVERIFY(SqliteProbe::Exec(QStringLiteral("ResStatistics.db"),
+                                  QStringLiteral("DELETE FROM resstatistics WHERE name = 'C0_D0'")));
+        store.CountResult(10, false, 0, 0);
+        ResultWriter::instance()->Drain();
+        QCOMPARE(RowCounts(QStringLiteral("ResStatistics.db"), "C0_D0").second, Hours({{10, 1}}));
+    }
+
+    void firstCountAfterMidnightRotatesAndStartsFromZero()
+    {
+        ResultWorkDir dir;
+        FakeResultClock clock(QDateTime(Day17.addDays(-1), QTime(23, 0)));
+        ResStatisticsStore store;
+        store.CountResult(23, true, 0, 0);
+        clock.Set(QDateTime(Day17, QTime(0, 10)));
+        store.CountResult(0, true, 0, 0);
+        ResultWriter::instance()->Drain();
+
+        QCOMPARE(RowCounts(QStringLiteral("ResStatistics/2026-12-16.db"), "C0_D0").first, Hours({{23, 1}}));
+        QCOMPARE(RowCounts(QStringLiteral("ResStatistics.db"), "C0_D0").first, Hours({{0, 1}}));
+        QCOMPARE(RowCounts(QStringLiteral("ResStatistics.db"), "C8_D8").first, Hours({{0, 1}}));
+        QCOMPARE(store.Counter(0, 0).Ok(), Hours({{0, 1}}));
+    }
+
+    void countOutOfRangeIsRefused_data()
+    {
+        QTest::addColumn<int>("hour");
+        QTest::addColumn<int>("camera");
+        QTest::addColumn<int>("position");
+        QTest::newRow("hour 24") << 24 << 0 << 0;
+        QTest::newRow("hour -1") << -1 << 0 << 0;
+        QTest::newRow("camera 9") << 3 << 9 << 0;
+        QTest::newRow("position -1") << 3 << 0 << -1;
+    }
+
+    void countOutOfRangeIsRefused()
+    {
+        QFETCH(int, hour);
+        QFETCH(int, camera);
+        QFETCH(int, position);
+        ResultWorkDir dir;
+        FakeResultClock clock(QDateTime(Day17, QTime(10, 0)));
+        ResStatisticsStore store;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("count out of range")));
+        QVERIFY(!store.CountResult(hour, true, camera, position));
+        QCOMPARE(store.Counter(8, 8).Ok(), Hours({}));
+    }
+
+    void parseCounts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QVector<int>>("counts");
+        QTest::newRow("two counts") << "3 4" << Hours({{0, 3}, {1, 4}});
+        QTest::newRow("written form") << CounterNode::CountsText(Hours({{5, 12}, {23, 7}})) << Hours({{5, 12}, {23, 7}});
+        QTest::newRow("empty") << "" << Hours({});
+        QTest::newRow("stops at a word") << "1 2 x 4" << Hours({{0, 1}, {1, 2}});
+        QTest::newRow("tabs and line ends") << "\t5\n6 " << Hours({{0, 5}, {1, 6}});
+        QTest::newRow("more than 24") << QString("1 ").repeated(30) << QVector<int>(24, 1);
+    }
+
+    void parseCounts()
+    {
+        QFETCH(QString, text);
+        QFETCH(QVector<int>, counts);
+        QCOMPARE(CounterNode::ParseCounts(text), counts);
+    }
+
+    void openFailureRunsTheHandler()
+    {
+        ResultWorkDir dir;
+        FakeResultClock clock(QDateTime(Day17, QTime(10, 0)));
+        QVERIFY(QDir().mkpath(QStringLiteral("ResStatistics.db")));
+        int shown = -1;
+        ResStatisticsStore::SetOpenFailureHandler([&shown](int row) { shown = row; });
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("does not open")));
+        ResStatisticsStore store;
+        QCOMPARE(shown, 544);
+        // Counting goes on in memory.
+        QVERIFY(store.CountResult(10, true, 0, 0));
+        QCOMPARE(store.Counter(0, 0).Ok(), Hours({{10, 1}}));
+        QDir(dir.filePath(QStringLiteral("ResStatistics.db"))).removeRecursively();
+        ResultWriter::instance()->Drain();
+        QVERIFY(!ResultWriter::instance()->LastWriteFailed());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestResStatisticsStore)
+#include "tst_resstatisticsstore.moc"
