@@ -23,6 +23,13 @@ if [ ${#missing[@]} -gt 0 ]; then
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
+# The screens' fonts "SimHei" and "wenquanyi" resolve to the packaged CJK font.
+fontalias=/etc/fonts/conf.d/30-monitor-cjk-aliases.conf
+if ! cmp -s "$here/resources/fontconfig/30-monitor-cjk-aliases.conf" "$fontalias"; then
+  install -m 644 "$here/resources/fontconfig/30-monitor-cjk-aliases.conf" "$fontalias" ||
+    echo "warning: cannot install $fontalias"
+fi
+
 jobs="${JOBS:-$(nproc)}"
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$jobs"

@@ -1,0 +1,202 @@
+// Password box: access level by entry, protection, operator password and the time-bound service code.
+#include <QButtonGroup>
+#include <QtTest>
+
+#include "core/appsettings.h"
+#include "core/globals.h"
+#include "core/sysparam.h"
+#include "kittextrows.h"
+#include "modalanswer.h"
+#include "testworkdir.h"
+#include "widgets/accesscheck.h"
+#include "widgets/cancelbtn.h"
+#include "widgets/edit.h"
+#include "widgets/inputbox.h"
+#include "widgets/kitglobals.h"
+#include "widgets/kithost.h"
+#include "widgets/numberkeypad.h"
+#include "widgets/okbtn.h"
+
+namespace {
+const QDateTime Clock(QDate(2026, 3, 5), QTime(14, 20));
+const QString Code = QStringLiteral("4711");
+
+void SetOperatorPassword(SysParam &record, const char *password)
+{
+    std::memset(record.password(), 0, SysParam::PasswordBytes);
+    std::strncpy(record.password(), password, SysParam::PasswordBytes - 1);
+}
+
+void ClickDigits(NumberKeyPad *pad, const QString &digits)
+{
+    for (QChar digit : digits)
+        pad->digitGroup()->button(digit.digitValue())->click();
+}
+}  // namespace
+
+class TestInputbox : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        FillKitTextRows();
+        SysParamLive = &record_;
+        AccessCheck::SetClock([] { return Clock; });
+    }
+    void init()
+    {
+        dir_.reset(new TestWorkDir);
+        QVERIFY(dir_->writeFile(AppSettings::FileName(),
+                                "[access]\nserviceCodeHash=" +
+                                    AccessCheck::HashServiceCode(Code, QStringLiteral("pepper")).toUtf8() + "\n"));
+        AppSettings::Reload();
+        record_ = SysParam();
+        LanguageIndex = 0;
+        KitHost::Instance()->SetAccessLevel(0);
+    }
+    void cleanup() { dir_.reset(); }
+
+    void passwordCheck_data()
+    {
+        QTest::addColumn<int>("protection");
+        QTest::addColumn<QString>("operatorPassword");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<int>("levelBefore");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<int>("level");
+        QTest::addColumn<int>("placeholderRow");
+
+        QTest::newRow("protection off: service code") << 0 << "1111" << Code << 0 << true << 2 << 125;
+        QTest::newRow("protection off: code with time refused") << 0 << "1111" << Code + "030514" << 0 << false << 0 << 357;
+        QTest::newRow("protection on: code alone refused") << 1 << "1111" << Code << 0 << false << 0 << 357;
+        QTest::newRow("protection on: code with month day hour") << 1 << "1111" << Code + "030514" << 0 << true << 2 << 125;
+        QTest::newRow("protection on: last hour's text refused") << 1 << "1111" << Code + "030513" << 0 << false << 0 << 357;
+        QTest::newRow("protection on: minutes do not count") << 1 << "1111" << Code + "0305142" << 0 << false << 0 << 357;
+        QTest::newRow("operator password") << 1 << "1111" << "1111" << 0 << true << 1 << 125;
+        QTest::newRow("operator password is case-sensitive") << 1 << "abC" << "abc" << 0 << false << 0 << 357;
+        QTest::newRow("empty operator password, empty entry") << 1 << "" << "" << 0 << true << 1 << 125;
+        QTest::newRow("wrong password drops service level") << 0 << "1111" << "9999" << 2 << false << 0 << 357;
+        QTest::newRow("wrong password drops operator level") << 0 << "1111" << "9999" << 1 << false << 0 << 357;
+        QTest::newRow("service code wins over equal operator password") << 0 << "4711" << Code << 0 << true << 2 << 125;
+        QTest::newRow("built-in code is not valid once a code is set") << 0 << "1111" << "2580" << 0 << false << 0 << 357;
+    }
+    void passwordCheck()
+    {
+        QFETCH(int, protection);
+        QFETCH(QString, operatorPassword);
+        QFETCH(QString, entry);
+        QFETCH(int, levelBefore);
+        QFETCH(bool, accepted);
+        QFETCH(int, level);
+        QFETCH(int, placeholderRow);
+        record_.slot[Slot::PasswordOn] = protection;
+        SetOperatorPassword(record_, operatorPassword.toUtf8().constData());
+        KitHost::Instance()->SetAccessLevel(levelBefore);
+
+        inputbox box(1);
+        box.entry()->setText(entry);
+        box.accept();
+        QCOMPARE(box.result() == QDialog::Accepted, accepted);
+        QCOMPARE(KitHost::Instance()->AccessLevel(), level);
+        QCOMPARE(box.entry()->placeholderText(), TextRow(placeholderRow));
+        if (!accepted)
+            QVERIFY(box.entry()->text().isEmpty());
+    }
+
+    void defaultServiceCodeWithoutSetting()
+    {
+        QVERIFY(dir_->writeFile(AppSettings::FileName(), ""));
+        AppSettings::Reload();
+        QCOMPARE(AccessCheck::StoredServiceCodeHash(), AccessCheck::DefaultServiceCodeHash());
+        QVERIFY(!AccessCheck::DefaultServiceCodeHash().contains(QStringLiteral("2580")));
+        QCOMPARE(AccessCheck::LevelFor(QStringLiteral("2580"), &record_, Clock, AccessCheck::StoredServiceCodeHash()),
+                 AccessCheck::Service);
+    }
+
+    void malformedSettingGivesNoServiceAccess_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("clear code") << "4711";
+        QTest::newRow("other hash") << "md5:salt:0123";
+        QTest::newRow("short digest") << "sha256:pepper:abcd";
+        QTest::newRow("empty") << "";
+    }
+    void malformedSettingGivesNoServiceAccess()
+    {
+        QFETCH(QString, stored);
+        QVERIFY(!AccessCheck::IsServicePassword(Code, false, Clock, stored));
+        QVERIFY(!AccessCheck::IsServicePassword(stored, false, Clock, stored));
+    }
+
+    void japaneseErrorPlaceholderIsEmpty()
+    {
+        LanguageIndex = 3;
+        inputbox box(1);
+        box.entry()->setText(QStringLiteral("0000"));
+        box.accept();
+        QVERIFY(box.entry()->placeholderText().isEmpty());
+        LanguageIndex = 0;
+    }
+
+    void cancelKeepsLevel_data()
+    {
+        QTest::addColumn<int>("levelBefore");
+        QTest::newRow("none") << 0;
+        QTest::newRow("operator") << 1;
+        QTest::newRow("service") << 2;
+    }
+    void cancelKeepsLevel()
+    {
+        QFETCH(int, levelBefore);
+        KitHost::Instance()->SetAccessLevel(levelBefore);
+        inputbox box(1);
+        ModalAnswer answer(ModalAnswer::Cancel, [](QWidget *open) {
+            static_cast<inputbox *>(open)->entry()->setText(Code);
+        });
+        QCOMPARE(box.exec(), 0);
+        QCOMPARE(KitHost::Instance()->AccessLevel(), levelBefore);
+        QVERIFY(box.entry()->text().isEmpty());
+    }
+
+    // The operator taps the entry, types on the digit pad that opens in the box and confirms; a wrong
+    // first try leaves the box open for a second one.
+    void passwordTypedOnKeypad()
+    {
+        record_.slot[Slot::PasswordOn] = 1;
+        SetOperatorPassword(record_, "1234");
+        inputbox box(1);
+        QCOMPARE(box.geometry(), QRect(534, 233, 750, 550));
+        QCOMPARE(box.cancelButton()->pos(), QPoint(225, 395));
+        QCOMPARE(box.confirmButton()->pos(), QPoint(390, 395));
+        QString placeholderAfterWrongTry;
+        auto type = [](const QString &digits) {
+            return [digits](QWidget *open) {
+                auto *dialog = static_cast<inputbox *>(open);
+                QVERIFY(QTest::qWaitForWindowActive(dialog));
+                QTest::mouseClick(dialog->entry(), Qt::LeftButton);
+                QVERIFY(gpNumKeyPad);
+                QCOMPARE(gpNumKeyPad->field(), dialog->entry());
+                QCOMPARE(gpNumKeyPad->parentWidget(), dialog);
+                QVERIFY(gpNumKeyPad->isVisible());
+                ClickDigits(gpNumKeyPad, digits);
+            };
+        };
+        ModalAnswer answer(ModalAnswer::Confirm, type(QStringLiteral("99")));
+        answer.Then(ModalAnswer::Confirm, [&](QWidget *open) {
+            placeholderAfterWrongTry = static_cast<inputbox *>(open)->entry()->placeholderText();
+            type(QStringLiteral("1234"))(open);
+        });
+        QCOMPARE(box.exec(), 1);
+        QCOMPARE(answer.answered(), 2);
+        QCOMPARE(placeholderAfterWrongTry, TextRow(357));
+        QCOMPARE(KitHost::Instance()->AccessLevel(), 1);
+    }
+
+private:
+    SysParam record_;
+    QScopedPointer<TestWorkDir> dir_;
+};
+
+QTEST_MAIN(TestInputbox)
+#include "tst_inputbox.moc"

@@ -1,0 +1,97 @@
+// Password rules of the access levels.
+#include "widgets/accesscheck.h"
+
+#include <QCryptographicHash>
+#include <QStringList>
+#include <QtDebug>
+#include <cstring>
+
+#include "core/appsettings.h"
+#include "core/sysparam.h"
+
+namespace {
+std::function<QDateTime()> &Clock()
+{
+    static std::function<QDateTime()> clock = [] { return QDateTime::currentDateTime(); };
+    return clock;
+}
+
+// Equal-time comparison, so the time taken does not tell how much of a digest matched.
+bool SameBytes(const QByteArray &a, const QByteArray &b)
+{
+    if (a.size() != b.size())
+        return false;
+    unsigned char diff = 0;
+    for (int i = 0; i < a.size(); ++i)
+        diff |= static_cast<unsigned char>(a.at(i) ^ b.at(i));
+    return diff == 0;
+}
+}  // namespace
+
+void AccessCheck::SetClock(std::function<QDateTime()> clock)
+{
+    Clock() = clock ? std::move(clock) : [] { return QDateTime::currentDateTime(); };
+}
+
+QDateTime AccessCheck::Now()
+{
+    return Clock()();
+}
+
+QString AccessCheck::HashServiceCode(const QString &code, const QString &salt)
+{
+    const QByteArray digest = QCryptographicHash::hash(salt.toUtf8() + code.toUtf8(), QCryptographicHash::Sha256);
+    return QStringLiteral("sha256:%1:%2").arg(salt, QString::fromLatin1(digest.toHex()));
+}
+
+bool AccessCheck::ServiceCodeMatches(const QString &code, const QString &stored)
+{
+    const QStringList parts = stored.split(QLatin1Char(':'));
+    if (parts.size() != 3 || parts.at(0) != QLatin1String("sha256") || parts.at(2).size() != 64) {
+        qWarning() << "service code setting is not of the form sha256:SALT:HEX, service access is off";
+        return false;
+    }
+    const QByteArray expected = QByteArray::fromHex(parts.at(2).toLatin1());
+    const QByteArray actual =
+        QCryptographicHash::hash(parts.at(1).toUtf8() + code.toUtf8(), QCryptographicHash::Sha256);
+    return SameBytes(expected, actual);
+}
+
+QString AccessCheck::DefaultServiceCodeHash()
+{
+    return QStringLiteral("sha256:MdZ4rT8q:60e2055b9d2bb97356a5293a9efe20919fd7e967df029688952c35f46e956a49");
+}
+
+QString AccessCheck::StoredServiceCodeHash()
+{
+    return AppSettings::Value(QStringLiteral("access/serviceCodeHash"), DefaultServiceCodeHash()).toString();
+}
+
+bool AccessCheck::IsServicePassword(const QString &entry, bool protectionOn, const QDateTime &now,
+                                    const QString &storedHash)
+{
+    if (!protectionOn)
+        return ServiceCodeMatches(entry, storedHash);
+    const QString stamp = now.toString(QStringLiteral("MMddhh"));
+    if (entry.size() <= stamp.size() || !entry.endsWith(stamp))
+        return false;
+    return ServiceCodeMatches(entry.left(entry.size() - stamp.size()), storedHash);
+}
+
+bool AccessCheck::IsOperatorPassword(const QString &entry, const SysParam &record)
+{
+    const char *field = record.password();
+    const QString password = QString::fromUtf8(field, int(strnlen(field, SysParam::PasswordBytes)));
+    return entry == password;
+}
+
+AccessCheck::Level AccessCheck::LevelFor(const QString &entry, const SysParam *record, const QDateTime &now,
+                                         const QString &storedHash)
+{
+    const bool protectionOn = record && record->slot[Slot::PasswordOn] != 0;
+    if (IsServicePassword(entry, protectionOn, now, storedHash))
+        return Service;
+    if (record && IsOperatorPassword(entry, *record))
+        return Operator;
+    return None;
+}

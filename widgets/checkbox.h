@@ -1,0 +1,11 @@
+// The settings pages' check box: yellow text in a large font.
+#pragma once
+
+#include <QCheckBox>
+
+class CheckBox : public QCheckBox
+{
+    Q_OBJECT
+public:
+    CheckBox(QWidget *parent, const QString &text);
+};

@@ -1,0 +1,14 @@
+// The kit's coloured push button.
+#include "widgets/colorbutton.h"
+
+ColorButton::ColorButton(const QString &text, QWidget *parent, int colour) : QPushButton(text, parent)
+{
+    setStyleSheet(StyleSheetFor(colour));
+}
+
+QString ColorButton::StyleSheetFor(int colour)
+{
+    return QStringLiteral("QPushButton{background-color: %1;border-radius: 4px;opacity:1;font-size: 18px;color: white}"
+                          "QPushButton:pressed{background-color: rgba(38, 135, 242, 0.5);color: white;}")
+        .arg(colour == 1 ? QStringLiteral("#F24C3F") : QStringLiteral("#2687F2"));
+}

@@ -1,0 +1,209 @@
+// The kit's line edit and its keypad binding.
+#include "widgets/edit.h"
+
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QIntValidator>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QtDebug>
+
+#include "core/globals.h"
+#include "widgets/keypadplacement.h"
+#include "widgets/kitglobals.h"
+#include "widgets/kithost.h"
+#include "widgets/numberinput.h"
+#include "widgets/numberkeypad.h"
+#include "widgets/numcharinput.h"
+
+Edit::Edit(int typeFlags, QWidget *parent) : QLineEdit(parent), typeFlags_(typeFlags), validator_(new QIntValidator(this))
+{
+    setStyleSheet(QStringLiteral("QLineEdit{background-color: white;color: black;}"));
+    if (typeFlags_ & IntegerField)
+        setValidator(validator_);
+    connect(this, &QLineEdit::textChanged, this, &Edit::SlotRange);
+}
+
+void Edit::InsertKey(const QString &key, bool replace)
+{
+    const QByteArray latin = key.toLatin1();
+    if (latin.isEmpty())
+        return;
+    typing_ = true;
+    const QString ch = QString(QLatin1Char(latin.at(0)));
+    setText(replace ? ch : text() + ch);
+    setCursorPosition(text().size());
+}
+
+void Edit::EraseKey(bool *emptied)
+{
+    typing_ = true;
+    QString current = text();
+    if (!current.isEmpty()) {
+        current.chop(1);
+        setText(current);
+    }
+    if (current.isEmpty() && emptied)
+        *emptied = true;
+    setCursorPosition(text().size());
+}
+
+void Edit::SetLimits(int min, int max)
+{
+    min_ = min;
+    max_ = max;
+}
+
+void Edit::SlotRange(const QString &text)
+{
+    if (!limitRule_ || min_ == -1 || max_ == -1)
+        return;
+    if (min_ > max_)
+        std::swap(min_, max_);
+    if (typing_)
+        return;
+    bool ok = false;
+    const int value = text.toInt(&ok, 10);
+    if (!ok)
+        return;
+    const QString limited = QString::number(qBound(min_, value, max_));
+    if (limited != text)
+        setText(limited);
+}
+
+bool Edit::event(QEvent *event)
+{
+    if (EnsureKeypads())
+        return QLineEdit::event(event);
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        FocusIn();
+        break;
+    case QEvent::FocusOut:
+        FocusOut();
+        break;
+    case QEvent::MouseButtonRelease:
+        if (KitHost::Instance()->CurrentEdit())
+            Tap();
+        break;
+    default:
+        break;
+    }
+    return QLineEdit::event(event);
+}
+
+void Edit::FocusIn()
+{
+    if (echoMode() == QLineEdit::Password) {
+        // A password is always typed anew; the field gives its focus back so the keyboard focus does
+        // not stay on the secret.
+        clear();
+        clearFocus();
+        setPlaceholderText(TextRow(125));
+    }
+    KitHost::Instance()->SetCurrentEdit(this);
+}
+
+void Edit::FocusOut()
+{
+    KitHost::Instance()->SetCurrentEdit(nullptr);
+    if (gpNumCharInput)
+        gpNumCharInput->hide();
+    if (gpNumberInput)
+        gpNumberInput->hide();
+    if (gpNumKeyPad) {
+        gpNumKeyPad->close();
+        gpNumKeyPad = nullptr;
+        qInfo() << "gpNumKeyPad is closed";
+    }
+    keypadBound_ = 0;
+    if (typing_) {
+        typing_ = false;
+        SlotRange(text());
+    }
+    emit focusOut();
+}
+
+void Edit::Tap()
+{
+    if (typeFlags_ & LetterField) {
+        boundKeypad_ = gpNumCharInput;
+    } else {
+        if (gpNumKeyPad && keypadBound_ == 0) {
+            gpNumKeyPad->close();
+            gpNumKeyPad = nullptr;
+        }
+        auto *pad = qobject_cast<NumberKeyPad *>(boundKeypad_.data());
+        if (keypadBound_ == 0 || !pad || pad->isClosed()) {
+            pad = new NumberKeyPad(this);
+            boundKeypad_ = pad;
+            gpNumKeyPad = pad;
+            keypadBound_ = 1;
+        } else {
+            // A tap on a field whose pad is already open starts a new entry as well.
+            pad->setFresh(true);
+        }
+        if (gpNumberInput)
+            gpNumberInput->eraseAll();
+        typing_ = false;
+        EntryRestarted();
+    }
+    PlaceKeypad(boundKeypad_.data());
+}
+
+void Edit::PlaceKeypad(QWidget *keypad)
+{
+    if (!keypad)
+        return;
+    QWidget *parent = parentWidget();
+    QWidget *container = parent;
+    QRect field = geometry();
+    if ((typeFlags_ & KeypadInGrandparent) && parent) {
+        field.translate(parent->pos());
+        container = parent->parentWidget();
+    }
+    if (container) {
+        const QPoint at = KeypadPlacement::Position(field, keypad->size(), container->size(), ScreenHeight);
+        if (keypad->parentWidget() != container)
+            keypad->setParent(container);
+        keypad->move(at);
+    }
+    keypad->show();
+    keypad->raise();
+}
+
+void Edit::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    if (key == Qt::Key_Return) {
+        if (gpNumCharInput && gpNumCharInput->isVisible()) {
+            gpNumCharInput->HideUpdate();
+        } else {
+            QMouseEvent release(QEvent::MouseButtonRelease, QPointF(0, 0), Qt::LeftButton, Qt::NoButton,
+                                Qt::NoModifier);
+            QCoreApplication::sendEvent(this, &release);
+        }
+        return;
+    }
+    const bool digit = key >= Qt::Key_0 && key <= Qt::Key_9;
+    if (appendDigits_) {
+        if (digit) {
+            setText(text() + QChar('0' + (key - Qt::Key_0)));
+            if (gpNumKeyPad)
+                gpNumKeyPad->setFresh(false);
+            return;
+        }
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    if (digit) {
+        emit sig_keyPress(key - Qt::Key_0);
+        return;
+    }
+    if (key == Qt::Key_Backspace) {
+        emit sig_keyPress(-1);
+        return;
+    }
+    typing_ = true;
+    QLineEdit::keyPressEvent(event);
+}

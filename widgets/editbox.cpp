@@ -1,0 +1,207 @@
+// The numeric settings field.
+#include "widgets/editbox.h"
+
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+
+#include "widgets/colorbutton.h"
+#include "widgets/editparam.h"
+#include "widgets/kitglobals.h"
+#include "widgets/numberkeypad.h"
+#include "widgets/stylehelpers.h"
+
+namespace {
+ColorButton *MakeStep(const QString &sign, double amount, QWidget *parent)
+{
+    auto *button = new ColorButton(QStringLiteral("%1 %2").arg(sign, QString::number(amount, 'g', 6)), parent, 0);
+    button->setFixedSize(130, 50);
+    SetAutoRepeatButton(button);
+    return button;
+}
+}  // namespace
+
+EditBox::EditBox(int min, int max, QWidget *parent, const QString &caption, const QString &unit, int kind, int divisor)
+    : QWidget(parent), entry_(min, max, kind, divisor)
+{
+    const double d = entry_.divisor();
+    caption_ = new QLabel(caption, this);
+    caption_->setFixedSize(120, 50);
+    caption_->setFont(QFont(QStringLiteral("SimHei"), 27));
+    setLabelColor(Qt::yellow);
+    caption_->setAlignment(Qt::AlignCenter);
+
+    minusFive_ = MakeStep(QStringLiteral("-"), 5 / d, this);
+    minusOne_ = MakeStep(QStringLiteral("-"), 1 / d, this);
+    plusOne_ = MakeStep(QStringLiteral("+"), 1 / d, this);
+    plusFive_ = MakeStep(QStringLiteral("+"), 5 / d, this);
+    connect(minusFive_, &QPushButton::clicked, this, &EditBox::SubFive);
+    connect(minusOne_, &QPushButton::clicked, this, &EditBox::SubOne);
+    connect(plusOne_, &QPushButton::clicked, this, &EditBox::AddOne);
+    connect(plusFive_, &QPushButton::clicked, this, &EditBox::AddFive);
+
+    field_ = new EditParam(Edit::IntegerField | Edit::KeypadInGrandparent, unit, this);
+    field_->setFixedSize(150, 50);
+    field_->setFrame(true);
+    field_->setFont(QFont(QStringLiteral("SimHei"), 27));
+    field_->SetLimits(min, max);
+    field_->intValidator()->setRange(min, max);
+    connect(field_, &Edit::sig_keyPress, this, &EditBox::keyBoardValue);
+    connect(field_, &Edit::focusOut, this, &EditBox::CheckRange);
+
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(caption_);
+    layout->addWidget(minusFive_);
+    layout->addWidget(minusOne_);
+    layout->addWidget(field_);
+    layout->addWidget(plusOne_);
+    layout->addWidget(plusFive_);
+    layout->setSpacing(10);
+    layout->setContentsMargins(40, 0, 0, 0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void EditBox::SetRange(int min, int max)
+{
+    entry_.SetRange(min, max);
+    field_->SetLimits(min, max);
+    field_->intValidator()->setRange(min, max);
+}
+
+void EditBox::SetZeroAllowed(bool allowed)
+{
+    entry_.SetZeroAllowed(allowed);
+}
+
+ColorButton *EditBox::stepButton(int step) const
+{
+    switch (step) {
+    case -5:
+        return minusFive_;
+    case -1:
+        return minusOne_;
+    case 1:
+        return plusOne_;
+    case 5:
+        return plusFive_;
+    default:
+        return nullptr;
+    }
+}
+
+void EditBox::TypeDigit(int digit, bool replace)
+{
+    entry_.TypeDigit(digit, replace);
+    ShowEntry();
+}
+
+void EditBox::EraseDigit()
+{
+    entry_.EraseDigit();
+    ShowEntry();
+}
+
+void EditBox::RestartEntry()
+{
+    entry_.Restart();
+}
+
+void EditBox::AddOne()
+{
+    StepBy(1);
+}
+
+void EditBox::SubOne()
+{
+    StepBy(-1);
+}
+
+void EditBox::AddFive()
+{
+    StepBy(5);
+}
+
+void EditBox::SubFive()
+{
+    StepBy(-5);
+}
+
+void EditBox::StepBy(int step)
+{
+    entry_.Step(step);
+    ShowEntry();
+    emit valueChanged(entry_.value());
+}
+
+void EditBox::setValue(int value)
+{
+    entry_.SetStored(value);
+    CheckRange();
+}
+
+void EditBox::setValue()
+{
+    const QString text = entry_.TextOf(entry_.value());
+    if (!text.isNull())
+        field_->ShowText(text);
+}
+
+void EditBox::setInputValue(int value)
+{
+    entry_.SetStored(value);
+}
+
+int EditBox::value() const
+{
+    return entry_.value();
+}
+
+void EditBox::keyBoardValue(int keyNum)
+{
+    const bool fresh = gpNumKeyPad && gpNumKeyPad->fresh();
+    if (keyNum == -1)
+        entry_.EraseDigit();
+    else
+        entry_.TypeDigit(keyNum, fresh);
+    ShowEntry();
+    if (gpNumKeyPad)
+        gpNumKeyPad->setFresh(false);
+}
+
+void EditBox::CheckRange()
+{
+    entry_.Commit();
+    ShowEntry();
+    emit valueChanged(entry_.value());
+}
+
+void EditBox::setText(const QString &caption)
+{
+    caption_->setText(caption);
+}
+
+int EditBox::getType() const
+{
+    return styleCode_;
+}
+
+void EditBox::setSampleShow()
+{
+    minusFive_->hide();
+    minusOne_->hide();
+    plusOne_->hide();
+    plusFive_->hide();
+}
+
+void EditBox::setLabelColor(const QColor &colour)
+{
+    // An own sheet, so the page's base sheet does not override the caption colour.
+    caption_->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name(QColor::HexArgb)));
+}
+
+void EditBox::ShowEntry()
+{
+    const QString text = entry_.DisplayText();
+    if (!text.isNull())
+        field_->ShowText(text);
+}

@@ -1,0 +1,87 @@
+// Date and time editors that set the system clock.
+#include "widgets/editdatetime.h"
+
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QLabel>
+#include <QProcess>
+#include <QTimeEdit>
+#include <QtDebug>
+
+#include "core/appsettings.h"
+
+namespace {
+void RunProgram(const QString &program, const QStringList &arguments, int timeoutMs)
+{
+    if (AppSettings::Value(QStringLiteral("os/logOnly"), false).toBool()) {
+        qInfo() << "log only:" << program << arguments;
+        return;
+    }
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForStarted(timeoutMs)) {
+        qWarning() << "cannot start" << program << arguments << process.errorString();
+        return;
+    }
+    process.waitForFinished(timeoutMs);
+}
+
+EditDateTime::CommandRunner &Runner()
+{
+    static EditDateTime::CommandRunner runner = RunProgram;
+    return runner;
+}
+
+QString ArrowSheet(const QString &editor)
+{
+    return QStringLiteral("%1::up-button{subcontrol-origin:border;subcontrol-position:right;image: url(./images/right.png);"
+                          "width: %2px;height: %2px;}%1::down-button {subcontrol-origin:border;subcontrol-position:"
+                          "left;image: url(./images/left.png);width: %2px;height: %2px;}")
+        .arg(editor)
+        .arg(60);
+}
+}  // namespace
+
+void EditDateTime::SetCommandRunner(CommandRunner runner)
+{
+    Runner() = runner ? std::move(runner) : CommandRunner(RunProgram);
+}
+
+EditDateTime::EditDateTime(const QString &caption, QWidget *parent)
+    : QWidget(parent), caption_(new QLabel(caption, this)), date_(new QDateEdit(this)), time_(new QTimeEdit(this))
+{
+    setFixedHeight(80);
+    setFont(QFont(QStringLiteral("wenquanyi"), 30));
+    caption_->setStyleSheet(QStringLiteral("color: yellow;"));
+    caption_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    date_->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    time_->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    date_->setFixedSize(330, 60);
+    time_->setFixedSize(330, 60);
+    date_->setAlignment(Qt::AlignCenter);
+    time_->setAlignment(Qt::AlignCenter);
+    date_->setStyleSheet(ArrowSheet(QStringLiteral("QDateEdit")));
+    time_->setStyleSheet(ArrowSheet(QStringLiteral("QTimeEdit")));
+    auto *grid = new QGridLayout(this);
+    grid->addWidget(caption_, 0, 0);
+    grid->addWidget(date_, 0, 1);
+    grid->addWidget(time_, 0, 2);
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(10);
+    grid->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void EditDateTime::SetCurrentDateTime()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    date_->setDate(now.date());
+    time_->setTime(now.time());
+}
+
+void EditDateTime::ApplyToSystemClock()
+{
+    composed_ = QDateTime(date_->date(), time_->time());
+    const QString text = composed_.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    Runner()(QStringLiteral("date"), {QStringLiteral("-s"), text}, 3000);
+    Runner()(QStringLiteral("hwclock"), {QStringLiteral("--systohc")}, 3000);
+}

@@ -1,0 +1,36 @@
+// One IO lamp.
+#include "widgets/iowidget_item.h"
+
+#include <QPainter>
+
+IOWidget_Item::IOWidget_Item(int index, bool isInput, QWidget *parent)
+    : QPushButton(parent), isInput_(isInput), index_(index)
+{
+    setFixedSize(60, 60);
+    setStyleSheet(QStringLiteral("outline:0px;border:none;font-size:20px;color:white;background-color:transparent;"));
+}
+
+void IOWidget_Item::mousePressEvent(QMouseEvent *event)
+{
+    QWidget::mousePressEvent(event);
+}
+
+void IOWidget_Item::mouseReleaseEvent(QMouseEvent *event)
+{
+    QWidget::mouseReleaseEvent(event);
+}
+
+void IOWidget_Item::paintEvent(QPaintEvent *event)
+{
+    {
+        QPainter painter(this);
+        const QColor colour = lit_ ? QColor(Qt::green) : QColor(Qt::red);
+        painter.setPen(colour);
+        painter.setBrush(colour);
+        painter.drawEllipse(12, 0, 36, 36);
+        painter.setFont(QFont(QStringLiteral("SimHei"), 10));
+        painter.setPen(Qt::white);
+        painter.drawText(QRect(0, 40, 60, 20), Qt::AlignCenter, text());
+    }
+    QWidget::paintEvent(event);
+}

@@ -1,0 +1,27 @@
+// One IO lamp of the bottom bar: green while the signal is on, red while off, with the signal's name.
+// Display only: a touch neither presses it nor emits clicked().
+#pragma once
+
+#include <QPushButton>
+
+class IOWidget_Item : public QPushButton
+{
+    Q_OBJECT
+public:
+    IOWidget_Item(int index, bool isInput, QWidget *parent);
+
+    int index() const { return index_; }
+    bool isInput() const { return isInput_; }
+    bool lit() const { return lit_; }
+    void setLit(bool lit) { lit_ = lit; }
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    bool lit_ = false;
+    bool isInput_;
+    int index_;
+};

@@ -1,0 +1,38 @@
+// The camera button row.
+#include "widgets/multiplebtngroup.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QPushButton>
+
+MultipleBtnGroup::MultipleBtnGroup(int cameraCount, QWidget *parent) : QWidget(parent), group_(new QButtonGroup(this))
+{
+    group_->setObjectName(QStringLiteral("btnGroup"));
+    auto *layout = new QHBoxLayout(this);
+    layout->setSpacing(2);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    for (int i = 0; i < cameraCount; ++i) {
+        auto *button = new QPushButton(tr("相机%1").arg(i + 1), this);
+        button->setFixedSize(80, 40);
+        button->setObjectName(QStringLiteral("button%1").arg(i));
+        group_->addButton(button, i);
+        layout->addWidget(button, 0, Qt::AlignCenter);
+    }
+    if (cameraCount > 1) {
+        // QButtonGroup reserves -1 for "no id" and would hand out -2, while the camera title takes -1
+        // for all cameras. The buttons are not checkable, so the group only maps clicks to ids: this
+        // button stays outside it (its id() is then -1) and reports its click through the group.
+        all_ = new QPushButton(tr("所有相机"), this);
+        all_->setFixedSize(80, 40);
+        layout->addWidget(all_);
+        connect(all_, &QPushButton::clicked, this, [this] {
+            emit group_->buttonClicked(all_);
+            emit group_->idClicked(AllCamerasId);
+            QT_WARNING_PUSH
+            QT_WARNING_DISABLE_DEPRECATED
+            emit group_->buttonClicked(AllCamerasId);
+            QT_WARNING_POP
+        });
+    }
+    setStyleSheet(QStringLiteral("QPushButton::disabled{background-color:#444444;}"));
+}

@@ -1,0 +1,134 @@
+// The finger slider.
+#include "widgets/slider.h"
+
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "widgets/colorbutton.h"
+#include "widgets/edit.h"
+#include "widgets/skinpictures.h"
+#include "widgets/stylehelpers.h"
+
+Slider::Slider(int minimum, int maximum, int pageStep, int value, QWidget *parent, const QString &name)
+    : QAbstractSlider(parent), plus_(new ColorButton(QStringLiteral("+ 1"), this, 0)),
+      minus_(new ColorButton(QStringLiteral("- 1"), this, 0)),
+      entry_(new Edit(Edit::IntegerField | Edit::KeypadInGrandparent, this))
+{
+    setOrientation(Qt::Horizontal);
+    setObjectName(name);
+    setMinimum(minimum);
+    setMaximum(maximum);
+    setPageStep(pageStep);
+    setValue(value);
+    plus_->resize(70, 41);
+    minus_->resize(70, 41);
+    SetAutoRepeatButton(plus_);
+    SetAutoRepeatButton(minus_);
+    // The entry is never seen; it only opens the digit keypad and receives what is typed there.
+    entry_->setGeometry(0, 0, 0, 60);
+    connect(plus_, &QPushButton::clicked, this, &Slider::Add);
+    connect(minus_, &QPushButton::clicked, this, &Slider::Sub);
+    connect(entry_, &QLineEdit::textChanged, this, &Slider::SetText);
+    connect(this, &QAbstractSlider::valueChanged, this, [this] {
+        UpdateHandle();
+        update();
+    });
+}
+
+void Slider::Add()
+{
+    setValue(value() + 1);
+}
+
+void Slider::Sub()
+{
+    setValue(value() - 1);
+}
+
+void Slider::SetText(const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    bool ok = false;
+    const uint typed = text.toUInt(&ok, 10);
+    setValue(ok && typed <= uint(INT_MAX) ? int(typed) : (ok ? maximum() : 0));
+}
+
+void Slider::mousePressEvent(QMouseEvent *event)
+{
+    const int x = event->pos().x();
+    if (SliderGeometry::OnHandle(x, handle_.x()))
+        dragStart_ = event->pos();
+    else
+        ForgetDrag();
+}
+
+void Slider::mouseMoveEvent(QMouseEvent *event)
+{
+    if (dragStart_.x() <= 0)
+        return;
+    const int steps = geometry_.DragSteps(event->pos().x() - dragStart_.x(), minimum(), maximum());
+    if (steps == 0)
+        return;
+    setValue(value() + steps);
+    dragStart_ = event->pos();
+}
+
+void Slider::mouseReleaseEvent(QMouseEvent *event)
+{
+    ForgetDrag();
+    if (!SliderGeometry::OnValueBox(event->pos().x()))
+        return;
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::MouseFocusReason);
+    QCoreApplication::sendEvent(entry_, &focusIn);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(0, 0), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(entry_, &release);
+}
+
+void Slider::UpdateHandle()
+{
+    const int fill = geometry_.FillLength(value(), minimum(), maximum());
+    handle_ = QRect(SliderGeometry::TrackLeft + geometry_.margin() + fill, 3, SliderGeometry::HandleWidth, height() - 6);
+}
+
+void Slider::paintEvent(QPaintEvent *event)
+{
+    (void)event;
+    QPainter painter(this);
+    painter.setFont(QFont(QStringLiteral("SimHei"), 16));
+    painter.setPen(Qt::green);
+    painter.drawText(QRect(0, 0, 140, height()), Qt::AlignLeft | Qt::AlignVCenter, objectName());
+    const QRect box(155, 3, 80, height() - 6);
+    painter.drawPixmap(box, SkinPictures::EditBox());
+    painter.drawText(box, Qt::AlignCenter, QString::number(value()));
+    painter.drawPixmap(QRect(SliderGeometry::TrackLeft, 3, geometry_.trackWidth(), height() - 6),
+                       SkinPictures::SliderTrack());
+    const int fill = geometry_.FillLength(value(), minimum(), maximum());
+    painter.drawPixmap(QRect(SliderGeometry::TrackLeft + geometry_.margin(), 11, fill, height() - 22),
+                       SkinPictures::SliderFill());
+    UpdateHandle();
+    painter.drawPixmap(handle_, SkinPictures::SliderHandle());
+}
+
+void Slider::resizeEvent(QResizeEvent *event)
+{
+    QAbstractSlider::resizeEvent(event);
+    geometry_ = SliderGeometry(width());
+    const int y = (height() - 28) / 2 - 6;
+    plus_->move(width() - 70, y);
+    minus_->move(240, y);
+    UpdateHandle();
+}
+
+void SetupSlider(Slider *slider, int minimum, int maximum, int pageStep, int value, const QString &name)
+{
+    slider->setObjectName(name);
+    slider->setMinimum(minimum);
+    slider->setMaximum(maximum);
+    slider->setPageStep(pageStep);
+    slider->setValue(value);
+    slider->ForgetDrag();
+    slider->update();
+}

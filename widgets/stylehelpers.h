@@ -1,0 +1,35 @@
+// Shared look of the kit: window flags of the boxes, the base style sheet of the dark screens, combo-box
+// and button helpers, and the small layout helpers of the camera title row.
+#pragma once
+
+#include <QString>
+
+class QAbstractButton;
+class QFont;
+class QTabWidget;
+class QWidget;
+class ComboBox;
+
+// Frameless and customised window flags, plus stay-on-top when `onTop` (all earlier flags replaced).
+void SetFramelessFlags(QWidget *widget, bool onTop);
+
+// The built-in sheet of the settings screens, camera panels and editor (34 rules, no separators).
+const QString &BaseStyleSheet();
+// Sets BaseStyleSheet() immediately followed by `extra`.
+void ApplyBaseStyleSheet(QWidget *widget, const QString &extra);
+// The see-through mode of the settings dialog.
+void ApplyTransparentTabStyle(QWidget *dialog, QTabWidget *tabWidget);
+
+// Font on the combo box's own list view, then on the combo box.
+void SetComboBoxFont(ComboBox *combo, const QFont &font);
+// The kit's white combo-box sheet with popup rows of `itemHeight` pixels.
+void SetComboBoxStyle(QWidget *combo, int itemHeight);
+// Auto-repeat: first repeat after 300 ms, then every 50 ms.
+void SetAutoRepeatButton(QAbstractButton *button);
+
+// Marks the camera button "button<index>" among the descendants of `group`: 1.25 times larger and
+// disabled. Nothing when there is no such button.
+void CreateTitleButtons(QWidget *group, int index);
+
+// "<font style='color:COLOUR;'>TEXT</font>", substituted in one pass.
+QString ColoredText(const QString &colour, const QString &text);

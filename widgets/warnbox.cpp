@@ -1,0 +1,68 @@
+// The warning box of every screen.
+#include "widgets/warnbox.h"
+
+#include <QPainter>
+#include <QPushButton>
+
+#include "widgets/kitglobals.h"
+#include "widgets/stylehelpers.h"
+
+namespace {
+QRect WarnboxGeometry()
+{
+    return QRect(ScreenWidth / 2 - 300, ScreenHeight / 2 - 210, 600, 420);
+}
+}  // namespace
+
+Warnbox::Warnbox(QWidget *parent) : QDialog(parent), closeButton_(new QPushButton(this))
+{
+    SetFramelessFlags(this, true);
+    setGeometry(WarnboxGeometry());
+    closeButton_->setObjectName(QStringLiteral("closeBtn"));
+    closeButton_->setGeometry(540, 0, 60, 60);
+    closeButton_->setStyleSheet(QStringLiteral("QPushButton{background-color: red;border-image: url(:/Close.png);}"));
+    connect(closeButton_, &QPushButton::clicked, this, &Warnbox::acceptDialog);
+}
+
+void Warnbox::setText(const QString &text)
+{
+    text_ = text;
+    update();
+}
+
+int Warnbox::exec()
+{
+    const Qt::WindowFlags before = windowFlags();
+    const bool raiseToTop = isWindow() && !(before & Qt::WindowStaysOnTopHint);
+    if (raiseToTop) {
+        const QRect geometry = this->geometry();
+        SetFramelessFlags(this, true);
+        setGeometry(geometry);
+    }
+    const int result = QDialog::exec();
+    if (raiseToTop) {
+        const QRect geometry = this->geometry();
+        setWindowFlags(before);
+        setGeometry(geometry);
+    }
+    return result;
+}
+
+void Warnbox::acceptDialog()
+{
+    close();
+}
+
+void Warnbox::paintEvent(QPaintEvent *event)
+{
+    (void)event;
+    QPainter painter(this);
+    painter.setFont(QFont(QStringLiteral("SimHei"), 15));
+    painter.setPen(Qt::NoPen);
+    painter.fillRect(QRect(0, 0, width(), 60), QColor(0x35, 0x3D, 0x45));
+    painter.fillRect(QRect(0, 60, width(), height() - 60), QColor(0x26, 0x2E, 0x34));
+    painter.drawPixmap(QRect(width() / 2 - 30, height() / 2 - 67, 60, 54), QPixmap(QStringLiteral(":/Warn.png")));
+    painter.setPen(Qt::white);
+    painter.drawText(QRect(15, 15, 96, 33), Qt::AlignCenter, tr("警告提示"));
+    painter.drawText(QRect(100, 190, 400, 150), Qt::AlignCenter | Qt::TextWordWrap, text_);
+}
