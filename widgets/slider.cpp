@@ -52,8 +52,8 @@ void Slider::SetText(const QString &text)
     if (text.isEmpty())
         return;
     bool ok = false;
-    const uint typed = text.toUInt(&ok, 10);
-    setValue(ok && typed <= uint(INT_MAX) ? int(typed) : (ok ? maximum() : 0));
+    const qulonglong typed = text.toULongLong(&ok, 10);
+    setValue(ok ? int(qMin<qulonglong>(typed, INT_MAX)) : 0);
 }
 
 void Slider::mousePressEvent(QMouseEvent *event)

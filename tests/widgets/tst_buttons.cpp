@@ -1,0 +1,270 @@
+// Buttons, combo boxes, the camera button row, the dialog frame and the style helpers.
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QTabWidget>
+#include <QTimeEdit>
+#include <QtTest>
+
+#include "widgets/ccomp_dialogframe.h"
+#include "widgets/checkbox.h"
+#include "widgets/colorbutton.h"
+#include "widgets/combobox.h"
+#include "widgets/custombutton.h"
+#include "widgets/editdatetime.h"
+#include "widgets/fieldhelpers.h"
+#include "widgets/multiplebtngroup.h"
+#include "widgets/stylehelpers.h"
+
+class TestButtons : public QObject
+{
+    Q_OBJECT
+private slots:
+    void colorButtonColour_data()
+    {
+        QTest::addColumn<int>("colour");
+        QTest::addColumn<QString>("background");
+        QTest::newRow("0 blue") << 0 << "#2687F2";
+        QTest::newRow("1 red") << 1 << "#F24C3F";
+        QTest::newRow("2 blue") << 2 << "#2687F2";
+        QTest::newRow("-1 blue") << -1 << "#2687F2";
+    }
+    void colorButtonColour()
+    {
+        QFETCH(int, colour);
+        QFETCH(QString, background);
+        ColorButton button(QStringLiteral("确定"), nullptr, colour);
+        QCOMPARE(button.styleSheet(),
+                 QStringLiteral("QPushButton{background-color: %1;border-radius: 4px;opacity:1;font-size: 18px;color: "
+                                "white}QPushButton:pressed{background-color: rgba(38, 135, 242, 0.5);color: white;}")
+                     .arg(background));
+        QCOMPARE(button.text(), QStringLiteral("确定"));
+    }
+
+    void customButtonIsCheckable()
+    {
+        customButton button(nullptr);
+        QVERIFY(button.isCheckable());
+        QVERIFY(button.styleSheet().startsWith(QStringLiteral("QPushButton:checked{background-color: #2687F2;")));
+    }
+
+    void comboBoxIgnoresWheelAndReportsPresses()
+    {
+        QWidget page;
+        auto *combo = new ComboBox(&page);
+        combo->addItems({QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三")});
+        combo->setCurrentIndex(1);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QCOMPARE(combo->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(combo->view(), static_cast<QAbstractItemView *>(combo->listView()));
+        QWheelEvent wheel(QPointF(5, 5), combo->mapToGlobal(QPoint(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(combo, &wheel);
+        QCOMPARE(combo->currentIndex(), 1);
+        QSignalSpy clicked(combo, &ComboBox::clicked);
+        QTest::mousePress(combo, Qt::LeftButton);
+        QCOMPARE(clicked.count(), 1);
+        combo->hidePopup();
+        QTest::mouseRelease(combo, Qt::LeftButton);
+        QCOMPARE(clicked.count(), 1);
+    }
+
+    void comboBoxStyleAndFont()
+    {
+        ComboBox combo(nullptr);
+        SetComboBoxStyle(&combo, 50);
+        QCOMPARE(combo.styleSheet(),
+                 QStringLiteral("QComboBox{background-color:white;border-radius:4px;border:none;}QComboBox::drop-down{"
+                                "width:30px;height:50;border-style:none;}QComboBox::down-arrow{width:15px;height:12px;"
+                                "image:url(:/down-arrow.png);}QComboBox QAbstractItemView::item{height:50px;background-"
+                                "color: white;}QComboBox QAbstractItemView::item:hover{color: black;}QComboBox "
+                                "QAbstractItemView::item:selected{color: black;}QComboBox::tab-bar{border-width:0px;}"));
+        QVERIFY(!QPixmap(QStringLiteral(":/down-arrow.png")).isNull());
+        const QFont font(QStringLiteral("SimHei"), 21);
+        SetComboBoxFont(&combo, font);
+        QCOMPARE(combo.font().pointSize(), 21);
+        QCOMPARE(combo.listView()->font().pointSize(), 21);
+    }
+
+    void autoRepeat()
+    {
+        QPushButton button;
+        SetAutoRepeatButton(&button);
+        QVERIFY(button.autoRepeat());
+        QCOMPARE(button.autoRepeatDelay(), 300);
+        QCOMPARE(button.autoRepeatInterval(), 50);
+    }
+
+    void cameraButtons_data()
+    {
+        QTest::addColumn<int>("cameras");
+        QTest::addColumn<int>("buttons");
+        QTest::newRow("one camera: no all-cameras button") << 1 << 1;
+        QTest::newRow("eight cameras") << 8 << 9;
+    }
+    void cameraButtons()
+    {
+        QFETCH(int, cameras);
+        QFETCH(int, buttons);
+        MultipleBtnGroup row(cameras, nullptr);
+        QCOMPARE(row.findChildren<QPushButton *>().size(), buttons);
+        QCOMPARE(row.allButton() != nullptr, cameras > 1);
+        auto *group = row.findChild<QButtonGroup *>(QStringLiteral("btnGroup"));
+        QVERIFY(group);
+        auto *first = row.findChild<QPushButton *>(QStringLiteral("button0"));
+        QVERIFY(first);
+        QCOMPARE(first->text(), QStringLiteral("相机1"));
+        QCOMPARE(first->size(), QSize(80, 40));
+        QCOMPARE(group->id(first), 0);
+    }
+
+    void allCamerasReportsMinusOne()
+    {
+        MultipleBtnGroup row(4, nullptr);
+        QButtonGroup *group = row.buttonGroup();
+        qRegisterMetaType<QAbstractButton *>();
+        QSignalSpy ids(group, &QButtonGroup::idClicked);
+        QSignalSpy buttons(group, qOverload<QAbstractButton *>(&QButtonGroup::buttonClicked));
+        row.allButton()->click();
+        row.findChild<QPushButton *>(QStringLiteral("button2"))->click();
+        QCOMPARE(ids.count(), 2);
+        QCOMPARE(ids.at(0).at(0).toInt(), -1);
+        QCOMPARE(ids.at(1).at(0).toInt(), 2);
+        QCOMPARE(buttons.at(0).at(0).value<QAbstractButton *>(), static_cast<QAbstractButton *>(row.allButton()));
+        QCOMPARE(group->id(row.allButton()), -1);
+        QCOMPARE(row.allButton()->text(), QStringLiteral("所有相机"));
+    }
+
+    void titleButtonMarksCamera_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::newRow("no button -1") << -1;
+        QTest::newRow("out of range") << 5;
+        QTest::newRow("camera 2") << 2;
+    }
+    void titleButtonMarksCamera()
+    {
+        QFETCH(int, index);
+        MultipleBtnGroup row(4, nullptr);
+        CreateTitleButtons(&row, index);
+        for (int i = 0; i < 4; ++i) {
+            auto *button = row.findChild<QPushButton *>(QStringLiteral("button%1").arg(i));
+            QCOMPARE(button->size(), i == index ? QSize(100, 50) : QSize(80, 40));
+            QCOMPARE(button->isEnabled(), i != index);
+        }
+        QCOMPARE(row.styleSheet(), QStringLiteral("QPushButton::disabled{background-color:#444444;}"));
+    }
+
+    void coloredText()
+    {
+        QCOMPARE(ColoredText(QStringLiteral("red"), QStringLiteral("NG 3")),
+                 QStringLiteral("<font style='color:red;'>NG 3</font>"));
+        QCOMPARE(ColoredText(QStringLiteral("%2"), QStringLiteral("%1 x")),
+                 QStringLiteral("<font style='color:%2;'>%1 x</font>"));
+    }
+
+    void baseStyleSheet()
+    {
+        const QString &sheet = BaseStyleSheet();
+        QCOMPARE(sheet.count(QLatin1Char('}')), 34);
+        QVERIFY(sheet.startsWith(QStringLiteral("QWidget{background-color: #1E1E1E;outline:0px;border:none;}")));
+        QVERIFY(sheet.endsWith(QStringLiteral("QLineEdit:focus{background:white;color:black;}")));
+        QVERIFY(sheet.contains(QStringLiteral("}QPushButton#okBtn{outline:0px;border:none;font-size:32px;")));
+        QWidget widget;
+        ApplyBaseStyleSheet(&widget, QString());
+        QCOMPARE(widget.styleSheet(), sheet);
+        ApplyBaseStyleSheet(&widget, QStringLiteral("QLabel{color:red;}"));
+        QCOMPARE(widget.styleSheet(), sheet + QStringLiteral("QLabel{color:red;}"));
+        for (const char *picture : {":/Checked.png", ":/Unchecked.png", ":/img/Resources/RadioBox1.png",
+                                    ":/img/Resources/RadioBox2.png"})
+            QVERIFY2(!QPixmap(QString::fromLatin1(picture)).isNull(), picture);
+    }
+
+    void transparentTabs()
+    {
+        QDialog dialog;
+        auto *tabs = new QTabWidget(&dialog);
+        ApplyTransparentTabStyle(&dialog, tabs);
+        QVERIFY(dialog.testAttribute(Qt::WA_TranslucentBackground));
+        QVERIFY(tabs->styleSheet().startsWith(QStringLiteral("QTabWidget::pane{border: none;")));
+        QVERIFY(dialog.styleSheet().contains(QStringLiteral("QPushButton#okBtn{background-color: transparent;")));
+    }
+
+    void dialogFrame()
+    {
+        QTest::ignoreMessage(QtInfoMsg, "open dialog:系统参数");
+        CComp_DialogFrame frame(QStringLiteral("系统参数"));
+        auto *bar = frame.findChild<QWidget *>(QStringLiteral("titleBar"));
+        auto *title = frame.findChild<QLabel *>(QStringLiteral("labtitle"));
+        auto *ok = frame.findChild<QPushButton *>(QStringLiteral("okBtn"));
+        QVERIFY(bar && title && ok && frame.findChild<QWidget *>(QStringLiteral("contentWgt")));
+        QCOMPARE(title->text(), QStringLiteral("系统参数"));
+        QCOMPARE(ok->text(), QStringLiteral("确定"));
+        QCOMPARE(ok->size(), QSize(120, 60));
+        QCOMPARE(bar->maximumHeight(), 60);
+        QCOMPARE(frame.minimumSize(), QSize(1000, 800));
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QSignalSpy accepted(&frame, &QDialog::accepted);
+        QTest::mousePress(ok, Qt::LeftButton);  // pressing alone confirms
+        QCOMPARE(accepted.count(), 1);
+        QCOMPARE(frame.result(), int(QDialog::Accepted));
+    }
+
+    void fieldHelpers()
+    {
+        QCheckBox box;
+        SetCheckBoxChecked(&box, true);
+        QCOMPARE(box.checkState(), Qt::Checked);
+        QVERIFY(IsCheckBoxChecked(&box));
+        box.setCheckState(Qt::PartiallyChecked);
+        QVERIFY(!IsCheckBoxChecked(&box));
+        SetCheckBoxChecked(&box, false);
+        QCOMPARE(box.checkState(), Qt::Unchecked);
+        QLineEdit edit;
+        SetLineEditNumber(&edit, -42);
+        QCOMPARE(edit.text(), QStringLiteral("-42"));
+        QCOMPARE(LineEditToInt(&edit), -42);
+        edit.setText(QStringLiteral("12x"));
+        QCOMPARE(LineEditToInt(&edit), 0);
+        CheckBox large(nullptr, QStringLiteral("启用"));
+        QCOMPARE(large.font().pointSize(), 28);
+    }
+
+    void systemClockCommands()
+    {
+        struct Call
+        {
+            QString program;
+            QStringList arguments;
+            int timeout;
+        };
+        QList<Call> calls;
+        EditDateTime::SetCommandRunner([&](const QString &program, const QStringList &arguments, int timeoutMs) {
+            calls.append({program, arguments, timeoutMs});
+        });
+        EditDateTime editor(QStringLiteral("系统时间"), nullptr);
+        QCOMPARE(editor.dateEdit()->displayFormat(), QStringLiteral("yyyy-MM-dd"));
+        QCOMPARE(editor.timeEdit()->displayFormat(), QStringLiteral("HH:mm:ss"));
+        QCOMPARE(editor.dateEdit()->size(), QSize(330, 60));
+        QCOMPARE(editor.height(), 80);
+        editor.dateEdit()->setDate(QDate(2026, 3, 5));
+        editor.timeEdit()->setTime(QTime(14, 20, 7));
+        editor.ApplyToSystemClock();
+        EditDateTime::SetCommandRunner(nullptr);
+        QCOMPARE(calls.size(), 2);
+        QCOMPARE(calls[0].program, QStringLiteral("date"));
+        QCOMPARE(calls[0].arguments, QStringList({QStringLiteral("-s"), QStringLiteral("2026-03-05 14:20:07")}));
+        QCOMPARE(calls[0].timeout, 3000);
+        QCOMPARE(calls[1].program, QStringLiteral("hwclock"));
+        QCOMPARE(calls[1].arguments, QStringList({QStringLiteral("--systohc")}));
+    }
+};
+
+QTEST_MAIN(TestButtons)
+#include "tst_buttons.moc"

@@ -1,0 +1,391 @@
+// Edit fields: typed entry and range rule, display by divisor, keypad binding and placement.
+#include <QButtonGroup>
+#include <QLabel>
+#include <QtTest>
+
+#include "kittextrows.h"
+#include "widgets/colorbutton.h"
+#include "widgets/edit.h"
+#include "widgets/editbox.h"
+#include "widgets/editboxentry.h"
+#include "widgets/editparam.h"
+#include "widgets/keypadplacement.h"
+#include "widgets/kitglobals.h"
+#include "widgets/kithost.h"
+#include "widgets/numberinput.h"
+#include "widgets/numberkeypad.h"
+#include "widgets/numcharinput.h"
+
+namespace {
+// Keys: digits are typed, 'f' makes the next digit replace (a fresh pad), 't' is a tap that empties the
+// field, '<' erases one digit.
+void Type(EditBoxEntry &entry, const QString &keys)
+{
+    bool replace = false;
+    for (QChar key : keys) {
+        if (key == QLatin1Char('f')) {
+            replace = true;
+        } else if (key == QLatin1Char('t')) {
+            entry.Restart();
+        } else if (key == QLatin1Char('<')) {
+            entry.EraseDigit();
+        } else {
+            entry.TypeDigit(key.digitValue(), replace);
+            replace = false;
+        }
+    }
+}
+
+void ClickDigits(NumberKeyPad *pad, const QString &digits)
+{
+    for (QChar digit : digits)
+        pad->digitGroup()->button(digit.digitValue())->click();
+}
+}  // namespace
+
+class TestEditFields : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        FillKitTextRows();
+        EnsureKeypads();
+    }
+    void cleanup() { KitHost::Instance()->SetCurrentEdit(nullptr); }
+
+    void typedEntry_data()
+    {
+        QTest::addColumn<int>("min");
+        QTest::addColumn<int>("max");
+        QTest::addColumn<bool>("zeroAllowed");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("divisor");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("whileTyping");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("text");
+
+        QTest::newRow("5 0 in 30..9999 gives 50") << 30 << 9999 << false << 0 << 1 << 100 << "t50" << "50" << 50 << "50";
+        QTest::newRow("4 5 in 30..9999 gives 45") << 30 << 9999 << false << 0 << 1 << 100 << "t45" << "45" << 45 << "45";
+        QTest::newRow("5 alone is raised to 30 on commit") << 30 << 9999 << false << 0 << 1 << 100 << "t5" << "5" << 30 << "30";
+        QTest::newRow("too large is cut to max on commit") << 30 << 9999 << false << 0 << 1 << 100 << "t99999" << "99999" << 9999 << "9999";
+        QTest::newRow("allowed zero stays") << 30 << 9999 << true << 0 << 1 << 100 << "t0" << "0" << 0 << "0";
+        QTest::newRow("zero not allowed becomes min") << 30 << 9999 << false << 0 << 1 << 100 << "t0" << "0" << 30 << "30";
+        QTest::newRow("tap and leave keeps the value") << 30 << 9999 << false << 0 << 1 << 100 << "t" << "" << 100 << "100";
+        QTest::newRow("erased to empty keeps the value") << 30 << 9999 << false << 0 << 1 << 100 << "t5<" << "" << 100 << "100";
+        QTest::newRow("fresh pad replaces the value") << 0 << 9999 << false << 0 << 1 << 25 << "f3" << "3" << 3 << "3";
+        QTest::newRow("pad no longer fresh extends the value") << 0 << 9999 << false << 0 << 1 << 25 << "3" << "253" << 253 << "253";
+        QTest::newRow("extended value clamped on commit") << 0 << 100 << false << 0 << 1 << 25 << "3" << "253" << 100 << "100";
+        QTest::newRow("backspace on the shown value") << 0 << 9999 << false << 0 << 1 << 123 << "<" << "12" << 12 << "12";
+        QTest::newRow("fresh 1 2 0 then backspace") << 0 << 9999 << false << 0 << 1 << 7 << "f120<" << "12" << 12 << "12";
+        QTest::newRow("divisor 10 shows tenths") << 0 << 100 << false << 2 << 10 << 15 << "t16" << "1.6" << 16 << "1.6";
+        QTest::newRow("divisor 10 whole number") << 0 << 100 << false << 2 << 10 << 15 << "t20" << "2" << 20 << "2";
+        QTest::newRow("divisor 10 range in value units") << 5 << 100 << false << 2 << 10 << 15 << "t3" << "0.3" << 5 << "0.5";
+        QTest::newRow("digits beyond nine are ignored") << 0 << 2147483647 << false << 0 << 1 << 0 << "t1234567890123" << "123456789" << 123456789 << "123456789";
+    }
+    void typedEntry()
+    {
+        QFETCH(int, min);
+        QFETCH(int, max);
+        QFETCH(bool, zeroAllowed);
+        QFETCH(int, kind);
+        QFETCH(int, divisor);
+        QFETCH(int, start);
+        QFETCH(QString, keys);
+        QFETCH(QString, whileTyping);
+        QFETCH(int, value);
+        QFETCH(QString, text);
+        EditBoxEntry entry(min, max, kind, divisor);
+        entry.SetZeroAllowed(zeroAllowed);
+        entry.SetStored(start);
+        Type(entry, keys);
+        QCOMPARE(entry.DisplayText(), whileTyping);
+        QCOMPARE(entry.value(), start);  // nothing is committed while typing
+        QCOMPARE(entry.Commit(), value);
+        QCOMPARE(entry.DisplayText(), text);
+    }
+
+    void stepsAndStoredValues_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<int>("value");
+        QTest::newRow("plus one at an allowed 0") << 0 << 1 << 30;
+        QTest::newRow("minus one at min") << 30 << -1 << 30;
+        QTest::newRow("minus one from 31 to 30") << 31 << -1 << 30;
+        QTest::newRow("minus five at 32 stays at min") << 32 << -5 << 30;
+        QTest::newRow("plus five at max") << 9999 << 5 << 9999;
+        QTest::newRow("unchecked stored value moves then is limited") << 5 << 1 << 30;
+    }
+    void stepsAndStoredValues()
+    {
+        QFETCH(int, stored);
+        QFETCH(int, step);
+        QFETCH(int, value);
+        EditBoxEntry entry(30, 9999, 0, 1);
+        entry.SetZeroAllowed(true);
+        entry.SetStored(stored);
+        QCOMPARE(entry.Step(step), value);
+    }
+
+    void editBoxShowsValueByKind()
+    {
+        QWidget page;
+        EditBox box(30, 9999, &page, QStringLiteral("曝光"), QString(), 0, 1);
+        box.SetZeroAllowed(true);
+        QSignalSpy changed(&box, &EditBox::valueChanged);
+        box.setValue(0);
+        QCOMPARE(box.field()->text(), QStringLiteral("0"));
+        QCOMPARE(box.value(), 0);
+        box.setValue(5);
+        QCOMPARE(box.field()->text(), QStringLiteral("30"));
+        QCOMPARE(box.value(), 30);
+        box.setValue(0);
+        box.stepButton(1)->click();
+        QCOMPARE(box.value(), 30);
+        QCOMPARE(changed.count(), 4);
+        QCOMPARE(changed.last().at(0).toInt(), 30);
+        QCOMPARE(box.getType(), 4);
+
+        EditBox tenths(0, 100, &page, QStringLiteral("增益"), QString(), 2, 10);
+        tenths.setValue(15);
+        QCOMPARE(tenths.field()->text(), QStringLiteral("1.5"));
+        tenths.stepButton(1)->click();
+        QCOMPARE(tenths.value(), 16);
+        QCOMPARE(tenths.field()->text(), QStringLiteral("1.6"));
+        tenths.setInputValue(40);
+        QCOMPARE(tenths.field()->text(), QStringLiteral("1.6"));
+        tenths.setValue();
+        QCOMPARE(tenths.field()->text(), QStringLiteral("4"));
+    }
+
+    void editBoxStepTexts_data()
+    {
+        QTest::addColumn<int>("divisor");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("divisor 1") << 1 << QStringList{"- 5", "- 1", "+ 1", "+ 5"};
+        QTest::newRow("divisor 10") << 10 << QStringList{"- 0.5", "- 0.1", "+ 0.1", "+ 0.5"};
+    }
+    void editBoxStepTexts()
+    {
+        QFETCH(int, divisor);
+        QFETCH(QStringList, texts);
+        EditBox box(0, 100, nullptr, QStringLiteral("值"), QString(), 2, divisor);
+        const QStringList actual{box.stepButton(-5)->text(), box.stepButton(-1)->text(), box.stepButton(1)->text(),
+                                 box.stepButton(5)->text()};
+        QCOMPARE(actual, texts);
+        QVERIFY(box.stepButton(1)->autoRepeat());
+        QCOMPARE(box.stepButton(1)->autoRepeatDelay(), 300);
+        QCOMPARE(box.stepButton(1)->autoRepeatInterval(), 50);
+        QCOMPARE(box.stepButton(1)->size(), QSize(130, 50));
+        QCOMPARE(box.field()->size(), QSize(150, 50));
+        QCOMPARE(box.captionLabel()->size(), QSize(120, 50));
+        box.setSampleShow();
+        QVERIFY(box.stepButton(1)->isHidden());
+    }
+
+    void unitLabelInsideField()
+    {
+        EditBox box(0, 100, nullptr, QStringLiteral("延时"), QStringLiteral("ms"), 0, 1);
+        QLabel *unit = box.field()->unitLabel();
+        QVERIFY(unit);
+        QCOMPARE(unit->size(), QSize(16 * 2 + 10, 35));
+        box.setValue(42);
+        QCOMPARE(unit->x(), (int(13.5 * 2) + 150 - unit->width()) / 2);
+        QCOMPARE(unit->y(), (50 - 35) / 2);
+        box.setValue(100);
+        QCOMPARE(unit->x(), (int(13.5 * 3) + 150 - unit->width()) / 2);
+    }
+
+    // Typed on the keypad, "5" "0" reaches 50 and is checked only when the pad's confirm key ends the
+    // entry; a second tap on the field with its pad still open starts a new entry.
+    void editBoxTypedOnKeypad()
+    {
+        QWidget page;
+        page.resize(1200, 700);
+        auto *box = new EditBox(30, 9999, &page, QStringLiteral("曝光"), QString(), 0, 1);
+        box->move(100, 100);
+        box->setValue(100);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        QSignalSpy changed(box, &EditBox::valueChanged);
+
+        QTest::mouseClick(box->field(), Qt::LeftButton);
+        QVERIFY(gpNumKeyPad);
+        NumberKeyPad *pad = gpNumKeyPad;
+        QCOMPARE(pad->parentWidget(), &page);
+        const QRect field(box->field()->geometry().translated(box->pos()));
+        QCOMPARE(pad->pos(), QPoint(field.x(), field.bottom() + 1 + 5));
+        QCOMPARE(box->field()->text(), QString());
+        ClickDigits(pad, QStringLiteral("50"));
+        QCOMPARE(box->field()->text(), QStringLiteral("50"));
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(box->value(), 100);
+
+        QTest::mouseClick(box->field(), Qt::LeftButton);
+        QCOMPARE(gpNumKeyPad.data(), pad);  // the open pad is kept
+        ClickDigits(pad, QStringLiteral("45"));
+        QCOMPARE(box->field()->text(), QStringLiteral("45"));
+
+        pad->confirmButton()->click();
+        QCOMPARE(box->value(), 45);
+        QCOMPARE(box->field()->text(), QStringLiteral("45"));
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(!gpNumKeyPad || gpNumKeyPad->isClosed());
+        QVERIFY(!box->field()->hasFocus());
+        QCOMPARE(KitHost::Instance()->CurrentEdit(), nullptr);
+    }
+
+    void editBoxPhysicalKeysAfterTap()
+    {
+        QWidget page;
+        page.resize(1200, 700);
+        auto *box = new EditBox(0, 9999, &page, QStringLiteral("值"), QString(), 0, 1);
+        box->setValue(7);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        QTest::mouseClick(box->field(), Qt::LeftButton);
+        QVERIFY(gpNumKeyPad && gpNumKeyPad->fresh());
+        QTest::keyClicks(box->field(), QStringLiteral("120"));
+        QCOMPARE(box->field()->text(), QStringLiteral("120"));
+        QTest::keyClick(box->field(), Qt::Key_Backspace);
+        QCOMPARE(box->field()->text(), QStringLiteral("12"));
+        box->field()->clearFocus();
+        QCOMPARE(box->value(), 12);
+    }
+
+    void plainEditLimits()
+    {
+        Edit swapped(Edit::IntegerField);
+        swapped.SetLimits(100, 10);
+        swapped.setText(QStringLiteral("500"));
+        QCOMPARE(swapped.minimum(), 10);
+        QCOMPARE(swapped.maximum(), 100);
+        QCOMPARE(swapped.text(), QStringLiteral("100"));
+
+        // Typed digits wait for the commit; text the program writes is limited at once.
+        QWidget page;
+        auto *edit = new Edit(Edit::IntegerField, &page);
+        edit->SetLimits(30, 9999);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        edit->setFocus();
+        QTRY_VERIFY(edit->hasFocus());
+        NumberKeyPad pad(edit);
+        pad.setContent(5);
+        QCOMPARE(edit->text(), QStringLiteral("5"));
+        pad.setContent(0);
+        QCOMPARE(edit->text(), QStringLiteral("50"));
+        pad.eraseContent();
+        edit->clearFocus();
+        QCOMPARE(edit->text(), QStringLiteral("30"));
+        edit->setText(QStringLiteral("12"));
+        QCOMPARE(edit->text(), QStringLiteral("30"));
+    }
+
+    void freshPadOnPlainField()
+    {
+        Edit edit(Edit::IntegerField);
+        edit.setText(QStringLiteral("42"));
+        NumberKeyPad pad(&edit);
+        QVERIFY(pad.fresh());
+        pad.setContent(7);
+        QCOMPARE(edit.text(), QStringLiteral("7"));
+        pad.setContent(3);
+        QCOMPARE(edit.text(), QStringLiteral("73"));
+        QVERIFY(!pad.fresh());
+
+        edit.setText(QStringLiteral("5"));
+        pad.eraseContent();
+        QCOMPARE(edit.text(), QString());
+        QVERIFY(pad.fresh());
+        edit.setText(QStringLiteral("9"));
+        pad.setContent(4);
+        QCOMPARE(edit.text(), QStringLiteral("4"));
+    }
+
+    void placement_data()
+    {
+        QTest::addColumn<QRect>("field");
+        QTest::addColumn<QSize>("container");
+        QTest::addColumn<QPoint>("position");
+        const QSize pad(427, 230);
+        QTest::newRow("below the field") << QRect(100, 100, 150, 50) << QSize(1818, 1017) << QPoint(100, 155);
+        QTest::newRow("near the bottom: above") << QRect(100, 800, 150, 50) << QSize(1818, 1017) << QPoint(100, 580);
+        QTest::newRow("right edge: shifted left") << QRect(1700, 100, 150, 50) << QSize(1818, 1017) << QPoint(1391, 155);
+        QTest::newRow("short container: 5 above the field") << QRect(10, 300, 150, 50) << QSize(600, 400) << QPoint(10, 65);
+        QTest::newRow("password box entry") << QRect(100, 230, 550, 60) << QSize(750, 550) << QPoint(100, 295);
+    }
+    void placement()
+    {
+        QFETCH(QRect, field);
+        QFETCH(QSize, container);
+        QFETCH(QPoint, position);
+        QCOMPARE(KeypadPlacement::Position(field, QSize(427, 230), container, 1017), position);
+    }
+
+    void letterFieldUsesLetterKeypad()
+    {
+        QWidget page;
+        page.resize(1200, 700);
+        auto *edit = new Edit(Edit::LetterField, &page);
+        edit->setGeometry(50, 50, 300, 50);
+        edit->setText(QStringLiteral("ab"));
+        page.show();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QCOMPARE(edit->boundKeypad(), static_cast<QWidget *>(gpNumCharInput));
+        QCOMPARE(gpNumCharInput->parentWidget(), &page);
+        QVERIFY(gpNumCharInput->isVisible());
+        QCOMPARE(gpNumCharInput->pos(), QPoint(50, 105));
+        QCOMPARE(edit->text(), QStringLiteral("ab"));  // letter fields keep their text
+        gpNumCharInput->keyGroup()->button(11)->click();
+        QCOMPARE(edit->text(), QStringLiteral("abq"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QVERIFY(!gpNumCharInput->isVisible());
+        gpNumCharInput->setParent(nullptr);
+    }
+
+    // The open pad lives inside the page; when the page goes, the global pointer must not dangle. A
+    // password field gives its focus back, so no focus-out closes the pad first.
+    void openPadDiesWithItsContainer()
+    {
+        auto *page = new QWidget;
+        page->resize(800, 600);
+        auto *edit = new Edit(Edit::IntegerField | Edit::PasswordField, page);
+        edit->setEchoMode(QLineEdit::Password);
+        edit->setGeometry(10, 10, 150, 50);
+        page->show();
+        QVERIFY(QTest::qWaitForWindowActive(page));
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QVERIFY(!edit->hasFocus());
+        QVERIFY(gpNumKeyPad);
+        QVERIFY(gpNumKeyPad->isVisible());
+        delete page;
+        QVERIFY(gpNumKeyPad.isNull());
+        KitHost::Instance()->SetCurrentEdit(nullptr);
+    }
+
+    void focusOutHidesSingletonsAndClearsField()
+    {
+        QWidget page;
+        auto *first = new Edit(Edit::IntegerField, &page);
+        auto *second = new Edit(Edit::IntegerField, &page);
+        second->move(0, 100);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        first->setFocus();
+        QTRY_COMPARE(KitHost::Instance()->CurrentEdit(), first);
+        QSignalSpy out(first, &Edit::focusOut);
+        second->setFocus();
+        QTRY_COMPARE(KitHost::Instance()->CurrentEdit(), second);
+        QCOMPARE(out.count(), 1);
+        QVERIFY(!gpNumberInput->isVisible());
+        QVERIFY(!gpNumCharInput->isVisible());
+    }
+};
+
+QTEST_MAIN(TestEditFields)
+#include "tst_editfields.moc"

@@ -1,0 +1,146 @@
+// IO lamps: which lamps show by slot 152, labels, colours by state, immediate and polled refresh.
+#include <QtTest>
+
+#include "core/globals.h"
+#include "core/sysparam.h"
+#include "widgets/iostatuswidget_2.h"
+#include "widgets/iowidget_item.h"
+#include "widgets/kithost.h"
+
+namespace {
+// Stands in for the main window's IO port.
+class FakeIoHost : public KitHost
+{
+public:
+    bool GetIO(bool output, int index) const override { return (output ? outputs : inputs) & (1u << index); }
+    unsigned inputs = 0;
+    unsigned outputs = 0;
+};
+
+QColor LampColour(IOWidget_Item *lamp)
+{
+    return QColor(lamp->grab().toImage().pixel(30, 18));
+}
+}  // namespace
+
+class TestLamps : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        SysParamLive = &record_;
+        KitHost::Install(&host_);
+        for (int i = 0; i < 5; ++i) {
+            IoInputLabels[i] = QStringLiteral("输入%1").arg(i + 1);
+            IoOutputLabels[i] = QStringLiteral("输出%1").arg(i + 1);
+        }
+    }
+    void cleanupTestCase()
+    {
+        KitHost::Install(nullptr);
+        SysParamLive = nullptr;
+    }
+    void init()
+    {
+        record_ = SysParam();
+        host_.inputs = 0;
+        host_.outputs = 0;
+    }
+
+    void visibleLamps_data()
+    {
+        QTest::addColumn<int>("slot152");
+        QTest::addColumn<int>("inputs");
+        QTest::addColumn<int>("outputs");
+        QTest::newRow("slot 152 off") << 0 << 5 << 5;
+        QTest::newRow("slot 152 on") << 1 << 5 << 10;
+    }
+    void visibleLamps()
+    {
+        QFETCH(int, slot152);
+        QFETCH(int, inputs);
+        QFETCH(int, outputs);
+        record_.slot[Slot::ProductNgEjectorPulse] = slot152;
+        IOStatusWidget_2 strip(nullptr);
+        strip.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&strip));
+        auto visible = [](const QList<IOWidget_Item *> &lamps) {
+            return int(std::count_if(lamps.begin(), lamps.end(), [](IOWidget_Item *l) { return l->isVisible(); }));
+        };
+        QCOMPARE(visible(strip.inputLamps()), inputs);
+        QCOMPARE(visible(strip.outputLamps()), outputs);
+        for (int i = 0; i < 5; ++i)
+            QVERIFY(strip.inputLamps()[i]->isVisible());
+    }
+
+    void labels()
+    {
+        IOStatusWidget_2 strip(nullptr);
+        QCOMPARE(strip.inputLamps()[0]->text(), QStringLiteral("输入1"));
+        QCOMPARE(strip.outputLamps()[4]->text(), QStringLiteral("输出5"));
+        QCOMPARE(strip.inputLamps()[5]->text(), QStringLiteral("I-6"));
+        QCOMPARE(strip.outputLamps()[9]->text(), QStringLiteral("O-10"));
+        QCOMPARE(strip.inputLamps()[0]->size(), QSize(60, 60));
+    }
+
+    void coloursFollowTheBits()
+    {
+        IOStatusWidget_2 strip(nullptr);
+        strip.refreshTimer()->stop();
+        host_.inputs = 0b00101;
+        host_.outputs = 0b10010;
+        strip.UpdateLamps();
+        const QColor green(Qt::green);
+        const QColor red(Qt::red);
+        for (int i = 0; i < 5; ++i) {
+            QCOMPARE(strip.inputLamps()[i]->lit(), bool(host_.inputs & (1u << i)));
+            QCOMPARE(strip.outputLamps()[i]->lit(), bool(host_.outputs & (1u << i)));
+            QCOMPARE(LampColour(strip.inputLamps()[i]), strip.inputLamps()[i]->lit() ? green : red);
+            QCOMPARE(LampColour(strip.outputLamps()[i]), strip.outputLamps()[i]->lit() ? green : red);
+        }
+    }
+
+    void changedOutputShowsAtOnce()
+    {
+        IOStatusWidget_2 strip(nullptr);
+        strip.refreshTimer()->stop();
+        host_.outputs = 1u << 2;
+        strip.UpdateLamps();
+        QVERIFY(strip.outputLamps()[2]->lit());
+        host_.outputs = 0;
+        strip.UpdateLamps();
+        QVERIFY(!strip.outputLamps()[2]->lit());
+    }
+
+    void pollsEvery20ms()
+    {
+        IOStatusWidget_2 strip(nullptr);
+        QVERIFY(strip.refreshTimer()->isSingleShot());
+        QCOMPARE(strip.refreshTimer()->interval(), 1);
+        host_.inputs = 1u << 3;
+        QTRY_VERIFY(strip.inputLamps()[3]->lit());
+        QCOMPARE(strip.refreshTimer()->interval(), 20);
+        QVERIFY(strip.refreshTimer()->isActive());
+    }
+
+    void touchingALampDoesNothing()
+    {
+        IOStatusWidget_2 strip(nullptr);
+        strip.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&strip));
+        IOWidget_Item *lamp = strip.outputLamps()[0];
+        QSignalSpy clicked(lamp, &QPushButton::clicked);
+        QTest::mousePress(lamp, Qt::LeftButton);
+        QVERIFY(!lamp->isDown());
+        QTest::mouseRelease(lamp, Qt::LeftButton);
+        QCOMPARE(clicked.count(), 0);
+    }
+
+private:
+    SysParam record_;
+    FakeIoHost host_;
+};
+
+QTEST_MAIN(TestLamps)
+#include "tst_lamps.moc"
