@@ -4,9 +4,9 @@
 #include <QCryptographicHash>
 #include <QStringList>
 #include <QtDebug>
-#include <cstring>
 
 #include "core/appsettings.h"
+#include "core/passwordhash.h"
 #include "core/sysparam.h"
 
 namespace {
@@ -80,9 +80,7 @@ bool AccessCheck::IsServicePassword(const QString &entry, bool protectionOn, con
 
 bool AccessCheck::IsOperatorPassword(const QString &entry, const SysParam &record)
 {
-    const char *field = record.password();
-    const QString password = QString::fromUtf8(field, int(strnlen(field, SysParam::PasswordBytes)));
-    return entry == password;
+    return CheckOperatorPassword(record, entry);
 }
 
 AccessCheck::Level AccessCheck::LevelFor(const QString &entry, const SysParam *record, const QDateTime &now,

@@ -31,7 +31,7 @@ public:
     // `now` as "MMddhh".
     static bool IsServicePassword(const QString &entry, bool protectionOn, const QDateTime &now,
                                   const QString &storedHash);
-    // The operator password of the record (its text field up to the first NUL, UTF-8).
+    // The operator password of the record (kept as a salted hash in its text field).
     static bool IsOperatorPassword(const QString &entry, const SysParam &record);
 
     // Service first, then operator, else none. `record` may be null (no operator password known).

@@ -4,34 +4,11 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QLabel>
-#include <QProcess>
 #include <QTimeEdit>
-#include <QtDebug>
 
-#include "core/appsettings.h"
+#include "platform/osactions.h"
 
 namespace {
-void RunProgram(const QString &program, const QStringList &arguments, int timeoutMs)
-{
-    if (AppSettings::Value(QStringLiteral("os/logOnly"), false).toBool()) {
-        qInfo() << "log only:" << program << arguments;
-        return;
-    }
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForStarted(timeoutMs)) {
-        qWarning() << "cannot start" << program << arguments << process.errorString();
-        return;
-    }
-    process.waitForFinished(timeoutMs);
-}
-
-EditDateTime::CommandRunner &Runner()
-{
-    static EditDateTime::CommandRunner runner = RunProgram;
-    return runner;
-}
-
 QString ArrowSheet(const QString &editor)
 {
     return QStringLiteral("%1::up-button{subcontrol-origin:border;subcontrol-position:right;image: url(./images/right.png);"
@@ -41,11 +18,6 @@ QString ArrowSheet(const QString &editor)
         .arg(60);
 }
 }  // namespace
-
-void EditDateTime::SetCommandRunner(CommandRunner runner)
-{
-    Runner() = runner ? std::move(runner) : CommandRunner(RunProgram);
-}
 
 EditDateTime::EditDateTime(const QString &caption, QWidget *parent)
     : QWidget(parent), caption_(new QLabel(caption, this)), date_(new QDateEdit(this)), time_(new QTimeEdit(this))
@@ -82,6 +54,7 @@ void EditDateTime::ApplyToSystemClock()
 {
     composed_ = QDateTime(date_->date(), time_->time());
     const QString text = composed_.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-    Runner()(QStringLiteral("date"), {QStringLiteral("-s"), text}, 3000);
-    Runner()(QStringLiteral("hwclock"), {QStringLiteral("--systohc")}, 3000);
+    OsActions *os = OsActions::instance();
+    os->Run(QStringLiteral("date"), {QStringLiteral("-s"), text}, 3000, OsActions::Machine);
+    os->Run(QStringLiteral("hwclock"), {QStringLiteral("--systohc")}, 3000, OsActions::Machine);
 }

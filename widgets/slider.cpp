@@ -6,10 +6,19 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "core/skinpictures.h"
 #include "widgets/colorbutton.h"
 #include "widgets/edit.h"
-#include "widgets/skinpictures.h"
 #include "widgets/stylehelpers.h"
+
+namespace {
+// The skin pictures exist once the start-up has loaded them; before that nothing is drawn.
+void DrawSkin(QPainter &painter, const QRect &target, const QPixmap *picture)
+{
+    if (picture && !picture->isNull())
+        painter.drawPixmap(target, *picture);
+}
+}  // namespace
 
 Slider::Slider(int minimum, int maximum, int pageStep, int value, QWidget *parent, const QString &name)
     : QAbstractSlider(parent), plus_(new ColorButton(QStringLiteral("+ 1"), this, 0)),
@@ -101,15 +110,13 @@ void Slider::paintEvent(QPaintEvent *event)
     painter.setPen(Qt::green);
     painter.drawText(QRect(0, 0, 140, height()), Qt::AlignLeft | Qt::AlignVCenter, objectName());
     const QRect box(155, 3, 80, height() - 6);
-    painter.drawPixmap(box, SkinPictures::EditBox());
+    DrawSkin(painter, box, SkinEditBox);
     painter.drawText(box, Qt::AlignCenter, QString::number(value()));
-    painter.drawPixmap(QRect(SliderGeometry::TrackLeft, 3, geometry_.trackWidth(), height() - 6),
-                       SkinPictures::SliderTrack());
+    DrawSkin(painter, QRect(SliderGeometry::TrackLeft, 3, geometry_.trackWidth(), height() - 6), SkinSliderGroove);
     const int fill = geometry_.FillLength(value(), minimum(), maximum());
-    painter.drawPixmap(QRect(SliderGeometry::TrackLeft + geometry_.margin(), 11, fill, height() - 22),
-                       SkinPictures::SliderFill());
+    DrawSkin(painter, QRect(SliderGeometry::TrackLeft + geometry_.margin(), 11, fill, height() - 22), SkinSliderFill);
     UpdateHandle();
-    painter.drawPixmap(handle_, SkinPictures::SliderHandle());
+    DrawSkin(painter, handle_, SkinSliderHandle);
 }
 
 void Slider::resizeEvent(QResizeEvent *event)

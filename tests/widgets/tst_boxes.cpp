@@ -1,7 +1,7 @@
 // Warning and confirmation boxes: exec() results per button, geometry, window flags, shared box on top.
 #include <QtTest>
 
-#include "kittextrows.h"
+#include "core/texttable.h"
 #include "modalanswer.h"
 #include "testworkdir.h"
 #include "widgets/cancelbtn.h"
@@ -14,7 +14,7 @@ class TestBoxes : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { FillKitTextRows(); }
+    void initTestCase() { FillTextTable(); }
 
     void execResultPerButton_data()
     {

@@ -10,6 +10,7 @@
 #include <QTimeEdit>
 #include <QtTest>
 
+#include "fakeosactions.h"
 #include "widgets/ccomp_dialogframe.h"
 #include "widgets/checkbox.h"
 #include "widgets/colorbutton.h"
@@ -238,16 +239,7 @@ private slots:
 
     void systemClockCommands()
     {
-        struct Call
-        {
-            QString program;
-            QStringList arguments;
-            int timeout;
-        };
-        QList<Call> calls;
-        EditDateTime::SetCommandRunner([&](const QString &program, const QStringList &arguments, int timeoutMs) {
-            calls.append({program, arguments, timeoutMs});
-        });
+        FakeOsActions os;
         EditDateTime editor(QStringLiteral("系统时间"), nullptr);
         QCOMPARE(editor.dateEdit()->displayFormat(), QStringLiteral("yyyy-MM-dd"));
         QCOMPARE(editor.timeEdit()->displayFormat(), QStringLiteral("HH:mm:ss"));
@@ -256,13 +248,7 @@ private slots:
         editor.dateEdit()->setDate(QDate(2026, 3, 5));
         editor.timeEdit()->setTime(QTime(14, 20, 7));
         editor.ApplyToSystemClock();
-        EditDateTime::SetCommandRunner(nullptr);
-        QCOMPARE(calls.size(), 2);
-        QCOMPARE(calls[0].program, QStringLiteral("date"));
-        QCOMPARE(calls[0].arguments, QStringList({QStringLiteral("-s"), QStringLiteral("2026-03-05 14:20:07")}));
-        QCOMPARE(calls[0].timeout, 3000);
-        QCOMPARE(calls[1].program, QStringLiteral("hwclock"));
-        QCOMPARE(calls[1].arguments, QStringList({QStringLiteral("--systohc")}));
+        QCOMPARE(os.calls, QStringList({QStringLiteral("date -s 2026-03-05 14:20:07"), QStringLiteral("hwclock --systohc")}));
     }
 };
 

@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QtTest>
 
-#include "kittextrows.h"
+#include "core/texttable.h"
 #include "widgets/colorbutton.h"
 #include "widgets/edit.h"
 #include "widgets/editbox.h"
@@ -49,7 +49,7 @@ class TestEditFields : public QObject
 private slots:
     void initTestCase()
     {
-        FillKitTextRows();
+        FillTextTable();
         EnsureKeypads();
     }
     void cleanup() { KitHost::Instance()->SetCurrentEdit(nullptr); }

@@ -4,8 +4,9 @@
 
 #include "core/appsettings.h"
 #include "core/globals.h"
+#include "core/passwordhash.h"
 #include "core/sysparam.h"
-#include "kittextrows.h"
+#include "core/texttable.h"
 #include "modalanswer.h"
 #include "testworkdir.h"
 #include "widgets/accesscheck.h"
@@ -21,12 +22,6 @@ namespace {
 const QDateTime Clock(QDate(2026, 3, 5), QTime(14, 20));
 const QString Code = QStringLiteral("4711");
 
-void SetOperatorPassword(SysParam &record, const char *password)
-{
-    std::memset(record.password(), 0, SysParam::PasswordBytes);
-    std::strncpy(record.password(), password, SysParam::PasswordBytes - 1);
-}
-
 void ClickDigits(NumberKeyPad *pad, const QString &digits)
 {
     for (QChar digit : digits)
@@ -40,7 +35,7 @@ class TestInputbox : public QObject
 private slots:
     void initTestCase()
     {
-        FillKitTextRows();
+        FillTextTable();
         SysParamLive = &record_;
         AccessCheck::SetClock([] { return Clock; });
     }
@@ -91,7 +86,7 @@ private slots:
         QFETCH(int, level);
         QFETCH(int, placeholderRow);
         record_.slot[Slot::PasswordOn] = protection;
-        SetOperatorPassword(record_, operatorPassword.toUtf8().constData());
+        SetOperatorPassword(record_, operatorPassword);
         KitHost::Instance()->SetAccessLevel(levelBefore);
 
         inputbox box(1);
@@ -129,13 +124,13 @@ private slots:
         QVERIFY(!AccessCheck::IsServicePassword(stored, false, Clock, stored));
     }
 
-    void japaneseErrorPlaceholderIsEmpty()
+    void errorPlaceholderInTheCurrentLanguage()
     {
         LanguageIndex = 3;
         inputbox box(1);
         box.entry()->setText(QStringLiteral("0000"));
         box.accept();
-        QVERIFY(box.entry()->placeholderText().isEmpty());
+        QCOMPARE(box.entry()->placeholderText(), TextTable[357 * TextLanguages + 3]);
         LanguageIndex = 0;
     }
 
@@ -164,7 +159,7 @@ private slots:
     void passwordTypedOnKeypad()
     {
         record_.slot[Slot::PasswordOn] = 1;
-        SetOperatorPassword(record_, "1234");
+        SetOperatorPassword(record_, QStringLiteral("1234"));
         inputbox box(1);
         QCOMPARE(box.geometry(), QRect(534, 233, 750, 550));
         QCOMPARE(box.cancelButton()->pos(), QPoint(225, 395));

@@ -3,7 +3,7 @@
 #include <QtTest>
 
 #include "core/globals.h"
-#include "kittextrows.h"
+#include "core/texttable.h"
 #include "widgets/colorbutton.h"
 #include "widgets/edit.h"
 #include "widgets/kitglobals.h"
@@ -17,7 +17,7 @@ class TestKeypads : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { FillKitTextRows(); }
+    void initTestCase() { FillTextTable(); }
     void cleanup() { KitHost::Instance()->SetCurrentEdit(nullptr); }
 
     void numberKeyPadLayout()

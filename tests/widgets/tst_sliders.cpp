@@ -4,7 +4,7 @@
 #include <QSlider>
 #include <QtTest>
 
-#include "kittextrows.h"
+#include "core/texttable.h"
 #include "widgets/colorbutton.h"
 #include "widgets/edit.h"
 #include "widgets/floatslider.h"
@@ -19,7 +19,7 @@ class TestSliders : public QObject
 private slots:
     void initTestCase()
     {
-        FillKitTextRows();
+        FillTextTable();
         EnsureKeypads();
     }
     void cleanup() { KitHost::Instance()->SetCurrentEdit(nullptr); }
