@@ -16,6 +16,7 @@
 #include "core/translation.h"
 #include "devices/cameras/cameraregistry.h"
 #include "platform/gpiolibrary.h"
+#include "results/temperaturechartdata.h"
 
 int main(int argc, char *argv[])
 {
@@ -48,7 +49,8 @@ int main(int argc, char *argv[])
     InstallTranslation(LanguageIndex);
     LoadSkinPictures();
 
-    // Later: TemperatureChartData::instance()->Init();
+    // Result database: today's rows are read back on a pool thread; new rows wait in memory meanwhile.
+    TemperatureChartData::instance()->Init();
     // Later: MainWizard = new MoJuWizard(); (in place of the placeholder window below; it takes over
     // the camera set-up)
     // Cameras: every device found, bound by serial number; the simulated pair when none opens.
@@ -56,7 +58,7 @@ int main(int argc, char *argv[])
     EnumerateCameras();
     OpenCameras(SysParamLive);
     QMainWindow *window = new QMainWindow();
-    // Later: TemperatureChartData::instance()->SetRegularInterval(SysParamLive->slot[Slot::RegularRecordMinutes]);
+    TemperatureChartData::instance()->SetRegularInterval(SysParamLive->slot[Slot::RegularRecordMinutes]);
     // Later: ControlPort::StartIOThread on the main window's IO port
     window->showFullScreen();
     // Later: TaskManager::instance()->Start();

@@ -1,0 +1,126 @@
+// The writer thread of the result database: rows the database refuses stay queued in order, are logged at
+// WARNING and are written once the database takes them again.
+#include <QDir>
+#include <QtTest>
+
+#include "resultworkdir.h"
+#include "results/resultdatabase.h"
+#include "results/resultwriter.h"
+#include "sqliteprobe.h"
+
+namespace {
+ResultRow Row(int camera)
+{
+    ResultRow row;
+    row.roundStart = QStringLiteral("2026-12-17 10:00:0%1.000").arg(camera);
+    row.detectStart = row.roundStart;
+    row.camera = camera;
+    row.roiDetail = QStringLiteral("[[]]");
+    row.roiResult = QStringLiteral("[1]");
+    row.result = 1;
+    return row;
+}
+
+QList<int> StoredCameras()
+{
+    QList<int> cameras;
+    for (const QVariantList &row : SqliteProbe::Rows(QStringLiteral("ResStatistics.db"),
+                                                     QStringLiteral("SELECT idx_camera FROM res_report ORDER BY idx")))
+        cameras << row[0].toInt();
+    return cameras;
+}
+
+// A res_report that refuses every row, until it is replaced by the real one.
+bool BreakTable()
+{
+    return SqliteProbe::Exec(QStringLiteral("ResStatistics.db"),
+                             QStringLiteral("CREATE TABLE res_report (idx INTEGER PRIMARY KEY, roundstart TEXT, "
+                                            "detectstart TEXT, idx_camera INT CHECK (idx_camera > 99), idx_detect INT, "
+                                            "roi_detail TEXT, roi_result TEXT, result INT, description TEXT)"));
+}
+
+bool MendTable()
+{
+    return SqliteProbe::Exec(QStringLiteral("ResStatistics.db"), QStringLiteral("DROP TABLE res_report"));
+}
+}  // namespace
+
+class TestResultWriter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void refusedRowsStayQueuedInOrder()
+    {
+        ResultWorkDir dir;
+        ResultWriter *writer = ResultWriter::instance();
+        QVERIFY(BreakTable());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("result row not written")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("keeps 2 result rows")));
+        writer->AppendRows({Row(0), Row(1)});
+        writer->Drain();
+        QVERIFY(writer->LastWriteFailed());
+        QCOMPARE(writer->PendingRows(), 2);
+        QVERIFY(StoredCameras().isEmpty());
+
+        writer->AppendRows({Row(2)});
+        QVERIFY(MendTable());
+        writer->Drain();
+        QVERIFY(!writer->LastWriteFailed());
+        QCOMPARE(writer->PendingRows(), 0);
+        QCOMPARE(StoredCameras(), (QList<int>{0, 1, 2}));
+    }
+
+    void unopenableFileKeepsRows()
+    {
+        ResultWorkDir dir;
+        ResultWriter *writer = ResultWriter::instance();
+        QVERIFY(QDir().mkpath(QStringLiteral("ResStatistics.db")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cannot open")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("keeps 1 result rows")));
+        writer->AppendRows({Row(4)});
+        writer->Drain();
+        QCOMPARE(writer->PendingRows(), 1);
+        QVERIFY(QDir(dir.filePath(QStringLiteral("ResStatistics.db"))).removeRecursively());
+        writer->Drain();
+        QCOMPARE(StoredCameras(), QList<int>{4});
+        QCOMPARE(SqliteProbe::Tables(QStringLiteral("ResStatistics.db")),
+                 (QStringList{QStringLiteral("res_report"), QStringLiteral("resstatistics")}));
+    }
+
+    void retriedWithoutNewRows()
+    {
+        ResultWorkDir dir;
+        ResultWriter *writer = ResultWriter::instance();
+        writer->SetRetryInterval(50);
+        QVERIFY(BreakTable());
+        writer->AppendRows({Row(7)});
+        writer->Drain();
+        QVERIFY(writer->LastWriteFailed());
+        QVERIFY(MendTable());
+        QTRY_COMPARE(writer->PendingRows(), 0);
+        writer->SetRetryInterval(5000);
+        QCOMPARE(StoredCameras(), QList<int>{7});
+    }
+
+    void newestCounterSetIsWritten()
+    {
+        ResultWorkDir dir;
+        ResultWriter *writer = ResultWriter::instance();
+        QVERIFY(SqliteProbe::Exec(QStringLiteral("ResStatistics.db"),
+                                  QStringLiteral("CREATE TABLE resstatistics (name TEXT PRIMARY KEY, value1 TEXT, "
+                                                 "value2 TEXT CHECK (value2 <> 'refused'))")));
+        writer->SetCounterRows({{QStringLiteral("C0_D0"), QStringLiteral("1 "), QStringLiteral("refused")}});
+        writer->Drain();
+        QVERIFY(writer->CountersPending());
+        writer->SetCounterRows({{QStringLiteral("C0_D0"), QStringLiteral("2 "), QStringLiteral("0 ")}});
+        writer->Drain();
+        QVERIFY(!writer->CountersPending());
+        QCOMPARE(SqliteProbe::Rows(QStringLiteral("ResStatistics.db"),
+                                   QStringLiteral("SELECT name, value1, value2 FROM resstatistics")),
+                 (QList<QVariantList>{{"C0_D0", "2 ", "0 "}}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestResultWriter)
+#include "tst_resultwriter.moc"
