@@ -23,7 +23,11 @@ EditDateTime::EditDateTime(const QString &caption, QWidget *parent)
     : QWidget(parent), caption_(new QLabel(caption, this)), date_(new QDateEdit(this)), time_(new QTimeEdit(this))
 {
     setFixedHeight(80);
-    setFont(QFont(QStringLiteral("wenquanyi"), 30));
+    const QFont font(QStringLiteral("wenquanyi"), 30);
+    setFont(font);
+    // A page's style sheet stops the font reaching styled children, so the editors get it themselves.
+    date_->setFont(font);
+    time_->setFont(font);
     caption_->setStyleSheet(QStringLiteral("color: yellow;"));
     caption_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     date_->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
