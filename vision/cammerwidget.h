@@ -1,0 +1,135 @@
+// The on-screen view of one camera and the owner of everything per camera that the cycle, the engine and
+// the editors share (its CammerData part): it grabs frames, shows the live frame, the template or a
+// stored picture with the ROI outlines, labels and highlights, follows the zoom and pan of the main
+// window and reports the pixel under the cursor.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <QImage>
+#include <QPoint>
+#include <QWidget>
+
+#include "vision/cammerdata.h"
+
+class CameraInterface;
+class CameraViewContext;
+class CammerAlgorithm;
+class QTimer;
+class ROIInterface;
+
+class CammerWidget : public QWidget, public CammerData
+{
+    Q_OBJECT
+public:
+    // Builds the view of camera slot `cameraIndex`: buffers, templates, ignore masks, the live record
+    // from PARAM.db and the engine (which trains every enabled position), then starts grabbing.
+    // `context` null: the process's camera-view context.
+    CammerWidget(QWidget *parent, int cameraIndex, CameraInterface *camera, CameraViewContext *context = nullptr);
+    ~CammerWidget() override;
+
+    // Fetches the newest frame; true when the camera delivered a new one. The live image shows it unless
+    // the camera runs on external trigger or another image is shown.
+    bool GrabFrame();
+    // The pixel readout at widget point (x, y).
+    void ShowPixelValue(int x, int y);
+    // The camera's temperature of ROI `roi` of `position` (0 from a camera that measures none).
+    int TemperatureOf(int position, int roi);
+    // Pushes the stored camera settings of the live record to the camera.
+    void ApplyCameraParams();
+    // Passes the live record to a thermal camera for its measurement regions.
+    void SendParamToCamera();
+    // Every position's ignore mask from "ignorepoint.bmp".
+    void LoadIgnoreMasks();
+
+    CameraViewContext *Context() const { return context_; }
+
+    // Camera and identity.
+    CameraInterface *camera;
+    bool cameraOpen = true;
+    bool grabbing = false;
+    bool cameraAlive = true;
+    int lossCount = 1;
+    int frameCounter = 0;
+    int framesLastSecond = 0;
+    qint64 grabTime = 0;
+    int externalReady = 0;
+
+    // Geometry: widget size over image size and over the shared screen size.
+    float scaleX = 1.0f;
+    float scaleY = 1.0f;
+    float screenScaleX = 1.0f;
+    float screenScaleY = 1.0f;
+
+    QImage displayImage;  // RGB32 over displayBuffer
+    std::unique_ptr<CammerAlgorithm> engine;
+
+    // ROI editing state the painter reads (selection, move mode, the shape being drawn).
+    int selectedRoi = -1;
+    int previousRoi = -1;
+    int editState = 0;
+    ROIInterface *drawingShape = nullptr;
+    std::vector<QPoint> polygonPoints;
+    int polygonCount = 0;
+    int moveMode = 0;
+    bool paramHalf = false;
+    int handlePart = 0;
+
+    QTimer *alarmTimer = nullptr;
+    QTimer *watchdogTimer = nullptr;
+
+signals:
+    void click(int camera);
+
+public slots:
+    void SaveReTrainImage(int position);
+    void SaveFailImage(int position, int kind);
+    void UpdateFailImage(int position, int kind);
+    void SaveNewROI();
+    void SavePolygon();
+    void SlotCopyArea(QPoint point);
+    void CopyPara();
+    void TimerShowAlarm();
+    void TimerFPS();
+    void SlotMinWH(int value);
+    void SlotSensitivity(int value);
+    void SlotArea(int value);
+    void SlotOutN(int index);
+    void SlotChangeFunc();
+    void SlotChangeParaShow();
+    void SlotChangeObject();
+    void SlotAdd10();
+    void SlotAdd1();
+    void SlotSub1();
+    void SlotSub10();
+    void SlotSize(int step);
+    void SlotNextROI();
+    void SlotMove(int dx, int dy);
+    void SlotMoveT();
+    void SlotMoveB();
+    void SlotMoveL();
+    void SlotMoveR();
+    void SlotMoveAll();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    // This camera is the one shown over the whole screen.
+    bool IsSelectedCamera() const;
+    // The view's zoom: translate by the offsets, then scale.
+    void ApplyZoom(QPainter &painter) const;
+    // The live or template image with the ROI overlay.
+    void PaintOverlay(QPainter &painter);
+    void PaintRois(QPainter &painter, const CammerSingleton &record, int position, int source);
+    void PaintDrawing(QPainter &painter);
+    void PaintLegend(QPainter &painter);
+
+    CameraViewContext *context_;
+};

@@ -1,0 +1,49 @@
+// Where and how the camera view draws its overlay: which ROIs get outlines and labels, their colours,
+// label and limit texts, label places, the size squares of defect ROIs, and the image point of the pixel
+// readout. Plain geometry and text, so that the painter's decisions are tested without a screen.
+#pragma once
+
+#include <QColor>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+class SysParam;
+
+class OverlayLayout
+{
+public:
+    static constexpr int LabelWidth = 400;
+    static constexpr int LabelHeight = 25;
+    // Positions with more ROIs than this show labels without the limit.
+    static constexpr int LongLabelRois = 10;
+
+    // Outlines and labels are drawn in the result view, in the normal view with the live-ROI switch, on
+    // the template, and in the NG view of the live image.
+    static bool ShowsOutlines(int viewMode, int imageSource, bool liveRoiDisplay);
+    // Dark blue in the normal view; else green for a passed ROI (or any non-temperature ROI while the
+    // camera is OK), red otherwise.
+    static QColor OutlineColour(int viewMode, bool overallOk, int code, bool roiOk);
+
+    // The limit a ROI is checked against, as its label shows it.
+    static QString LimitText(int code, int a, int b, int c, const SysParam &param);
+    // "n: limit / value " while the position has at most 10 ROIs, else "n: value".
+    static QString LabelText(int number, int roiCount, const QString &limit, int value);
+    // The label box beside a shape's anchor (widget pixels): 10 to the right, 26 above when there is room.
+    static QRect LabelRect(QPoint anchor);
+    // The label box of the selected ROI on the template: top centre.
+    static QRect SelectedLabelRect(int widgetWidth);
+
+    // The filter-size square (left) and the alarm-area square (right) of a defect ROI, in widget pixels.
+    struct SizeSquares
+    {
+        QRect filter;
+        QRect area;
+    };
+    static SizeSquares Squares(const QRect &bounds, int a, int c, const SysParam &param, float scaleX, float scaleY);
+
+    // The image point of the pixel readout: the single camera shown fills the shared screen, so the
+    // mapping uses the shared screen size. Truncated towards zero; may lie outside the image.
+    static QPoint ReadoutPoint(int x, int y, double zoomFactor, double offsetX, double offsetY, int imageWidth,
+                               int imageHeight, int screenWidth, int screenHeight);
+};
