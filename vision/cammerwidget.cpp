@@ -21,11 +21,10 @@
 #include "vision/overlaypixels.h"
 #include "vision/roiinterface.h"
 #include "vision/templatefiles.h"
+#include "widgets/kitglobals.h"
+#include "widgets/warnbox.h"
 
 namespace {
-// The layout size the main window fixes for dialogs and camera views.
-constexpr int SharedScreenWidth = 1818;
-constexpr int SharedScreenHeight = 1017;
 constexpr int WatchdogMs = 1000;
 
 const SysParam &Param()
@@ -82,7 +81,12 @@ CammerWidget::CammerWidget(QWidget *parent, int index, CameraInterface *cam, Cam
     LoadIgnoreMasks();
 
     // 11. The live record and its ROI masks.
-    liveRecord.LoadFromDB(ParameterManager::instance()->ParamQuery(), imageWidth, imageHeight, liveRoiMasks);
+    liveRecord.LoadFromDB(ParameterManager::instance()->ParamQuery(), imageWidth, imageHeight, liveRoiMasks,
+                          [](int textRow) {
+                              Warnbox box;
+                              box.setText(TextRow(textRow));
+                              box.exec();
+                          });
 
     // 12. The engine, which trains every enabled position.
     engine = std::make_unique<CammerAlgorithm>(&liveRecord, this, context_);
@@ -181,8 +185,8 @@ bool CammerWidget::GrabFrame()
 
 void CammerWidget::resizeEvent(QResizeEvent *event)
 {
-    screenScaleX = static_cast<float>(width()) / SharedScreenWidth;
-    screenScaleY = static_cast<float>(height()) / SharedScreenHeight;
+    screenScaleX = static_cast<float>(width()) / ScreenWidth;
+    screenScaleY = static_cast<float>(height()) / ScreenHeight;
     scaleX = static_cast<float>(width()) / imageWidth;
     scaleY = static_cast<float>(height()) / imageHeight;
     QWidget::resizeEvent(event);
@@ -365,7 +369,7 @@ void CammerWidget::ShowPixelValue(int x, int y)
 {
     const QPoint p = OverlayLayout::ReadoutPoint(x, y, context_->ZoomFactor(), context_->ZoomOffsetX(),
                                                  context_->ZoomOffsetY(), imageWidth, imageHeight,
-                                                 SharedScreenWidth, SharedScreenHeight);
+                                                 ScreenWidth, ScreenHeight);
     int value = 0;
     if (p.x() >= 0 && p.x() < imageWidth && p.y() >= 0 && p.y() < imageHeight) {
         if (fourBytePixels)
