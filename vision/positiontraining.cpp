@@ -7,8 +7,12 @@
 #include <opencv2/imgproc.hpp>
 
 #include "core/globals.h"
+#include "vision/cammerdata.h"
 #include "vision/defectmodel.h"
+#include "vision/funccodes.h"
+#include "vision/imagehelpers.h"
 #include "vision/registermodel.h"
+#include "vision/roiinterface.h"
 #include "vision/similaritymodel.h"
 #include "vision/targetlocator.h"
 
@@ -26,6 +30,57 @@ bool UsableRoi(const PositionTraining::Roi &roi, const cv::Size &frame)
 }
 }  // namespace
 
+std::vector<PositionTraining::Roi> PositionTraining::RoisOf(const CammerSingleton &record,
+                                                           const std::array<cv::Mat, RoiSlots> &masks, int d)
+{
+    std::vector<Roi> rois;
+    if (d < 0 || d >= MaxPositions)
+        return rois;
+    const int count = std::min(std::max(0, static_cast<int>(record.roiCount[d])), MaxRois);
+    for (int i = 0; i < count; ++i) {
+        const int slot = d * MaxRois + i;
+        Roi roi;
+        roi.funcCode = record.funcCode[slot];
+        roi.minWH = record.minWH[slot];
+        roi.sensitivity = record.sensitivity[slot];
+        roi.mask = masks[slot];
+        if (const ROIInterface *shape = CammerData::Shape(record, d, i))
+            roi.rect = cv::Rect(shape->x(), shape->y(), shape->width(), shape->height());
+        rois.push_back(roi);
+    }
+    return rois;
+}
+
+void PositionTraining::GreyTemplates(const CammerData &data, int d, int templatesKept, int greyChannel,
+                                     cv::Mat &template0, std::vector<cv::Mat> &used)
+{
+    used.clear();
+    template0.release();
+    if (d < 0 || d >= static_cast<int>(data.templates.size()))
+        return;
+    const std::vector<cv::Mat> &all = data.templates[d];
+    auto grey = [&](const cv::Mat &t) {
+        if (!data.fourBytePixels)
+            return cv::Mat(data.imageHeight, data.imageWidth, CV_8UC1, t.data, t.step).clone();
+        cv::Mat out(data.imageHeight, data.imageWidth, CV_8UC1);
+        const cv::Mat src = t.isContinuous() ? t : t.clone();
+        if (greyChannel)
+            RgbToGray(out.data, reinterpret_cast<const uint32_t *>(src.data), data.imageWidth, data.imageHeight);
+        else
+            RgbToHue(out.data, reinterpret_cast<const uint32_t *>(src.data), data.imageWidth, data.imageHeight);
+        return out;
+    };
+    if (!all.empty() && !all[0].empty())
+        template0 = grey(all[0]);
+    std::vector<int> enabled(static_cast<size_t>(std::max(0, templatesKept)), 0);
+    const std::vector<int> &flags = data.templateEnabled[d];
+    for (size_t k = 0; k < enabled.size() && k < flags.size() && k < all.size(); ++k)
+        enabled[k] = flags[k];
+    for (int k : UsedTemplates(enabled, data.templateTotal[d]))
+        if (!all[k].empty())
+            used.push_back(k == 0 && !template0.empty() ? template0 : grey(all[k]));
+}
+
 cv::Rect PositionTraining::DefaultRegion(int width, int height)
 {
     return cv::Rect(width / 4, height / 4, 3 * width / 4, 3 * height / 4);
@@ -37,7 +92,7 @@ cv::Mat PositionTraining::FeatureMask(int width, int height, const std::vector<R
     bool any = false;
     cv::Rect last;
     for (const Roi &roi : rois) {
-        if (roi.funcCode != FuncAngleCorrection)
+        if (roi.funcCode != FuncCode::AngleCorrection)
             continue;
         any = true;
         last = roi.rect;
@@ -61,7 +116,7 @@ PositionTraining::Target PositionTraining::ChooseTarget(int width, int height, c
     const cv::Size frame(width, height);
     // One ROI gives rectangle, mask and parameter, so that the template crop and its mask always agree.
     for (const Roi &roi : rois) {
-        if (roi.funcCode != FuncTarget || !UsableRoi(roi, frame))
+        if (roi.funcCode != FuncCode::Positioning || !UsableRoi(roi, frame))
             continue;
         target.rect = roi.rect;
         target.mask = roi.mask.clone();
@@ -134,7 +189,7 @@ cv::Mat PositionTraining::PositionMask(const cv::Mat &ignoreMask, const std::vec
     }
     const cv::Rect frame(0, 0, frameSize.width, frameSize.height);
     for (const Roi &roi : rois) {
-        if (roi.funcCode != FuncIgnore || !HasArea(roi.rect))
+        if (roi.funcCode != FuncCode::IgnoreArea || !HasArea(roi.rect))
             continue;
         const cv::Rect part = roi.rect & frame;
         if (!HasArea(part) || roi.mask.type() != CV_8UC1 || roi.mask.size() != roi.rect.size())
@@ -171,7 +226,7 @@ void PositionTraining::Train(DefectModel *defects, SimilarityModel *similarities
     const int count = std::min(static_cast<int>(rois.size()), MaxRois);
     for (int i = 0; i < count; ++i) {
         const Roi &roi = rois[i];
-        if (roi.funcCode != FuncDefect && roi.funcCode != FuncSimilarity)
+        if (roi.funcCode != FuncCode::Defect && roi.funcCode != FuncCode::Similarity)
             continue;
         if (!HasArea(roi.rect))
             continue;
@@ -182,7 +237,7 @@ void PositionTraining::Train(DefectModel *defects, SimilarityModel *similarities
         }
         cv::Mat valid;
         cv::bitwise_and(positionMask(roi.rect), roi.mask, valid);
-        const bool similarity = roi.funcCode == FuncSimilarity;
+        const bool similarity = roi.funcCode == FuncCode::Similarity;
         if (similarity)
             similarities[i].SetMask(roi.rect.width, roi.rect.height, valid);
         else

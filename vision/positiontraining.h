@@ -3,10 +3,15 @@
 // gathers the inputs from its camera view and record and keeps the results.
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include <opencv2/core.hpp>
 
+#include "vision/cammersingleton.h"
+
+class CammerData;
+class CammerSingleton;
 class DefectModel;
 class RegisterModel;
 class SimilarityModel;
@@ -36,15 +41,17 @@ public:
         cv::Point reference;
     };
 
-    static constexpr int FuncDefect = 0;
-    static constexpr int FuncIgnore = 2;
-    static constexpr int FuncTarget = 3;
-    static constexpr int FuncSimilarity = 6;
-    static constexpr int FuncAngleCorrection = 10;
     static constexpr int MinTemplateKeypoints = 300;
     static constexpr int DefaultTargetParameter = 5;
     static constexpr int CannyLow = 100;
     static constexpr int CannyHigh = 150;
+
+    // The ROIs of position d of a record, with their masks from the matching mask table.
+    static std::vector<Roi> RoisOf(const CammerSingleton &record, const std::array<cv::Mat, RoiSlots> &masks, int d);
+    // Template 0 of position d and the used templates as 8-bit grey images of the frame's size; frames of
+    // 4-byte cameras are converted by grey value (greyChannel non-zero) or by hue, else wrapped.
+    static void GreyTemplates(const CammerData &data, int d, int templatesKept, int greyChannel, cv::Mat &template0,
+                              std::vector<cv::Mat> &used);
 
     // From a quarter into the image to its right and bottom edges.
     static cv::Rect DefaultRegion(int width, int height);

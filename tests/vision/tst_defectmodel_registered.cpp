@@ -7,6 +7,7 @@
 #include "core/globals.h"
 #include "syntheticimages.h"
 #include "vision/defectmodel.h"
+#include "vision/funccodes.h"
 #include "vision/positiontraining.h"
 #include "vision/registermodel.h"
 #include "vision/similaritymodel.h"
@@ -55,7 +56,7 @@ private slots:
     void initTestCase()
     {
         PositionTraining::Roi roi;
-        roi.funcCode = PositionTraining::FuncDefect;
+        roi.funcCode = FuncCode::Defect;
         roi.rect = DefectRoi;
         roi.mask = cv::Mat(DefectRoi.size(), CV_8UC1, cv::Scalar(255));
         roi.sensitivity = 40;

@@ -4,6 +4,9 @@
 #include <opencv2/imgproc.hpp>
 
 #include "core/globals.h"
+#include "vision/cammerdata.h"
+#include "vision/createroi.h"
+#include "vision/roiinterface.h"
 #include "syntheticimages.h"
 #include "vision/defectmodel.h"
 #include "vision/positiontraining.h"
@@ -205,6 +208,58 @@ private slots:
         QCOMPARE(m.similarities[2].VectorCount(), 2);
         cv::Mat out(20, 20, CV_8UC1);
         QCOMPARE(int(m.similarities[2].Score(templates[1](cv::Rect(140, 10, 20, 20)).clone(), out)), 100);
+    }
+
+    void roisFromRecord()
+    {
+        CammerSingleton record;
+        RoiMaskTable masks;
+        ROIInterface *circle = CreateROI(RoiKind::Circle);
+        circle->setRect(10, 20, 30, 30);
+        circle->UpdateRect();
+        while (record.roiLists.size() < 2)
+            record.roiLists.append(QList<ROIInterface *>());
+        record.roiLists[1].append(circle);
+        record.roiCount[1] = 1;
+        record.funcCode[RoiSlot(1, 0)] = 6;
+        record.minWH[RoiSlot(1, 0)] = 3;
+        record.sensitivity[RoiSlot(1, 0)] = 80;
+        masks[RoiSlot(1, 0)] = circle->CreateMask();
+        const std::vector<Roi> rois = PositionTraining::RoisOf(record, masks, 1);
+        QCOMPARE(int(rois.size()), 1);
+        QCOMPARE(rois[0].funcCode, 6);
+        QCOMPARE(rois[0].minWH, 3);
+        QCOMPARE(rois[0].sensitivity, 80);
+        QCOMPARE(rois[0].rect, cv::Rect(circle->x(), circle->y(), circle->width(), circle->height()));
+        QCOMPARE(rois[0].mask.size(), rois[0].rect.size());
+        QVERIFY(PositionTraining::RoisOf(record, masks, 0).empty());
+    }
+
+    void greyTemplatesOfTheView_data()
+    {
+        QTest::addColumn<bool>("fourBytes");
+        QTest::newRow("grey camera") << false;
+        QTest::newRow("colour camera") << true;
+    }
+    void greyTemplatesOfTheView()
+    {
+        QFETCH(bool, fourBytes);
+        CammerData data(0, 64, 48, fourBytes, 2, 4);
+        for (int k = 0; k < 4; ++k)
+            data.templates[1][k].setTo(cv::Scalar::all(10 * (k + 1)));
+        data.templateEnabled[1] = {0, 1, 0, 1};
+        data.templateTotal[1] = 1;
+        cv::Mat template0;
+        std::vector<cv::Mat> used;
+        PositionTraining::GreyTemplates(data, 1, 4, 1, template0, used);
+        QCOMPARE(template0.type(), CV_8UC1);
+        QCOMPARE(template0.size(), cv::Size(64, 48));
+        QCOMPARE(int(used.size()), 1);
+        QCOMPARE(used[0].type(), CV_8UC1);
+        // Template 1 is the first enabled one; grey stays grey, an equal-channel colour frame keeps its
+        // value up to the converter's rounding.
+        QVERIFY(std::abs(used[0].at<uchar>(5, 5) - 20) <= (fourBytes ? 1 : 0));
+        QVERIFY(std::abs(template0.at<uchar>(5, 5) - 10) <= (fourBytes ? 1 : 0));
     }
 
     void withoutTemplatesModelsAcceptEverything()
