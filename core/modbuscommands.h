@@ -1,0 +1,41 @@
+// The supervisory system's commands written over Modbus (clear the counters, switch the parameter group),
+// decided apart from the main window; every command leaves an operator-log line naming the peer.
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class ModbusRegisterMap;
+class ModbusServer;
+class OperatorLog;
+class ParameterGroupSwitch;
+class ParameterManager;
+class ProductionCounters;
+
+class ModbusCommands
+{
+public:
+    struct Parts {
+        ModbusServer *server = nullptr;        // write registers are read from here
+        ModbusRegisterMap *registers = nullptr;
+        ProductionCounters *counters = nullptr;
+        ParameterGroupSwitch *groups = nullptr;
+        ParameterManager *params = nullptr;
+        OperatorLog *log = nullptr;
+        QString countFile;                     // empty: "count.txt"
+    };
+
+    explicit ModbusCommands(const Parts &parts) : parts_(parts) {}
+
+    // One function-16 request from `peer` stored the write registers listed (ascending); they are acted
+    // on in that order. The server passes only peers its writer setting admits. A successful group switch
+    // ends the process (self-restart) and acts on nothing after it.
+    void Handle(const QList<int> &registers, const QString &peer);
+
+private:
+    void ClearCounts(const QString &peer);
+    // True when the process is restarting.
+    bool SwitchGroup(const QString &peer);
+
+    Parts parts_;
+};

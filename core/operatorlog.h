@@ -1,0 +1,64 @@
+// The operator log: one SQLite file "RECORD.db" a day with table RECORD (time of day, access level, text),
+// moved into "./RECORD" under its date at the first check of a new day; "time.txt" holds that date.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+class OperatorLog
+{
+public:
+    static constexpr const char *Connection = "dbRecord";
+    static constexpr const char *FileName = "RECORD.db";
+    static constexpr const char *DayFolder = "./RECORD";
+    static constexpr const char *DateFile = "time.txt";
+    static constexpr const char *DateFormat = "yyyy-MM-dd";
+    static constexpr int CheckIntervalMs = 60000;
+
+    OperatorLog();
+    // Closes and removes the connection.
+    ~OperatorLog();
+    OperatorLog(const OperatorLog &) = delete;
+    OperatorLog &operator=(const OperatorLog &) = delete;
+
+    // Where the access level of each entry comes from (0 none, 1 operator, 2 service); default 0.
+    void SetLevelSource(std::function<int()> level) { level_ = std::move(level); }
+    // The clock for entry times and the day check (tests inject one); default the local time.
+    void SetClock(std::function<QDateTime()> clock) { clock_ = std::move(clock); }
+
+    // Creates "RECORD.db" with its first row when it is missing, then opens the connection. False when
+    // it could not be opened (entries are then dropped until an open succeeds).
+    bool Open();
+    // Makes "./RECORD", takes the stored date from "time.txt" (today, written there, when the file is
+    // missing or holds no date) and runs the day check once, so a log of an earlier day moves away.
+    void StartDayCheck();
+    // The day check: on a new day the file goes to "./RECORD/<stored date>.db" and a new one starts.
+    void CheckDate();
+
+    // Appends one row: now as "hh.mm.ss", the level's text in the current language, `text` as given.
+    void Insert(const QString &text);
+    // Deletes every row of the current file.
+    void Clear();
+    // Closes the connection (before a reboot, power off or restart); the next Insert opens it again.
+    void Close();
+    bool IsOpen() const;
+
+    QString StoredDate() const { return storedDate_; }
+
+    // Creates table RECORD in `file` and adds the automatic first row. False when the table could not
+    // be made.
+    static bool CreateLogFile(const QString &file = QString::fromLatin1(FileName));
+    // Text rows 154 (level 2), 155 (level 1), 156 (otherwise).
+    static QString LevelText(int level);
+    // "<absolute ./RECORD>/<date>.db".
+    static QString DayFilePath(const QString &date);
+
+private:
+    bool EnsureOpen();
+    QString Today() const;
+
+    std::function<int()> level_;
+    std::function<QDateTime()> clock_;
+    QString storedDate_;
+};
