@@ -38,10 +38,7 @@ void ModbusCommands::ClearCounts(const QString &peer)
     parts_.counters->Clear();
     parts_.registers->WriteCounts(*parts_.counters, CameraCount);
     parts_.log->Insert(FromPeer(TextRow(255), peer));
-    if (parts_.countFile.isEmpty())
-        parts_.counters->Write();
-    else
-        parts_.counters->Write(parts_.countFile);
+    parts_.counters->Write();
 }
 
 bool ModbusCommands::SwitchGroup(const QString &peer)

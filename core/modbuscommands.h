@@ -22,7 +22,6 @@ public:
         ParameterGroupSwitch *groups = nullptr;
         ParameterManager *params = nullptr;
         OperatorLog *log = nullptr;
-        QString countFile;                     // empty: "count.txt"
     };
 
     explicit ModbusCommands(const Parts &parts) : parts_(parts) {}

@@ -127,8 +127,10 @@ ParameterGroupSwitch::Outcome ParameterGroupSwitch::Restore(int index, SysParam 
 {
     const QStringList names = GroupNames();
     if (index < 0 || index >= names.size()) {
-        qWarning().noquote() << "parameter group" << index << "does not exist in" << groupsFolder_ << "("
-                             << names.size() << "groups)";
+        qWarning().noquote() << QStringLiteral("parameter group %1 does not exist in %2 (%3 groups)")
+                                    .arg(index)
+                                    .arg(groupsFolder_)
+                                    .arg(names.size());
         return Outcome::UnknownGroup;
     }
     groupName_ = names.at(index);
