@@ -3,12 +3,12 @@
 #include <QtTest>
 
 #include <QSqlDatabase>
-#include <QSqlQuery>
 
 #include "core/databaseflush.h"
 #include "core/operatorlog.h"
 #include "core/parametermanager.h"
 #include "fakeosactions.h"
+#include "sqliteprobe.h"
 #include "sysparamfile.h"
 #include "testworkdir.h"
 
@@ -19,19 +19,9 @@ using Action = bool (*)(ParameterManager *, OperatorLog *);
 
 QString LastLogLine()
 {
-    QString line;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("probe"));
-        db.setDatabaseName(OperatorLog::FileName);
-        if (db.open()) {
-            QSqlQuery query(QStringLiteral("SELECT remarks FROM RECORD ORDER BY rowid DESC LIMIT 1"), db);
-            if (query.next())
-                line = query.value(0).toString();
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("probe"));
-    return line;
+    const QList<QVariantList> rows =
+        SqliteProbe::Rows(OperatorLog::FileName, "SELECT remarks FROM RECORD ORDER BY rowid DESC LIMIT 1");
+    return rows.isEmpty() ? QString() : rows.first().value(0).toString();
 }
 }  // namespace
 Q_DECLARE_METATYPE(Action)

@@ -4,7 +4,6 @@
 #include <QtTest>
 
 #include <QSqlDatabase>
-#include <QSqlQuery>
 
 #include "core/globals.h"
 #include "core/modbuscommands.h"
@@ -19,9 +18,11 @@
 #include "modbusreadback.h"
 #include "modbustestclient.h"
 #include "modbustestserver.h"
+#include "sqliteprobe.h"
 
 namespace {
-const QString Peer = QStringLiteral("192.168.1.20");
+// Loopback addresses other than 127.0.0.1 stand in for the supervisory system's own address.
+const QString Peer = QStringLiteral("127.0.0.2");
 
 bool ParamOpen() { return QSqlDatabase::database(ParameterManager::ParamConnection, false).isOpen(); }
 
@@ -29,17 +30,8 @@ bool ParamOpen() { return QSqlDatabase::database(ParameterManager::ParamConnecti
 QStringList LogLines()
 {
     QStringList lines;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("probe"));
-        db.setDatabaseName(OperatorLog::FileName);
-        if (db.open()) {
-            QSqlQuery query(QStringLiteral("SELECT remarks FROM RECORD ORDER BY rowid"), db);
-            while (query.next())
-                lines << query.value(0).toString();
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("probe"));
+    for (const QVariantList &row : SqliteProbe::Rows(OperatorLog::FileName, "SELECT remarks FROM RECORD ORDER BY rowid"))
+        lines << row.value(0).toString();
     return lines.mid(1);
 }
 
@@ -70,10 +62,21 @@ struct Station {
     }
     ~Station() { SysParamLive = nullptr; }
 
-    // A function-16 request from `peer` writing `values` from register `start`.
-    void Write(int start, const QVector<quint16> &values, const QString &peer = Peer)
+    // A function-16 request from `peer` writing `values` from register `start`, followed on the same
+    // connection by a one-register read whose reply shows that the write has been dealt with; then the
+    // queued write notification is delivered as the main window's event loop would.
+    bool Write(int start, const QVector<quint16> &values, const QString &peer = Peer, bool admitted = true)
     {
-        modbus.server().Respond(ModbusTestClient::writeRequest(7, 1, start, values), QHostAddress(peer));
+        ModbusTestClient client;
+        if (!client.socket().bind(QHostAddress(peer)) || !client.connectTo(modbus.port()))
+            return false;
+        if (!client.send(ModbusTestClient::writeRequest(7, 1, start, values) +
+                         ModbusTestClient::readRequest(8, 1, 0, 1)))
+            return false;
+        const int expected = (admitted ? 12 : 0) + 11;
+        const bool answered = client.receive(expected).size() == expected;
+        QCoreApplication::sendPostedEvents();
+        return answered;
     }
 
     ModbusTestServer modbus;
@@ -103,22 +106,22 @@ private slots:
     void clearCounts()
     {
         Station station;
-        station.Write(ModbusRegisterMap::CommandClearCounts, {1234});
+        QVERIFY(station.Write(ModbusRegisterMap::CommandClearCounts, {1234}));
         QCOMPARE(station.counters.ToText(), ProductionCounters().ToText());
         QCOMPARE(ReadFile("count.txt"), ProductionCounters().ToText());
         QCOMPARE(ReadRegisters(station.modbus.server(), 50, 12), QVector<int>(12, 0));
-        QCOMPARE(LogLines(), QStringList{"The count has been cleared (Modbus 192.168.1.20)"});
+        QCOMPARE(LogLines(), QStringList{"The count has been cleared (Modbus 127.0.0.2)"});
         QVERIFY(station.os.calls.isEmpty());
     }
 
     void switchRestoresThenRestarts()
     {
         Station station;
-        station.Write(ModbusRegisterMap::CommandGroupSwitch, {GroupTree::Alpha});
+        QVERIFY(station.Write(ModbusRegisterMap::CommandGroupSwitch, {GroupTree::Alpha}));
         QCOMPARE(GroupTree::ParamOwner("PARAM.db"), QString("alpha"));
         QCOMPARE(ReadFile("cammer11/template0.bmp"), QByteArray("alpha 11"));
         QCOMPARE(ReadFile("sysadd.txt"), QByteArray("1\n"));
-        QCOMPARE(LogLines(), QStringList{"Restore the parameter group to alpha (Modbus 192.168.1.20)"});
+        QCOMPARE(LogLines(), QStringList{"Restore the parameter group to alpha (Modbus 127.0.0.2)"});
         QCOMPARE(station.os.calls, (QStringList{"sleep 300", "sleep 500", "sleep 3000", Restarted(), "exit 0"}));
         QVERIFY(!ParamOpen());
         QVERIFY(!station.log.IsOpen());
@@ -127,9 +130,9 @@ private slots:
     void clearComesBeforeTheSwitch()
     {
         Station station;
-        station.Write(ModbusRegisterMap::CommandClearCounts, {0, GroupTree::Alpha});
-        QCOMPARE(LogLines(), (QStringList{"The count has been cleared (Modbus 192.168.1.20)",
-                                          "Restore the parameter group to alpha (Modbus 192.168.1.20)"}));
+        QVERIFY(station.Write(ModbusRegisterMap::CommandClearCounts, {0, GroupTree::Alpha}));
+        QCOMPARE(LogLines(), (QStringList{"The count has been cleared (Modbus 127.0.0.2)",
+                                          "Restore the parameter group to alpha (Modbus 127.0.0.2)"}));
         QCOMPARE(ReadFile("count.txt"), ProductionCounters().ToText());
         QCOMPARE(station.os.count("exit"), 1);
     }
@@ -139,8 +142,8 @@ private slots:
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("line");
         QTest::newRow("same group") << int(GroupTree::Beta)
-                                    << "Parameter group 2 is already in use (Modbus 192.168.1.20)";
-        QTest::newRow("unknown group") << 9 << "Parameter group 9 does not exist, not switched (Modbus 192.168.1.20)";
+                                    << "Parameter group 2 is already in use (Modbus 127.0.0.2)";
+        QTest::newRow("unknown group") << 9 << "Parameter group 9 does not exist, not switched (Modbus 127.0.0.2)";
     }
     void noSwitch()
     {
@@ -148,7 +151,7 @@ private slots:
         QFETCH(QString, line);
         Station station;
         const auto before = GroupTree::Working();
-        station.Write(ModbusRegisterMap::CommandGroupSwitch, {quint16(index)});
+        QVERIFY(station.Write(ModbusRegisterMap::CommandGroupSwitch, {quint16(index)}));
         QCOMPARE(LogLines(), QStringList{line});
         auto after = GroupTree::Working();
         after.remove(OperatorLog::FileName);
@@ -165,8 +168,8 @@ private slots:
         Station station;
         OsActions::Result refused;
         station.os.setAnswer(Restarted(), refused);
-        station.Write(ModbusRegisterMap::CommandGroupSwitch, {GroupTree::Alpha});
-        QCOMPARE(LogLines(), (QStringList{"Restore the parameter group to alpha (Modbus 192.168.1.20)",
+        QVERIFY(station.Write(ModbusRegisterMap::CommandGroupSwitch, {GroupTree::Alpha}));
+        QCOMPARE(LogLines(), (QStringList{"Restore the parameter group to alpha (Modbus 127.0.0.2)",
                                           "Restart failed, databases reopened"}));
         QCOMPARE(station.os.count("exit"), 0);
         QVERIFY(ParamOpen());
@@ -175,21 +178,21 @@ private slots:
 
     void writesFromOtherPeersAreIgnored()
     {
-        Station station("writers=10.0.0.1\n");
-        station.Write(ModbusRegisterMap::CommandClearCounts, {1, GroupTree::Alpha});
+        Station station("writers=127.0.0.3\n");
+        QVERIFY(station.Write(ModbusRegisterMap::CommandClearCounts, {1, GroupTree::Alpha}, Peer, false));
         QCOMPARE(LogLines(), QStringList());
         QCOMPARE(station.counters.mouldsTotal, 70000u);
         QCOMPARE(GroupTree::ParamOwner("PARAM.db"), QString("working"));
         QVERIFY(station.os.calls.isEmpty());
 
-        station.Write(ModbusRegisterMap::CommandClearCounts, {1}, "10.0.0.1");
+        QVERIFY(station.Write(ModbusRegisterMap::CommandClearCounts, {1}, "127.0.0.3"));
         QCOMPARE(station.counters.mouldsTotal, 0u);
     }
 
     void otherRegistersAreNoCommands()
     {
         Station station;
-        station.Write(2, {1, 1, 1});
+        QVERIFY(station.Write(2, {1, 1, 1}));
         QCOMPARE(LogLines(), QStringList());
         QCOMPARE(station.counters.mouldsTotal, 70000u);
         QVERIFY(station.os.calls.isEmpty());

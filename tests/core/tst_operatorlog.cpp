@@ -2,13 +2,11 @@
 // and the move of a day's file into "./RECORD" at the first check of a new day (clock injected).
 #include <QtTest>
 
-#include <QSqlDatabase>
-#include <QSqlQuery>
-
 #include "core/globals.h"
 #include "core/operatorlog.h"
 #include "core/texttable.h"
 #include "fakeosactions.h"
+#include "sqliteprobe.h"
 #include "testworkdir.h"
 
 namespace {
@@ -16,22 +14,13 @@ using Rows = QList<QStringList>;
 
 const QStringList AutoRow{"00.00.00", "auto", QStringLiteral("自动条目,生成新的数据库")};
 
-// Every row of table RECORD in `file`, in insertion order, read on a connection of the test's own.
+// Every row of table RECORD in `file`, in insertion order.
 Rows ReadRows(const QString &file)
 {
     Rows rows;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("probe"));
-        db.setDatabaseName(file);
-        if (db.open()) {
-            QSqlQuery query(db);
-            query.exec(QStringLiteral("SELECT recordtime, recordpassword, remarks FROM RECORD ORDER BY rowid"));
-            while (query.next())
-                rows << QStringList{query.value(0).toString(), query.value(1).toString(), query.value(2).toString()};
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("probe"));
+    for (const QVariantList &row :
+         SqliteProbe::Rows(file, "SELECT recordtime, recordpassword, remarks FROM RECORD ORDER BY rowid"))
+        rows << QStringList{row.value(0).toString(), row.value(1).toString(), row.value(2).toString()};
     return rows;
 }
 

@@ -1,16 +1,16 @@
-// Function-3 read-back of a Modbus server's read table, without a socket.
+// Function-3 read-back of a Modbus server's read table over loopback.
 #include "modbusreadback.h"
-
-#include <QHostAddress>
 
 #include "devices/io/modbusserver.h"
 #include "modbustestclient.h"
 
 QVector<int> ReadRegisters(ModbusServer &server, int start, int count)
 {
-    const QByteArray reply =
-        server.Respond(ModbusTestClient::readRequest(1, 1, start, count), QHostAddress(QHostAddress::LocalHost));
+    ModbusTestClient client;
     QVector<int> values;
+    if (!client.connectTo(server.ListeningPort()) || !client.send(ModbusTestClient::readRequest(1, 1, start, count)))
+        return values;
+    const QByteArray reply = client.receive(9 + 2 * count);
     if (reply.size() != 9 + 2 * count)
         return values;
     for (int i = 0; i < count; ++i)

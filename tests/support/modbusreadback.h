@@ -1,4 +1,4 @@
-// Reads a server's read table back the way a supervisory system sees it: through a function-3 request.
+// Reads a server's read table back the way a supervisory system sees it: a function-3 request on loopback.
 #pragma once
 
 #include <QVector>
