@@ -2,6 +2,7 @@
 #include "widgets/warnbox.h"
 
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 
 #include "widgets/kitglobals.h"
@@ -39,8 +40,10 @@ int Warnbox::exec()
         SetFramelessFlags(this, true);
         setGeometry(geometry);
     }
+    // A box made to delete itself on close is gone when exec() returns.
+    QPointer<Warnbox> guard(this);
     const int result = QDialog::exec();
-    if (raiseToTop) {
+    if (guard && raiseToTop) {
         const QRect geometry = this->geometry();
         setWindowFlags(before);
         setGeometry(geometry);

@@ -146,6 +146,17 @@ private slots:
         QCOMPARE(box.geometry(), QRect(609, 298, 600, 420));
     }
 
+    void selfDeletingSharedStyleBox()
+    {
+        auto *box = new Warnbox;
+        QPointer<Warnbox> guard(box);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        SetFramelessFlags(box, false);
+        ModalAnswer answer(ModalAnswer::Close);
+        QCOMPARE(box->exec(), 0);
+        QTRY_VERIFY(guard.isNull());
+    }
+
     void noticeShownWithoutBlocking()
     {
         auto *notice = new tipbox(1, nullptr, 600, 420);
