@@ -56,7 +56,8 @@ bool ModbusCommands::SwitchGroup(const QString &peer)
 
     switch (parts_.groups->Restore(index, SysParamLive, CameraCount, DetectCount)) {
     case ParameterGroupSwitch::Outcome::UnknownGroup:
-        parts_.log->Insert(FromPeer(QStringLiteral("Parameter group %1 does not exist, not switched").arg(index), peer));
+        parts_.log->Insert(
+            FromPeer(QStringLiteral("Parameter group %1 does not exist, not switched").arg(index), peer));
         return false;
     case ParameterGroupSwitch::Outcome::CopyFailed:
         parts_.log->Insert(FromPeer(QStringLiteral("Parameter group %1 could not be copied, not switched")

@@ -30,7 +30,8 @@ bool ParamOpen() { return QSqlDatabase::database(ParameterManager::ParamConnecti
 QStringList LogLines()
 {
     QStringList lines;
-    for (const QVariantList &row : SqliteProbe::Rows(OperatorLog::FileName, "SELECT remarks FROM RECORD ORDER BY rowid"))
+    const auto rows = SqliteProbe::Rows(OperatorLog::FileName, "SELECT remarks FROM RECORD ORDER BY rowid");
+    for (const QVariantList &row : rows)
         lines << row.value(0).toString();
     return lines.mid(1);
 }
