@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <ctime>
 #include <vector>
 
 #include "core/globals.h"
@@ -45,6 +46,13 @@ struct Day
         QDir::setCurrent(previous);
     }
 };
+
+qint64 ThreadCpuNs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
 
 // Resident memory of the process: today's per-ROI verdicts are all held in memory.
 double ResidentMegabytes()
@@ -85,6 +93,7 @@ void BM_ProductionDay(benchmark::State &state)
     data.SetRegularInterval(30);
     std::vector<qint64> verdictNs;
     verdictNs.reserve(size_t(CyclesPerDay) * Cameras * Positions);
+    qint64 worstCpuNs = 0;
     int cycles = 0;
     for (auto _ : state) {
         store.CheckNewDay();
@@ -92,12 +101,14 @@ void BM_ProductionDay(benchmark::State &state)
             for (int c = 0; c < Cameras; ++c) {
                 QElapsedTimer t;
                 t.start();
+                const qint64 cpuStart = ThreadCpuNs();
                 ResultRecord r = Verdict(day.now, c, d);
                 data.SetCurrentResult(r);
                 data.AppendTemperatureSamples();
                 data.InsertResult();
                 store.CountResult(day.now.time().hour(), r.result == 1, c, d);
                 verdictNs.push_back(t.nsecsElapsed());
+                worstCpuNs = std::max(worstCpuNs, ThreadCpuNs() - cpuStart);
             }
         }
         day.now = day.now.addSecs(5);
@@ -116,6 +127,8 @@ void BM_ProductionDay(benchmark::State &state)
     state.counters["verdict_median_ms"] = quantileMs(0.5);
     state.counters["verdict_p999_ms"] = quantileMs(0.999);
     state.counters["verdict_worst_ms"] = quantileMs(1.0);
+    // Wall-clock outliers above the worst CPU time are the thread waiting for a processor.
+    state.counters["verdict_worst_cpu_ms"] = double(worstCpuNs) / 1e6;
     state.counters["rss_MB"] = ResidentMegabytes();
     state.counters["writer_backlog_drain_ms"] = drainMs;
     state.counters["rows_not_written"] = ResultWriter::instance()->PendingRows();
