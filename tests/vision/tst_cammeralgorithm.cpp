@@ -6,6 +6,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "cammerfixture.h"
+#include "results/temperaturechartdata.h"
 #include "syntheticimages.h"
 #include "vision/funccodes.h"
 #include "vision/imagehelpers.h"
@@ -515,6 +516,62 @@ private slots:
         QCOMPARE(cv::countNonZero(f.data->positionedFrame != expected), 0);
         QCOMPARE(cv::countNonZero(f.data->positionedFrame.colRange(w - 12, w)), 0);
         QCOMPARE(cv::countNonZero(f.data->positionedFrame.rowRange(0, 5)), 0);
+    }
+
+    // One record per evaluated position goes to the result store, completing the cycle's current record.
+    void resultHandedToTheStore()
+    {
+        TemperatureChartData *store = TemperatureChartData::instance();
+        ResultRecord current;
+        current.camera = 1;
+        current.roundStart = QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7));
+        store->SetCurrentResult(current);
+        const int queued = store->QueuedRows();
+        CammerFixture f(W, H, false, 2, 3, 1);
+        f.AddRect(1, Roi, FuncCode::BlackArea, 0, 50, 100);
+        f.AddRect(1, QRect(120, 30, 40, 40), FuncCode::Temperature, 90, 0x10050, 0x140078);
+        f.AddRect(1, QRect(120, 90, 40, 40), FuncCode::IgnoreArea, 0, 0, 0);
+        f.temperature = [](int, int) { return 95; };
+        f.BuildEngine();
+        f.SetFrame(WithSquare(128, 0));
+        const QDateTime before = QDateTime::currentDateTime();
+        f.Evaluate(1);
+        const ResultRecord r = store->CurrentResult();
+        QCOMPARE(store->QueuedRows(), queued + 1);
+        QCOMPARE(r.camera, 1);
+        QCOMPARE(r.detect, 1);
+        QCOMPARE(r.roundStart, current.roundStart);
+        QVERIFY(r.detectStart >= before);
+        QCOMPARE(r.result, 0);
+        QCOMPARE(r.roiDetails, (QList<Detail>{{}, {9, 95, 80, 120, 90}}));
+        QCOMPARE(r.roiResults, (QList<int>{0, 1}));
+        QCOMPARE(store->QueuedRowList().last().roiDetail, QStringLiteral("[[],[9,95,80,120,90]]"));
+        QCOMPARE(store->TodaySeries().value(TemperatureChartData::SeriesKey(1, 1, 1)).size(), 1);
+    }
+
+    // Nothing is handed on for a disabled camera or a position without a measured ROI.
+    void noResultWithoutMeasuredRois_data()
+    {
+        QTest::addColumn<bool>("cameraEnabled");
+        QTest::addColumn<int>("code");
+        QTest::newRow("camera disabled") << false << 4;
+        QTest::newRow("only a positioning ROI") << true << 3;
+        QTest::newRow("every measured ROI in error") << true << -99;
+    }
+    void noResultWithoutMeasuredRois()
+    {
+        QFETCH(bool, cameraEnabled);
+        QFETCH(int, code);
+        TemperatureChartData *store = TemperatureChartData::instance();
+        const int queued = store->QueuedRows();
+        CammerFixture f(W, H);
+        f.param.slot[Slot::CameraEnabled0] = cameraEnabled ? 1 : 0;
+        const int slot = f.AddRect(0, Roi, code == -99 ? FuncCode::BlackArea : code, 0, 50, 100);
+        if (code == -99)
+            f.data->liveRoiMasks[slot] = cv::Mat();
+        f.BuildEngine();
+        f.Evaluate(0);
+        QCOMPARE(store->QueuedRows(), queued);
     }
 
     void commitSideEffects()

@@ -1,0 +1,160 @@
+// Speed of one position's evaluation (Register + Locate + Detect) on 1920 x 1080 grey frames with ten
+// ROIs of mixed function codes: one camera, eight cameras one after another, and eight cameras with their
+// image work on the pool and their commits in camera order. Prints the ratio of eight cameras to one.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QThread>
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include "cammerfixture.h"
+#include "syntheticimages.h"
+#include "vision/funccodes.h"
+#include "vision/parallelevaluation.h"
+
+namespace {
+constexpr int Width = 1920;
+constexpr int Height = 1080;
+constexpr int Cameras = 8;
+
+// Every camera looks at a textured mould with a part; the frame is shifted a little and carries defects.
+struct Bench
+{
+    Bench()
+    {
+        const cv::Rect part(760, 420, 400, 260);
+        cv::Mat scene = SyntheticImages::Relit(SyntheticImages::Texture(cv::Size(Width, Height), 11), 0.5, 60);
+        SyntheticImages::PartScene(cv::Size(Width, Height), part, 0)(part).copyTo(scene(part));
+        cv::Mat frame = SyntheticImages::Shifted(scene, 4, -3, 0);
+        cv::rectangle(frame, cv::Rect(300, 300, 25, 25), cv::Scalar(0), cv::FILLED);
+        cv::rectangle(frame, cv::Rect(1400, 300, 30, 20), cv::Scalar(255), cv::FILLED);
+        for (int c = 0; c < Cameras; ++c) {
+            auto f = std::make_unique<CammerFixture>(Width, Height, false, 2, 3, c);
+            f->param.slot[Slot::AngleCorrectionByRegistration] = 1;
+            f->param.slot[Slot::MotionCorrection] = 0;
+            f->param.slot[Slot::LocatorMaxOffset] = 60;
+            f->param.slot[Slot::PositionEnabled0 + 1] = 0;
+            f->AddRect(0, QRect(part.x, part.y, part.width, part.height), FuncCode::Positioning, 10, 10, 10);
+            f->AddRect(0, QRect(250, 250, 200, 150), FuncCode::Defect, 3, 25, 100);
+            f->AddRect(0, QRect(500, 250, 200, 150), FuncCode::Defect, 3, 25, 100);
+            f->AddRect(0, QRect(250, 450, 200, 150), FuncCode::Spot, 0x3200, 10, 5000);
+            f->AddRect(0, QRect(500, 450, 200, 150), FuncCode::BlackArea, 0, 30, 500);
+            f->AddRect(0, QRect(1300, 250, 200, 150), FuncCode::WhiteArea, 0, 230, 500);
+            f->AddRect(0, QRect(1300, 450, 200, 150), FuncCode::Similarity, 0, 80, 0);
+            f->AddRect(0, QRect(1550, 250, 200, 150), FuncCode::WhiteCount, 3, 230, 10);
+            f->AddRect(0, QRect(1550, 450, 200, 150), FuncCode::Temperature, 90, 0x10050, 0x140078);
+            f->AddRect(0, QRect(250, 700, 300, 200), FuncCode::DefectVariant, 3, 230, 100);
+            f->AddRect(0, QRect(1300, 700, 300, 200), FuncCode::Defect, 3, 25, 100);
+            f->SetTemplate(0, 0, scene);
+            f->BuildEngine();
+            f->temperature = [](int, int) { return 100; };
+            f->SetFrame(frame);
+            engines.append(f->engine.get());
+            fixtures.push_back(std::move(f));
+        }
+    }
+    std::vector<std::unique_ptr<CammerFixture>> fixtures;
+    QList<CammerAlgorithm *> engines;
+};
+
+// Trained with registration and positioning on; a benchmark run switches them in the system record,
+// which every engine reads (the last fixture's record is the process's).
+Bench &BenchFor(bool corrections)
+{
+    static Bench *bench = new Bench();
+    SysParamLive->slot[Slot::AngleCorrectionByRegistration] = corrections ? 1 : 0;
+    SysParamLive->slot[Slot::MotionCorrection] = corrections ? 0 : -1;
+    return *bench;
+}
+
+void OneCamera(benchmark::State &state)
+{
+    Bench &b = BenchFor(state.range(0) != 0);
+    CammerAlgorithm *engine = b.engines[0];
+    for (auto _ : state) {
+        engine->Register(0);
+        engine->Locate(0);
+        engine->Detect(0);
+    }
+}
+
+// The three steps of one camera apart, to see where the time goes.
+void Step(benchmark::State &state)
+{
+    Bench &b = BenchFor(true);
+    CammerAlgorithm *engine = b.engines[0];
+    engine->Register(0);
+    engine->Locate(0);
+    for (auto _ : state) {
+        switch (state.range(0)) {
+        case 0: engine->Register(0); break;
+        case 1: engine->Locate(0); break;
+        default: engine->Detect(0); break;
+        }
+    }
+}
+
+void EightCamerasInTurn(benchmark::State &state)
+{
+    Bench &b = BenchFor(state.range(0) != 0);
+    for (auto _ : state) {
+        for (CammerAlgorithm *engine : b.engines) {
+            engine->Register(0);
+            engine->Locate(0);
+            engine->Detect(0);
+        }
+    }
+}
+
+void EightCamerasAtOnce(benchmark::State &state)
+{
+    Bench &b = BenchFor(state.range(0) != 0);
+    for (auto _ : state)
+        ParallelEvaluation::Run(b.engines, 0, 0);
+}
+
+BENCHMARK(OneCamera)->ArgName("corrections")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Step)->ArgName("step")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(EightCamerasInTurn)->ArgName("corrections")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(EightCamerasAtOnce)->ArgName("corrections")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Keeps the real time of every run for the ratios printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs)
+            if (run.run_type == Run::RT_Iteration)
+                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\n%d cores, OpenCV with %d threads\n", QThread::idealThreadCount(), cv::getNumThreads());
+    for (const char *arg : {"corrections:1", "corrections:0"}) {
+        const std::string one = std::string("OneCamera/") + arg + "/real_time";
+        const std::string turn = std::string("EightCamerasInTurn/") + arg + "/real_time";
+        const std::string once = std::string("EightCamerasAtOnce/") + arg + "/real_time";
+        if (!reporter.times.count(one) || !reporter.times.count(once))
+            continue;
+        std::printf("%s: one camera %.1f ms, 8 in turn %.1f ms (ratio %.2f), 8 at once %.1f ms (ratio %.2f)\n",
+                    arg, reporter.times[one], reporter.times[turn], reporter.times[turn] / reporter.times[one],
+                    reporter.times[once], reporter.times[once] / reporter.times[one]);
+    }
+    return 0;
+}
