@@ -169,6 +169,16 @@ void CammerWidget::LoadIgnoreMasks()
     TemplateFiles::LoadIgnoreMasks(*this);
 }
 
+QString CammerWidget::FuncName(int code)
+{
+    return FuncReportName(code);
+}
+
+int CammerWidget::DefaultFuncCode() const
+{
+    return ::DefaultFuncCode(workRecord, context_->EditorPosition(), Param(), thermal || simulated);
+}
+
 bool CammerWidget::GrabFrame()
 {
     const bool fresh = camera->GetFrame(rawFrame.data);

@@ -43,6 +43,11 @@ public:
     // Every position's ignore mask from "ignorepoint.bmp".
     void LoadIgnoreMasks();
 
+    // The report name of a function code (translatable).
+    static QString FuncName(int code);
+    // The function code of a ROI being added to the editor's position of the working record.
+    int DefaultFuncCode() const;
+
     CameraViewContext *Context() const { return context_; }
 
     // Camera and identity.

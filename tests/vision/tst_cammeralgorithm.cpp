@@ -188,6 +188,38 @@ private slots:
         QCOMPARE(cv::countNonZero(f.data->defectOverlay), marked);
     }
 
+    // The limits themselves pass.
+    void verdictBoundaries_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<int>("b");
+        QTest::addColumn<int>("c");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("similarity 79 below 80") << 6 << 79 << 80 << 0 << false;
+        QTest::newRow("similarity 80 at 80") << 6 << 80 << 80 << 0 << true;
+        QTest::newRow("spot at the least area") << 1 << 80 << 80 << 500 << true;
+        QTest::newRow("spot at the largest area") << 1 << 500 << 80 << 500 << true;
+        QTest::newRow("spot above the largest area") << 1 << 501 << 80 << 500 << false;
+        QTest::newRow("black area at C") << 4 << 100 << 50 << 100 << true;
+        QTest::newRow("white count above C") << 7 << 101 << 200 << 100 << false;
+        QTest::newRow("temperature at the upper limit") << 9 << 120 << 0x10050 << 0x140078 << true;
+        QTest::newRow("temperature below the lower limit") << 9 << 79 << 0x10050 << 0x140078 << false;
+        QTest::newRow("defect at the alarm area") << 0 << 100 << 25 << 100 << true;
+    }
+    void verdictBoundaries()
+    {
+        QFETCH(int, code);
+        QFETCH(int, value);
+        QFETCH(int, b);
+        QFETCH(int, c);
+        QFETCH(bool, ok);
+        RoiCheck::Settings settings;
+        settings.perRoiParams = true;
+        QList<int> detail;
+        QCOMPARE(RoiCheck::Judge(code, value, 3, b, c, settings, detail), ok);
+    }
+
     // Codes that prepare a position are not measured and leave no entry in the result lists.
     void unmeasuredCodes_data()
     {

@@ -387,6 +387,10 @@ private slots:
         QCOMPARE(view.displayImage.size(), QSize(64, 48));
         QCOMPARE(view.displayImage.constBits(), view.displayBuffer.data);
         QCOMPARE(view.workRecord.roiCount[0], 0);
+        // Buffers for the positions in use only.
+        QCOMPARE(int(view.templates.size()), DetectCount);
+        QCOMPARE(int(view.recentFrames.size()), DetectCount);
+        QCOMPARE(int(view.ignoreMask.size()), DetectCount);
     }
 
     // External trigger or another image source: new frames are counted but not shown.
