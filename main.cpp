@@ -3,18 +3,19 @@
 #include <QApplication>
 #include <QList>
 #include <QLoggingCategory>
-#include <QMainWindow>
 #include <QMutex>
 #include <QTextCodec>
 #include <cstring>
 
 #include "core/globals.h"
 #include "core/logmanager.h"
+#include "core/mojuwizard.h"
 #include "core/parametermanager.h"
 #include "core/skinpictures.h"
+#include "core/sysparam.h"
 #include "core/texttable.h"
 #include "core/translation.h"
-#include "devices/cameras/cameraregistry.h"
+#include "devices/io/controlport.h"
 #include "platform/gpiolibrary.h"
 #include "results/temperaturechartdata.h"
 
@@ -49,18 +50,14 @@ int main(int argc, char *argv[])
     InstallTranslation(LanguageIndex);
     LoadSkinPictures();
 
-    // Result database: today's rows are read back on a pool thread; new rows wait in memory meanwhile.
+    // The result data is ready before the main window, its screens and the cycle use it.
     TemperatureChartData::instance()->Init();
-    // Later: MainWizard = new MoJuWizard(); (in place of the placeholder window below; it takes over
-    // the camera set-up)
-    // Cameras: every device found, bound by serial number; the simulated pair when none opens.
-    CameraVendorMask = AllCameraVendors;
-    EnumerateCameras();
-    OpenCameras(SysParamLive);
-    QMainWindow *window = new QMainWindow();
+    // The main window builds the IO port, the cameras and their views, the Modbus server and every screen.
+    MainWizard = new MoJuWizard();
     TemperatureChartData::instance()->SetRegularInterval(SysParamLive->slot[Slot::RegularRecordMinutes]);
-    // Later: ControlPort::StartIOThread on the main window's IO port
-    window->showFullScreen();
+    // The IO thread delivers its input changes to the main window, so it starts only now.
+    MainWizard->controlPort->StartIOThread(MainWizard, &MoJuWizard::Run);
+    MainWizard->showFullScreen();
     // Later: TaskManager::instance()->Start();
     return app.exec();
 }

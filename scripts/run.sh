@@ -22,6 +22,8 @@ hikIrAddresses=127.0.0.1
 serverAddress=127.0.0.1
 [board]
 backlightFile=backlight
+[io]
+serialDevice=no-io-board
 INI
 fi
 cd "$work"

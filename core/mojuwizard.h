@@ -1,0 +1,280 @@
+// The full-screen main window and owner of the running system: it builds the operator log, the cameras
+// and their views, the IO port, the Modbus server, the screens, the keypads, the picture folders, the
+// image saver and every timer of the machine cycle, then starts detection; reached through MainWizard.
+#pragma once
+
+#include <QList>
+#include <QMetaObject>
+#include <QRgb>
+#include <QString>
+#include <QVector>
+#include <QWidget>
+#include <memory>
+
+#include "core/globals.h"
+#include "core/productioncounters.h"
+#include "core/zoomstate.h"
+#include "widgets/kithost.h"
+
+class CameraWgtBox;
+class ControlPort;
+class CustomIONameWidget;
+class DottomDockWidget;
+class DrawROIWidget;
+class FloatSlider;
+class HardwareConfigurationWidget;
+class HelpWidget;
+class ImagePickForm;
+class MenuBtnWidget;
+class ModbusCommands;
+class ModbusRegisterMap;
+class ModbusServer;
+class OperatorLog;
+class ParameterGroupSwitch;
+class QTimer;
+class StatisticsWidget;
+class TemperatureChartWidget;
+class WidgetChangeCamera;
+class WizardParaWidget;
+
+// Start-up copy of SysParam slot 135: templates kept per camera and position.
+extern int TemplateLimit;
+// Start-up value 1 - SysParam slot 191 (lens optimisation).
+extern int StartupLensFlag;
+// Set while the ROI editor holds the cycle after training or a check; CheckNG returns at once meanwhile.
+extern int AreaCheckPending;
+
+class MoJuWizard : public QWidget, public KitHost
+{
+    Q_OBJECT
+public:
+    // Detection states.
+    static constexpr int DetectRunning = 1;
+    static constexpr int DetectTraining = 2;
+    static constexpr int DetectStopped = 3;
+    // View modes.
+    static constexpr int ViewNormal = 0;
+    static constexpr int ViewResult = 1;
+    static constexpr int ViewNg = 2;
+    static constexpr int ViewEdit = 3;
+    // Shared layout size of dialogs and camera views.
+    static constexpr int SharedWidth = 1818;
+    static constexpr int SharedHeight = 1017;
+
+    explicit MoJuWizard(QWidget *parent = nullptr);
+    // Only tests destroy the window; the process ends without it.
+    ~MoJuWizard() override;
+
+    // KitHost: the access level, the edit field the keypads type into, the IO bits of the lamps.
+    int AccessLevel() const override { return accessLevel; }
+    void SetAccessLevel(int level) override { accessLevel = level; }
+    bool GetIO(bool output, int index) const override;
+
+    // The access level to act with (2 when password protection is off; a password box below level 1).
+    int CheckPermission();
+    // True when the service level is reached (a password box otherwise).
+    bool CheckServicePermission();
+
+    // Modbus read table: counters (registers 50 on) and the temperatures of the last evaluation (200 on).
+    void WriteCountsToModbus();
+    void WriteTemperaturesToModbus();
+
+    // Camera views: frame rate of slot 139, the enable switches of slots 192 on, closing before an exit.
+    void ApplyFrameRate();
+    void ApplyCameraEnable();
+    void CloseCameras();
+    // Every camera panel to title mode `mode`; bottom bar and side-menu page by the mode.
+    void SetViewMode(int mode);
+    void SetZoomSliderVisible(bool visible);
+    // Fills every camera panel's report form from the ROIs of the current position.
+    void RefreshReports();
+
+    // After FLushAll: reboot, power off or restart the program. When the action does not start the
+    // stores are opened again, the failure is logged and a warning box says so; false then.
+    bool RebootMachine();
+    bool PowerOffMachine();
+    bool RestartProgram();
+
+    // Screens the operator can have open that keep the settings and editor openings away.
+    bool ScreenBlocksOpening() const;
+
+    OperatorLog *operatorLog() const { return operatorLog_.get(); }
+    ModbusRegisterMap *registerMap() const { return registerMap_.get(); }
+
+    // ---- Owned objects ----
+    ControlPort *controlPort = nullptr;
+    ModbusServer *modbusServer = nullptr;
+    CameraWgtBox *cameraBox = nullptr;
+    QWidget *cammerWidgets[MaxCameras] = {};  // camera view k shows camera k
+    ImagePickForm *imagePicker = nullptr;
+    MenuBtnWidget *menuBtn = nullptr;
+    DrawROIWidget *drawROI = nullptr;
+    DottomDockWidget *bottomBar = nullptr;
+    WizardParaWidget *wizardPara = nullptr;
+    HelpWidget *helpWidget = nullptr;
+    WidgetChangeCamera *changeCamera = nullptr;
+    CustomIONameWidget *ioNameWidget = nullptr;
+    HardwareConfigurationWidget *hardwareConfig = nullptr;
+    FloatSlider *zoomSlider = nullptr;
+    StatisticsWidget *statisticsWidget = nullptr;
+    TemperatureChartWidget *temperatureChart = nullptr;
+
+    // ---- State of the window ----
+    int selectedCamera = 0;  // the camera shown alone, or CameraCount for all
+    QString ngFolders[MaxCameras][MaxPositions];
+    QString okFolders[MaxCameras][MaxPositions];
+    QString statsFolder = QStringLiteral("./ResStatistics");
+    QString recordFolder = QStringLiteral("./RECORD");
+    QVector<QRgb> greyTable;  // entry i = opaque grey (i, i, i)
+    int screenWidth = 1920;
+    int screenHeight = 1080;
+    ZoomState zoom;
+    int panX = 0, panY = 0;        // last press point of the pan
+    int cursorX = 0, cursorY = 0;  // image pixel under the cursor, the zoom anchor
+    int accessLevel = 0;           // 0 none, 1 operator, 2 service
+    bool saveAllFrames = false;    // keep every evaluated frame as a test image
+    QVector<int> temperatures;     // measured in the last evaluation, in measurement order
+    int drawMode = 0;              // 0 none, 1 rectangle, 2 polygon or freehand, 4 circle
+    bool freehand = false;
+    bool copyRequest = false;
+    int editPosition = 0;
+
+    // Start-up copies of the record (changes need a restart).
+    bool statisticsOn = false;   // slot 172
+    int ngPicturesKept = 0;      // slot 136
+    int okPicturesKept = 0;      // slot 137
+    int ioPortIndex = 0;         // slot 181
+    int greyChannel = 0;         // slot 190
+
+    // ---- Cycle state ----
+    bool inputLatch[8] = {};
+    float remainingDelay[MaxPositions] = {};
+    int softwareTrigger = -1;
+    int forcedPosition = -1;
+    int queuedPosition = 2;        // DetectCount = none
+    int pendingCameraMask[2] = {};  // even (product) and odd (cavity) positions
+    int accumulatedDelay = 0;       // tenths of a second
+    int side = 1;
+    int currentPosition = 0;
+    int detectionState = DetectRunning;
+    int viewMode = ViewNormal;
+    int displayState = 3;  // 1 counting down, 2 result, 3 idle
+    int reDetectsLeft[2] = {};
+    bool reDetectPending = false;
+    qint64 cycleStartTime = 0;  // tenths of a second since the epoch
+    qint64 lastCycleTime = 0;   // tenths of a second
+    int runCounter = 0;
+    int frameCounters[MaxCameras] = {};
+    int externalTriggerMask = 0;
+    bool cameraLossBoxFlag = true;
+    bool inputTimeoutBoxFlag = false;
+    bool doNotCount = false;
+    bool safetyDoorRun = false;
+    // Verdict state.
+    bool outputNg[9] = {};                 // per ROI output choice
+    bool cameraNgInCycle[MaxCameras] = {};
+    bool lastVerdictNg = false;
+    int pictureState[MaxCameras][MaxPositions] = {};
+    bool retrainAll = false;
+    ProductionCounters counters;
+
+    // ---- Timers (children of the window) ----
+    QTimer *runTimer = nullptr;
+    QTimer *debounceTimers[8] = {};
+    QTimer *delayTimers[MaxPositions] = {};
+    QTimer *inputTimeoutTimer = nullptr;
+    QTimer *resultTimer = nullptr;
+    QTimer *hintTimer = nullptr;
+    QTimer *ngOutTimer = nullptr;
+    QTimer *notAllowCloseTimer = nullptr;
+    QTimer *notAllowEjectorTimer = nullptr;
+    QTimer *output4Timers[8] = {};
+    QTimer *alarmResetTimer = nullptr;
+    QTimer *logoutTimer = nullptr;
+    QTimer *screenOffTimer = nullptr;
+    QTimer *dayCheckTimer = nullptr;
+    QTimer *ledBlinkTimer = nullptr;
+
+public slots:
+    void MScale(float value);
+    void MScaleSetToMin();
+    void Run();
+    void ChangeCammer();
+    void ResetRun();
+    void StartDetect();
+    void StopDetect();
+    void SetStopDetect();
+    void RunAlgorithm(int camera, int detect);
+    void ReCheck();
+    void InCheck();
+    void SlotCheckDate();
+    void TimerUp(int value);
+    void CheckNG(bool isClearNG);
+    void CheckNG();
+    void TimerShow();
+    void SlotDrawHint();
+    void OutTimerOutNG();
+    void OutTimerNotAllowClose();
+    void OutTimerNotAllowThimble();
+    void TimerLogout();
+    void TimerLCD();
+    void TimerCheckInput0();
+    void TimerCheckInput1();
+    void TimerCheckInput2();
+    void TimerCheckInput3();
+    void TimerCheckInput4();
+    void TimerCheckInput5();
+    void TimerCheckInput6();
+    void TimerCheckInput7();
+    void InsertRecord(QString s);
+    void ClearRecord();
+    void SlotShowAlarmImgae();
+    void SlotReTrain();
+    void SlotStartStop();
+    void SlotAdjustArea();
+    void SlotHelp();
+    void SlotManualTrig(int position);
+    void SlotSystemPara();
+    void SlotTemperatureChart();
+    void SlotReturn();
+    void SlotFPS();
+    void FLushAll();
+    void CountRead();
+    void CountWrite();
+    void CheckArea(int Flag);
+    void CheckArea();
+    void BackTrain();
+    void SlotShowStatisticsWidget();
+    // One function-16 request from `peer` stored the write registers listed, in ascending order.
+    void SlotModbusDataChange(QList<int> chg_WriteData_index, QString peer);
+
+    // Functor-style handlers.
+    void OnIOChange();
+    void OnRecentNgImg(QString text);
+    void OnZoomSlider(float value);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    void CreateKeypads();
+    void RecreateNumberInput();
+    void RecreateNumCharInput();
+    void CheckCameraBinding();
+    void CreateScreens();
+    void MakeFolders();
+    void CreateCycleTimers();
+    void CreateOutputTimers();
+    void TakeInputLatch(int input);
+    void UpdateZoomSliderVisibility();
+    void ShowFailure(const QString &text);
+    bool SettingsOrEditorShown() const;
+
+    std::unique_ptr<OperatorLog> operatorLog_;
+    std::unique_ptr<ModbusRegisterMap> registerMap_;
+    std::unique_ptr<ParameterGroupSwitch> groupSwitch_;
+    std::unique_ptr<ModbusCommands> modbusCommands_;
+    QList<QMetaObject::Connection> keypadConnections_;
+    bool ledToggle_ = false;
+};

@@ -1,0 +1,130 @@
+// ROI and template editor column: the operations the main window and the cycle rely on.
+#include "roieditor/drawroiwidget.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "core/globals.h"
+#include "core/mojuwizard.h"
+#include "core/picturefolders.h"
+
+QString TemplateTimeText;
+int ImageSource = -1;
+
+DrawROIWidget::DrawROIWidget(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("_DrawROI_MenuBtn"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    sourceBox_ = new QComboBox(this);
+    sourceBox_->setObjectName(QStringLiteral("pComboChangeSource"));
+    sourceBox_->addItems({tr("模板"), tr("实时图片"), tr("最近NG图片"), tr("OK图片记录"), tr("NG图片记录")});
+    sourceBox_->setCurrentIndex(-1);
+    layout->addWidget(sourceBox_);
+    layout->addStretch(1);
+    connect(sourceBox_, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &DrawROIWidget::SlotChangeSource);
+}
+
+void DrawROIWidget::EnterEdit(bool togglePage)
+{
+    editing_ = true;
+    if (togglePage)
+        show();
+}
+
+void DrawROIWidget::LeaveEdit()
+{
+    editing_ = false;
+    if (MainWizard)
+        MainWizard->drawMode = 0;
+    hide();
+    if (MainWizard)
+        MainWizard->update();
+}
+
+void DrawROIWidget::SetSourceIndex(int source)
+{
+    if (sourceBox_->currentIndex() == source)
+        SlotChangeSource(source);
+    else
+        sourceBox_->setCurrentIndex(source);
+}
+
+int DrawROIWidget::SourceIndex() const
+{
+    return sourceBox_->currentIndex();
+}
+
+void DrawROIWidget::SlotReCheck()
+{
+    if (!MainWizard)
+        return;
+    MainWizard->ResetRun();
+    for (int c = 0; c < CameraCount; ++c)
+        MainWizard->RunAlgorithm(c, MainWizard->currentPosition);
+    MainWizard->CheckNG(false);
+    if (MainWizard->viewMode != MoJuWizard::ViewNg)
+        ImageSource = -1;
+}
+
+void DrawROIWidget::SlotTempDeleteAll()
+{
+    for (int c = 0; c < CameraCount; ++c) {
+        for (int p = 0; p < DetectCount; ++p) {
+            QDir folder(PictureFolders::TemplateFolder(c, p));
+            const QStringList files =
+                folder.entryList({QStringLiteral("template*")}, QDir::Files, QDir::Name);
+            for (const QString &name : files) {
+                if (!folder.remove(name))
+                    qWarning().noquote() << "cannot remove template" << folder.absoluteFilePath(name);
+            }
+        }
+    }
+    if (MainWizard)
+        MainWizard->InsertRecord(TextRow(71));
+}
+
+void DrawROIWidget::SlotReturn()
+{
+    SlotSaveData();
+    AreaCheckPending = 0;
+    ImageSource = -1;
+    if (MainWizard) {
+        MainWizard->viewMode = MoJuWizard::ViewNormal;
+        MainWizard->SetViewMode(MoJuWizard::ViewNormal);
+        MainWizard->BackTrain();
+    }
+    LeaveEdit();
+}
+
+void DrawROIWidget::SlotChangeSource(int source)
+{
+    ImageSource = source;
+}
+
+void DrawROIWidget::SlotChangeCamera(int camera)
+{
+    editCamera_ = camera;
+}
+
+void DrawROIWidget::SlotChangeDetect(int detect)
+{
+    if (detect >= 0 && detect < MaxPositions)
+        editPosition_ = detect;
+}
+
+void DrawROIWidget::SlotTempList(int) {}
+
+void DrawROIWidget::SlotSaveData() {}
+
+void DrawROIWidget::GetTempTIme(int c, int d, int n)
+{
+    const QFileInfo file(QStringLiteral("%1/template%2.bmp").arg(PictureFolders::TemplateFolder(c, d)).arg(n));
+    TemplateTimeText = file.exists() ? file.lastModified().toString(QStringLiteral("yyyy-MM-dd hh.mm.ss")) : QString();
+}

@@ -1,0 +1,101 @@
+// Main-window test fixture.
+#include "mainwindowfixture.h"
+
+#include <QMutex>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include "core/appsettings.h"
+#include "core/globals.h"
+#include "core/mojuwizard.h"
+#include "core/texttable.h"
+#include "fakecamera.h"
+#include "devices/cameras/cameradriver.h"
+#include "devices/cameras/cameraregistry.h"
+#include "devices/io/iothread.h"
+
+namespace {
+const QByteArray BaseSettings =
+    "[io]\nserialDevice=no-such-tty\n"
+    "[modbus]\nport=0\nlistenAddress=127.0.0.1\n"
+    "[board]\nbacklightFile=backlight\nmountsFile=no-mounts\n";
+}
+
+MainWindowFixture::MainWindowFixture() : previousLive_(SysParamLive), previousEdit_(SysParamEdit)
+{
+    FillTextTable();
+    LanguageIndex = 0;
+    for (int i = 0; i < 10; ++i)
+        record_.slot[Slot::OutputPolarity0 + i] = 0;
+    record_.slot[Slot::TemplatesKept] = 10;
+    SysParamLive = &record_;
+    SysParamEdit = &edit_;
+    DetectCount = 2;
+    if (!IoMutex)
+        IoMutex = new QMutex;
+    if (!FailImageMutex)
+        FailImageMutex = new QMutex;
+    IoInputWord = 0;
+    IoOutputWord = -1;
+    settings_ = BaseSettings;
+    writeSettings(QByteArray());
+    ResetCameraRegistry();
+}
+
+MainWindowFixture::~MainWindowFixture()
+{
+    destroy();
+    ResetCameraRegistry();
+    CameraDriverList().clear();
+    SysParamLive = previousLive_;
+    SysParamEdit = previousEdit_;
+}
+
+void MainWindowFixture::writeSettings(const QByteArray &extraLines)
+{
+    settings_ += extraLines;
+    dir_.writeFile(AppSettings::FileName(), settings_);
+    AppSettings::Reload();
+}
+
+MoJuWizard *MainWindowFixture::build(const QList<ModalAnswer::Action> &answers)
+{
+    ModalAnswer answer(answers.value(0, ModalAnswer::Cancel), {}, 3000);
+    for (int i = 1; i < answers.size(); ++i)
+        answer.Then(answers.at(i));
+    window_.reset(new MoJuWizard());
+    boxTexts_ = answer.texts();
+    return window_.data();
+}
+
+void MainWindowFixture::addCameras(const QList<QByteArray> &keys)
+{
+    auto bench = std::make_shared<FakeCamera::Bench>();
+    bench->keys = keys;
+    CameraDriverList().clear();
+    CameraDriverList().append({0x8, [bench] { return new FakeCamera(QStringLiteral("fake_IID"), bench); }});
+}
+
+void MainWindowFixture::destroy()
+{
+    window_.reset();
+}
+
+QStringList MainWindowFixture::RecordRows(const QString &file)
+{
+    QStringList rows;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fixtureRecordRead"));
+        db.setDatabaseName(file);
+        if (db.open()) {
+            QSqlQuery query(db);
+            query.exec(QStringLiteral("SELECT recordtime, recordpassword, remarks FROM RECORD ORDER BY rowid"));
+            while (query.next())
+                rows << QStringLiteral("%1|%2|%3").arg(query.value(0).toString(), query.value(1).toString(),
+                                                      query.value(2).toString());
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("fixtureRecordRead"));
+    return rows;
+}

@@ -1,0 +1,57 @@
+// Builds the whole main window for a test: a fresh working folder, installation settings on loopback
+// (Modbus on a free port, no IO board device), a live record with plain output polarities, the text
+// table, the shared mutexes and the OS-actions double; the start-up confirmation boxes are answered.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QScopedPointer>
+#include <QStringList>
+
+#include "core/sysparam.h"
+#include "fakeosactions.h"
+#include "modalanswer.h"
+#include "testworkdir.h"
+
+class MoJuWizard;
+
+class MainWindowFixture
+{
+public:
+    MainWindowFixture();
+    ~MainWindowFixture();
+    MainWindowFixture(const MainWindowFixture &) = delete;
+    MainWindowFixture &operator=(const MainWindowFixture &) = delete;
+
+    SysParam &record() { return record_; }
+    TestWorkDir &dir() { return dir_; }
+    FakeOsActions &os() { return os_; }
+
+    // Appends lines to monitor.ini (before the window is built) and reloads the settings.
+    void writeSettings(const QByteArray &extraLines);
+
+    // Builds the window; the boxes of start-up (the camera-binding question, a failure notice) get the
+    // answers in order. The texts of the boxes answered are kept in startupBoxTexts().
+    MoJuWizard *build(const QList<ModalAnswer::Action> &answers = {ModalAnswer::Cancel});
+    // Stand-in camera devices with these keys replace the simulated pair (before build).
+    void addCameras(const QList<QByteArray> &keys);
+    MoJuWizard *window() const { return window_.data(); }
+    const QStringList &startupBoxTexts() const { return boxTexts_; }
+
+    // Destroys the window (tests that build twice).
+    void destroy();
+
+    // Rows of table RECORD of `file` ("RECORD.db" by default) as "time|level|remark".
+    static QStringList RecordRows(const QString &file = QStringLiteral("RECORD.db"));
+
+private:
+    TestWorkDir dir_;
+    FakeOsActions os_;
+    SysParam record_;
+    SysParam edit_;
+    SysParam *previousLive_;
+    SysParam *previousEdit_;
+    QByteArray settings_;
+    QScopedPointer<MoJuWizard> window_;
+    QStringList boxTexts_;
+};

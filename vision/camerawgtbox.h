@@ -1,0 +1,43 @@
+// The central area of the main window: one camera panel per camera in use, laid out in a grid of rows;
+// shows every enabled camera at once or one selected camera.
+#pragma once
+
+#include <QList>
+#include <QMainWindow>
+
+class CameraInterface;
+class CameraWgt_DataWidget;
+class QSplitter;
+
+class CameraWgtBox : public QMainWindow
+{
+    Q_OBJECT
+public:
+    CameraWgtBox(const QList<CameraInterface *> &cameras, QWidget *parent);
+
+    // The view of panel `camera`, or null outside the panel list.
+    QWidget *GetCammerWidget(int camera) const;
+    CameraWgt_DataWidget *GetDataWidget(int camera) const;
+    int PanelCount() const { return panels_.size(); }
+    // True for -1; otherwise the enabled mark of that panel (false outside the panel list).
+    bool IsPanelVisible(int camera) const;
+
+    // Rebuilds the grid from the enabled panels.
+    void UpdateCameraLayout();
+    // Shows every enabled panel with equal row and column sizes.
+    void ShowAllCameras();
+
+    // Panels per row for n enabled panels, and whether the report form goes beside the view.
+    static int PanelsPerRow(int enabled);
+    static bool ReportBeside(int enabled);
+
+public slots:
+    // One camera (0..7) or all (-1); sets the main window's selected camera.
+    void slotChangeCameraLayout(int index);
+
+private:
+    QList<CameraInterface *> cameras_;
+    QList<CameraWgt_DataWidget *> panels_;
+    QSplitter *mainSplitter_;
+    QList<QSplitter *> rows_;
+};
