@@ -30,6 +30,7 @@
 #include "core/sysparam.h"
 #include "devices/cameras/camerainterface.h"
 #include "devices/cameras/cameraregistry.h"
+#include "devices/cameras/simulatecamera.h"
 #include "devices/io/controlport.h"
 #include "devices/io/modbusserver.h"
 #include "platform/osactions.h"
@@ -48,6 +49,7 @@
 #include "settings/wizardparawidget.h"
 #include "vision/camerawgt_datawidget.h"
 #include "vision/camerawgtbox.h"
+#include "vision/cammerwidget.h"
 #include "widgets/floatslider.h"
 #include "widgets/inputbox.h"
 #include "widgets/kitglobals.h"
@@ -96,6 +98,7 @@ MoJuWizard::MoJuWizard(QWidget *parent) : QWidget(parent)
     // 1. Members start as declared; the window is reachable from here on.
     MainWizard = this;
     KitHost::Install(this);
+    CameraViewContext::SetCurrent(this);
     ScreenWidth = SharedWidth;
     ScreenHeight = SharedHeight;
     queuedPosition = DetectCount;
@@ -335,6 +338,7 @@ MoJuWizard::~MoJuWizard()
     gpTipbox = nullptr;
     CameraOperatorLog = {};
     KitHost::Install(nullptr);
+    CameraViewContext::SetCurrent(nullptr);
     if (MainWizard == this)
         MainWizard = nullptr;
 }
@@ -466,6 +470,44 @@ bool MoJuWizard::GetIO(bool output, int index) const
     return controlPort ? controlPort->GetIO(output, index) : false;
 }
 
+// ---- Camera-view context ----
+
+int MoJuWizard::ImageSource() const
+{
+    return ::ImageSource == DrawROIWidget::SourceNone ? int(LiveSource) : ::ImageSource;
+}
+
+void MoJuWizard::SetPanAnchor(int x, int y)
+{
+    panX = x;
+    panY = y;
+}
+
+void MoJuWizard::PanImage(int x, int y)
+{
+    if (!(zoom.factor > 1.0))
+        return;
+    zoom.offsetX += x - panX;
+    zoom.offsetY += y - panY;
+    panX = x;
+    panY = y;
+    if (zoomSlider)
+        zoomSlider->RestartResetTimer();
+    update();
+}
+
+void MoJuWizard::SetCursorReadout(int imageX, int imageY, int value)
+{
+    cursorX = imageX;
+    cursorY = imageY;
+    cursorValue = value;
+}
+
+QImage MoJuWizard::RecordImage() const
+{
+    return drawROI ? drawROI->RecordImage() : QImage();
+}
+
 int MoJuWizard::CheckPermission()
 {
     if (Live(Slot::PasswordOn) == 0)
@@ -508,7 +550,7 @@ void MoJuWizard::SlotModbusDataChange(QList<int> chg_WriteData_index, QString pe
 
 // ---- Operator log ----
 
-void MoJuWizard::InsertRecord(QString s)
+void MoJuWizard::InsertRecord(const QString &s)
 {
     operatorLog_->Insert(s);
 }
@@ -680,7 +722,13 @@ void MoJuWizard::SlotReTrain()
     if (!Confirm(TextRow(137)) || SettingsOrEditorShown() || viewMode == ViewNg)
         return;
     viewMode = ViewNormal;
-    ResetRun();
+    for (int c = 0; c < CameraCount; ++c) {
+        if (!cammerWidgets[c])
+            continue;
+        cammerWidgets[c]->overallOk = true;
+        for (bool &ok : cammerWidgets[c]->roiOk)
+            ok = true;
+    }
     if (detectionState == DetectStopped) {
         StartDetect();
         if (DetectionRules::StartHoldsClose(*SysParamLive))
@@ -690,6 +738,15 @@ void MoJuWizard::SlotReTrain()
     }
     detectionState = DetectTraining;
     drawROI->SlotTempDeleteAll();
+    for (int c = 0; c < CameraCount; ++c) {
+        CammerWidget *view = cammerWidgets[c];
+        if (!view)
+            continue;
+        for (int p = 0; p < DetectCount && p < view->positions; ++p) {
+            view->trainingPending[p] = Live(Slot::PositionEnabled0 + p) != 0;
+            view->ignoreMask[p].setTo(0);
+        }
+    }
     InsertRecord(TextRow(139));
     SaveCameraSerials(0);
     if (bottomBar)
@@ -701,7 +758,7 @@ void MoJuWizard::SlotReTrain()
 
 void MoJuWizard::UpdateZoomSliderVisibility()
 {
-    const int source = drawROI ? drawROI->SourceIndex() : -1;
+    const int source = ::ImageSource;
     const bool single = selectedCamera != CameraCount;
     zoomSlider->setVisible(single && source != DrawROIWidget::SourceLive && source != DrawROIWidget::SourceNone);
 }
@@ -943,6 +1000,13 @@ void MoJuWizard::SlotFPS()
 void MoJuWizard::Run()
 {
     ++runCounter;
+    for (int c = 0; c < CameraCount; ++c) {
+        if (cammerWidgets[c] && cammerWidgets[c]->GrabFrame()) {
+            ++frameCounters[c];
+            if (Live(Slot::ExternalTrigger) != 0 && viewMode != ViewNg)
+                externalTriggerMask |= 1 << c;
+        }
+    }
     controlPort->KeepAlive();
     runTimer->start(RunPeriodMs);
 }
@@ -964,6 +1028,18 @@ void MoJuWizard::TimerCheckInput7() { TakeInputLatch(7); }
 
 void MoJuWizard::ResetRun()
 {
+    for (int c = 0; c < CameraCount; ++c) {
+        CammerWidget *view = cammerWidgets[c];
+        if (!view)
+            continue;
+        view->overallOk = view->ordinaryOk = view->temperatureOk = true;
+        for (int d = 0; d < DetectCount && d < MaxPositions; ++d) {
+            for (int i = 0; i < MaxRois; ++i) {
+                view->roiOk[d * MaxRois + i] = true;
+                view->roiValue[d * MaxRois + i] = 0;
+            }
+        }
+    }
     for (int k = 0; k < DetectCount && k < MaxPositions; ++k)
         remainingDelay[k] = 0;
 }
@@ -1051,8 +1127,21 @@ void MoJuWizard::OutTimerNotAllowThimble()
 
 void MoJuWizard::SlotManualTrig(int position)
 {
-    if (position >= 0 && position < DetectCount)
-        queuedPosition = position;
+    if (SettingsOrEditorShown())
+        return;
+    if (position == 0 && Live(Slot::ProductDetection) == 0) {
+        Warn(QStringLiteral("警告：成品检测没有启用！"));
+        return;
+    }
+    queuedPosition = position;
+    for (int c = 0; c < CameraCount; ++c) {
+        if (cammerWidgets[c]) {
+            for (bool &shown : cammerWidgets[c]->alarmShown)
+                shown = false;
+        }
+        if (c < OpenedCameras.size() && OpenedCameras.at(c)->GetInterfaceID() == QLatin1String(SimulateCamera::InterfaceId))
+            OpenedCameras.at(c)->LoadSimulatedFrame();
+    }
 }
 
 void MoJuWizard::CountRead()

@@ -14,9 +14,11 @@
 #include "core/globals.h"
 #include "core/productioncounters.h"
 #include "core/zoomstate.h"
+#include "vision/cameraviewcontext.h"
 #include "widgets/kithost.h"
 
 class CameraWgtBox;
+class CammerWidget;
 class ControlPort;
 class CustomIONameWidget;
 class DottomDockWidget;
@@ -44,7 +46,7 @@ extern int StartupLensFlag;
 // Set while the ROI editor holds the cycle after training or a check; CheckNG returns at once meanwhile.
 extern int AreaCheckPending;
 
-class MoJuWizard : public QWidget, public KitHost
+class MoJuWizard : public QWidget, public KitHost, public CameraViewContext
 {
     Q_OBJECT
 public:
@@ -69,6 +71,24 @@ public:
     int AccessLevel() const override { return accessLevel; }
     void SetAccessLevel(int level) override { accessLevel = level; }
     bool GetIO(bool output, int index) const override;
+
+    // CameraViewContext: the state the camera views and their engines read, and what they hand back.
+    int SelectedCamera() const override { return selectedCamera; }
+    int ViewMode() const override { return viewMode; }
+    // The editor's source; unset (editor closed) shows the live frames.
+    int ImageSource() const override;
+    int EditorPosition() const override { return editPosition; }
+    int CurrentPosition() const override { return currentPosition; }
+    double ZoomFactor() const override { return zoom.factor; }
+    double ZoomOffsetX() const override { return zoom.offsetX; }
+    double ZoomOffsetY() const override { return zoom.offsetY; }
+    void SetPanAnchor(int x, int y) override;
+    void PanImage(int x, int y) override;
+    void SetCursorReadout(int imageX, int imageY, int value) override;
+    int DrawMode() const override { return drawMode; }
+    void SetDrawMode(int mode) override { drawMode = mode; }
+    QImage RecordImage() const override;
+    void AppendTemperature(int value) override { temperatures.append(value); }
 
     // The access level to act with (2 when password protection is off; a password box below level 1).
     int CheckPermission();
@@ -105,7 +125,7 @@ public:
     ControlPort *controlPort = nullptr;
     ModbusServer *modbusServer = nullptr;
     CameraWgtBox *cameraBox = nullptr;
-    QWidget *cammerWidgets[MaxCameras] = {};  // camera view k shows camera k
+    CammerWidget *cammerWidgets[MaxCameras] = {};  // camera view k shows camera k
     ImagePickForm *imagePicker = nullptr;
     MenuBtnWidget *menuBtn = nullptr;
     DrawROIWidget *drawROI = nullptr;
@@ -131,6 +151,7 @@ public:
     ZoomState zoom;
     int panX = 0, panY = 0;        // last press point of the pan
     int cursorX = 0, cursorY = 0;  // image pixel under the cursor, the zoom anchor
+    int cursorValue = 0;           // its pixel value
     int accessLevel = 0;           // 0 none, 1 operator, 2 service
     bool saveAllFrames = false;    // keep every evaluated frame as a test image
     QVector<int> temperatures;     // measured in the last evaluation, in measurement order
@@ -226,7 +247,7 @@ public slots:
     void TimerCheckInput5();
     void TimerCheckInput6();
     void TimerCheckInput7();
-    void InsertRecord(QString s);
+    void InsertRecord(const QString &s) override;
     void ClearRecord();
     void SlotShowAlarmImgae();
     void SlotReTrain();

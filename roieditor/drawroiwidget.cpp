@@ -115,8 +115,11 @@ void DrawROIWidget::SlotChangeCamera(int camera)
 
 void DrawROIWidget::SlotChangeDetect(int detect)
 {
-    if (detect >= 0 && detect < MaxPositions)
-        editPosition_ = detect;
+    if (detect < 0 || detect >= MaxPositions)
+        return;
+    editPosition_ = detect;
+    if (MainWizard)
+        MainWizard->editPosition = detect;
 }
 
 void DrawROIWidget::SlotTempList(int) {}

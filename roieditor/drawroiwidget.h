@@ -3,6 +3,7 @@
 // window and the cycle run; the editing tools come with the editor itself.
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 
 class QComboBox;
@@ -27,6 +28,8 @@ public:
     // The position being edited.
     int EditPosition() const { return editPosition_; }
     bool IsEditing() const { return editing_; }
+    // The stored OK or NG picture shown for sources 3 and 4; null when none is loaded.
+    QImage RecordImage() const { return recordImage_; }
 
 signals:
     void recentNgImg(QString imgInfo);
@@ -51,6 +54,7 @@ private:
     int editPosition_ = 0;
     int editCamera_ = -1;  // -1: all cameras
     bool editing_ = false;
+    QImage recordImage_;
 };
 
 // The modification time of the template file last looked up by DrawROIWidget::GetTempTIme.

@@ -2,73 +2,15 @@
 #include "vision/camerawgt_datawidget.h"
 
 #include <QHBoxLayout>
-#include <QImage>
 #include <QLabel>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QStackedWidget>
-#include <QTimer>
 #include <QVBoxLayout>
-#include <QVector>
 
 #include "devices/cameras/camerainterface.h"
+#include "vision/cammerwidget.h"
 #include "vision/camerawgtbox.h"
 
 namespace {
-
-// Shows the camera's newest frame, scaled to the panel, until the full camera view takes its place.
-class FramePreview : public QWidget
-{
-public:
-    FramePreview(int camera, CameraInterface *device, CameraWgt_DataWidget *panel)
-        : QWidget(panel), camera_(camera), device_(device), panel_(panel)
-    {
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-        setMinimumSize(160, 120);
-        auto *timer = new QTimer(this);
-        connect(timer, &QTimer::timeout, this, [this] { Refresh(); });
-        timer->start(200);
-        Refresh();
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), QColor(0x26, 0x2E, 0x34));
-        if (!image_.isNull())
-            painter.drawImage(rect(), image_);
-    }
-    void mousePressEvent(QMouseEvent *event) override
-    {
-        emit panel_->sigChangeCameraLayout(camera_);
-        QWidget::mousePressEvent(event);
-    }
-
-private:
-    void Refresh()
-    {
-        if (!device_ || !isVisible())
-            return;
-        int width = 0, height = 0;
-        device_->GetImageSize(&width, &height);
-        if (width <= 0 || height <= 0)
-            return;
-        const bool colour = device_->IsColorMode();
-        buffer_.resize(width * height * (colour ? 4 : 1));
-        device_->GetFrame(buffer_.data());
-        const QImage frame(buffer_.constData(), width, height, colour ? width * 4 : width,
-                           colour ? QImage::Format_RGB32 : QImage::Format_Grayscale8);
-        image_ = frame.copy();
-        update();
-    }
-
-    int camera_;
-    CameraInterface *device_;
-    CameraWgt_DataWidget *panel_;
-    QVector<uchar> buffer_;
-    QImage image_;
-};
 
 QLabel *TitleLabel(const QString &text, QWidget *parent)
 {
@@ -93,7 +35,9 @@ CameraWgt_DataWidget::CameraWgt_DataWidget(int camera, CameraWgtBox *box, Camera
     titles_->addWidget(normalTitle_);
     titles_->addWidget(roiTitle_);
     layout_->addWidget(titles_);
-    view_ = new FramePreview(camera, device, this);
+    view_ = new CammerWidget(this, camera, device);
+    // A press on a view while all cameras are shown selects that camera.
+    connect(view_, &CammerWidget::click, this, &CameraWgt_DataWidget::sigChangeCameraLayout);
     report_ = new QWidget(this);
     report_->setObjectName(QStringLiteral("CameraReportForm"));
     report_->setMinimumWidth(120);

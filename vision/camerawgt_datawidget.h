@@ -6,6 +6,7 @@
 
 class CameraInterface;
 class CameraWgtBox;
+class CammerWidget;
 class QBoxLayout;
 class QLabel;
 class QStackedWidget;
@@ -18,7 +19,7 @@ public:
     CameraWgt_DataWidget(int camera, CameraWgtBox *box, CameraInterface *device);
 
     int CameraIndex() const { return camera_; }
-    QWidget *View() const { return view_; }
+    CammerWidget *View() const { return view_; }
     QWidget *ReportForm() const { return report_; }
 
     // Only enabled panels take part in the grid.
@@ -49,7 +50,7 @@ private:
     QStackedWidget *titles_;
     QLabel *normalTitle_;
     QLabel *roiTitle_;
-    QWidget *view_;
+    CammerWidget *view_;
     QWidget *report_;
     QVBoxLayout *layout_;
     QBoxLayout *content_ = nullptr;

@@ -25,7 +25,7 @@ CameraWgtBox::CameraWgtBox(const QList<CameraInterface *> &cameras, QWidget *par
     show();
 }
 
-QWidget *CameraWgtBox::GetCammerWidget(int camera) const
+CammerWidget *CameraWgtBox::GetCammerWidget(int camera) const
 {
     if (camera < 0 || camera >= panels_.size())
         return nullptr;

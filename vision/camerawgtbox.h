@@ -7,6 +7,7 @@
 
 class CameraInterface;
 class CameraWgt_DataWidget;
+class CammerWidget;
 class QSplitter;
 
 class CameraWgtBox : public QMainWindow
@@ -16,7 +17,7 @@ public:
     CameraWgtBox(const QList<CameraInterface *> &cameras, QWidget *parent);
 
     // The view of panel `camera`, or null outside the panel list.
-    QWidget *GetCammerWidget(int camera) const;
+    CammerWidget *GetCammerWidget(int camera) const;
     CameraWgt_DataWidget *GetDataWidget(int camera) const;
     int PanelCount() const { return panels_.size(); }
     // True for -1; otherwise the enabled mark of that panel (false outside the panel list).

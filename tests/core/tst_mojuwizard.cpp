@@ -19,6 +19,7 @@
 #include "messagecapture.h"
 #include "modbustestclient.h"
 #include "vision/camerawgtbox.h"
+#include "vision/cammerwidget.h"
 #include "widgets/floatslider.h"
 #include "widgets/kitglobals.h"
 #include "widgets/numberinput.h"
