@@ -8,6 +8,7 @@
 #include "core/appsettings.h"
 #include "core/globals.h"
 #include "core/mojuwizard.h"
+#include "core/parametermanager.h"
 #include "core/texttable.h"
 #include "fakecamera.h"
 #include "devices/cameras/cameradriver.h"
@@ -47,6 +48,10 @@ MainWindowFixture::~MainWindowFixture()
     destroy();
     ResetCameraRegistry();
     CameraDriverList().clear();
+    if (paramStore_) {
+        QSqlDatabase::database(QString::fromLatin1(ParameterManager::ParamConnection), false).close();
+        QSqlDatabase::removeDatabase(QString::fromLatin1(ParameterManager::ParamConnection));
+    }
     SysParamLive = previousLive_;
     SysParamEdit = previousEdit_;
 }
@@ -79,6 +84,20 @@ void MainWindowFixture::addCameras(const QList<QByteArray> &keys)
 void MainWindowFixture::destroy()
 {
     window_.reset();
+}
+
+bool MainWindowFixture::openParamStore()
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QString::fromLatin1(ParameterManager::ParamConnection));
+    db.setDatabaseName(dir_.filePath(QString::fromLatin1(ParameterManager::ParamFile)));
+    paramStore_ = true;
+    return db.open() && SysParam::CreateParamTable(QSqlQuery(db), record_);
+}
+
+bool MainWindowFixture::ParamStoreOpen()
+{
+    return QSqlDatabase::contains(QString::fromLatin1(ParameterManager::ParamConnection)) &&
+           QSqlDatabase::database(QString::fromLatin1(ParameterManager::ParamConnection), false).isOpen();
 }
 
 QStringList MainWindowFixture::RecordRows(const QString &file)

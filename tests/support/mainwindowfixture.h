@@ -38,6 +38,11 @@ public:
     MoJuWizard *window() const { return window_.data(); }
     const QStringList &startupBoxTexts() const { return boxTexts_; }
 
+    // Creates PARAM.db from the record and opens it on the parameter store's connection, as the start-up
+    // load leaves it; closed and removed again when the fixture ends.
+    bool openParamStore();
+    static bool ParamStoreOpen();
+
     // Destroys the window (tests that build twice).
     void destroy();
 
@@ -54,4 +59,5 @@ private:
     QByteArray settings_;
     QScopedPointer<MoJuWizard> window_;
     QStringList boxTexts_;
+    bool paramStore_ = false;
 };
