@@ -89,8 +89,20 @@ bool CammerAlgorithm::Register(int d)
     cv::Mat aligned = v.alignedFrame;
     const bool ok = registers_[d].Align(v.rawFrame, aligned, MatchConfidence);
     // The aligned image must land in the view's own buffer; anything else counts as a failure.
-    if (!ok || aligned.data != v.alignedFrame.data)
-        CopyFrame(v.rawFrame, v.alignedFrame);
+    if (ok && aligned.data == v.alignedFrame.data) {
+        alignFailureReported_[d] = false;
+        return true;
+    }
+    CopyFrame(v.rawFrame, v.alignedFrame);
+    // Once per run of failures, so that a position that cannot align does not fill the log every cycle.
+    if (!alignFailureReported_[d]) {
+        alignFailureReported_[d] = true;
+        const RegisterModel::Alignment &a = registers_[d].LastAlignment();
+        qWarning("camera %d position %d: frame not aligned (template keypoints %d, frame keypoints %d, matches %d, "
+                 "inliers %d, homography %s), checked as grabbed",
+                 v.cameraIndex, d, a.templateKeypoints, a.frameKeypoints, a.matches, a.inliers,
+                 !a.homographyFound ? "none" : (a.plausible ? "plausible" : "implausible"));
+    }
     return true;
 }
 
@@ -382,6 +394,7 @@ void CammerAlgorithm::InitRegister(int d)
     if (Param().slot[Slot::AngleCorrectionByRegistration] == 0 || v.fourBytePixels || !HasPosition(d) ||
         v.templateCount < 1)
         return;
+    alignFailureReported_[d] = false;
     if (!PositionTraining::InitRegister(registers_[d], v.templates[d][0], TrainingRois(d)))
         qInfo("camera %d position %d: template 0 gave %zu keypoints for registration", v.cameraIndex, d,
               registers_[d].Features().size() > 1 ? registers_[d].Features()[1].keypoints.size() : size_t(0));

@@ -75,6 +75,8 @@ public:
     cv::Rect SearchWindow(int d) const { return windows_[d]; }
     const DefectModel &Defect(int slot) const { return defects_[slot]; }
     const SimilarityModel &Similarity(int slot) const { return similarities_[slot]; }
+    // Position d's registration; its last alignment holds the keypoint, match and inlier counts.
+    const RegisterModel &Registration(int d) const { return registers_[d]; }
 
 private:
     // Position d has the buffers of a position in use.
@@ -101,6 +103,8 @@ private:
     std::array<cv::Rect, MaxPositions> windows_{};
     // An untrained defect model has been reported since its position was last trained.
     std::array<bool, RoiSlots> untrainedReported_{};
+    // A failed alignment has been reported since the position's last good one or its registration set-up.
+    std::array<bool, MaxPositions> alignFailureReported_{};
 
     // Temperatures asked of the camera by PrepareDetect, by ROI of the position being evaluated.
     int preparedPosition_ = -1;

@@ -1,6 +1,7 @@
 // Detection engine: the measurement, kernel, verdict and detail rules of every function code on clean
 // and defective frames, the ROI error codes and their log line, disabled cameras, brightness matching,
-// registration and positioning pass-through, the target shift, and the preview.
+// registration and positioning pass-through, the warning of a failed alignment, the target shift, and the
+// preview.
 #include <QtTest>
 
 #include <opencv2/imgproc.hpp>
@@ -522,6 +523,40 @@ private slots:
         f.engine->Locate(0);
         QCOMPARE(cv::countNonZero(f.data->alignedFrame != frame), 0);
         QCOMPARE(cv::countNonZero(f.data->positionedFrame != frame), 0);
+    }
+
+    // A frame that cannot be aligned passes as grabbed and leaves one warning with the alignment's counts
+    // per run of failures; a good alignment in between starts a new run.
+    void registrationFailureWarnsOncePerRun()
+    {
+        const cv::Size size(640, 480);
+        CammerFixture f(size.width, size.height);
+        f.param.slot[Slot::AngleCorrectionByRegistration] = 1;
+        const cv::Mat templ = SyntheticImages::Texture(size, 11);
+        f.SetTemplate(0, 0, templ);
+        f.BuildEngine();
+        const cv::Mat blank(size, CV_8UC1, cv::Scalar(128));
+        const cv::Mat shifted = SyntheticImages::Shifted(templ, 6, -4, 0);
+        WarningCounter::count = 0;
+        WarningCounter::phrase = QStringLiteral("frame not aligned (template keypoints ");
+        const QtMessageHandler previous = qInstallMessageHandler(WarningCounter::Handler);
+        int counts[5];
+        const cv::Mat frames[5] = {shifted, blank, blank, shifted, blank};
+        for (int k = 0; k < 5; ++k) {
+            f.SetFrame(frames[k]);
+            QVERIFY(f.engine->Register(0));
+            counts[k] = WarningCounter::count;
+            if (k == 0) {
+                const RegisterModel::Alignment &a = f.engine->Registration(0).LastAlignment();
+                QVERIFY(a.templateKeypoints > 0 && a.frameKeypoints > 0);
+                QVERIFY(a.matches >= a.inliers && a.inliers >= 4);
+                QVERIFY(cv::countNonZero(f.data->alignedFrame != f.data->rawFrame) > 0);
+            }
+        }
+        qInstallMessageHandler(previous);
+        QCOMPARE(f.engine->Registration(0).LastAlignment().frameKeypoints, 0);
+        QCOMPARE(cv::countNonZero(f.data->alignedFrame != blank), 0);
+        QCOMPARE((QList<int>{counts[0], counts[1], counts[2], counts[3], counts[4]}), (QList<int>{0, 1, 1, 1, 2}));
     }
 
     // The target found 12 pixels right of and 5 above its reference point: the positioned frame is the
