@@ -16,6 +16,7 @@
 #include "devices/io/controlport.h"
 #include "devices/io/modbusserver.h"
 #include "platform/osactions.h"
+#include "boardsimulator.h"
 #include "mainwindowfixture.h"
 #include "messagecapture.h"
 #include "modbustestclient.h"
@@ -489,6 +490,33 @@ private slots:
         ModalAnswer answer(ModalAnswer::Close);
         window->SlotShowStatisticsWidget();
         QCOMPARE(answer.texts(), QStringList{QStringLiteral("生产统计未启用\n请前往高级参数设置")});
+    }
+
+    void theBoardFollowsStartAndStop()
+    {
+        BoardSimulator board;
+        QVERIFY(board.isValid());
+        MainWindowFixture fixture;
+        fixture.useIoDevice(board.devicePath());
+        fixture.addCameras({"A1", "B2"});
+        fixture.record().slot[Slot::StopForbidsClose] = 1;
+        MoJuWizard *window = fixture.build();
+        window->controlPort->StartIOThread(window, &MoJuWizard::Run);
+        // Running: the mould close is released.
+        QTRY_VERIFY(board.waitForCommands(4, 100) && (board.outputs() & 1) == 0);
+
+        // An input change reaches the cycle.
+        window->runTimer->stop();
+        const int runs = window->runCounter;
+        board.injectInputs(0x1);
+        QTRY_VERIFY(window->runCounter > runs);
+
+        {
+            ModalAnswer answer(ModalAnswer::Confirm);
+            window->SlotStartStop();
+            QCOMPARE(answer.answered(), 1);
+        }
+        QTRY_COMPARE(board.outputs() & 1, 1);
     }
 
     // The whole window as the operator sees it after start-up; written to $MONITOR_SCREENSHOT when set.

@@ -56,6 +56,12 @@ MainWindowFixture::~MainWindowFixture()
     SysParamEdit = previousEdit_;
 }
 
+void MainWindowFixture::useIoDevice(const QString &device)
+{
+    settings_.replace("serialDevice=no-such-tty", "serialDevice=" + device.toUtf8());
+    writeSettings(QByteArray());
+}
+
 void MainWindowFixture::writeSettings(const QByteArray &extraLines)
 {
     settings_ += extraLines;

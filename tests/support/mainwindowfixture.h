@@ -27,6 +27,9 @@ public:
     TestWorkDir &dir() { return dir_; }
     FakeOsActions &os() { return os_; }
 
+    // The IO board's serial device (a board simulator's pseudo-terminal); before build.
+    void useIoDevice(const QString &device);
+
     // Appends lines to monitor.ini (before the window is built) and reloads the settings.
     void writeSettings(const QByteArray &extraLines);
 
