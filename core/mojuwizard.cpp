@@ -745,6 +745,7 @@ void MoJuWizard::SlotReTrain()
         for (int p = 0; p < DetectCount && p < view->positions; ++p) {
             view->trainingPending[p] = Live(Slot::PositionEnabled0 + p) != 0;
             view->ignoreMask[p].setTo(0);
+            view->SaveIgnoreMask(p);
         }
     }
     InsertRecord(TextRow(139));
@@ -955,20 +956,33 @@ bool MoJuWizard::RestartProgram()
 
 void MoJuWizard::CloseCameras()
 {
-    for (int c = 0; c < CameraCount && c < OpenedCameras.size(); ++c) {
-        OpenedCameras.at(c)->StopGrabbing();
-        OpenedCameras.at(c)->CloseCamera();
+    for (int c = 0; c < CameraCount && c < MaxCameras; ++c) {
+        if (CammerWidget *view = cammerWidgets[c]) {
+            view->StopGrab();
+            view->CloseCamera();
+        }
     }
 }
 
 void MoJuWizard::ApplyFrameRate()
 {
-    for (int c = 0; c < CameraCount && c < OpenedCameras.size(); ++c) {
-        CameraInterface *camera = OpenedCameras.at(c);
-        camera->StopGrabbing();
-        camera->SetFrameRate(Live(Slot::FrameRateIndex));
-        camera->StartGrabbing();
+    for (int c = 0; c < CameraCount && c < MaxCameras; ++c) {
+        if (CammerWidget *view = cammerWidgets[c])
+            view->SetFrameRate();
     }
+}
+
+int MoJuWizard::PictureState(int camera, int position) const
+{
+    if (camera < 0 || camera >= MaxCameras || position < 0 || position >= MaxPositions)
+        return 0;
+    return pictureState[camera][position];
+}
+
+void MoJuWizard::SetPictureState(int camera, int position, int state)
+{
+    if (camera >= 0 && camera < MaxCameras && position >= 0 && position < MaxPositions)
+        pictureState[camera][position] = state;
 }
 
 // ---- Access, screen-off and run LED ----

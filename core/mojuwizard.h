@@ -89,6 +89,9 @@ public:
     void SetDrawMode(int mode) override { drawMode = mode; }
     QImage RecordImage() const override;
     void AppendTemperature(int value) override { temperatures.append(value); }
+    bool SafetyDoorRun() const override { return safetyDoorRun; }
+    int PictureState(int camera, int position) const override;
+    void SetPictureState(int camera, int position, int state) override;
 
     // The access level to act with (2 when password protection is off; a password box below level 1).
     int CheckPermission();

@@ -97,6 +97,12 @@ please turn it on in the advanced parameters</translation>
         <translation>Camera %1 reconnected</translation>
     </message>
     <message>
+        <source>忽略区域文件保存失败：
+%1</source>
+        <translation>The ignore-area file could not be saved:
+%1</translation>
+    </message>
+    <message>
         <source>缺陷检测</source>
         <translation>Defect</translation>
     </message>

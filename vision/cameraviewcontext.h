@@ -1,6 +1,7 @@
 // What the camera views and their engines read of the main window (camera shown, view mode, image
-// source, positions, zoom and pan, draw mode) and the few things they hand to it (cursor readout,
-// pan, operator log, temperature list), so that views and engines run without the whole window.
+// source, positions, zoom and pan, draw mode, safety-door run) and the few things they hand to it
+// (cursor readout, pan, operator log, temperature list, picture states), so that views and engines run
+// without the whole window.
 #pragma once
 
 #include <QImage>
@@ -47,6 +48,13 @@ public:
     virtual void InsertRecord(const QString &text) = 0;
     // The temperatures measured in the current evaluation, in the order measured.
     virtual void AppendTemperature(int value) = 0;
+
+    // Set while the cycle evaluates a detection that the safety door triggered; the NG picture says so.
+    virtual bool SafetyDoorRun() const = 0;
+    // The picture state of (camera, position): how far its NG and OK pictures have got, and how an
+    // alarm was cleared; the stamp on the NG picture moves it on.
+    virtual int PictureState(int camera, int position) const = 0;
+    virtual void SetPictureState(int camera, int position, int state) = 0;
 
     // The context of the process: the one set last, else a default state with everything at rest
     // (live source, normal view, all cameras shown, no zoom), which logs operator lines to the program log.

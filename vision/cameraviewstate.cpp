@@ -37,3 +37,16 @@ void CameraViewState::InsertRecord(const QString &text)
     else
         qInfo().noquote() << "operator log:" << text;
 }
+
+int CameraViewState::PictureState(int camera, int position) const
+{
+    if (camera < 0 || camera >= MaxCameras || position < 0 || position >= MaxPositions)
+        return 0;
+    return pictureStates[camera][position];
+}
+
+void CameraViewState::SetPictureState(int camera, int position, int state)
+{
+    if (camera >= 0 && camera < MaxCameras && position >= 0 && position < MaxPositions)
+        pictureStates[camera][position] = state;
+}

@@ -29,6 +29,9 @@ public:
     // To the hook when set, else to the program log.
     void InsertRecord(const QString &text) override;
     void AppendTemperature(int value) override { temperatures.append(value); }
+    bool SafetyDoorRun() const override { return safetyDoorRun; }
+    int PictureState(int camera, int position) const override;
+    void SetPictureState(int camera, int position, int state) override;
 
     int selectedCamera = MaxCameras;
     int viewMode = NormalView;
@@ -46,6 +49,8 @@ public:
     int drawMode = NoDrawing;
     QImage recordImage;
     QVector<int> temperatures;
+    bool safetyDoorRun = false;
+    int pictureStates[MaxCameras][MaxPositions] = {};
 
     // The operator log; unset, lines go to the program log.
     std::function<void(const QString &)> operatorLog;

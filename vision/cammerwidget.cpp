@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include <QCoreApplication>
 #include <QDateTime>
-#include <QJsonObject>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
@@ -20,12 +20,13 @@
 #include "vision/overlaylayout.h"
 #include "vision/overlaypixels.h"
 #include "vision/roiinterface.h"
+#include "vision/ngpicture.h"
+#include "vision/templatecapture.h"
 #include "vision/templatefiles.h"
 #include "widgets/kitglobals.h"
 #include "widgets/warnbox.h"
 
 namespace {
-constexpr int WatchdogMs = 1000;
 
 const SysParam &Param()
 {
@@ -49,7 +50,7 @@ CammerWidget::CammerWidget(QWidget *parent, int index, CameraInterface *cam, Cam
     : QWidget(parent),
       CammerData(index, ImageSize(cam).width(), ImageSize(cam).height(), cam->IsColorMode(), DetectCount,
                  TemplatesKept()),
-      camera(cam),
+      CameraLink(index, cam),
       polygonPoints(8096),
       context_(context ? context : CameraViewContext::Current())
 {
@@ -106,7 +107,7 @@ CammerWidget::CammerWidget(QWidget *parent, int index, CameraInterface *cam, Cam
     connect(alarmTimer, &QTimer::timeout, this, &CammerWidget::TimerShowAlarm);
     watchdogTimer = new QTimer(this);
     connect(watchdogTimer, &QTimer::timeout, this, &CammerWidget::TimerFPS);
-    watchdogTimer->start(WatchdogMs);
+    watchdogTimer->start(CameraWatchdog::IntervalMs);
     moveMode = 0;
     paramHalf = false;
     show();
@@ -117,51 +118,9 @@ CammerWidget::~CammerWidget()
     delete drawingShape;
 }
 
-void CammerWidget::ApplyCameraParams()
-{
-    const SysParam &p = Param();
-    const int c = cameraIndex;
-    if (!cameraOpen)
-        return;
-    camera->SetTriggerMode(false);
-    if (!cameraOpen)
-        return;
-    camera->SetExposure(p.slot[Slot::Exposure0 + c]);
-    camera->SetGain(p.slot[Slot::Gain0 + c]);
-    camera->SetContrast(p.slot[Slot::Contrast0 + c]);
-    camera->SetSharpness(p.slot[Slot::Sharpness0 + c]);
-    camera->SetGamma(p.slot[Slot::Gamma0 + c]);
-    if (!cameraOpen)
-        return;
-    camera->SetAutoWDR(p.slot[Slot::AutoWideDynamic] != 0);
-    camera->SetAutoExp(p.slot[Slot::AutoExposure] != 0);
-    if (!cameraOpen)
-        return;
-    grabbing = false;
-    camera->StopGrabbing();
-    camera->SetFrameRate(p.slot[Slot::FrameRateIndex]);
-    if (!cameraOpen)
-        return;
-    grabbing = true;
-    camera->StartGrabbing();
-    if (!cameraOpen)
-        return;
-    camera->SetMirror(p.slot[Slot::MirrorHorizontal0 + c] != 0, p.slot[Slot::MirrorVertical0 + c] != 0);
-}
-
 void CammerWidget::SendParamToCamera()
 {
-    if (!thermal)
-        return;
-    camera->SetTemperatureRegions(QVariant::fromValue(&liveRecord), 0);
-}
-
-int CammerWidget::TemperatureOf(int position, int roi)
-{
-    QJsonObject request{{"detect", position}, {"funcNO", roi}};
-    QVariant result(0);
-    camera->GetTemperature(QVariant(request), result, 0);
-    return result.toInt();
+    SendTemperatureRegions(&liveRecord);
 }
 
 void CammerWidget::LoadIgnoreMasks()
@@ -177,6 +136,17 @@ QString CammerWidget::FuncName(int code)
 int CammerWidget::DefaultFuncCode() const
 {
     return ::DefaultFuncCode(workRecord, context_->EditorPosition(), Param(), thermal || simulated);
+}
+
+bool CammerWidget::SaveIgnoreMask(int position)
+{
+    if (TemplateCapture::SaveIgnoreMask(*this, position))
+        return true;
+    Warnbox box;
+    box.setText(QCoreApplication::translate("CammerWidget", "忽略区域文件保存失败：\n%1")
+                    .arg(TemplateFiles::IgnoreMaskPath(cameraIndex, position)));
+    box.exec();
+    return false;
 }
 
 bool CammerWidget::GrabFrame()
@@ -435,16 +405,39 @@ void CammerWidget::TimerShowAlarm()
     update();
 }
 
-// The slots below belong to template capture, NG pictures, the camera watchdog and ROI editing, which
-// build on this view; until they are in place they leave the view as it is.
-void CammerWidget::SaveReTrainImage(int) {}
-void CammerWidget::SaveFailImage(int, int) {}
-void CammerWidget::UpdateFailImage(int, int) {}
+void CammerWidget::SaveReTrainImage(int position)
+{
+    // The cycle captures without an operator waiting on it: a failed write is only logged.
+    TemplateCapture::SaveReTrainImage(*this, position);
+    update();
+}
+
+void CammerWidget::SaveFailImage(int position, int kind)
+{
+    NgPicture::SaveFailImage(*this, position, kind, context_->SafetyDoorRun());
+}
+
+void CammerWidget::UpdateFailImage(int position, int kind)
+{
+    NgPicture::UpdateFailImage(cameraIndex, position, kind, *context_);
+}
+
+void CammerWidget::TimerFPS()
+{
+    const CameraWatchdog::Outcome outcome =
+        watchdog.Tick(*this, QString::fromLatin1(serialText), [this](const QString &line) {
+            context_->InsertRecord(line);
+        });
+    if (outcome != CameraWatchdog::Alive)
+        update();
+}
+
+// The slots below belong to ROI editing, which builds on this view; until it is in place they leave the
+// view as it is.
 void CammerWidget::SaveNewROI() {}
 void CammerWidget::SavePolygon() {}
 void CammerWidget::SlotCopyArea(QPoint) {}
 void CammerWidget::CopyPara() {}
-void CammerWidget::TimerFPS() {}
 void CammerWidget::SlotMinWH(int) {}
 void CammerWidget::SlotSensitivity(int) {}
 void CammerWidget::SlotArea(int) {}

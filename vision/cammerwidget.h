@@ -11,6 +11,8 @@
 #include <QPoint>
 #include <QWidget>
 
+#include "vision/cameralink.h"
+#include "vision/camerawatchdog.h"
 #include "vision/cammerdata.h"
 
 class CameraInterface;
@@ -19,7 +21,7 @@ class CammerAlgorithm;
 class QTimer;
 class ROIInterface;
 
-class CammerWidget : public QWidget, public CammerData
+class CammerWidget : public QWidget, public CammerData, public CameraLink
 {
     Q_OBJECT
 public:
@@ -34,14 +36,12 @@ public:
     bool GrabFrame();
     // The pixel readout at widget point (x, y).
     void ShowPixelValue(int x, int y);
-    // The camera's temperature of ROI `roi` of `position` (0 from a camera that measures none).
-    int TemperatureOf(int position, int roi);
-    // Pushes the stored camera settings of the live record to the camera.
-    void ApplyCameraParams();
     // Passes the live record to a thermal camera for its measurement regions.
     void SendParamToCamera();
     // Every position's ignore mask from "ignorepoint.bmp".
     void LoadIgnoreMasks();
+    // Writes the position's ignore mask; a failed write is shown to the operator, whose action asked for it.
+    bool SaveIgnoreMask(int position);
 
     // The report name of a function code (translatable).
     static QString FuncName(int code);
@@ -50,14 +50,8 @@ public:
 
     CameraViewContext *Context() const { return context_; }
 
-    // Camera and identity.
-    CameraInterface *camera;
-    bool cameraOpen = true;
-    bool grabbing = false;
-    bool cameraAlive = true;
-    int lossCount = 1;
+    // Camera and identity (the camera, its open, grabbing and alive state are the CameraLink part).
     int frameCounter = 0;
-    int framesLastSecond = 0;
     qint64 grabTime = 0;
     int externalReady = 0;
 
@@ -83,6 +77,7 @@ public:
 
     QTimer *alarmTimer = nullptr;
     QTimer *watchdogTimer = nullptr;
+    CameraWatchdog watchdog;
 
 signals:
     void click(int camera);
