@@ -44,6 +44,19 @@ QString NgPicture::Label(int number, int roiCount, int imageWidth, int boundsLef
     return QStringLiteral("%1:%2/%3").arg(QString::number(number), limit, QString::number(value));
 }
 
+QString NgPicture::RoiLabel(const CammerData &data, int position, int roi)
+{
+    const CammerSingleton &record = data.liveRecord;
+    const ROIInterface *shape = CammerData::Shape(record, position, roi);
+    if (!shape)
+        return QString();
+    const int slot = RoiSlot(position, roi);
+    const QString limit = OverlayLayout::LimitText(record.funcCode[slot], record.minWH[slot], record.sensitivity[slot],
+                                                   record.area[slot], *SysParamLive);
+    return Label(roi + 1, record.roiCount[position], data.imageWidth, shape->normalized().left(), limit,
+                 data.roiValue[slot]);
+}
+
 QImage NgPicture::Compose(CammerData &data, int position, int kind, bool safetyDoorRun)
 {
     OverlayPixels::ConvertForDisplay(data.positionedFrame, data.displayBuffer);
@@ -85,13 +98,10 @@ QImage NgPicture::Compose(CammerData &data, int position, int kind, bool safetyD
         shape->Draw(&painter);
         painter.setPen(Verdict(passed));
 
-        const QString limit = OverlayLayout::LimitText(record.funcCode[slot], record.minWH[slot],
-                                                       record.sensitivity[slot], record.area[slot], *SysParamLive);
-        const QString label = Label(number, record.roiCount[position], data.imageWidth, shape->normalized().left(),
-                                    limit, data.roiValue[slot]);
         const QPoint topLeft = shape->TopLeft();
         const int y = topLeft.y() > 26 ? topLeft.y() - 26 : topLeft.y();
-        painter.drawText(QRect(topLeft.x(), y, LabelWidth, LabelHeight), Qt::AlignLeft | Qt::AlignVCenter, label);
+        painter.drawText(QRect(topLeft.x(), y, LabelWidth, LabelHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                         RoiLabel(data, position, i));
     }
     painter.end();
     return picture;
