@@ -23,6 +23,8 @@
 #include "vision/camerawgt_datawidget.h"
 #include "vision/camerawgtbox.h"
 #include "vision/cammerwidget.h"
+#include "vision/templatecapture.h"
+#include "vision/templatefiles.h"
 #include "widgets/floatslider.h"
 #include "widgets/kitglobals.h"
 #include "widgets/numberinput.h"
@@ -326,6 +328,47 @@ private slots:
         QCOMPARE(Output(window, 0), true);
         QCOMPARE(LedLines(capture).filter(QStringLiteral("LED 2")),
                  (QStringList{QStringLiteral("LED 2 红色 1"), QStringLiteral("LED 2 绿色 0")}));
+    }
+
+    // A full retraining clears every position's ignore mask and stores it, replacing the old file.
+    void retrainStoresClearedIgnoreMasks()
+    {
+        MainWindowFixture fixture;
+        fixture.addCameras({"A1", "B2"});
+        QImage mask(64, 32, QImage::Format_Indexed8);
+        mask.setColorTable(TemplateCapture::GreyColourTable());
+        mask.fill(255);
+        QDir().mkpath(QStringLiteral("cammer21"));
+        QVERIFY(mask.save(QStringLiteral("cammer21/ignorepoint.bmp"), "BMP"));
+        MoJuWizard *window = fixture.build();
+        QCOMPARE(cv::countNonZero(window->cammerWidgets[1]->ignoreMask[0]), 64 * 32);
+        {
+            ModalAnswer confirm(ModalAnswer::Confirm);
+            window->SlotReTrain();
+            QVERIFY(!confirm.unexpectedBox());
+        }
+        for (int c = 0; c < 2; ++c)
+            for (int p = 0; p < DetectCount; ++p) {
+                const QImage file(TemplateFiles::IgnoreMaskPath(c, p));
+                QCOMPARE(file.size(), QSize(64, 32));
+                QVERIFY(file.allGray() && file.pixelIndex(10, 10) == 0);
+            }
+        QCOMPARE(cv::countNonZero(window->cammerWidgets[1]->ignoreMask[0]), 0);
+    }
+
+    // Frame rate and closing go through the camera views, which then leave their cameras alone.
+    void camerasClosedThroughTheirViews()
+    {
+        MainWindowFixture fixture;
+        fixture.addCameras({"A1", "B2"});
+        MoJuWizard *window = fixture.build();
+        window->ApplyFrameRate();
+        QVERIFY(window->cammerWidgets[0]->grabbing);
+        window->CloseCameras();
+        for (int c = 0; c < 2; ++c) {
+            QVERIFY(!window->cammerWidgets[c]->cameraOpen);
+            QVERIFY(!window->cammerWidgets[c]->grabbing);
+        }
     }
 
     void startStopDoesNothingInTheNgView()
