@@ -158,6 +158,9 @@ MoJuWizard::MoJuWizard(QWidget *parent) : QWidget(parent)
     greyChannel = Live(Slot::GreyChannel);
     StartupLensFlag = 1 - Live(Slot::LensOptimisationOff);
     currentPosition = Live(Slot::ProductDetection) == 1 ? 0 : 1;
+    // The side of IO modes 1 and 2 as their sub-mode asks for it (the cycle sets it afresh later).
+    const int ioMode = Live(Slot::IoMode);
+    side = (ioMode == 1 || ioMode == 2) && Live(Slot::IoSubMode) == 1 ? 0 : 1;
 
     // 8. Every device of the classes in use.
     EnumerateCameras();
