@@ -43,20 +43,23 @@ void SetLed(int line, int level)
         qInfo() << "LED 写入失败";
 }
 
-void SetBacklight(int on)
+bool SetBacklight(int on)
 {
     const QString path = AppSettings::Value(QStringLiteral("board/backlightFile"),
                                             QStringLiteral("/sys/class/backlight/intel_backlight/bl_power"))
                              .toString();
-    BacklightOff = on ? 0 : 1;
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(on ? "0\n" : "1\n") != 2) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(on ? "0\n" : "1\n") != 2
+        || !file.flush()) {
         // Panels without the switch would repeat this on every verdict: say it once.
         static bool warned = false;
         if (!warned)
             qWarning().noquote() << "cannot switch the backlight through" << path << ":" << file.errorString();
         warned = true;
+        return false;
     }
+    BacklightOff = on ? 0 : 1;
+    return true;
 }
 
 QStringList UsbDiskCandidates(const QString &blkidOutput)

@@ -12,9 +12,9 @@ extern int BacklightOff;
 // 3 LED 2 red) at `level` (0 lights, 1 darkens).
 void SetLed(int line, int level);
 
-// Non-zero switches the backlight on, zero off (the "board/backlightFile" switch); BacklightOff follows
-// the request even when the switch cannot be written.
-void SetBacklight(int on);
+// Non-zero switches the backlight on, zero off (the "board/backlightFile" switch). True when the switch
+// was written; BacklightOff follows only a written switch, so a panel without one is never taken for dark.
+bool SetBacklight(int on);
 
 // "/mnt" when a removable partition found by blkid (vfat, ntfs or exfat, not on the system disk) is now
 // mounted there, otherwise empty.

@@ -1,13 +1,12 @@
-// The bottom bar of the main window: the IO lamps, the clock with the last cycle time, and the
-// re-sample and start/stop buttons.
+// The bottom bar of the main window: the IO lamps, the clock with the last cycle time, and the two large
+// buttons for re-sampling the templates and for starting and stopping detection.
 #pragma once
 
 #include <QWidget>
 
-class IOStatusWidget_2;
-class QLabel;
 class QPushButton;
-class QTimer;
+class IOStatusWidget_2;
+class DottomDock_Describe;
 
 class DottomDockWidget : public QWidget
 {
@@ -15,20 +14,25 @@ class DottomDockWidget : public QWidget
 public:
     explicit DottomDockWidget(QWidget *parent);
 
-    // Start/stop button text and colour for a running (true) or stopped detection.
+    // Caption and style of the start/stop button: red "stop" while running, blue "start" otherwise.
     void SetRunning(bool running);
-    // Repaints the IO lamps after the published output word changed.
+    // SetRunning from the main window's detection state when the button shows another one. Called after
+    // the button's own clicks, by the task ticker and whenever the main window changes the state, so
+    // the button never offers the opposite of what a click does.
+    void SyncRunning();
+    // Refreshes the IO lamps at once (the IO port's output change).
     void OnIOChange();
 
+    // The extra style rules that follow the base sheet.
+    static QString StyleSheetExtra();
+
     IOStatusWidget_2 *lamps() const { return lamps_; }
+    QPushButton *reSampleButton() const { return repick_; }
     QPushButton *startStopButton() const { return startStop_; }
-    QPushButton *reSampleButton() const { return reSample_; }
 
 private:
-    void RefreshClock();
-
     IOStatusWidget_2 *lamps_;
-    QLabel *clock_;
-    QPushButton *reSample_;
+    DottomDock_Describe *describe_;
+    QPushButton *repick_;
     QPushButton *startStop_;
 };

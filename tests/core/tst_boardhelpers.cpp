@@ -99,7 +99,7 @@ private slots:
     void backlightFollowsLastRequest()
     {
         UsbFixture fix;
-        SetBacklight(0);
+        QVERIFY(SetBacklight(0));
         QCOMPARE(BacklightOff, 1);
         QFile file(fix.dir.filePath("bl_power"));
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -111,15 +111,18 @@ private slots:
         QCOMPARE(file.readAll(), QByteArray("0\n"));
     }
 
-    void backlightFlagFollowsWithoutSwitch()
+    void backlightFlagKeptWithoutSwitch()
     {
         TestWorkDir dir;
         dir.writeFile("monitor.ini", "[board]\nbacklightFile=absent/bl_power\n");
         AppSettings::Reload();
-        SetBacklight(1);
+        BacklightOff = 0;
+        QVERIFY(!SetBacklight(0));
         QCOMPARE(BacklightOff, 0);
-        SetBacklight(0);
+        BacklightOff = 1;
+        QVERIFY(!SetBacklight(1));
         QCOMPARE(BacklightOff, 1);
+        BacklightOff = 0;
     }
 
     void sleepAndExit()
