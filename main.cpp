@@ -1,6 +1,5 @@
 // Entry point of the mould monitor: builds the long-lived objects in their fixed order, shows the main
 // window full screen and runs the event loop.
-#include <QApplication>
 #include <QList>
 #include <QLoggingCategory>
 #include <QMutex>
@@ -9,10 +8,12 @@
 
 #include "core/globals.h"
 #include "core/logmanager.h"
+#include "core/mapplication.h"
 #include "core/mojuwizard.h"
 #include "core/parametermanager.h"
 #include "core/skinpictures.h"
 #include "core/sysparam.h"
+#include "core/taskmanager.h"
 #include "core/texttable.h"
 #include "core/translation.h"
 #include "devices/io/controlport.h"
@@ -23,14 +24,15 @@ int main(int argc, char *argv[])
 {
     QLoggingCategory::defaultCategory()->setEnabled(QtDebugMsg, true);
     QLoggingCategory::defaultCategory()->setEnabled(QtInfoMsg, true);
-    // Later: MApplication in place of QApplication.
-    QApplication app(argc, argv);
+    // Every press passes the application first: touch log, inactivity timers, waking the screen.
+    MApplication app(argc, argv);
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
     qRegisterMetaType<QList<int>>("QList<int>");
 
     // File logging before anything logs; the log takes the program's path from the application.
     new LogManager();
-    // Later: TaskManager::instance(); (the 100 ms task ticker, started below)
+    // The 100 ms task ticker, started once the main window is shown.
+    TaskManager::instance();
     qInfo().noquote() << QStringLiteral("MouldMonitor %1 release").arg(QStringLiteral(MONITOR_VERSION));
 
     GpioLibrary::SetUp(QString::fromLatin1(GpioLibrary::LibraryName));
@@ -58,6 +60,6 @@ int main(int argc, char *argv[])
     // The IO thread delivers its input changes to the main window, so it starts only now.
     MainWizard->controlPort->StartIOThread(MainWizard, &MoJuWizard::Run);
     MainWizard->showFullScreen();
-    // Later: TaskManager::instance()->Start();
+    TaskManager::instance()->Start();
     return app.exec();
 }

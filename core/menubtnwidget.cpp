@@ -6,10 +6,11 @@
 
 #include "core/main_menubtnwidget.h"
 #include "core/menupage.h"
+#include "roieditor/drawroiwidget.h"
 
-MenuBtnWidget::MenuBtnWidget(QWidget *parent, QWidget *editorColumn)
+MenuBtnWidget::MenuBtnWidget(QWidget *parent)
     : QWidget(parent), stack_(new QStackedWidget(this)), mainMenu_(new Main_MenuBtnWidget(nullptr)),
-      editor_(editorColumn ? editorColumn : new QWidget)
+      drawROI_(new DrawROIWidget(nullptr))
 {
     setFixedWidth(100);
     auto *layout = new QVBoxLayout(this);
@@ -18,10 +19,15 @@ MenuBtnWidget::MenuBtnWidget(QWidget *parent, QWidget *editorColumn)
     layout->addWidget(stack_);
 
     mainMenu_->setObjectName(QStringLiteral("_Main_MenuBtn"));
-    editor_->setObjectName(QStringLiteral("_DrawROI_MenuBtn"));
+    drawROI_->setObjectName(QStringLiteral("_DrawROI_MenuBtn"));
     stack_->addWidget(mainMenu_);
-    stack_->addWidget(editor_);
+    stack_->addWidget(drawROI_);
     stack_->setCurrentIndex(MenuPage::MainMenu);
+}
+
+int MenuBtnWidget::Page() const
+{
+    return stack_->currentIndex();
 }
 
 void MenuBtnWidget::SetPage(int viewMode)

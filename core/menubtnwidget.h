@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class DrawROIWidget;
 class QStackedWidget;
 class Main_MenuBtnWidget;
 
@@ -11,19 +12,19 @@ class MenuBtnWidget : public QWidget
 {
     Q_OBJECT
 public:
-    // `editorColumn` becomes page 1 (made without parent by the caller, taken over here); without one an
-    // empty page stands in for it.
-    explicit MenuBtnWidget(QWidget *parent, QWidget *editorColumn = nullptr);
+    explicit MenuBtnWidget(QWidget *parent);
 
     // View mode 0: main menu; 2 and 3: editor column; others keep the page. Repaints in every case.
     void SetPage(int viewMode);
+    int Page() const;
 
     QStackedWidget *stack() const { return stack_; }
     Main_MenuBtnWidget *mainMenu() const { return mainMenu_; }
-    QWidget *editorColumn() const { return editor_; }
+    // The editor column; the main window keeps this pointer.
+    DrawROIWidget *drawROI() const { return drawROI_; }
 
 private:
     QStackedWidget *stack_;
     Main_MenuBtnWidget *mainMenu_;
-    QWidget *editor_;
+    DrawROIWidget *drawROI_;
 };

@@ -18,6 +18,7 @@
 #include "core/boardhelpers.h"
 #include "core/databaseflush.h"
 #include "core/detectionrules.h"
+#include "core/inactivitytimers.h"
 #include "core/dottomdockwidget.h"
 #include "core/menubtnwidget.h"
 #include "core/modbuscommands.h"
@@ -25,8 +26,11 @@
 #include "core/operatorlog.h"
 #include "core/parametergroupswitch.h"
 #include "core/parametermanager.h"
+#include "core/passwordprompt.h"
 #include "core/pendingpictures.h"
+#include "core/permissioncheck.h"
 #include "core/picturefolders.h"
+#include "core/runled.h"
 #include "core/sysparam.h"
 #include "devices/cameras/camerainterface.h"
 #include "devices/cameras/cameraregistry.h"
@@ -98,6 +102,7 @@ MoJuWizard::MoJuWizard(QWidget *parent) : QWidget(parent)
     // 1. Members start as declared; the window is reachable from here on.
     MainWizard = this;
     KitHost::Install(this);
+    WizardHost::Install(this);
     CameraViewContext::SetCurrent(this);
     ScreenWidth = SharedWidth;
     ScreenHeight = SharedHeight;
@@ -127,10 +132,9 @@ MoJuWizard::MoJuWizard(QWidget *parent) : QWidget(parent)
     // 5. Camera classes to try; the access and screen timers and the debounce timers.
     CameraVendorMask = AllCameraVendors;
     pendingCameraMask[0] = pendingCameraMask[1] = 0;
-    logoutTimer = new QTimer(this);
-    connect(logoutTimer, &QTimer::timeout, this, &MoJuWizard::TimerLogout);
-    screenOffTimer = new QTimer(this);
-    connect(screenOffTimer, &QTimer::timeout, this, &MoJuWizard::TimerLCD);
+    inactivity = new InactivityTimers(this);
+    logoutTimer = inactivity->logoutTimer();
+    screenOffTimer = inactivity->screenOffTimer();
     void (MoJuWizard::*debounceSlots[8])() = {
         &MoJuWizard::TimerCheckInput0, &MoJuWizard::TimerCheckInput1, &MoJuWizard::TimerCheckInput2,
         &MoJuWizard::TimerCheckInput3, &MoJuWizard::TimerCheckInput4, &MoJuWizard::TimerCheckInput5,
@@ -304,8 +308,7 @@ MoJuWizard::MoJuWizard(QWidget *parent) : QWidget(parent)
     // 32-34.
     CountRead();
     ApplyFrameRate();
-    if (Live(Slot::ScreenOffSeconds) > 0)
-        screenOffTimer->start(Live(Slot::ScreenOffSeconds) * 1000);
+    inactivity->StartScreenOff();
 
     // 35. The shared confirmation box stays on top; the keypads live in the window.
     gpTipbox->setWindowFlags(gpTipbox->windowFlags() | Qt::CustomizeWindowHint | Qt::WindowStaysOnTopHint);
@@ -513,22 +516,12 @@ QImage MoJuWizard::RecordImage() const
 
 int MoJuWizard::CheckPermission()
 {
-    if (Live(Slot::PasswordOn) == 0)
-        return 2;
-    if (accessLevel != 0)
-        return accessLevel;
-    inputbox box(1, nullptr);
-    box.exec();
-    return accessLevel;
+    return PermissionCheck::CheckPermission(SysParamLive, this, RunPasswordBox);
 }
 
 bool MoJuWizard::CheckServicePermission()
 {
-    if (accessLevel == 2)
-        return true;
-    inputbox box(1, nullptr);
-    box.exec();
-    return accessLevel == 2;
+    return PermissionCheck::CheckServicePermission(this, RunPasswordBox);
 }
 
 // ---- Modbus ----
@@ -628,7 +621,7 @@ void MoJuWizard::StartDetect()
     reDetectsLeft[0] = reDetectsLeft[1] = 0;
     reDetectPending = false;
     ResetRun();
-    detectionState = DetectRunning;
+    SetDetectionState(DetectRunning);
 }
 
 void MoJuWizard::StopDetect()
@@ -648,7 +641,7 @@ void MoJuWizard::SetStopDetect()
             delayTimers[k]->stop();
         remainingDelay[k] = 0;
     }
-    detectionState = DetectStopped;
+    SetDetectionState(DetectStopped);
 }
 
 bool MoJuWizard::SettingsOrEditorShown() const
@@ -696,8 +689,6 @@ void MoJuWizard::SlotStartStop()
     InsertRecord(text);
     for (const auto &led : DetectionRules::StartStopLeds(starting))
         SetLed(led.first, led.second);
-    if (bottomBar)
-        bottomBar->SetRunning(detectionState != DetectStopped);
     update();
 }
 
@@ -710,7 +701,7 @@ void MoJuWizard::BackTrain()
             controlPort->SetOutput(DetectionRules::OutputEjector, true);
         controlPort->PublishOutputs();
     }
-    detectionState = DetectRunning;
+    SetDetectionState(DetectRunning);
     CheckNG(true);
     displayState = 2;
     retrainAll = true;
@@ -739,7 +730,7 @@ void MoJuWizard::SlotReTrain()
         controlPort->PublishOutputs();
         SetLed(3, 1);
     }
-    detectionState = DetectTraining;
+    SetDetectionState(DetectTraining);
     drawROI->SlotTempDeleteAll();
     for (int c = 0; c < CameraCount; ++c) {
         CammerWidget *view = cammerWidgets[c];
@@ -753,8 +744,6 @@ void MoJuWizard::SlotReTrain()
     }
     InsertRecord(TextRow(139));
     SaveCameraSerials(0);
-    if (bottomBar)
-        bottomBar->SetRunning(true);
     update();
 }
 
@@ -830,8 +819,7 @@ void MoJuWizard::SlotSystemPara()
     if (ScreenBlocksOpening())
         return;
     // The service level lasts until the settings are opened again.
-    if (accessLevel == 2)
-        accessLevel = Live(Slot::PasswordOn) != 0 ? 1 : 0;
+    PermissionCheck::LowerForSettingsDialog(SysParamLive, this);
     if (CheckPermission() == 0 || viewMode == ViewNg)
         return;
     *SysParamEdit = *SysParamLive;
@@ -862,7 +850,7 @@ void MoJuWizard::CheckArea()
     if (wizardPara->isVisible())
         wizardPara->hide();
     if (CheckPermission() == 0) {
-        detectionState = DetectRunning;
+        SetDetectionState(DetectRunning);
         return;
     }
     viewMode = ViewEdit;
@@ -992,24 +980,30 @@ void MoJuWizard::SetPictureState(int camera, int position, int state)
 
 void MoJuWizard::TimerLogout()
 {
-    logoutTimer->stop();
-    accessLevel = 0;
+    inactivity->TimerLogout();
 }
 
 void MoJuWizard::TimerLCD()
 {
-    screenOffTimer->stop();
-    SetBacklight(false);
+    inactivity->TimerLCD();
 }
 
 void MoJuWizard::SlotFPS()
 {
-    if (detectionState == DetectStopped) {
-        SetLed(2, 1);
-        return;
-    }
-    ledToggle_ = !ledToggle_;
-    SetLed(2, ledToggle_ ? 0 : 1);
+    RunLed::Tick(detectionState);
+}
+
+void MoJuWizard::SetDetectionState(int state)
+{
+    detectionState = state;
+    if (bottomBar)
+        bottomBar->SyncRunning();
+}
+
+void MoJuWizard::RefreshCameraPanels()
+{
+    // The panels' titles show no run status of their own yet; the ticker's refresh of the visible
+    // panels goes here when they do.
 }
 
 // ---- Machine cycle ----

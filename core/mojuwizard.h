@@ -13,6 +13,7 @@
 
 #include "core/globals.h"
 #include "core/productioncounters.h"
+#include "core/wizardhost.h"
 #include "core/zoomstate.h"
 #include "vision/cameraviewcontext.h"
 #include "widgets/kithost.h"
@@ -26,6 +27,7 @@ class DrawROIWidget;
 class FloatSlider;
 class HardwareConfigurationWidget;
 class HelpWidget;
+class InactivityTimers;
 class ImagePickForm;
 class MenuBtnWidget;
 class ModbusCommands;
@@ -46,7 +48,7 @@ extern int StartupLensFlag;
 // Set while the ROI editor holds the cycle after training or a check; CheckNG returns at once meanwhile.
 extern int AreaCheckPending;
 
-class MoJuWizard : public QWidget, public KitHost, public CameraViewContext
+class MoJuWizard : public QWidget, public KitHost, public CameraViewContext, public WizardHost
 {
     Q_OBJECT
 public:
@@ -71,6 +73,14 @@ public:
     int AccessLevel() const override { return accessLevel; }
     void SetAccessLevel(int level) override { accessLevel = level; }
     bool GetIO(bool output, int index) const override;
+
+    // WizardHost: what the bottom bar, the side menu and the task ticker read; the operator's actions
+    // are the slots of the same names.
+    QWidget *Window() const override { return const_cast<MoJuWizard *>(this); }
+    int DetectionState() const override { return detectionState; }
+    int LastCycleTime() const override { return int(lastCycleTime); }
+    ControlPort *IoPort() const override { return controlPort; }
+    void RefreshCameraPanels() override;
 
     // CameraViewContext: the state the camera views and their engines read, and what they hand back.
     int SelectedCamera() const override { return selectedCamera; }
@@ -214,6 +224,7 @@ public:
     QTimer *notAllowEjectorTimer = nullptr;
     QTimer *output4Timers[8] = {};
     QTimer *alarmResetTimer = nullptr;
+    InactivityTimers *inactivity = nullptr;  // owns the logout and screen-off timers below
     QTimer *logoutTimer = nullptr;
     QTimer *screenOffTimer = nullptr;
     QTimer *dayCheckTimer = nullptr;
@@ -282,6 +293,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    // Every change of the detection state goes through here, so the start/stop button shows it at once
+    // (the task ticker catches the rest within 100 ms).
+    void SetDetectionState(int state);
     void CreateKeypads();
     void RecreateNumberInput();
     void RecreateNumCharInput();
@@ -300,5 +314,4 @@ private:
     std::unique_ptr<ParameterGroupSwitch> groupSwitch_;
     std::unique_ptr<ModbusCommands> modbusCommands_;
     QList<QMetaObject::Connection> keypadConnections_;
-    bool ledToggle_ = false;
 };

@@ -102,6 +102,9 @@ private slots:
         QCOMPARE(repick->text(), QStringLiteral("重新取样"));
         QCOMPARE(startStop->size(), QSize(200, 80));
         QCOMPARE(startStop->iconSize(), QSize(30, 30));
+        // The button pictures fit beside the four-character caption inside the 40 px paddings.
+        for (const char *picture : {":/StartStop.png", ":/Stop.png", ":/Retrain.png"})
+            QCOMPARE(QPixmap(QString::fromLatin1(picture)).size(), startStop->iconSize());
         QVERIFY(bar.findChild<IOStatusWidget_2 *>(QStringLiteral("IOStatusWidget_2")));
         auto *clock = bar.findChild<DottomDock_Describe_part1 *>(QStringLiteral("DottomDock_Describe_part1"));
         QVERIFY(clock);

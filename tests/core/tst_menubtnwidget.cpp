@@ -10,6 +10,7 @@
 #include "core/menubtnwidget.h"
 #include "core/menupage.h"
 #include "core/wizardhost.h"
+#include "roieditor/drawroiwidget.h"
 #include "testworkdir.h"
 
 namespace {
@@ -56,14 +57,13 @@ private slots:
 
     void pages()
     {
-        auto *editor = new QWidget;
-        MenuBtnWidget menu(nullptr, editor);
+        MenuBtnWidget menu(nullptr);
         QCOMPARE(menu.minimumWidth(), 100);
         QCOMPARE(menu.maximumWidth(), 100);
         QCOMPARE(menu.stack()->count(), 2);
         QCOMPARE(menu.stack()->widget(0), menu.findChild<QWidget *>(QStringLiteral("_Main_MenuBtn")));
-        QCOMPARE(menu.stack()->widget(1), editor);
-        QCOMPARE(editor->objectName(), QStringLiteral("_DrawROI_MenuBtn"));
+        QCOMPARE(menu.stack()->widget(1), menu.drawROI());
+        QCOMPARE(menu.drawROI()->objectName(), QStringLiteral("_DrawROI_MenuBtn"));
         QCOMPARE(menu.stack()->currentIndex(), 0);
     }
 
@@ -87,8 +87,9 @@ private slots:
             shown << menu.stack()->currentIndex();
         }
         QCOMPARE(shown, pages);
+        const bool mainMenu = pages.last() == MenuPage::MainMenu;
         QCOMPARE(menu.stack()->currentWidget()->objectName(),
-                 pages.last() == MenuPage::MainMenu ? QStringLiteral("_Main_MenuBtn") : QStringLiteral("_DrawROI_MenuBtn"));
+                 mainMenu ? QStringLiteral("_Main_MenuBtn") : QStringLiteral("_DrawROI_MenuBtn"));
     }
 
     void buttons_data()
