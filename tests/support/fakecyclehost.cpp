@@ -1,0 +1,115 @@
+// Test host of the machine cycle.
+#include "fakecyclehost.h"
+
+#include "core/cyclestate.h"
+#include "core/machinecycle.h"
+#include "core/sysparam.h"
+#include "devices/io/controlport.h"
+#include "scriptedcamera.h"
+
+FakeCycleHost::FakeCycleHost(CycleState &state, ControlPort *port)
+    : state_(state), port_(port), now_(QDateTime(QDate(2026, 3, 2), QTime(10, 0)).toMSecsSinceEpoch())
+{
+}
+
+CycleCamera *FakeCycleHost::Camera(int camera)
+{
+    return cameras_.value(camera);
+}
+
+void FakeCycleHost::StartTimer(int timer, int intervalMs)
+{
+    Timer &t = timers_[timer];
+    t.active = true;
+    t.interval = intervalMs;
+    t.due = now_ + intervalMs;
+    t.order = ++order_;
+}
+
+qint64 FakeCycleHost::DueIn(int timer) const
+{
+    return timers_[timer].active ? timers_[timer].due - now_ : -1;
+}
+
+void FakeCycleHost::RunPosted()
+{
+    while (!posted_.isEmpty()) {
+        std::function<void()> task = posted_.takeFirst();
+        task();
+    }
+}
+
+void FakeCycleHost::Advance(qint64 ms)
+{
+    const qint64 end = now_ + ms;
+    for (;;) {
+        int next = -1;
+        for (int i = 0; i < CycleTimer::Count; ++i) {
+            const Timer &t = timers_[i];
+            if (!t.active || t.due > end)
+                continue;
+            if (next < 0 || t.due < timers_[next].due ||
+                (t.due == timers_[next].due && t.order < timers_[next].order))
+                next = i;
+        }
+        if (next < 0)
+            break;
+        Timer &t = timers_[next];
+        now_ = t.due;
+        if (CycleTimer::IsSingleShot(next)) {
+            t.active = false;
+        } else {
+            t.due += t.interval;
+            t.order = ++order_;
+        }
+        cycle_->OnTimer(next);
+        RunPosted();
+    }
+    now_ = end;
+}
+
+void FakeCycleHost::ReCheckShown()
+{
+    events.append(QStringLiteral("re-check"));
+    cycle_->ResetRun();
+    for (int c = 0; c < CameraCount; ++c)
+        cycle_->RunAlgorithm(c, state_.currentPosition);
+    cycle_->CheckNG(false);
+}
+
+int FakeCycleHost::CheckPermission()
+{
+    ++permissionAsks;
+    if (duringPermission)
+        duringPermission();
+    return permission;
+}
+
+void FakeCycleHost::StartDetect()
+{
+    events.append(QStringLiteral("start detect"));
+    const SysParam &p = *SysParamLive;
+    port_->InitOutputs();
+    if (p.slot[Slot::CloseCutsEjector] != 0)
+        port_->SetOutput(1, true);
+    if (p.slot[Slot::SignalSeparation] == 1 && p.slot[Slot::ProductOkCutsEjector] != 0 &&
+        p.slot[Slot::EjectorPulse] > 0)
+        port_->SetOutput(1, true);
+    port_->PublishOutputs();
+    state_.viewMode = CycleState::ViewNormal;
+    state_.reDetectsLeft[0] = state_.reDetectsLeft[1] = 0;
+    state_.reDetectPending = false;
+    cycle_->ResetRun();
+    state_.detectionState = CycleState::DetectRunning;
+}
+
+void FakeCycleHost::SetStopDetect()
+{
+    events.append(QStringLiteral("stop detect"));
+    state_.pendingCameraMask[state_.currentPosition & 1] = 0;
+    for (int k = 0; k < DetectCount && k < MaxPositions; ++k) {
+        StopTimer(CycleTimer::Delay0 + k);
+        state_.remainingDelay[k] = 0;
+    }
+    state_.detectionState = CycleState::DetectStopped;
+}

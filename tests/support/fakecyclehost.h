@@ -1,0 +1,142 @@
+// The cycle's host for tests: a clock and timers that move only when the test advances them, a record of
+// everything the cycle tells the outside (operator log, LEDs, Modbus, warning box, screens), and the
+// main window's detection start and stop and the editor's re-check done on the cycle's state.
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QMap>
+#include <QPair>
+#include <QStringList>
+#include <QVector>
+#include <functional>
+
+#include "core/cyclehost.h"
+
+class MachineCycle;
+class ScriptedCamera;
+struct CycleState;
+
+class FakeCycleHost : public CycleHost
+{
+public:
+    struct CountCall
+    {
+        int hour;
+        bool ok;
+        int camera;
+        int position;
+    };
+
+    FakeCycleHost(CycleState &state, ControlPort *port);
+
+    void SetCycle(MachineCycle *cycle) { cycle_ = cycle; }
+    void AddCamera(ScriptedCamera *camera) { cameras_.append(camera); }
+
+    // Moves the clock by `ms`, firing every timer that falls due, in time order, and running what was
+    // posted after each.
+    void Advance(qint64 ms);
+    // Runs the tasks posted so far (what the event loop does once a slot returns).
+    void RunPosted();
+    // Start time of an active timer's next expiry, relative to now; -1 when inactive.
+    qint64 DueIn(int timer) const;
+    int Interval(int timer) const { return timers_[timer].interval; }
+
+    qint64 NowMs() const override { return now_; }
+    void StartTimer(int timer, int intervalMs) override;
+    void StopTimer(int timer) override { timers_[timer].active = false; }
+    bool TimerActive(int timer) const override { return timers_[timer].active; }
+    void Post(std::function<void()> task) override { posted_.append(std::move(task)); }
+    ControlPort *Port() override { return port_; }
+    CycleCamera *Camera(int camera) override;
+    void CheckNewDay() override { ++newDayChecks; }
+    void StartCycleResult(const QDateTime &roundStart) override { cycleResults.append(roundStart); }
+    void CountResult(int hour, bool ok, int camera, int position) override
+    {
+        countResults.append({hour, ok, camera, position});
+    }
+    void SetReportItems(int camera, const CameraReportItems &items) override { reports[camera] = items; }
+    void WriteVerdicts(const QVector<ModbusRegisterMap::CameraVerdict> &cameras) override
+    {
+        verdicts = cameras;
+        ++verdictWrites;
+    }
+    void WriteCounts() override { ++countWrites; }
+    void WriteTemperatures(const QVector<int> &values) override { temperatures = values; }
+    void SetNgStopPosition(int position) override { ngStopPosition = position; }
+    void InsertRecord(const QString &text) override { log.append(text); }
+    void SetLed(int line, int level) override { leds.append({line, level}); }
+    void ShowWarning(const QString &text) override
+    {
+        warning = text;
+        warningShown = true;
+    }
+    void HideWarning() override { warningShown = false; }
+    void WarnModal(const QString &text) override { modalWarnings.append(text); }
+    bool BacklightOff() const override { return backlightOff; }
+    void WakeScreen() override
+    {
+        backlightOff = false;
+        events.append(QStringLiteral("wake"));
+    }
+    bool SettingsWizardShown() const override { return wizardShown; }
+    bool EditorColumnShown() const override { return editorShown; }
+    void HideSettingsWizard() override { wizardShown = false; }
+    bool ImageSourceLiveOrUnset() const override { return liveSource; }
+    void EnterNgView() override { events.append(QStringLiteral("enter NG view")); }
+    void LeaveNgView() override { events.append(QStringLiteral("leave NG view")); }
+    void ReCheckShown() override;
+    int CheckPermission() override;
+    void OpenEditorForCheck() override { events.append(QStringLiteral("editor")); }
+    bool EditorHold() const override { return editorHold; }
+    void SetEditorHold(bool hold) override { editorHold = hold; }
+    void Repaint() override { ++repaints; }
+    void StartDetect() override;
+    void SetStopDetect() override;
+
+    // What the cycle told.
+    QStringList log;
+    QList<QPair<int, int>> leds;
+    QString warning;
+    bool warningShown = false;
+    QStringList modalWarnings;
+    QVector<ModbusRegisterMap::CameraVerdict> verdicts;
+    int verdictWrites = 0;
+    int countWrites = 0;
+    QVector<int> temperatures;
+    int ngStopPosition = 0;
+    QStringList events;
+    QMap<int, CameraReportItems> reports;
+    QList<CountCall> countResults;
+    QList<QDateTime> cycleResults;
+    int newDayChecks = 0;
+    int repaints = 0;
+    int permissionAsks = 0;
+    // Set by the test.
+    bool wizardShown = false;
+    bool editorShown = false;
+    bool liveSource = true;
+    bool backlightOff = false;
+    bool editorHold = false;
+    int permission = 2;
+    // Runs inside CheckPermission, as a password box would run the event loop.
+    std::function<void()> duringPermission;
+
+private:
+    struct Timer
+    {
+        bool active = false;
+        int interval = 0;
+        qint64 due = 0;
+        qint64 order = 0;
+    };
+
+    CycleState &state_;
+    ControlPort *port_;
+    MachineCycle *cycle_ = nullptr;
+    QList<ScriptedCamera *> cameras_;
+    Timer timers_[CycleTimer::Count];
+    QList<std::function<void()>> posted_;
+    qint64 now_;
+    qint64 order_ = 0;
+};
