@@ -21,7 +21,8 @@ public:
         bool temperatureOk = true;
         QList<int> failingRois;   // ROI indices whose roiOk is cleared
         QList<int> temperatures;  // measured, in order
-        bool ok() const { return ordinaryOk && temperatureOk; }
+        int overall = -1;         // -1: both kinds OK; else the overall verdict as given
+        bool ok() const { return overall < 0 ? ordinaryOk && temperatureOk : overall != 0; }
     };
     static Verdict Ok() { return Verdict(); }
     static Verdict Ng(QList<int> failingRois = {0})
