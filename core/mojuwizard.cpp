@@ -20,6 +20,8 @@
 #include "core/detectionrules.h"
 #include "core/inactivitytimers.h"
 #include "core/dottomdockwidget.h"
+#include "core/machinecycle.h"
+#include "core/mainwindowcyclehost.h"
 #include "core/menubtnwidget.h"
 #include "core/modbuscommands.h"
 #include "core/modbusregistermap.h"
@@ -70,9 +72,7 @@ namespace {
 inline int Live(int slot) { return SysParamLive->slot[slot]; }
 
 constexpr int RunStartMs = 5;
-constexpr int RunPeriodMs = 100;
 constexpr int DelayTickMs = 100;
-constexpr int ResultShowMs = 2000;
 constexpr int HintMs = 3000;
 constexpr int LedBlinkMs = 1000;
 constexpr int ZoomSliderX = 409;
@@ -107,6 +107,8 @@ MoJuWizard::MoJuWizard(QWidget *parent) : QWidget(parent)
     ScreenWidth = SharedWidth;
     ScreenHeight = SharedHeight;
     queuedPosition = DetectCount;
+    cycleHost_ = std::make_unique<MainWindowCycleHost>(*this);
+    cycle_ = std::make_unique<MachineCycle>(*this, *cycleHost_);
 
     // 2. The window takes the primary screen.
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
@@ -453,20 +455,15 @@ void MoJuWizard::CreateOutputTimers()
     connect(notAllowCloseTimer, &QTimer::timeout, this, &MoJuWizard::OutTimerNotAllowClose);
     notAllowEjectorTimer = new QTimer(this);
     connect(notAllowEjectorTimer, &QTimer::timeout, this, &MoJuWizard::OutTimerNotAllowThimble);
+    // Inputs 3 and 4 use the first two output-4 timers.
     for (int i = 0; i < 8; ++i) {
         output4Timers[i] = new QTimer(this);
-        connect(output4Timers[i], &QTimer::timeout, this, [this, i] {
-            output4Timers[i]->stop();
-            controlPort->SetOutput(4, true);
-            controlPort->PublishOutputs();
-        });
+        if (i < 2)
+            connect(output4Timers[i], &QTimer::timeout, this, [this, i] { cycle_->OnTimer(CycleTimer::Output4First + i); });
     }
     alarmResetTimer = new QTimer(this);
     alarmResetTimer->setSingleShot(true);
-    connect(alarmResetTimer, &QTimer::timeout, this, [this] {
-        controlPort->SetOutput(DetectionRules::OutputAlarm, false);
-        controlPort->PublishOutputs();
-    });
+    connect(alarmResetTimer, &QTimer::timeout, this, [this] { cycle_->OnTimer(CycleTimer::AlarmReset); });
 }
 
 // ---- Kit host ----
@@ -810,7 +807,18 @@ void MoJuWizard::SlotReturn()
     }
 }
 
-void MoJuWizard::RefreshReports() {}
+void MoJuWizard::RefreshReports()
+{
+    for (int c = 0; c < CameraCount; ++c) {
+        if (cammerWidgets[c])
+            cycleHost_->SetReportItems(c, MachineCycle::ReportRows(*cammerWidgets[c], currentPosition));
+    }
+}
+
+const CameraReportItems &MoJuWizard::ReportItems(int camera) const
+{
+    return cycleHost_->ReportItems(camera);
+}
 
 // ---- Screens ----
 
@@ -1008,88 +1016,32 @@ void MoJuWizard::RefreshCameraPanels()
 
 // ---- Machine cycle ----
 
-void MoJuWizard::Run()
-{
-    ++runCounter;
-    for (int c = 0; c < CameraCount; ++c) {
-        if (cammerWidgets[c] && cammerWidgets[c]->GrabFrame()) {
-            ++frameCounters[c];
-            if (Live(Slot::ExternalTrigger) != 0 && viewMode != ViewNg)
-                externalTriggerMask |= 1 << c;
-        }
-    }
-    controlPort->KeepAlive();
-    runTimer->start(RunPeriodMs);
-}
+void MoJuWizard::Run() { cycle_->Run(); }
 
-void MoJuWizard::TakeInputLatch(int input)
-{
-    debounceTimers[input]->stop();
-    inputLatch[input] = true;
-}
+void MoJuWizard::TimerCheckInput0() { cycle_->TimerCheckInput(0); }
+void MoJuWizard::TimerCheckInput1() { cycle_->TimerCheckInput(1); }
+void MoJuWizard::TimerCheckInput2() { cycle_->TimerCheckInput(2); }
+void MoJuWizard::TimerCheckInput3() { cycle_->TimerCheckInput(3); }
+void MoJuWizard::TimerCheckInput4() { cycle_->TimerCheckInput(4); }
+void MoJuWizard::TimerCheckInput5() { cycle_->TimerCheckInput(5); }
+void MoJuWizard::TimerCheckInput6() { cycle_->TimerCheckInput(6); }
+void MoJuWizard::TimerCheckInput7() { cycle_->TimerCheckInput(7); }
 
-void MoJuWizard::TimerCheckInput0() { TakeInputLatch(0); }
-void MoJuWizard::TimerCheckInput1() { TakeInputLatch(1); }
-void MoJuWizard::TimerCheckInput2() { TakeInputLatch(2); }
-void MoJuWizard::TimerCheckInput3() { TakeInputLatch(3); }
-void MoJuWizard::TimerCheckInput4() { TakeInputLatch(4); }
-void MoJuWizard::TimerCheckInput5() { TakeInputLatch(5); }
-void MoJuWizard::TimerCheckInput6() { TakeInputLatch(6); }
-void MoJuWizard::TimerCheckInput7() { TakeInputLatch(7); }
+void MoJuWizard::ResetRun() { cycle_->ResetRun(); }
 
-void MoJuWizard::ResetRun()
-{
-    for (int c = 0; c < CameraCount; ++c) {
-        CammerWidget *view = cammerWidgets[c];
-        if (!view)
-            continue;
-        view->overallOk = view->ordinaryOk = view->temperatureOk = true;
-        for (int d = 0; d < DetectCount && d < MaxPositions; ++d) {
-            for (int i = 0; i < MaxRois; ++i) {
-                view->roiOk[d * MaxRois + i] = true;
-                view->roiValue[d * MaxRois + i] = 0;
-            }
-        }
-    }
-    for (int k = 0; k < DetectCount && k < MaxPositions; ++k)
-        remainingDelay[k] = 0;
-}
+void MoJuWizard::RunAlgorithm(int camera, int detect) { cycle_->RunAlgorithm(camera, detect); }
 
-void MoJuWizard::RunAlgorithm(int, int) {}
+void MoJuWizard::ReCheck() { cycle_->ReCheck(); }
 
-void MoJuWizard::ReCheck() {}
+void MoJuWizard::InCheck() { cycle_->InCheck(); }
 
-void MoJuWizard::InCheck()
-{
-    inputTimeoutTimer->stop();
-}
+void MoJuWizard::TimerUp(int value) { cycle_->TimerUp(value); }
 
-void MoJuWizard::TimerUp(int value)
-{
-    if (value < 0 || value >= MaxPositions)
-        return;
-    delayTimers[value]->stop();
-    remainingDelay[value] = 0;
-}
+void MoJuWizard::CheckNG(bool isClearNG) { cycle_->CheckNG(isClearNG); }
 
-void MoJuWizard::CheckNG(bool)
-{
-    if (AreaCheckPending)
-        return;
-}
+void MoJuWizard::CheckNG() { CheckNG(false); }
 
-void MoJuWizard::CheckNG()
-{
-    CheckNG(false);
-}
-
-void MoJuWizard::TimerShow()
-{
-    resultTimer->stop();
-    if (viewMode == ViewResult)
-        viewMode = ViewNormal;
-    displayState = 3;
-}
+void MoJuWizard::TimerShow() { cycle_->TimerShow(); }
 
 void MoJuWizard::SlotDrawHint()
 {
@@ -1097,70 +1049,14 @@ void MoJuWizard::SlotDrawHint()
     update();
 }
 
-void MoJuWizard::OutTimerOutNG()
-{
-    ngOutTimer->stop();
-    if (Live(Slot::ProductNoEjector) == 0)
-        controlPort->SetOutput(DetectionRules::OutputEjector, false);
-    if (Live(Slot::ProductNgEjectorPulse) != 0) {
-        static const int roiOutputs[9] = {0, 1, 3, 4, 5, 6, 7, 8, 9};
-        for (int n = 0; n < 9; ++n) {
-            if (outputNg[n])
-                controlPort->SetOutput(roiOutputs[n], false);
-        }
-    }
-    controlPort->PublishOutputs();
-}
+void MoJuWizard::OutTimerOutNG() { cycle_->verdict().OutTimerOutNG(); }
 
-void MoJuWizard::OutTimerNotAllowClose()
-{
-    notAllowCloseTimer->stop();
-    if (Live(Slot::OkNgPulses) != 0) {
-        for (int output = 0; output <= DetectionRules::OutputAlarm; ++output)
-            controlPort->SetOutput(output, false);
-    } else if (detectionState != DetectStopped) {
-        controlPort->SetOutput(DetectionRules::OutputClose, true);
-    }
-    controlPort->PublishOutputs();
-}
+void MoJuWizard::OutTimerNotAllowClose() { cycle_->verdict().OutTimerNotAllowClose(); }
 
-void MoJuWizard::OutTimerNotAllowThimble()
-{
-    notAllowEjectorTimer->stop();
-    if (Live(Slot::OkNgPulses) != 0) {
-        controlPort->SetOutput(DetectionRules::OutputClose, false);
-        controlPort->SetOutput(DetectionRules::OutputEjector, false);
-    } else if (detectionState != DetectStopped) {
-        controlPort->SetOutput(DetectionRules::OutputEjector, true);
-    }
-    controlPort->PublishOutputs();
-}
+void MoJuWizard::OutTimerNotAllowThimble() { cycle_->verdict().OutTimerNotAllowThimble(); }
 
-void MoJuWizard::SlotManualTrig(int position)
-{
-    if (SettingsOrEditorShown())
-        return;
-    if (position == 0 && Live(Slot::ProductDetection) == 0) {
-        Warn(QStringLiteral("警告：成品检测没有启用！"));
-        return;
-    }
-    queuedPosition = position;
-    for (int c = 0; c < CameraCount; ++c) {
-        if (cammerWidgets[c]) {
-            for (bool &shown : cammerWidgets[c]->alarmShown)
-                shown = false;
-        }
-        if (c < OpenedCameras.size() && OpenedCameras.at(c)->GetInterfaceID() == QLatin1String(SimulateCamera::InterfaceId))
-            OpenedCameras.at(c)->LoadSimulatedFrame();
-    }
-}
+void MoJuWizard::SlotManualTrig(int position) { cycle_->SlotManualTrig(position); }
 
-void MoJuWizard::CountRead()
-{
-    counters.Read();
-}
+void MoJuWizard::CountRead() { cycle_->verdict().CountRead(); }
 
-void MoJuWizard::CountWrite()
-{
-    counters.Write();
-}
+void MoJuWizard::CountWrite() { cycle_->verdict().CountWrite(); }

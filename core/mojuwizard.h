@@ -11,10 +11,12 @@
 #include <QWidget>
 #include <memory>
 
+#include "core/cyclestate.h"
 #include "core/globals.h"
 #include "core/productioncounters.h"
 #include "core/wizardhost.h"
 #include "core/zoomstate.h"
+#include "results/camerareportitem.h"
 #include "vision/cameraviewcontext.h"
 #include "widgets/kithost.h"
 
@@ -29,6 +31,8 @@ class HardwareConfigurationWidget;
 class HelpWidget;
 class InactivityTimers;
 class ImagePickForm;
+class MachineCycle;
+class MainWindowCycleHost;
 class MenuBtnWidget;
 class ModbusCommands;
 class ModbusRegisterMap;
@@ -48,19 +52,11 @@ extern int StartupLensFlag;
 // Set while the ROI editor holds the cycle after training or a check; CheckNG returns at once meanwhile.
 extern int AreaCheckPending;
 
-class MoJuWizard : public QWidget, public KitHost, public CameraViewContext, public WizardHost
+class MoJuWizard : public QWidget, public KitHost, public CameraViewContext, public WizardHost, public CycleState
 {
     Q_OBJECT
 public:
-    // Detection states.
-    static constexpr int DetectRunning = 1;
-    static constexpr int DetectTraining = 2;
-    static constexpr int DetectStopped = 3;
-    // View modes.
-    static constexpr int ViewNormal = 0;
-    static constexpr int ViewResult = 1;
-    static constexpr int ViewNg = 2;
-    static constexpr int ViewEdit = 3;
+    // Detection states and view modes are those of CycleState.
     // Shared layout size of dialogs and camera views.
     static constexpr int SharedWidth = 1818;
     static constexpr int SharedHeight = 1017;
@@ -166,51 +162,21 @@ public:
     int cursorX = 0, cursorY = 0;  // image pixel under the cursor, the zoom anchor
     int cursorValue = 0;           // its pixel value
     int accessLevel = 0;           // 0 none, 1 operator, 2 service
-    bool saveAllFrames = false;    // keep every evaluated frame as a test image
-    QVector<int> temperatures;     // measured in the last evaluation, in measurement order
     int drawMode = 0;              // 0 none, 1 rectangle, 2 polygon or freehand, 4 circle
     bool freehand = false;
     bool copyRequest = false;
     int editPosition = 0;
 
     // Start-up copies of the record (changes need a restart).
-    bool statisticsOn = false;   // slot 172
-    int ngPicturesKept = 0;      // slot 136
-    int okPicturesKept = 0;      // slot 137
+    // (slots 172, 136 and 137 are kept in CycleState)
     int ioPortIndex = 0;         // slot 181
     int greyChannel = 0;         // slot 190
 
-    // ---- Cycle state ----
-    bool inputLatch[8] = {};
-    float remainingDelay[MaxPositions] = {};
-    int softwareTrigger = -1;
-    int forcedPosition = -1;
-    int queuedPosition = 2;        // DetectCount = none
-    int pendingCameraMask[2] = {};  // even (product) and odd (cavity) positions
-    int accumulatedDelay = 0;       // tenths of a second
-    int side = 1;
-    int currentPosition = 0;
-    int detectionState = DetectRunning;
-    int viewMode = ViewNormal;
-    int displayState = 3;  // 1 counting down, 2 result, 3 idle
-    int reDetectsLeft[2] = {};
-    bool reDetectPending = false;
-    qint64 cycleStartTime = 0;  // tenths of a second since the epoch
-    qint64 lastCycleTime = 0;   // tenths of a second
-    int runCounter = 0;
-    int frameCounters[MaxCameras] = {};
-    int externalTriggerMask = 0;
-    bool cameraLossBoxFlag = true;
-    bool inputTimeoutBoxFlag = false;
-    bool doNotCount = false;
-    bool safetyDoorRun = false;
-    // Verdict state.
-    bool outputNg[9] = {};                 // per ROI output choice
-    bool cameraNgInCycle[MaxCameras] = {};
-    bool lastVerdictNg = false;
-    int pictureState[MaxCameras][MaxPositions] = {};
-    bool retrainAll = false;
-    ProductionCounters counters;
+    // ---- Cycle ----
+    // The cycle's state is the CycleState part of the window; its rules run here.
+    MachineCycle *cycle() const { return cycle_.get(); }
+    // The report rows of camera c after the last evaluation.
+    const CameraReportItems &ReportItems(int camera) const;
 
     // ---- Timers (children of the window) ----
     QTimer *runTimer = nullptr;
@@ -304,11 +270,12 @@ private:
     void MakeFolders();
     void CreateCycleTimers();
     void CreateOutputTimers();
-    void TakeInputLatch(int input);
     void UpdateZoomSliderVisibility();
     void ShowFailure(const QString &text);
     bool SettingsOrEditorShown() const;
 
+    std::unique_ptr<MainWindowCycleHost> cycleHost_;
+    std::unique_ptr<MachineCycle> cycle_;
     std::unique_ptr<OperatorLog> operatorLog_;
     std::unique_ptr<ModbusRegisterMap> registerMap_;
     std::unique_ptr<ParameterGroupSwitch> groupSwitch_;
