@@ -79,10 +79,12 @@ MoJuWizard *MainWindowFixture::build(const QList<ModalAnswer::Action> &answers)
     return window_.data();
 }
 
-void MainWindowFixture::addCameras(const QList<QByteArray> &keys)
+void MainWindowFixture::addCameras(const QList<QByteArray> &keys, int width, int height)
 {
     auto bench = std::make_shared<FakeCamera::Bench>();
     bench->keys = keys;
+    bench->width = width;
+    bench->height = height;
     CameraDriverList().clear();
     CameraDriverList().append({0x8, [bench] { return new FakeCamera(QStringLiteral("fake_IID"), bench); }});
 }

@@ -36,8 +36,9 @@ public:
     // Builds the window; the boxes of start-up (the camera-binding question, a failure notice) get the
     // answers in order. The texts of the boxes answered are kept in startupBoxTexts().
     MoJuWizard *build(const QList<ModalAnswer::Action> &answers = {ModalAnswer::Cancel});
-    // Stand-in camera devices with these keys replace the simulated pair (before build).
-    void addCameras(const QList<QByteArray> &keys);
+    // Stand-in camera devices with these keys replace the simulated pair (before build); frames of
+    // width x height pixels.
+    void addCameras(const QList<QByteArray> &keys, int width = 64, int height = 32);
     MoJuWizard *window() const { return window_.data(); }
     const QStringList &startupBoxTexts() const { return boxTexts_; }
 

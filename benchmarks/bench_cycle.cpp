@@ -1,0 +1,219 @@
+// Answer time of the machine cycle: from the end of the cavity position's delay to the output frame that
+// reaches the IO board (board simulator on a pseudo-terminal, the real IO thread), with 1 and with 8
+// cameras of 1920 x 1080 grey frames and one defect ROI each, beside the detection alone (the same
+// cameras evaluated without the cycle). Verdicts alternate NG and OK so every answer changes the outputs.
+// Reports the median and the 99th percentile in milliseconds.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include <opencv2/imgproc.hpp>
+
+#include "boardsimulator.h"
+#include "core/mojuwizard.h"
+#include "core/parametermanager.h"
+#include "core/sysparam.h"
+#include "devices/cameras/cameraregistry.h"
+#include "devices/io/controlport.h"
+#include "fakecamera.h"
+#include "mainwindowfixture.h"
+#include "syntheticimages.h"
+#include "vision/cammeralgorithm.h"
+#include "vision/cammersingleton.h"
+#include "vision/cammerwidget.h"
+#include "vision/clustomrect.h"
+#include "vision/funccodes.h"
+#include "vision/parallelevaluation.h"
+
+namespace {
+using Clock = std::chrono::steady_clock;
+const cv::Size FullHd(1920, 1080);
+const cv::Rect DefectRoi(1000, 500, 400, 300);
+const cv::Rect PartLeft(1180, 610, 24, 18);
+constexpr int Cavity = 1;
+constexpr int NgWord = 0x5;  // close blocked and alarm
+constexpr int OkWord = 0x2;  // the OK pulse
+
+bool SaveGrey(const cv::Mat &image, const QString &path)
+{
+    QImage picture(image.data, image.cols, image.rows, int(image.step), QImage::Format_Indexed8);
+    QVector<QRgb> grey;
+    for (int i = 0; i < 256; ++i)
+        grey.append(qRgb(i, i, i));
+    picture.setColorTable(grey);
+    QDir().mkpath(QFileInfo(path).path());
+    return picture.copy().save(path, "BMP");
+}
+
+// The main window on `cameras` stand-in cameras and a board simulator, detection running in pulse mode.
+struct Rig
+{
+    explicit Rig(int cameras) : count(cameras)
+    {
+        fixture = std::make_unique<MainWindowFixture>();
+        fixture->useIoDevice(board.devicePath());
+        QList<QByteArray> keys;
+        for (int c = 0; c < cameras; ++c)
+            keys << QByteArray("CAM") + QByteArray::number(c);
+        fixture->addCameras(keys, FullHd.width, FullHd.height);
+        SysParam &r = fixture->record();
+        r.slot[Slot::ProductDetection] = 0;
+        r.DeriveFromIoMode();
+        r.slot[Slot::OkNgPulses] = 1;
+        r.slot[Slot::NgPicturesKept] = 10;
+        r.slot[Slot::MotionCorrection] = -1;
+        r.slot[Slot::AngleCorrectionByRegistration] = 0;
+        r.slot[Slot::FilterSize] = 3;
+        r.slot[Slot::DefectAlarmArea] = 100;
+        r.slot[Slot::SmallestSpot] = 3;
+        r.slot[Slot::DefectFactor] = 1;
+        r.slot[Slot::GreyChannel] = 1;
+
+        mould = SyntheticImages::Texture(FullHd, 77);
+        partLeft = mould.clone();
+        cv::rectangle(partLeft, PartLeft, cv::Scalar(255), cv::FILLED);
+        fixture->openParamStore();
+        for (int c = 0; c < cameras; ++c) {
+            SaveGrey(mould, QStringLiteral("cammer%1%2/template0.bmp").arg(c + 1).arg(Cavity + 1));
+            CammerSingleton record(c);
+            for (int d = 0; d < MaxPositions; ++d)
+                record.roiLists.append(QList<ROIInterface *>());
+            auto *shape = new ClustomRect;
+            shape->setRect(DefectRoi.x, DefectRoi.y, DefectRoi.width, DefectRoi.height);
+            record.roiLists[Cavity].append(shape);
+            const int slot = RoiSlot(Cavity, 0);
+            record.roiCount[Cavity] = 1;
+            record.funcCode[slot] = FuncCode::Defect;
+            record.shapeKind[slot] = 1;
+            record.minWH[slot] = 3;
+            record.sensitivity[slot] = 40;
+            record.area[slot] = 100;
+            CammerSingleton::EnsureTable(ParameterManager::instance()->ParamQuery(), c);
+            record.SaveToDB(ParameterManager::instance()->ParamQuery());
+        }
+        window = fixture->build({});
+        for (int c = 0; c < cameras; ++c) {
+            // Stand-in cameras deliver frames only when told; no watchdog decides they are lost.
+            window->cammerWidgets[c]->watchdogTimer->stop();
+            engines.append(window->cammerWidgets[c]->engine.get());
+        }
+        window->controlPort->StartIOThread(window, &MoJuWizard::Run);
+        board.waitForCommands(4, 5000);
+    }
+    ~Rig() { fixture.reset(); }
+
+    // Every camera takes the mould with the part left (ng) or the clean one.
+    void Show(bool ng)
+    {
+        const cv::Mat &frame = ng ? partLeft : mould;
+        for (int c = 0; c < count; ++c) {
+            static_cast<FakeCamera *>(OpenedCameras.at(c))->Frames().StoreFrame(frame.data, int(frame.total()));
+            window->cammerWidgets[c]->GrabFrame();
+        }
+    }
+
+    // Waits for the first output frame at or after `from` carrying `word` in outputs 0..2; its time.
+    Clock::time_point OutputFrame(Clock::time_point from, int word)
+    {
+        const Clock::time_point limit = from + std::chrono::seconds(5);
+        for (;;) {
+            for (const BoardSimulator::Command &command : board.commands()) {
+                if (command.code == 1 && command.at >= from && (command.value & 0x7) == word)
+                    return command.at;
+            }
+            if (Clock::now() > limit)
+                return limit;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        }
+    }
+
+    int count;
+    BoardSimulator board;
+    std::unique_ptr<MainWindowFixture> fixture;
+    MoJuWizard *window = nullptr;
+    QList<CammerAlgorithm *> engines;
+    cv::Mat mould;
+    cv::Mat partLeft;
+};
+
+std::unique_ptr<Rig> rig;
+
+Rig &RigFor(int cameras)
+{
+    if (!rig || rig->count != cameras) {
+        rig.reset();
+        rig = std::make_unique<Rig>(cameras);
+    }
+    return *rig;
+}
+
+void Report(benchmark::State &state, std::vector<double> ms)
+{
+    if (ms.empty())
+        return;
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, size_t(0.99 * double(ms.size())))];
+}
+
+// The delay's last tick: evaluation of every camera, verdict, outputs published, the IO thread's frame.
+void DelayEndToBoard(benchmark::State &state)
+{
+    Rig &r = RigFor(int(state.range(0)));
+    std::vector<double> samples;
+    bool ng = true;
+    for (auto _ : state) {
+        r.Show(ng);
+        r.board.clear();
+        r.window->remainingDelay[Cavity] = 0;
+        const Clock::time_point start = Clock::now();
+        r.window->TimerUp(Cavity);
+        const Clock::time_point answered = r.OutputFrame(start, ng ? NgWord : OkWord);
+        const double seconds = std::chrono::duration<double>(answered - start).count();
+        state.SetIterationTime(seconds);
+        samples.push_back(seconds * 1000.0);
+        ng = !ng;
+    }
+    Report(state, samples);
+}
+
+// The same cameras evaluated alone: registration, positioning and the ROI checks, at once on the pool.
+void DetectionAlone(benchmark::State &state)
+{
+    Rig &r = RigFor(int(state.range(0)));
+    std::vector<double> samples;
+    bool ng = true;
+    for (auto _ : state) {
+        r.Show(ng);
+        const Clock::time_point start = Clock::now();
+        ParallelEvaluation::Run(r.engines, Cavity, Cavity);
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        samples.push_back(seconds * 1000.0);
+        ng = !ng;
+    }
+    Report(state, samples);
+}
+
+BENCHMARK(DelayEndToBoard)->ArgName("cameras")->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(DetectionAlone)->ArgName("cameras")->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(DelayEndToBoard)->ArgName("cameras")->Arg(8)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(DetectionAlone)->ArgName("cameras")->Arg(8)->UseManualTime()->Unit(benchmark::kMillisecond);
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    rig.reset();
+    return 0;
+}
