@@ -5,6 +5,7 @@
 
 #include "core/globals.h"
 #include "widgets/accesscheck.h"
+#include "widgets/boxpainting.h"
 #include "widgets/cancelbtn.h"
 #include "widgets/edit.h"
 #include "widgets/kitglobals.h"
@@ -26,8 +27,7 @@ inputbox::inputbox(int editType, QWidget *parent)
     entry_->setFont(QFont(QStringLiteral("SimHei"), 18));
     entry_->setEchoMode(QLineEdit::Password);
 
-    cancel_->move((750 - 30) / 2 - 135, (550 + 240) / 2);
-    ok_->move((750 + 30) / 2, (550 + 240) / 2);
+    PlaceBoxButtonPair(cancel_, ok_, 750, 550);
     connect(ok_, &QPushButton::clicked, this, &inputbox::accept);
     connect(cancel_, &QPushButton::clicked, this, &inputbox::reject);
 }
@@ -62,11 +62,6 @@ void inputbox::paintEvent(QPaintEvent *event)
 {
     (void)event;
     QPainter painter(this);
-    painter.setFont(QFont(QStringLiteral("SimHei"), 15));
-    painter.setPen(Qt::NoPen);
-    painter.fillRect(QRect(0, 0, width(), 60), QColor(0x35, 0x3D, 0x45));
-    painter.fillRect(QRect(0, 60, width(), height() - 60), QColor(0x26, 0x2E, 0x34));
-    painter.setPen(Qt::white);
-    painter.drawText(QRect(15, 15, 72, 32), Qt::AlignCenter, tr("输入框"));
+    PaintBoxFrame(painter, this, QRect(15, 15, 72, 32), tr("输入框"));
     painter.drawText(QPoint(100, 200), tr("请输入密码"));
 }

@@ -3,6 +3,7 @@
 
 #include <QPainter>
 
+#include "widgets/boxpainting.h"
 #include "widgets/cancelbtn.h"
 #include "widgets/okbtn.h"
 #include "widgets/stylehelpers.h"
@@ -11,15 +12,13 @@ tipbox::tipbox(int buttons, QWidget *parent, int width, int height) : QDialog(pa
 {
     setFixedSize(width, height);
     SetFramelessFlags(this, true);
-    const int top = (height + 240) / 2;
     if (buttons == 1) {
         ok_ = new okbtn(this);
-        ok_->move(width / 2 - 67, top);
+        ok_->move(width / 2 - 67, BoxButtonTop(height));
     } else if (buttons == 2) {
         cancel_ = new cancelbtn(this);
-        cancel_->move((width - 30) / 2 - 135, top);
         ok_ = new okbtn(this);
-        ok_->move((width + 30) / 2, top);
+        PlaceBoxButtonPair(cancel_, ok_, width, height);
     }
     if (ok_)
         connect(ok_, &QPushButton::clicked, this, &tipbox::acceptDialog);
@@ -47,12 +46,7 @@ void tipbox::paintEvent(QPaintEvent *event)
 {
     (void)event;
     QPainter painter(this);
-    painter.setFont(QFont(QStringLiteral("SimHei"), 15));
-    painter.setPen(Qt::NoPen);
-    painter.fillRect(QRect(0, 0, width(), 60), QColor(0x35, 0x3D, 0x45));
-    painter.fillRect(QRect(0, 60, width(), height() - 60), QColor(0x26, 0x2E, 0x34));
-    painter.setPen(Qt::white);
-    painter.drawText(QRect(15, 15, 48, 32), Qt::AlignCenter, tr("提示"));
+    PaintBoxFrame(painter, this, QRect(15, 15, 48, 32), tr("提示"));
     painter.drawText(QRect((width() - 400) / 2, (height() - 300) / 2, 400, 300), Qt::AlignCenter | Qt::TextWordWrap,
                      text_);
 }

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include "widgets/boxpainting.h"
 #include "widgets/kitglobals.h"
 #include "widgets/stylehelpers.h"
 
@@ -60,12 +61,7 @@ void Warnbox::paintEvent(QPaintEvent *event)
 {
     (void)event;
     QPainter painter(this);
-    painter.setFont(QFont(QStringLiteral("SimHei"), 15));
-    painter.setPen(Qt::NoPen);
-    painter.fillRect(QRect(0, 0, width(), 60), QColor(0x35, 0x3D, 0x45));
-    painter.fillRect(QRect(0, 60, width(), height() - 60), QColor(0x26, 0x2E, 0x34));
+    PaintBoxFrame(painter, this, QRect(15, 15, 96, 33), tr("警告提示"));
     painter.drawPixmap(QRect(width() / 2 - 30, height() / 2 - 67, 60, 54), QPixmap(QStringLiteral(":/Warn.png")));
-    painter.setPen(Qt::white);
-    painter.drawText(QRect(15, 15, 96, 33), Qt::AlignCenter, tr("警告提示"));
     painter.drawText(QRect(100, 190, 400, 150), Qt::AlignCenter | Qt::TextWordWrap, text_);
 }

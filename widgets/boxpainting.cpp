@@ -1,0 +1,26 @@
+// The shared frame and button row of the kit's boxes.
+#include "widgets/boxpainting.h"
+
+#include <QPainter>
+#include <QWidget>
+
+void PaintBoxFrame(QPainter &painter, const QWidget *box, const QRect &titleRect, const QString &title)
+{
+    painter.setFont(QFont(QStringLiteral("SimHei"), 15));
+    painter.setPen(Qt::NoPen);
+    painter.fillRect(QRect(0, 0, box->width(), 60), QColor(0x35, 0x3D, 0x45));
+    painter.fillRect(QRect(0, 60, box->width(), box->height() - 60), QColor(0x26, 0x2E, 0x34));
+    painter.setPen(Qt::white);
+    painter.drawText(titleRect, Qt::AlignCenter, title);
+}
+
+int BoxButtonTop(int height)
+{
+    return (height + 240) / 2;
+}
+
+void PlaceBoxButtonPair(QWidget *cancel, QWidget *confirm, int width, int height)
+{
+    cancel->move((width - 30) / 2 - 135, BoxButtonTop(height));
+    confirm->move((width + 30) / 2, BoxButtonTop(height));
+}

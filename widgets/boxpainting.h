@@ -1,0 +1,17 @@
+// The frame and button row every box of the kit shares, so the password, tip and warning boxes look alike.
+#pragma once
+
+class QPainter;
+class QRect;
+class QString;
+class QWidget;
+
+// Fills the 60-pixel title bar and the darker body of `box` and draws `title` in white inside
+// `titleRect`; leaves the painter with the boxes' font and a white pen for the message.
+void PaintBoxFrame(QPainter &painter, const QWidget *box, const QRect &titleRect, const QString &title);
+
+// Places cancel left and confirm right of the centre of a box `width` x `height`, on its button row.
+void PlaceBoxButtonPair(QWidget *cancel, QWidget *confirm, int width, int height);
+
+// The top edge of the button row of a box `height` pixels high.
+int BoxButtonTop(int height);
