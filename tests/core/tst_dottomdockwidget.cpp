@@ -1,7 +1,6 @@
 // The bottom bar: its children by name and size, the start/stop button's caption, property and colour
 // following the detection state wherever it changes, the cycle-time and clock texts, and the task
 // ticker's refresh. With MONITOR_SCREENSHOT_DIR set, the bar is saved there to be looked at.
-#include <QDir>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -13,6 +12,7 @@
 #include "core/sysparam.h"
 #include "core/taskmanager.h"
 #include "core/wizardhost.h"
+#include "screenshot.h"
 #include "widgets/iostatuswidget_2.h"
 #include "widgets/iowidget_item.h"
 #include "widgets/kithost.h"
@@ -55,15 +55,6 @@ QColor Background(QPushButton *button)
 {
     // Right of the icon, left of the caption.
     return QColor(button->grab().toImage().pixel(6, 6));
-}
-
-void Save(QWidget *widget, const QString &name)
-{
-    const QString folder = qEnvironmentVariable("MONITOR_SCREENSHOT_DIR");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    QVERIFY(widget->grab().save(QDir(folder).filePath(name + QStringLiteral(".png"))));
 }
 }  // namespace
 
@@ -160,7 +151,7 @@ private slots:
         QTest::mouseClick(button, Qt::LeftButton);
         expect(true, "stop refused");
         QCOMPARE(host_->calls.count(QStringLiteral("startstop")), 3);
-        Save(bar, QStringLiteral("bottom-bar-running"));
+        SaveScreenshot(bar, QStringLiteral("bottom-bar-running"));
     }
 
     void reSampleButton()
@@ -239,7 +230,7 @@ private slots:
         layout->addWidget(bar);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        Save(&window, QStringLiteral("bottom-bar-stopped"));
+        SaveScreenshot(&window, QStringLiteral("bottom-bar-stopped"));
         // The clock's white digits on the dark bar.
         const QImage picture = bar->grab().toImage();
         auto *clock = bar->findChild<DottomDock_Describe_part1 *>(QStringLiteral("DottomDock_Describe_part1"));

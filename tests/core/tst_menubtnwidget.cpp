@@ -11,6 +11,7 @@
 #include "core/menupage.h"
 #include "core/wizardhost.h"
 #include "roieditor/drawroiwidget.h"
+#include "screenshot.h"
 #include "testworkdir.h"
 
 namespace {
@@ -24,15 +25,6 @@ public:
     void SlotManualTrig(int position) override { calls << QStringLiteral("manual %1").arg(position); }
     QStringList calls;
 };
-
-void Save(QWidget *widget, const QString &name)
-{
-    const QString folder = qEnvironmentVariable("MONITOR_SCREENSHOT_DIR");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    QVERIFY(widget->grab().save(QDir(folder).filePath(name + QStringLiteral(".png"))));
-}
 
 bool WriteLogo(const QColor &colour)
 {
@@ -169,7 +161,7 @@ private slots:
         QCOMPARE(logo->iconSize(), logo->size());
         QCOMPARE(logo->icon().availableSizes(), QList<QSize>{logo->size()});
         QCOMPARE(IconCentre(logo), QColor(Qt::red));
-        Save(&window, QStringLiteral("side-menu"));
+        SaveScreenshot(&window, QStringLiteral("side-menu"));
 
         QVERIFY(WriteLogo(Qt::blue));
         QCOMPARE(IconCentre(logo), QColor(Qt::red));  // not before the next showing

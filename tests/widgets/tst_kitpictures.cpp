@@ -14,6 +14,7 @@
 #include "core/skinpictures.h"
 #include "core/sysparam.h"
 #include "core/texttable.h"
+#include "screenshot.h"
 #include "testworkdir.h"
 #include "widgets/ccomp_dialogframe.h"
 #include "widgets/checkbox.h"
@@ -42,15 +43,6 @@ namespace {
 QString TemplateDir()
 {
     return qEnvironmentVariable("MONITOR_TEST_BINARY_DIR") + QStringLiteral("/workdir-template");
-}
-
-void Save(QWidget *widget, const QString &name)
-{
-    const QString folder = qEnvironmentVariable("MONITOR_SCREENSHOT_DIR");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    QVERIFY(widget->grab().save(QDir(folder).filePath(name + QStringLiteral(".png"))));
 }
 
 QColor At(QWidget *widget, int x, int y)
@@ -142,7 +134,7 @@ private slots:
         QVERIFY(HasLightPixels(image, QRect(100, 190, 400, 150)));
         // The long message is clipped to its rectangle.
         QVERIFY(!HasLightPixels(image, QRect(100, 341, 400, 79)));
-        Save(&box, QStringLiteral("warnbox"));
+        SaveScreenshot(&box, QStringLiteral("warnbox"));
     }
 
     void tipboxes()
@@ -153,12 +145,12 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&ask));
         QCOMPARE(At(&ask, 325, 340), QColor(0x26, 0x87, 0xF2));
         QCOMPARE(At(&ask, 160, 340), QColor(0xCC, 0xCC, 0xCC));
-        Save(&ask, QStringLiteral("tipbox-two-buttons"));
+        SaveScreenshot(&ask, QStringLiteral("tipbox-two-buttons"));
         tipbox notice(1, nullptr, 600, 420);
         notice.setText(QStringLiteral("数据还未加载完成.."));
         notice.show();
         QVERIFY(QTest::qWaitForWindowExposed(&notice));
-        Save(&notice, QStringLiteral("tipbox-one-button"));
+        SaveScreenshot(&notice, QStringLiteral("tipbox-one-button"));
     }
 
     void englishBoxes()
@@ -172,16 +164,16 @@ private slots:
         ask.show();
         QVERIFY(QTest::qWaitForWindowExposed(&ask));
         QCOMPARE(ask.confirmButton()->text(), QStringLiteral("Confirm"));
-        Save(&ask, QStringLiteral("tipbox-english"));
+        SaveScreenshot(&ask, QStringLiteral("tipbox-english"));
         Warnbox warn;
         warn.setText(QStringLiteral("Camera 1 is not connected"));
         warn.show();
         QVERIFY(QTest::qWaitForWindowExposed(&warn));
-        Save(&warn, QStringLiteral("warnbox-english"));
+        SaveScreenshot(&warn, QStringLiteral("warnbox-english"));
         NumCharInput letters(nullptr);
         letters.show();
         QVERIFY(QTest::qWaitForWindowExposed(&letters));
-        Save(&letters, QStringLiteral("letter-keypad-english"));
+        SaveScreenshot(&letters, QStringLiteral("letter-keypad-english"));
         QCoreApplication::removeTranslator(&translator);
         LanguageIndex = 0;
     }
@@ -195,7 +187,7 @@ private slots:
         for (int digit : {1, 2, 3})
             gpNumKeyPad->digitGroup()->button(digit)->click();
         QCOMPARE(box.entry()->text(), QStringLiteral("123"));
-        Save(&box, QStringLiteral("inputbox-with-keypad"));
+        SaveScreenshot(&box, QStringLiteral("inputbox-with-keypad"));
         box.reject();
     }
 
@@ -216,7 +208,7 @@ private slots:
         gpNumKeyPad->digitGroup()->button(5)->click();
         gpNumKeyPad->digitGroup()->button(0)->click();
         QCOMPARE(exposure->field()->text(), QStringLiteral("50"));
-        Save(&page, QStringLiteral("editbox-with-keypad"));
+        SaveScreenshot(&page, QStringLiteral("editbox-with-keypad"));
         gpNumKeyPad->confirmButton()->click();
         QCOMPARE(exposure->value(), 50);
     }
@@ -227,11 +219,11 @@ private slots:
         letters.show();
         QVERIFY(QTest::qWaitForWindowExposed(&letters));
         QCOMPARE(At(&letters, 0, 0), QColor(0x19, 0x15, 0x32));
-        Save(&letters, QStringLiteral("letter-keypad"));
+        SaveScreenshot(&letters, QStringLiteral("letter-keypad"));
         letters.capsButton()->click();
-        Save(&letters, QStringLiteral("letter-keypad-upper"));
+        SaveScreenshot(&letters, QStringLiteral("letter-keypad-upper"));
         letters.symbolButton()->click();
-        Save(&letters, QStringLiteral("letter-keypad-symbols"));
+        SaveScreenshot(&letters, QStringLiteral("letter-keypad-symbols"));
     }
 
     void lampsAndSliders()
@@ -264,7 +256,7 @@ private slots:
         lamps->UpdateLamps();
         QVERIFY(lamps->inputLamps()[0]->lit());
         QVERIFY(!lamps->inputLamps()[1]->lit());
-        Save(&bar, QStringLiteral("lamps-sliders-camera-buttons"));
+        SaveScreenshot(&bar, QStringLiteral("lamps-sliders-camera-buttons"));
         auto *marked = cameras->findChild<QPushButton *>(QStringLiteral("button1"));
         QCOMPARE(At(marked, 5, 5), QColor(0x44, 0x44, 0x44));
         KitHost::Install(nullptr);
@@ -290,7 +282,7 @@ private slots:
         frame.show();
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
         QCOMPARE(At(&frame, 500, 30), QColor(80, 80, 80));
-        Save(&frame, QStringLiteral("dialog-frame"));
+        SaveScreenshot(&frame, QStringLiteral("dialog-frame"));
     }
 
 private:
