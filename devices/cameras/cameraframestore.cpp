@@ -33,23 +33,15 @@ void CameraFrameStore::Allocate(int width, int height)
 
 void CameraFrameStore::StoreFrame(const uchar *src, int bytes)
 {
-    if (!src || bytes <= 0)
-        return;
     std::lock_guard<std::mutex> lock(mutex_);
-    if (buffer_.empty())
-        return;
-    std::memcpy(buffer_.data(), src, qMin(static_cast<size_t>(bytes), buffer_.size()));
-    MarkStoredLocked();
+    if (CopyInLocked(src, bytes))
+        MarkStoredLocked();
 }
 
 void CameraFrameStore::ReplaceContent(const uchar *src, int bytes)
 {
-    if (!src || bytes <= 0)
-        return;
     std::lock_guard<std::mutex> lock(mutex_);
-    if (buffer_.empty())
-        return;
-    std::memcpy(buffer_.data(), src, qMin(static_cast<size_t>(bytes), buffer_.size()));
+    CopyInLocked(src, bytes);
 }
 
 bool CameraFrameStore::TakeFrame(uchar *dst)
@@ -57,16 +49,14 @@ bool CameraFrameStore::TakeFrame(uchar *dst)
     std::lock_guard<std::mutex> lock(mutex_);
     if (!newFrame_.exchange(false))
         return false;
-    if (dst && !buffer_.empty())
-        std::memcpy(dst, buffer_.data(), buffer_.size());
+    CopyOutLocked(dst);
     return true;
 }
 
 bool CameraFrameStore::CopyFrame(uchar *dst)
 {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (dst && !buffer_.empty())
-        std::memcpy(dst, buffer_.data(), buffer_.size());
+    CopyOutLocked(dst);
     return newFrame_.exchange(false);
 }
 
@@ -78,6 +68,20 @@ bool CameraFrameStore::FramesSinceLastCheck(int *count)
     if (count)
         *count = static_cast<int>(frames);
     return frames != 0;
+}
+
+bool CameraFrameStore::CopyInLocked(const uchar *src, int bytes)
+{
+    if (!src || bytes <= 0 || buffer_.empty())
+        return false;
+    std::memcpy(buffer_.data(), src, qMin(static_cast<size_t>(bytes), buffer_.size()));
+    return true;
+}
+
+void CameraFrameStore::CopyOutLocked(uchar *dst) const
+{
+    if (dst && !buffer_.empty())
+        std::memcpy(dst, buffer_.data(), buffer_.size());
 }
 
 void CameraFrameStore::MarkStoredLocked()

@@ -79,6 +79,10 @@ public:
     void ClearNewFrame() { newFrame_.store(false); }
 
 private:
+    // Copies min(bytes, frame size) bytes in; false (nothing copied) without a source or a buffer.
+    bool CopyInLocked(const uchar *src, int bytes);
+    // Copies the whole frame out when there are a destination and a buffer.
+    void CopyOutLocked(uchar *dst) const;
     void MarkStoredLocked();
 
     std::mutex mutex_;
