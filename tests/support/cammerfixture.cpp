@@ -9,6 +9,17 @@ CammerFixture::CammerFixture(int width, int height, bool fourByte, int positions
     : previousParam_(SysParamLive)
 {
     SysParamLive = &param;
+    SetDetectionSlots(param, templates);
+    context.operatorLog = [this](const QString &line) { operatorLog.append(line); };
+    data = std::make_unique<CammerData>(cameraIndex, width, height, fourByte, positions, templates);
+    for (int d = 0; d < MaxPositions; ++d)
+        data->liveRecord.roiLists.append(QList<ROIInterface *>());
+    for (int d = 0; d < MaxPositions; ++d)
+        data->workRecord.roiLists.append(QList<ROIInterface *>());
+}
+
+void CammerFixture::SetDetectionSlots(SysParam &param, int templates)
+{
     param.slot[Slot::PositionEnabled0] = 1;
     param.slot[Slot::PositionEnabled0 + 1] = 1;
     param.slot[Slot::MotionCorrection] = -1;
@@ -20,12 +31,6 @@ CammerFixture::CammerFixture(int width, int height, bool fourByte, int positions
     param.slot[Slot::DefectFactor] = 1;
     param.slot[Slot::TemplatesKept] = templates;
     param.slot[Slot::GreyChannel] = 1;
-    context.operatorLog = [this](const QString &line) { operatorLog.append(line); };
-    data = std::make_unique<CammerData>(cameraIndex, width, height, fourByte, positions, templates);
-    for (int d = 0; d < MaxPositions; ++d)
-        data->liveRecord.roiLists.append(QList<ROIInterface *>());
-    for (int d = 0; d < MaxPositions; ++d)
-        data->workRecord.roiLists.append(QList<ROIInterface *>());
 }
 
 CammerFixture::~CammerFixture()

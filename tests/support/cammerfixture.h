@@ -24,6 +24,11 @@ public:
                   int cameraIndex = 0);
     ~CammerFixture();
 
+    // The detection slots the fixture starts from, for tests that build their own record: positions 0
+    // and 1 enabled, `templates` templates kept, registration and motion correction off, small filter,
+    // spot and alarm sizes, details shown, the grey channel.
+    static void SetDetectionSlots(SysParam &param, int templates);
+
     // Appends a rectangle ROI (x, y, width, height in image pixels) to position d of the live record,
     // with its mask; returns its slot.
     int AddRect(int d, const QRect &rect, int code, int a, int b, int c);

@@ -4,6 +4,7 @@
 // through the camera view's timer slot.
 #include <QtTest>
 
+#include "cameraviewglobals.h"
 #include "core/globals.h"
 #include "core/sysparam.h"
 #include "core/texttable.h"
@@ -189,14 +190,9 @@ private slots:
     void viewSlot()
     {
         TestWorkDir dir;
-        SysParam param;
-        SysParamLive = &param;
-        param.slot[Slot::TemplatesKept] = 1;
-        DetectCount = 2;
-        CameraViewState context;
+        CameraViewGlobals globals(1);
         QStringList log;
-        context.operatorLog = [&log](const QString &line) { log << line; };
-        CameraViewContext::SetCurrent(&context);
+        globals.context.operatorLog = [&log](const QString &line) { log << line; };
         {
             RecordingCamera camera(64, 48);
             CammerWidget view(nullptr, 0, &camera);
@@ -214,8 +210,6 @@ private slots:
             QCOMPARE(log.last(), Reconnected);
             QVERIFY(camera.calls.contains("SetMirror 0 0"));
         }
-        CameraViewContext::SetCurrent(nullptr);
-        SysParamLive = nullptr;
     }
 };
 

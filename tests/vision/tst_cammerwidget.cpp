@@ -12,6 +12,8 @@
 
 #include <memory>
 
+#include "cameraviewglobals.h"
+#include "cammerfixture.h"
 #include "core/parametermanager.h"
 #include "core/sysparam.h"
 #include "devices/cameras/simulatecamera.h"
@@ -77,33 +79,14 @@ public:
 };
 
 // The system record and camera count the views read, restored afterwards.
-struct Globals
+struct Globals : CameraViewGlobals
 {
-    Globals()
+    Globals() : CameraViewGlobals(3)
     {
-        SysParamLive = &param;
         CameraCount = 2;
-        DetectCount = 2;
-        param.slot[Slot::TemplatesKept] = 3;
-        param.slot[Slot::PositionEnabled0] = 1;
-        param.slot[Slot::PositionEnabled0 + 1] = 1;
-        param.slot[Slot::MotionCorrection] = -1;
-        param.slot[Slot::FilterSize] = 3;
-        param.slot[Slot::DefectAlarmArea] = 100;
-        param.slot[Slot::SmallestSpot] = 3;
-        param.slot[Slot::ShowDetails] = 1;
-        param.slot[Slot::DefectFactor] = 1;
-        param.slot[Slot::GreyChannel] = 1;
-        CameraViewContext::SetCurrent(&context);
+        CammerFixture::SetDetectionSlots(param, 3);
     }
-    ~Globals()
-    {
-        CameraViewContext::SetCurrent(nullptr);
-        SysParamLive = nullptr;
-        CameraCount = 0;
-    }
-    SysParam param;
-    CameraViewState context;
+    ~Globals() { CameraCount = 0; }
 };
 
 std::unique_ptr<FakeCamera> OpenFake(int width, int height, bool colour = false)

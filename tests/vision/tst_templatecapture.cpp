@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QImageReader>
 
+#include "cameraviewglobals.h"
 #include "core/sysparam.h"
 #include "messagecapture.h"
 #include "modalanswer.h"
@@ -166,12 +167,7 @@ private slots:
     void viewShowsFailedMaskWrite()
     {
         TestWorkDir dir;
-        SysParam param;
-        SysParamLive = &param;
-        param.slot[Slot::TemplatesKept] = 1;
-        DetectCount = 2;
-        CameraViewState context;
-        CameraViewContext::SetCurrent(&context);
+        CameraViewGlobals globals(1);
         {
             RecordingCamera camera(W, H);
             CammerWidget view(nullptr, 0, &camera);
@@ -185,8 +181,6 @@ private slots:
             QVERIFY(answer.texts().value(0).contains("cammer11/ignorepoint.bmp"));
             QCOMPARE(messages.texts(QtWarningMsg).size(), 1);
         }
-        CameraViewContext::SetCurrent(nullptr);
-        SysParamLive = nullptr;
     }
 };
 
