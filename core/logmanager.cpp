@@ -95,8 +95,8 @@ void LogManager::MessageHandler(QtMsgType type, const QMessageLogContext &, cons
 
 void LogManager::FailureWriter(const char *data, size_t size)
 {
-    std::string piece(data, size);
-    while (!piece.empty() && piece.back() == '\n')
-        piece.pop_back();
-    google::LogMessage(RecordSource, CrashLine, google::GLOG_ERROR).stream() << piece;
+    std::string chunk(data, size);
+    while (!chunk.empty() && chunk.back() == '\n')
+        chunk.pop_back();
+    google::LogMessage(RecordSource, CrashLine, google::GLOG_ERROR).stream() << chunk;
 }

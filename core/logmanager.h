@@ -20,7 +20,7 @@ public:
 
     // The Qt message handler: debug is dropped, the other kinds become one glog record of the text.
     static void MessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &text);
-    // glog's crash-report writer: each piece becomes one ERROR record.
+    // glog's crash-report writer: each chunk of the report becomes one ERROR record.
     static void FailureWriter(const char *data, size_t size);
 
     // Gives each earlier "log*.log" of `folder`, newest first, the name "glog_<now>.txt"; a log whose new
