@@ -22,16 +22,6 @@ QByteArray Digest(const QString &password, const QByteArray &salt)
                                               Iterations, DigestBytes);
 }
 
-bool SameBytes(const QByteArray &a, const QByteArray &b)
-{
-    if (a.size() != b.size())
-        return false;
-    unsigned char diff = 0;
-    for (int i = 0; i < a.size(); ++i)
-        diff |= static_cast<unsigned char>(a[i] ^ b[i]);
-    return diff == 0;
-}
-
 bool IsHex(const QByteArray &text)
 {
     for (char ch : text) {
@@ -49,6 +39,16 @@ void WriteField(SysParam &record, const QByteArray &value)
 }
 }  // namespace
 
+bool ConstantTimeEqual(const QByteArray &a, const QByteArray &b)
+{
+    if (a.size() != b.size())
+        return false;
+    unsigned char diff = 0;
+    for (int i = 0; i < a.size(); ++i)
+        diff |= static_cast<unsigned char>(a.at(i) ^ b.at(i));
+    return diff == 0;
+}
+
 bool IsPasswordHash(const char *field)
 {
     const QByteArray text(field, static_cast<int>(strnlen(field, SysParam::PasswordBytes)));
@@ -63,10 +63,10 @@ bool CheckOperatorPassword(const SysParam &record, const QString &typed)
     const QByteArray stored(field, static_cast<int>(strnlen(field, SysParam::PasswordBytes)));
     // A clear field holds 8-bit text, as the settings screens write it.
     if (!IsPasswordHash(field))
-        return SameBytes(QString::fromLatin1(stored).toUtf8(), typed.toUtf8());
+        return ConstantTimeEqual(QString::fromLatin1(stored).toUtf8(), typed.toUtf8());
     const QByteArray salt = QByteArray::fromHex(stored.mid(4, 2 * SaltBytes));
     const QByteArray digest = QByteArray::fromHex(stored.mid(4 + 2 * SaltBytes + 1));
-    return SameBytes(Digest(typed, salt), digest);
+    return ConstantTimeEqual(Digest(typed, salt), digest);
 }
 
 void SetOperatorPassword(SysParam &record, const QString &password)

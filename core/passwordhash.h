@@ -16,5 +16,8 @@ void SetOperatorPassword(SysParam &record, const QString &password);
 // Replaces a clear password in the field by its hash; true when the field was changed.
 bool HashClearPassword(SysParam &record);
 
+// Equal-time comparison, so the time taken does not tell how much of a digest matched.
+bool ConstantTimeEqual(const QByteArray &a, const QByteArray &b);
+
 // True when the field holds a hash written by SetOperatorPassword.
 bool IsPasswordHash(const char *field);

@@ -15,17 +15,6 @@ std::function<QDateTime()> &Clock()
     static std::function<QDateTime()> clock = [] { return QDateTime::currentDateTime(); };
     return clock;
 }
-
-// Equal-time comparison, so the time taken does not tell how much of a digest matched.
-bool SameBytes(const QByteArray &a, const QByteArray &b)
-{
-    if (a.size() != b.size())
-        return false;
-    unsigned char diff = 0;
-    for (int i = 0; i < a.size(); ++i)
-        diff |= static_cast<unsigned char>(a.at(i) ^ b.at(i));
-    return diff == 0;
-}
 }  // namespace
 
 void AccessCheck::SetClock(std::function<QDateTime()> clock)
@@ -54,7 +43,7 @@ bool AccessCheck::ServiceCodeMatches(const QString &code, const QString &stored)
     const QByteArray expected = QByteArray::fromHex(parts.at(2).toLatin1());
     const QByteArray actual =
         QCryptographicHash::hash(parts.at(1).toUtf8() + code.toUtf8(), QCryptographicHash::Sha256);
-    return SameBytes(expected, actual);
+    return ConstantTimeEqual(expected, actual);
 }
 
 QString AccessCheck::DefaultServiceCodeHash()
