@@ -8,6 +8,7 @@
 #include <QMutexLocker>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QVector>
 
 #include "core/globals.h"
 #include "core/statefile.h"
@@ -30,6 +31,28 @@ std::function<void(int)> &OpenFailureHandler()
 }
 
 int InUse(int count, int limit) { return qBound(0, count, limit); }
+
+// (camera, position) of every counter row of the cameras and positions in use, in file order: each
+// camera's positions and then its total over positions, then the totals over cameras and the grand total.
+struct CounterKey
+{
+    int camera;
+    int position;
+};
+
+QVector<CounterKey> CountersInUse()
+{
+    const int cameras = InUse(CameraCount, MaxCameras);
+    const int positions = InUse(DetectCount, MaxPositions);
+    QVector<CounterKey> counters;
+    for (int c = 0; c <= cameras; ++c) {
+        const int camera = c < cameras ? c : MaxCameras;
+        for (int d = 0; d < positions; ++d)
+            counters.append({camera, d});
+        counters.append({camera, MaxPositions});
+    }
+    return counters;
+}
 
 QString DateText(const QDate &date) { return date.toString(QStringLiteral("yyyy-MM-dd")); }
 
@@ -182,16 +205,8 @@ void ResStatisticsStore::LoadCounters()
 {
     for (CounterNode &node : nodes)
         node.Clear();
-    const int cameras = InUse(CameraCount, MaxCameras);
-    const int positions = InUse(DetectCount, MaxPositions);
-    for (int c = 0; c < cameras; ++c) {
-        for (int d = 0; d < positions; ++d)
-            ReadCounterRow(NodeOf(c, d), ResultDatabase::CounterName(c, d));
-        ReadCounterRow(NodeOf(c, MaxPositions), ResultDatabase::CounterName(c, MaxPositions));
-    }
-    for (int d = 0; d < positions; ++d)
-        ReadCounterRow(NodeOf(MaxCameras, d), ResultDatabase::CounterName(MaxCameras, d));
-    ReadCounterRow(NodeOf(MaxCameras, MaxPositions), ResultDatabase::CounterName(MaxCameras, MaxPositions));
+    for (const CounterKey &key : CountersInUse())
+        ReadCounterRow(NodeOf(key.camera, key.position), ResultDatabase::CounterName(key.camera, key.position));
 }
 
 bool ResStatisticsStore::ReadCounterRow(CounterNode &counter, const QString &name)
@@ -232,22 +247,11 @@ bool ResStatisticsStore::CountResult(int hour, bool ok, int camera, int position
 bool ResStatisticsStore::SaveCounters()
 {
     QList<CounterRow> rows;
-    const int cameras = InUse(CameraCount, MaxCameras);
-    const int positions = InUse(DetectCount, MaxPositions);
-    for (int c = 0; c < cameras; ++c) {
-        for (int d = 0; d < positions; ++d)
-            WriteCounterRow(NodeOf(c, d), ResultDatabase::CounterName(c, d), &rows);
-        WriteCounterRow(NodeOf(c, MaxPositions), ResultDatabase::CounterName(c, MaxPositions), &rows);
+    for (const CounterKey &key : CountersInUse()) {
+        const CounterNode &counter = NodeOf(key.camera, key.position);
+        rows.append({ResultDatabase::CounterName(key.camera, key.position), counter.OkText(), counter.NgText()});
     }
-    for (int d = 0; d < positions; ++d)
-        WriteCounterRow(NodeOf(MaxCameras, d), ResultDatabase::CounterName(MaxCameras, d), &rows);
-    WriteCounterRow(NodeOf(MaxCameras, MaxPositions), ResultDatabase::CounterName(MaxCameras, MaxPositions), &rows);
     // Written in one transaction by the writer thread; a failed write is retried with the newest counts.
     ResultWriter::instance()->SetCounterRows(rows);
     return true;
-}
-
-void ResStatisticsStore::WriteCounterRow(const CounterNode &counter, const QString &name, QList<CounterRow> *rows)
-{
-    rows->append({name, counter.OkText(), counter.NgText()});
 }

@@ -56,7 +56,6 @@ private:
     void LoadCounters();
     bool ReadCounterRow(CounterNode &counter, const QString &name);
     bool SaveCounters();
-    static void WriteCounterRow(const CounterNode &counter, const QString &name, QList<CounterRow> *rows);
     void WriteDayStart();
 
     // Index 0..7 the cameras, 8 the total node; each with 8 position counters.
