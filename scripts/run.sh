@@ -8,6 +8,8 @@ build="${BUILD_DIR:-$here/build}"
 "$here/scripts/setup.sh" "$build"
 work="$build/run"
 "$here/scripts/lay-workdir.sh" "$build" "$work"
+# A new folder becomes a demonstration of the cycle on the simulated cameras (cavity templates, ROIs).
+[ -f "$work/PARAM.db" ] || "$build/makesimulateddemo" "$work"
 if [ ! -f "$work/monitor.ini" ]; then
   cat > "$work/monitor.ini" <<'INI'
 [os]
