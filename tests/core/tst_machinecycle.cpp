@@ -37,6 +37,7 @@ private slots:
     void pairTrigger();
     void sideZeroEvaluatesPositionThree();
     void cavityClosedAfterEveryCamera();
+    void safetyDoorEvaluatesCavity();
     void cameraLoss();
     void inputTimeout();
     void manualCapture();
@@ -245,6 +246,26 @@ void TestMachineCycle::cavityClosedAfterEveryCamera()
     QCOMPARE(f.camera(1).evaluations, (QList<int>{0, 1}));
     f.Pulse(0);
     QCOMPARE(f.camera(1).evaluations, (QList<int>{0, 1, 0}));
+}
+
+void TestMachineCycle::safetyDoorEvaluatesCavity()
+{
+    CycleFixture f;
+    f.Set(Slot::ProductDetection, 0);
+    f.param().slot[Slot::SafetyDoorTriggers] = 1;
+    f.param().slot[Slot::TriggerInput0 + 1] = 5;  // only the door starts the cavity check
+    f.Pulse(0);
+    QVERIFY(f.camera(0).evaluations.isEmpty());
+    f.SetInputs(0x2);
+    QCOMPARE(f.camera(0).evaluations, QList<int>{1});
+    QCOMPARE(f.camera(0).safetyDoorRuns, QList<bool>{true});
+    QVERIFY(!f.state.safetyDoorRun);
+    QVERIFY(!f.Output(0));
+    QCOMPARE(f.state.counters.mouldsTotal, 1u);
+    // The door's latch is taken as an input event afterwards; it starts nothing more.
+    QVERIFY(!f.state.inputLatch[1]);
+    f.SetInputs(0x0);
+    QCOMPARE(f.camera(0).evaluations, QList<int>{1});
 }
 
 void TestMachineCycle::cameraLoss()

@@ -26,6 +26,7 @@ void ScriptedCamera::AddRois(int position, int count, int code, int b, int c)
 void ScriptedCamera::Evaluate(int position)
 {
     evaluations.append(position);
+    safetyDoorRuns.append(state_->safetyDoorRun);
     Verdict v = standing_.value(position);
     QList<Verdict> &queue = queued_[position];
     if (!queue.isEmpty())

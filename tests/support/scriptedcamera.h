@@ -62,6 +62,7 @@ public:
     bool newFrame = true;
     bool simulated = false;
     QList<int> evaluations;       // positions, in order
+    QList<bool> safetyDoorRuns;   // the safety-door run flag at each evaluation
     QList<int> retrainImages;     // positions
     QList<int> rebuilds;          // positions
     QStringList pictures;         // "save NG 1", "update OK 0", ...
