@@ -20,6 +20,7 @@
 #include "devices/io/modbusserver.h"
 #include "mainwindowfixture.h"
 #include "modbusreadback.h"
+#include "screenshot.h"
 #include "results/temperaturechartdata.h"
 #include "syntheticimages.h"
 #include "vision/cammersingleton.h"
@@ -145,6 +146,8 @@ void TestCycleEndToEnd::mouldWithPartLeftStopsTheMachine()
     QTRY_COMPARE(ReadRegisters(*window->modbusServer, 150, 9), (QVector<int>{2, 2, 1, 2, 2, 1, 1, 1, 1}));
     QTRY_COMPARE(ResultRows(), QStringList{QStringLiteral("0,1,0")});
     QTRY_COMPARE_WITH_TIMEOUT(NgPictures().size(), 1, 10000);
+    KeepPictureFile(QStringLiteral("alarmimage/camera1/detect2/NG/") + NgPictures().first(),
+                    QStringLiteral("cycle-ng-picture.jpg"));
     QCOMPARE(window->counters.mouldsTotal, 1u);
     QCOMPARE(window->counters.mouldsNg, 1u);
     qInfo() << "NG mould in" << clock.restart() << "ms";

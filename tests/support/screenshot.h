@@ -7,3 +7,6 @@ class QWidget;
 
 // Writes "<name>.png" of `widget` into the folder (created if missing); a failed write fails the test.
 void SaveScreenshot(QWidget *widget, const QString &name);
+
+// Copies a picture file the system wrote (an NG picture, say) into the folder under `name`.
+void KeepPictureFile(const QString &path, const QString &name);
