@@ -19,6 +19,7 @@
 #include "boardsimulator.h"
 #include "mainwindowfixture.h"
 #include "messagecapture.h"
+#include "modbusreadback.h"
 #include "modbustestclient.h"
 #include "vision/camerawgt_datawidget.h"
 #include "vision/camerawgtbox.h"
@@ -30,22 +31,6 @@
 #include "widgets/numberinput.h"
 
 namespace {
-
-// Read registers start.. over loopback, as the supervisory system reads them.
-QVector<int> ReadRegisters(MoJuWizard *window, int start, int count)
-{
-    ModbusTestClient client;
-    QVector<int> values;
-    if (!client.connectTo(window->modbusServer->ListeningPort()))
-        return values;
-    client.send(ModbusTestClient::readRequest(1, 1, start, count));
-    const QByteArray reply = client.receive(9 + 2 * count);
-    if (reply.size() != 9 + 2 * count)
-        return values;
-    for (int i = 0; i < count; ++i)
-        values << ((quint8(reply[9 + 2 * i]) << 8) | quint8(reply[10 + 2 * i]));
-    return values;
-}
 
 bool Output(MoJuWizard *window, int index)
 {
@@ -96,9 +81,9 @@ private slots:
         QVERIFY(QDir(QStringLiteral("RECORD")).exists());
         QVERIFY(QDir(QStringLiteral("ResStatistics")).exists());
 
-        QCOMPARE(ReadRegisters(window, 0, 3), (QVector<int>{1, 0, 3}));
-        QCOMPARE(ReadRegisters(window, 50, 6), (QVector<int>{1, 4464, 0, 3, 1, 4461}));
-        QCOMPARE(ReadRegisters(window, 56, 6), (QVector<int>{1, 4464, 0, 3, 1, 4461}));
+        QCOMPARE(ReadRegisters(*window->modbusServer, 0, 3), (QVector<int>{1, 0, 3}));
+        QCOMPARE(ReadRegisters(*window->modbusServer, 50, 6), (QVector<int>{1, 4464, 0, 3, 1, 4461}));
+        QCOMPARE(ReadRegisters(*window->modbusServer, 56, 6), (QVector<int>{1, 4464, 0, 3, 1, 4461}));
 
         const QStringList rows = MainWindowFixture::RecordRows();
         QVERIFY(!rows.isEmpty());
@@ -295,7 +280,7 @@ private slots:
             QVERIFY(!answer.unexpectedBox());
         }
         QCOMPARE(window->detectionState == MoJuWizard::DetectStopped, stopped);
-        QCOMPARE(ReadRegisters(window, 0, 1), QVector<int>{stopped ? 0 : 1});
+        QCOMPARE(ReadRegisters(*window->modbusServer, 0, 1), QVector<int>{stopped ? 0 : 1});
         const QStringList rows = MainWindowFixture::RecordRows();
         if (!stopped) {
             QCOMPARE(rows.size(), rowsBefore);
@@ -323,7 +308,7 @@ private slots:
             QCOMPARE(none.answered(), 0);
         }
         QCOMPARE(window->detectionState, int(MoJuWizard::DetectRunning));
-        QCOMPARE(ReadRegisters(window, 0, 1), QVector<int>{1});
+        QCOMPARE(ReadRegisters(*window->modbusServer, 0, 1), QVector<int>{1});
         QVERIFY(MainWindowFixture::RecordRows().last().endsWith(QStringLiteral("|手动设置开始检测")));
         QCOMPARE(Output(window, 0), true);
         QCOMPARE(LedLines(capture).filter(QStringLiteral("LED 2")),
@@ -437,13 +422,13 @@ private slots:
         fixture.addCameras({"A1", "B2"});
         fixture.dir().writeFile(QStringLiteral("count.txt"), "5 1 7 2 0 0 0 0 0 0 0 0 0 0 0 0 7 2 ");
         MoJuWizard *window = fixture.build();
-        QCOMPARE(ReadRegisters(window, 50, 2), (QVector<int>{0, 7}));
+        QCOMPARE(ReadRegisters(*window->modbusServer, 50, 2), (QVector<int>{0, 7}));
         ModbusTestClient client;
         QVERIFY(client.connectTo(window->modbusServer->ListeningPort()));
         QVERIFY(client.send(ModbusTestClient::writeRequest(9, 1, 0, {1})));
         QCOMPARE(client.receive(12).size(), 12);
         QTRY_COMPARE(window->counters.mouldsTotal, 0u);
-        QCOMPARE(ReadRegisters(window, 50, 2), (QVector<int>{0, 0}));
+        QCOMPARE(ReadRegisters(*window->modbusServer, 50, 2), (QVector<int>{0, 0}));
         const QString last = MainWindowFixture::RecordRows().last();
         QVERIFY2(last.contains(TextRow(255)) && last.contains(QStringLiteral("127.0.0.1")), qPrintable(last));
         QFile counts(QStringLiteral("count.txt"));
@@ -464,7 +449,7 @@ private slots:
         QTRY_VERIFY(MainWindowFixture::RecordRows().last().contains(QStringLiteral("127.0.0.1")));
         QCOMPARE(fixture.record().slot[Slot::GroupIndex], 0);
         QCOMPARE(fixture.os().count(QStringLiteral("exit")), 0);
-        QCOMPARE(ReadRegisters(window, 2, 1), QVector<int>{0});
+        QCOMPARE(ReadRegisters(*window->modbusServer, 2, 1), QVector<int>{0});
     }
 
     void zoomFollowsTheSliderAroundTheCursor()
