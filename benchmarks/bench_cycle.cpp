@@ -6,8 +6,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QDir>
-#include <QImage>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -18,18 +16,15 @@
 
 #include "boardsimulator.h"
 #include "core/mojuwizard.h"
-#include "core/parametermanager.h"
 #include "core/sysparam.h"
 #include "devices/cameras/cameraregistry.h"
 #include "devices/io/controlport.h"
 #include "fakecamera.h"
 #include "mainwindowfixture.h"
+#include "mouldsetup.h"
 #include "syntheticimages.h"
 #include "vision/cammeralgorithm.h"
-#include "vision/cammersingleton.h"
 #include "vision/cammerwidget.h"
-#include "vision/clustomrect.h"
-#include "vision/funccodes.h"
 #include "vision/parallelevaluation.h"
 
 namespace {
@@ -40,17 +35,6 @@ const cv::Rect PartLeft(1180, 610, 24, 18);
 constexpr int Cavity = 1;
 constexpr int NgWord = 0x5;  // close blocked and alarm
 constexpr int OkWord = 0x2;  // the OK pulse
-
-bool SaveGrey(const cv::Mat &image, const QString &path)
-{
-    QImage picture(image.data, image.cols, image.rows, int(image.step), QImage::Format_Indexed8);
-    QVector<QRgb> grey;
-    for (int i = 0; i < 256; ++i)
-        grey.append(qRgb(i, i, i));
-    picture.setColorTable(grey);
-    QDir().mkpath(QFileInfo(path).path());
-    return picture.copy().save(path, "BMP");
-}
 
 // The main window on `cameras` stand-in cameras and a board simulator, detection running in pulse mode.
 struct Rig
@@ -82,21 +66,7 @@ struct Rig
         fixture->openParamStore();
         for (int c = 0; c < cameras; ++c) {
             SaveGrey(mould, QStringLiteral("cammer%1%2/template0.bmp").arg(c + 1).arg(Cavity + 1));
-            CammerSingleton record(c);
-            for (int d = 0; d < MaxPositions; ++d)
-                record.roiLists.append(QList<ROIInterface *>());
-            auto *shape = new ClustomRect;
-            shape->setRect(DefectRoi.x, DefectRoi.y, DefectRoi.width, DefectRoi.height);
-            record.roiLists[Cavity].append(shape);
-            const int slot = RoiSlot(Cavity, 0);
-            record.roiCount[Cavity] = 1;
-            record.funcCode[slot] = FuncCode::Defect;
-            record.shapeKind[slot] = 1;
-            record.minWH[slot] = 3;
-            record.sensitivity[slot] = 40;
-            record.area[slot] = 100;
-            CammerSingleton::EnsureTable(ParameterManager::instance()->ParamQuery(), c);
-            record.SaveToDB(ParameterManager::instance()->ParamQuery());
+            SaveDefectRoi(c, Cavity, DefectRoi);
         }
         window = fixture->build({});
         for (int c = 0; c < cameras; ++c) {

@@ -3,7 +3,6 @@
 // saver. The board opens the mould, the simulated camera shows the cavity with a part left in it, and the
 // board, the Modbus registers, ResStatistics.db and "./alarmimage" must all tell NG; a clean cavity OK.
 #include <QDir>
-#include <QImage>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QtTest>
@@ -12,7 +11,6 @@
 
 #include "boardsimulator.h"
 #include "core/mojuwizard.h"
-#include "core/parametermanager.h"
 #include "core/sysparam.h"
 #include "devices/cameras/camerainterface.h"
 #include "devices/cameras/cameraregistry.h"
@@ -20,12 +18,10 @@
 #include "devices/io/modbusserver.h"
 #include "mainwindowfixture.h"
 #include "modbusreadback.h"
+#include "mouldsetup.h"
 #include "screenshot.h"
 #include "results/temperaturechartdata.h"
 #include "syntheticimages.h"
-#include "vision/cammersingleton.h"
-#include "vision/clustomrect.h"
-#include "vision/funccodes.h"
 
 namespace {
 const cv::Size FullHd(1920, 1080);
@@ -35,17 +31,6 @@ constexpr int Cavity = 1;
 constexpr int OutClose = 1 << 0;
 constexpr int OutEjector = 1 << 1;
 constexpr int OutAlarm = 1 << 2;
-
-bool SaveGrey(const cv::Mat &image, const QString &path)
-{
-    QImage picture(image.data, image.cols, image.rows, int(image.step), QImage::Format_Indexed8);
-    QVector<QRgb> grey;
-    for (int i = 0; i < 256; ++i)
-        grey.append(qRgb(i, i, i));
-    picture.setColorTable(grey);
-    QDir().mkpath(QFileInfo(path).path());
-    return picture.copy().save(path, "BMP");
-}
 
 // Rows of res_report as "camera,position,result".
 QStringList ResultRows()
@@ -112,23 +97,7 @@ void TestCycleEndToEnd::mouldWithPartLeftStopsTheMachine()
     QVERIFY(SaveGrey(partLeft, QStringLiteral("cammer15/template0.bmp")));
     QVERIFY(SaveGrey(mould, QStringLiteral("cammer15/template1.bmp")));
     QVERIFY(fixture.openParamStore());
-    {
-        CammerSingleton record(0);
-        for (int d = 0; d < MaxPositions; ++d)
-            record.roiLists.append(QList<ROIInterface *>());
-        auto *shape = new ClustomRect;
-        shape->setRect(DefectRoi.x, DefectRoi.y, DefectRoi.width, DefectRoi.height);
-        record.roiLists[Cavity].append(shape);
-        const int slot = RoiSlot(Cavity, 0);
-        record.roiCount[Cavity] = 1;
-        record.funcCode[slot] = FuncCode::Defect;
-        record.shapeKind[slot] = 1;
-        record.minWH[slot] = 3;
-        record.sensitivity[slot] = 40;
-        record.area[slot] = 100;
-        QVERIFY(CammerSingleton::EnsureTable(ParameterManager::instance()->ParamQuery(), 0));
-        QVERIFY(record.SaveToDB(ParameterManager::instance()->ParamQuery()));
-    }
+    QVERIFY(SaveDefectRoi(0, Cavity, DefectRoi));
     TemperatureChartData::instance()->Init();
 
     QElapsedTimer clock;
