@@ -191,9 +191,7 @@ void MainWindowCycleHost::HideWarning()
 
 void MainWindowCycleHost::WarnModal(const QString &text)
 {
-    Warnbox box(nullptr);
-    box.setText(text);
-    box.exec();
+    Warnbox::ShowModal(text);
 }
 
 bool MainWindowCycleHost::BacklightOff() const

@@ -83,11 +83,7 @@ CammerWidget::CammerWidget(QWidget *parent, int index, CameraInterface *cam, Cam
 
     // 11. The live record and its ROI masks.
     liveRecord.LoadFromDB(ParameterManager::instance()->ParamQuery(), imageWidth, imageHeight, liveRoiMasks,
-                          [](int textRow) {
-                              Warnbox box;
-                              box.setText(TextRow(textRow));
-                              box.exec();
-                          });
+                          [](int textRow) { Warnbox::ShowModal(TextRow(textRow)); });
 
     // 12. The engine, which trains every enabled position.
     engine = std::make_unique<CammerAlgorithm>(&liveRecord, this, context_);
@@ -142,10 +138,8 @@ bool CammerWidget::SaveIgnoreMask(int position)
 {
     if (TemplateCapture::SaveIgnoreMask(*this, position))
         return true;
-    Warnbox box;
-    box.setText(QCoreApplication::translate("CammerWidget", "忽略区域文件保存失败：\n%1")
-                    .arg(TemplateFiles::IgnoreMaskPath(cameraIndex, position)));
-    box.exec();
+    Warnbox::ShowModal(QCoreApplication::translate("CammerWidget", "忽略区域文件保存失败：\n%1")
+                           .arg(TemplateFiles::IgnoreMaskPath(cameraIndex, position)));
     return false;
 }
 

@@ -52,6 +52,13 @@ int Warnbox::exec()
     return result;
 }
 
+void Warnbox::ShowModal(const QString &text)
+{
+    Warnbox box(nullptr);
+    box.setText(text);
+    box.exec();
+}
+
 void Warnbox::acceptDialog()
 {
     close();

@@ -17,6 +17,8 @@ public:
     // Runs the box modally. A top-level box is kept on top while it waits, so a box whose flags were
     // relaxed (the shared start-up notice) cannot open behind a stay-on-top window.
     int exec() override;
+    // A parentless box with `text`, run modally and gone when it closes.
+    static void ShowModal(const QString &text);
 
 public slots:
     virtual void acceptDialog();
