@@ -1,9 +1,7 @@
 // Statistics dialog: a titled box with a close button until the charts exist.
 #include "results/statisticswidget.h"
 
-#include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
+#include "widgets/placeholderbox.h"
 
 StatisticsWidget *StatisticsWidget::instance()
 {
@@ -13,14 +11,7 @@ StatisticsWidget *StatisticsWidget::instance()
 
 StatisticsWidget::StatisticsWidget(QWidget *parent) : QDialog(parent)
 {
-    setWindowFlags(Qt::FramelessWindowHint | Qt::CustomizeWindowHint | Qt::Dialog);
-    setFixedSize(600, 420);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(tr("生产统计"), this), 1, Qt::AlignCenter);
-    auto *close = new QPushButton(tr("确定"), this);
-    close->setObjectName(QStringLiteral("okbtn"));
-    layout->addWidget(close, 0, Qt::AlignRight);
-    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    BuildPlaceholderBox(this, tr("生产统计"), tr("确定"));
 }
 
 void StatisticsWidget::ResetFilter()
