@@ -2,9 +2,7 @@
 // the operator log and Modbus wiring, and the shutdown support.
 #include "core/mojuwizard.h"
 
-#include <QApplication>
 #include <QDateTime>
-#include <QDebug>
 #include <QDir>
 #include <QEvent>
 #include <QGuiApplication>
@@ -36,7 +34,6 @@
 #include "core/sysparam.h"
 #include "devices/cameras/camerainterface.h"
 #include "devices/cameras/cameraregistry.h"
-#include "devices/cameras/simulatecamera.h"
 #include "devices/io/controlport.h"
 #include "devices/io/modbusserver.h"
 #include "platform/osactions.h"
@@ -88,13 +85,6 @@ bool Confirm(const QString &text, int buttons = 2, int width = 600, int height =
     box.setText(text);
     return box.exec() != 0;
 }
-
-void Warn(const QString &text)
-{
-    Warnbox box(nullptr);
-    box.setText(text);
-    box.exec();
-}
 }  // namespace
 
 MoJuWizard::MoJuWizard(QWidget *parent) : QWidget(parent)
@@ -119,7 +109,7 @@ MoJuWizard::MoJuWizard(QWidget *parent) : QWidget(parent)
 
     // 3. The one result statistics store (creates or opens ResStatistics.db; reboots when it cannot).
     ResStatisticsStore::SetOpenFailureHandler([](int textRow) {
-        Warn(TextRow(textRow));
+        Warnbox::ShowModal(TextRow(textRow));
         OsActions::instance()->Reboot();
     });
     gpResStatisticsStore = new ResStatisticsStore();
@@ -278,13 +268,10 @@ MoJuWizard::MoJuWizard(QWidget *parent) : QWidget(parent)
         SetLed(line, 1);
 
     // 27. Detection runs.
-    StartDetect();
-    if (DetectionRules::StartHoldsClose(*SysParamLive)) {
-        controlPort->SetOutput(DetectionRules::OutputClose, true);
-        controlPort->PublishOutputs();
-    }
+    StartDetectHoldingClose();
 
-    // 28.
+    // 28. No NG output pending, no position queued, the next verdict counted; the window filters its own
+    // presses for the keypads; the start-up notice goes.
     for (bool &flag : outputNg)
         flag = false;
     queuedPosition = DetectCount;
@@ -297,7 +284,7 @@ MoJuWizard::MoJuWizard(QWidget *parent) : QWidget(parent)
     connect(controlPort, &ControlPort::sigIOChange, this, &MoJuWizard::OnIOChange, Qt::QueuedConnection);
     dayCheckTimer->start(OperatorLog::CheckIntervalMs);
 
-    // 30.
+    // 30. The operator log notes the start with the number of cameras.
     InsertRecord(TextRow(150).arg(CameraCount));
 
     // 31. Run LED and cycle clock.
@@ -307,7 +294,7 @@ MoJuWizard::MoJuWizard(QWidget *parent) : QWidget(parent)
     lastCycleTime = 0;
     cycleStartTime = QDateTime::currentMSecsSinceEpoch() / 100;
 
-    // 32-34.
+    // 32-34. Counters from "count.txt", the cameras' frame rate, the screen-off timer.
     CountRead();
     ApplyFrameRate();
     inactivity->StartScreenOff();
@@ -404,7 +391,6 @@ void MoJuWizard::CreateScreens()
     ioNameWidget = new CustomIONameWidget(this);
     ioNameWidget->LoadNames();
     ioNameWidget->hide();
-    cursorX = cursorY = 0;
     zoomSlider = new FloatSlider(this);
     zoomSlider->setGeometry(ZoomSliderX, ZoomSliderY, ZoomSliderWidth, ZoomSliderHeight);
     zoomSlider->setScale(100);
@@ -499,11 +485,10 @@ void MoJuWizard::PanImage(int x, int y)
     update();
 }
 
-void MoJuWizard::SetCursorReadout(int imageX, int imageY, int value)
+void MoJuWizard::SetCursorReadout(int imageX, int imageY, int)
 {
     cursorX = imageX;
     cursorY = imageY;
-    cursorValue = value;
 }
 
 QImage MoJuWizard::RecordImage() const
@@ -621,6 +606,15 @@ void MoJuWizard::StartDetect()
     SetDetectionState(DetectRunning);
 }
 
+void MoJuWizard::StartDetectHoldingClose()
+{
+    StartDetect();
+    if (DetectionRules::StartHoldsClose(*SysParamLive)) {
+        controlPort->SetOutput(DetectionRules::OutputClose, true);
+        controlPort->PublishOutputs();
+    }
+}
+
 void MoJuWizard::StopDetect()
 {
     controlPort->InitOutputs();
@@ -660,11 +654,7 @@ void MoJuWizard::SlotStartStop()
     const bool starting = detectionState == DetectStopped;
     if (starting) {
         registerMap_->SetRunning(true);
-        StartDetect();
-        if (DetectionRules::StartHoldsClose(*SysParamLive)) {
-            controlPort->SetOutput(DetectionRules::OutputClose, true);
-            controlPort->PublishOutputs();
-        }
+        StartDetectHoldingClose();
         text = tr("手动设置开始检测");
     } else {
         if (DetectionRules::StopAccess(*SysParamLive) == DetectionRules::StopCheck::Permission) {
@@ -880,22 +870,22 @@ void MoJuWizard::SlotShowAlarmImgae()
 void MoJuWizard::SlotShowStatisticsWidget()
 {
     if (Live(Slot::StatisticsScreenOn) == 0) {
-        Warn(tr("生产统计未启用\n请前往高级参数设置"));
+        Warnbox::ShowModal(tr("生产统计未启用\n请前往高级参数设置"));
         return;
     }
     if (!TemperatureChartData::instance()->InsertsAllowed()) {
         Confirm(tr("数据还未加载完成.."), 1);
         return;
     }
-    statisticsWidget = StatisticsWidget::instance();
-    statisticsWidget->ResetFilter();
-    statisticsWidget->exec();
+    StatisticsWidget *statistics = StatisticsWidget::instance();
+    statistics->ResetFilter();
+    statistics->exec();
 }
 
 void MoJuWizard::SlotTemperatureChart()
 {
     if (Live(Slot::TemperatureChartOn) == 0) {
-        Warn(tr("温度波形图未启用\n请前往高级参数设置"));
+        Warnbox::ShowModal(tr("温度波形图未启用\n请前往高级参数设置"));
         return;
     }
     if (!TemperatureChartData::instance()->InsertsAllowed()) {
@@ -921,17 +911,12 @@ void MoJuWizard::FLushAll()
     FlushDatabases(ParameterManager::instance(), operatorLog_.get());
 }
 
-void MoJuWizard::ShowFailure(const QString &text)
-{
-    Warn(text);
-}
-
 bool MoJuWizard::RebootMachine()
 {
     FLushAll();
     if (RebootAfterFlush(ParameterManager::instance(), operatorLog_.get()))
         return true;
-    ShowFailure(tr("重启失败，数据库已重新打开"));
+    Warnbox::ShowModal(tr("重启失败，数据库已重新打开"));
     return false;
 }
 
@@ -940,7 +925,7 @@ bool MoJuWizard::PowerOffMachine()
     FLushAll();
     if (PowerOffAfterFlush(ParameterManager::instance(), operatorLog_.get()))
         return true;
-    ShowFailure(tr("关机失败，数据库已重新打开"));
+    Warnbox::ShowModal(tr("关机失败，数据库已重新打开"));
     return false;
 }
 
@@ -949,7 +934,7 @@ bool MoJuWizard::RestartProgram()
     FLushAll();
     if (RestartAfterFlush(ParameterManager::instance(), operatorLog_.get()))
         return true;
-    ShowFailure(tr("程序重启失败，数据库已重新打开"));
+    Warnbox::ShowModal(tr("程序重启失败，数据库已重新打开"));
     return false;
 }
 

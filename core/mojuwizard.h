@@ -40,7 +40,6 @@ class ModbusServer;
 class OperatorLog;
 class ParameterGroupSwitch;
 class QTimer;
-class StatisticsWidget;
 class TemperatureChartWidget;
 class WidgetChangeCamera;
 class WizardParaWidget;
@@ -145,7 +144,6 @@ public:
     CustomIONameWidget *ioNameWidget = nullptr;
     HardwareConfigurationWidget *hardwareConfig = nullptr;
     FloatSlider *zoomSlider = nullptr;
-    StatisticsWidget *statisticsWidget = nullptr;
     TemperatureChartWidget *temperatureChart = nullptr;
 
     // ---- State of the window ----
@@ -160,7 +158,6 @@ public:
     ZoomState zoom;
     int panX = 0, panY = 0;        // last press point of the pan
     int cursorX = 0, cursorY = 0;  // image pixel under the cursor, the zoom anchor
-    int cursorValue = 0;           // its pixel value
     int accessLevel = 0;           // 0 none, 1 operator, 2 service
     int drawMode = 0;              // 0 none, 1 rectangle, 2 polygon or freehand, 4 circle
     bool freehand = false;
@@ -262,6 +259,8 @@ private:
     // Every change of the detection state goes through here, so the start/stop button shows it at once
     // (the task ticker catches the rest within 100 ms).
     void SetDetectionState(int state);
+    // Starts detection; the mould close stays blocked when the record asks for it at the start.
+    void StartDetectHoldingClose();
     void CreateKeypads();
     void RecreateNumberInput();
     void RecreateNumCharInput();
@@ -271,7 +270,6 @@ private:
     void CreateCycleTimers();
     void CreateOutputTimers();
     void UpdateZoomSliderVisibility();
-    void ShowFailure(const QString &text);
     bool SettingsOrEditorShown() const;
 
     std::unique_ptr<MainWindowCycleHost> cycleHost_;
