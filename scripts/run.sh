@@ -17,11 +17,6 @@ logOnly=true
 [modbus]
 port=1502
 listenAddress=127.0.0.1
-[cameras]
-fotricAddresses=127.0.0.1
-hikIrAddresses=127.0.0.1
-[update]
-serverAddress=127.0.0.1
 [board]
 backlightFile=backlight
 [io]
