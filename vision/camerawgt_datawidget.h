@@ -1,5 +1,6 @@
-// One camera panel of the camera box: a title line, the camera view and the report area. The title
-// shows the camera, the run state and the verdict; in ROI editing it shows the editor's picture text.
+// One camera panel of the camera box: a title line, the camera view and the report area (an empty frame
+// named "CameraReportForm" for now). The title names the camera; in ROI editing it shows the editor's
+// picture text.
 #pragma once
 
 #include <QWidget>
