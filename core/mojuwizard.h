@@ -13,7 +13,6 @@
 
 #include "core/cyclestate.h"
 #include "core/globals.h"
-#include "core/productioncounters.h"
 #include "core/wizardhost.h"
 #include "core/zoomstate.h"
 #include "results/camerareportitem.h"
