@@ -57,11 +57,11 @@ std::optional<QList<int>> RoiDetailFor(int code, int value, int a, int b, int c,
     case 6:
     case 7:
         return QList<int>{};
-    case 0:
-    case 8:
-    case 11:
-        return QList<int>{code, value, b, perRoiParams ? c : alarmArea, a};
-    default:
+    case 2:
+    case 3:
+    case 10:
         return std::nullopt;
+    default:  // 0, 8, 11, and codes outside the table, which are checked like the defect variant
+        return QList<int>{code, value, b, perRoiParams ? c : alarmArea, a};
     }
 }

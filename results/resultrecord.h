@@ -47,5 +47,6 @@ ResultRow MakeResultRow(const ResultRecord &record);
 
 // The detail entry the detection engine records for one evaluated ROI of function `code` with measured
 // `value` and parameters A, B, C. `perRoiParams` is SysParam slot 169 and `alarmArea` slot 150 (they choose
-// the alarm area of the defect codes). No value for codes that are not recorded (2, 3, 10, unknown).
+// the alarm area of the defect codes; codes outside the table are recorded like them). No value for the
+// codes that are not measured (2, 3, 10).
 std::optional<QList<int>> RoiDetailFor(int code, int value, int a, int b, int c, bool perRoiParams, int alarmArea);

@@ -84,6 +84,8 @@ private slots:
         QTest::newRow("defect with the ROI's own area") << 0 << 11 << 22 << 33 << true << "[[0,350,22,33,11]]";
         QTest::newRow("defect variant 8") << 8 << 11 << 22 << 33 << false << "[[8,350,22,150,11]]";
         QTest::newRow("defect variant 11") << 11 << 11 << 22 << 33 << true << "[[11,350,22,33,11]]";
+        QTest::newRow("unknown code recorded like a defect") << 42 << 11 << 22 << 33 << false << "[[42,350,22,150,11]]";
+        QTest::newRow("negative code recorded like a defect") << -1 << 11 << 22 << 33 << true << "[[-1,350,22,33,11]]";
         QTest::newRow("ignore area") << 2 << 1 << 2 << 3 << false << "none";
         QTest::newRow("target positioning") << 3 << 1 << 2 << 3 << false << "none";
         QTest::newRow("angle correction") << 10 << 1 << 2 << 3 << false << "none";
