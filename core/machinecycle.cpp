@@ -312,8 +312,10 @@ void MachineCycle::CycleStart(int p)
         flag = false;
     s.reDetectsLeft[0] = 0;
     s.reDetectsLeft[1] = Live(Slot::OkNgPulses) != 0 ? 0 : Live(Slot::ReDetectCount);
-    // A new mould: nothing of it is counted or marked yet.
+    // A new mould: nothing of it is counted or marked yet, and a position forced for the mould whose NG
+    // view was left (and taken otherwise, say by the safety door) no longer applies.
     s.mouldCounted = false;
+    s.forcedPosition = -1;
     for (bool &marked : s.cameraNgInCycle)
         marked = false;
     for (int c = 0; c < CameraCount; ++c) {

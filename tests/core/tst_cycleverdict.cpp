@@ -50,6 +50,7 @@ private slots:
     void reDetectOkReleases();
     void ngStopAndExitAtCavity();
     void ngStopAtProductResumesCavity();
+    void doorTakesTheCavityNextMouldKeepsItsDelay();
     void ngStopLogNamesCameras();
     void countsOncePerMould();
     void countFileAfterClearAndOneCycle();
@@ -250,6 +251,28 @@ void TestCycleVerdict::ngStopAtProductResumesCavity()
     // The product NG marked the camera: the mould counts NG.
     QCOMPARE(f.state.counters.mouldsTotal, 1u);
     QCOMPARE(f.state.counters.mouldsNg, 1u);
+}
+
+void TestCycleVerdict::doorTakesTheCavityNextMouldKeepsItsDelay()
+{
+    CycleFixture f;
+    f.param().slot[Slot::SafetyDoorTriggers] = 1;
+    f.param().slot[Slot::TriggerDelay0] = 15;
+    f.param().slot[Slot::TriggerDelay0 + 1] = 20;
+    f.camera(0).Queue(0, {ScriptedCamera::Ng()});
+    f.SetInputs(0x1);
+    f.Advance(1500);
+    QCOMPARE(f.state.viewMode, int(CycleState::ViewNg));
+    // The door opens: the product is clear now, and the door itself takes the cavity check.
+    f.SetInputs(0x3);
+    f.Step();
+    QCOMPARE(f.camera(0).evaluations, (QList<int>{0, 0, 1}));
+    f.SetInputs(0x0);
+    f.Advance(3000);
+    // The next mould waits the product delay and then the cavity delay again.
+    f.SetInputs(0x1);
+    QVERIFY(qAbs(f.state.remainingDelay[0] - 1.5f) < 1e-4);
+    QVERIFY(qAbs(f.state.remainingDelay[1] - 3.5f) < 1e-4);
 }
 
 void TestCycleVerdict::ngStopLogNamesCameras()
