@@ -223,8 +223,11 @@ void MachineCycle::Run()
                     flag = false;
             }
             s.reDetectsLeft[0] = s.reDetectsLeft[1] = 0;
+            // The picture belongs to the position that is evaluated (on side 0 of IO modes 1 and 2
+            // that is q + 2), or it would never be stored.
+            const int evaluated = PositionOfDelay(q, Live(Slot::IoMode), s.side);
             for (int c = 0; c < CameraCount; ++c)
-                s.pictureState[c][q] = CycleState::PictureEvaluated;
+                s.pictureState[c][evaluated] = CycleState::PictureEvaluated;
             TimerUp(q);
             if (s.viewMode == CycleState::ViewNg) {
                 if (Live(Slot::OkNgPulses) == 0)

@@ -42,6 +42,7 @@ private slots:
     void inputTimeout();
     void manualCapture();
     void manualCaptureDuringItsDelay();
+    void manualCaptureSideZeroKeepsItsPicture();
     void manualProductRefused();
     void resultTimerAdvancesPosition();
     void autoTemplateUpdateSideZero();
@@ -348,6 +349,19 @@ void TestMachineCycle::manualCaptureDuringItsDelay()
     QCOMPARE(TimeUntilEvaluated(f, 1, 2), qint64(1500));
     QCOMPARE(f.state.queuedPosition, DetectCount);
     QCOMPARE(f.state.counters.mouldsTotal, 1u);
+}
+
+void TestMachineCycle::manualCaptureSideZeroKeepsItsPicture()
+{
+    CycleFixture f(1, 1);
+    f.Set(Slot::IoSubMode, 1);  // side 0: the cavity capture evaluates position 3
+    QCOMPARE(f.state.side, 0);
+    f.state.okPicturesKept = 5;
+    f.cycle.SlotManualTrig(1);
+    f.Step();
+    QCOMPARE(f.camera(0).evaluations, QList<int>{3});
+    QCOMPARE(f.camera(0).pictures, QStringList{QStringLiteral("save OK 3")});
+    QCOMPARE(f.state.pictureState[0][1], CycleState::PictureNone);
 }
 
 void TestMachineCycle::manualProductRefused()
