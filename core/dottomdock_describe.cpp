@@ -3,7 +3,7 @@
 
 #include <QHBoxLayout>
 
-#include "core/dottomdock_describe_part1.h"
+#include "core/dottomdock_describe_first.h"
 
 DottomDock_Describe::DottomDock_Describe(QWidget *parent)
     : QWidget(parent), part1_(new DottomDock_Describe_part1(this))

@@ -4,7 +4,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "core/dottomdock_describe_part1.h"
+#include "core/dottomdock_describe_first.h"
 #include "core/dottomdockwidget.h"
 #include "core/wizardhost.h"
 

@@ -6,7 +6,7 @@
 #include <QtTest>
 
 #include "core/docktexts.h"
-#include "core/dottomdock_describe_part1.h"
+#include "core/dottomdock_describe_first.h"
 #include "core/dottomdockwidget.h"
 #include "core/globals.h"
 #include "core/sysparam.h"

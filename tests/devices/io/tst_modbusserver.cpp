@@ -194,7 +194,7 @@ private slots:
 
     void writerListRefusesOtherPeers()
     {
-        ModbusTestServer test("writers=10.9.8.7\n");
+        ModbusTestServer test("writers=127.9.8.7\n");
         FillReadTable(test.server());
         ModbusTestClient client;
         QVERIFY(client.connectTo(test.port()));
@@ -210,7 +210,7 @@ private slots:
 
     void writerListAdmitsListedPeers()
     {
-        ModbusTestServer test("writers=10.9.8.7, 127.0.0.0/8\n");
+        ModbusTestServer test("writers=127.9.8.7, 127.0.0.0/8\n");
         ModbusTestClient client;
         QVERIFY(client.connectTo(test.port()));
         QVERIFY(client.send(ModbusTestClient::writeRequest(1, 1, 1, {4})));

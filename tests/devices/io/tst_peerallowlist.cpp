@@ -13,20 +13,20 @@ private slots:
         QTest::addColumn<QStringList>("entries");
         QTest::addColumn<QString>("peer");
         QTest::addColumn<bool>("allowed");
-        QTest::newRow("empty list: everyone") << QStringList() << "10.1.2.3" << true;
-        QTest::newRow("blank entry: everyone") << QStringList{" "} << "10.1.2.3" << true;
-        QTest::newRow("listed address") << QStringList{"10.1.2.3"} << "10.1.2.3" << true;
-        QTest::newRow("other address") << QStringList{"10.1.2.3"} << "10.1.2.4" << false;
-        QTest::newRow("subnet") << QStringList{"192.168.5.0/24"} << "192.168.5.77" << true;
-        QTest::newRow("outside the subnet") << QStringList{"192.168.5.0/24"} << "192.168.6.1" << false;
+        QTest::newRow("empty list: everyone") << QStringList() << "127.1.2.3" << true;
+        QTest::newRow("blank entry: everyone") << QStringList{" "} << "127.1.2.3" << true;
+        QTest::newRow("listed address") << QStringList{"127.1.2.3"} << "127.1.2.3" << true;
+        QTest::newRow("other address") << QStringList{"127.1.2.3"} << "127.1.2.4" << false;
+        QTest::newRow("subnet") << QStringList{"127.168.5.0/24"} << "127.168.5.77" << true;
+        QTest::newRow("outside the subnet") << QStringList{"127.168.5.0/24"} << "127.168.6.1" << false;
         QTest::newRow("IPv4 peer on an IPv6 socket") << QStringList{"127.0.0.1"} << "::ffff:127.0.0.1" << true;
-        QTest::newRow("mapped subnet entry") << QStringList{"::ffff:10.0.0.0/104"} << "10.20.30.40" << true;
+        QTest::newRow("mapped subnet entry") << QStringList{"::ffff:127.0.0.0/104"} << "127.20.30.40" << true;
         QTest::newRow("IPv6 address") << QStringList{"::1"} << "::1" << true;
         QTest::newRow("comma and blank separated in one entry")
-            << QStringList{"10.0.0.1, 10.0.0.2 10.0.0.3"} << "10.0.0.3" << true;
-        QTest::newRow("list split by the settings file") << QStringList{"10.0.0.1", "10.0.0.2"} << "10.0.0.2" << true;
-        QTest::newRow("mistyped entry admits nobody") << QStringList{"10.0.0.300"} << "10.0.0.1" << false;
-        QTest::newRow("mistyped entry next to a good one") << QStringList{"bogus", "10.0.0.1"} << "10.0.0.1" << true;
+            << QStringList{"127.0.0.1, 127.0.0.2 127.0.0.3"} << "127.0.0.3" << true;
+        QTest::newRow("list split by the settings file") << QStringList{"127.0.0.1", "127.0.0.2"} << "127.0.0.2" << true;
+        QTest::newRow("mistyped entry admits nobody") << QStringList{"127.0.0.300"} << "127.0.0.1" << false;
+        QTest::newRow("mistyped entry next to a good one") << QStringList{"bogus", "127.0.0.1"} << "127.0.0.1" << true;
     }
     void allows()
     {

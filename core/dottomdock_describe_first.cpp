@@ -1,5 +1,5 @@
 // Clock and cycle time painter.
-#include "core/dottomdock_describe_part1.h"
+#include "core/dottomdock_describe_first.h"
 
 #include <QDateTime>
 #include <QPainter>

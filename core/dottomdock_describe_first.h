@@ -1,4 +1,5 @@
-// The clock and last cycle time of the bottom bar, repainted by the task ticker every 100 ms.
+// DottomDock_Describe_part1: the clock and last cycle time of the bottom bar, repainted by the task ticker
+// every 100 ms.
 #pragma once
 
 #include <QWidget>
