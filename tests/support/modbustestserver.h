@@ -24,7 +24,7 @@ public slots:
 class ModbusTestServer
 {
 public:
-    // `settings`: further lines of the [modbus] group, e.g. "writers=10.0.0.1\n".
+    // `settings`: further lines of the [modbus] group, e.g. "writers=127.0.0.2\n".
     explicit ModbusTestServer(const QByteArray &settings = QByteArray());
     ~ModbusTestServer();
 
