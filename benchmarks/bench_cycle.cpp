@@ -15,8 +15,8 @@
 #include <opencv2/imgproc.hpp>
 
 #include "boardsimulator.h"
-#include "core/mojuwizard.h"
-#include "core/sysparam.h"
+#include "core/mainwindow/mojuwizard.h"
+#include "core/params/sysparam.h"
 #include "devices/cameras/cameraregistry.h"
 #include "devices/io/controlport.h"
 #include "fakecamera.h"

@@ -4,7 +4,7 @@
 #include <QDebug>
 #include <QLibrary>
 
-#include "core/globals.h"
+#include "core/system/globals.h"
 #include "platform/gpiofunctions.h"
 
 namespace {

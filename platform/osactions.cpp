@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <unistd.h>
 
-#include "core/appsettings.h"
+#include "core/params/appsettings.h"
 
 namespace {
 OsActions *replacement = nullptr;

@@ -10,8 +10,8 @@
 #include <QSqlError>
 #include <QVector>
 
-#include "core/globals.h"
-#include "core/statefile.h"
+#include "core/system/globals.h"
+#include "core/system/statefile.h"
 #include "results/resultclock.h"
 #include "results/resultdatabase.h"
 #include "results/resultwriter.h"

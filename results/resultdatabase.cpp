@@ -6,7 +6,7 @@
 #include <QSqlQuery>
 #include <QVector>
 
-#include "core/globals.h"
+#include "core/system/globals.h"
 
 namespace {
 const char *const CreateResReport =

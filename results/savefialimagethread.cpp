@@ -10,8 +10,8 @@
 #include <QMutexLocker>
 #include <QSaveFile>
 
-#include "core/globals.h"
-#include "core/pendingpictures.h"
+#include "core/system/globals.h"
+#include "results/pendingpictures.h"
 #include "results/resultclock.h"
 
 SaveFialImageThread *gpSaveFialImageThread = nullptr;

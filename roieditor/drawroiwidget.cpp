@@ -10,9 +10,9 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "core/globals.h"
-#include "core/mojuwizard.h"
-#include "core/picturefolders.h"
+#include "core/system/globals.h"
+#include "results/picturefolders.h"
+#include "roieditor/editorhost.h"
 
 QString TemplateTimeText;
 int ImageSource = -1;
@@ -41,11 +41,8 @@ void DrawROIWidget::EnterEdit(bool togglePage)
 void DrawROIWidget::LeaveEdit()
 {
     editing_ = false;
-    if (MainWizard)
-        MainWizard->drawMode = 0;
     hide();
-    if (MainWizard)
-        MainWizard->update();
+    EditorHost::Instance()->EndDrawing();
 }
 
 void DrawROIWidget::SetSourceIndex(int source)
@@ -63,13 +60,7 @@ int DrawROIWidget::SourceIndex() const
 
 void DrawROIWidget::SlotReCheck()
 {
-    if (!MainWizard)
-        return;
-    MainWizard->ResetRun();
-    for (int c = 0; c < CameraCount; ++c)
-        MainWizard->RunAlgorithm(c, MainWizard->currentPosition);
-    MainWizard->CheckNG(false);
-    if (MainWizard->viewMode != MoJuWizard::ViewNg)
+    if (!EditorHost::Instance()->ReCheckCurrentPosition())
         ImageSource = -1;
 }
 
@@ -86,20 +77,14 @@ void DrawROIWidget::SlotTempDeleteAll()
             }
         }
     }
-    if (MainWizard)
-        MainWizard->InsertRecord(TextRow(71));
+    EditorHost::Instance()->InsertRecord(TextRow(71));
 }
 
 void DrawROIWidget::SlotReturn()
 {
     SlotSaveData();
-    AreaCheckPending = 0;
     ImageSource = -1;
-    if (MainWizard) {
-        MainWizard->viewMode = MoJuWizard::ViewNormal;
-        MainWizard->SetViewMode(MoJuWizard::ViewNormal);
-        MainWizard->BackTrain();
-    }
+    EditorHost::Instance()->ReturnToNormalView();
     LeaveEdit();
 }
 
@@ -118,8 +103,7 @@ void DrawROIWidget::SlotChangeDetect(int detect)
     if (detect < 0 || detect >= MaxPositions)
         return;
     editPosition_ = detect;
-    if (MainWizard)
-        MainWizard->editPosition = detect;
+    EditorHost::Instance()->SetEditPosition(detect);
 }
 
 void DrawROIWidget::SlotTempList(int) {}

@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "core/globals.h"
-#include "core/sysparam.h"
+#include "core/params/sysparam.h"
+#include "core/system/globals.h"
 
 CustomIONameWidget::CustomIONameWidget(QWidget *parent) : QWidget(parent)
 {

@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "core/globals.h"
+#include "core/system/globals.h"
 #include "devices/cameras/cameraregistry.h"
 
 WidgetChangeCamera::WidgetChangeCamera(QWidget *parent) : QWidget(parent)

@@ -8,7 +8,8 @@
 #include <QSqlQuery>
 #include <cstdio>
 
-#include "core/sysparam.h"
+#include "core/params/camerarecordtable.h"
+#include "core/params/sysparam.h"
 #include "vision/cammersingleton.h"
 
 namespace {
@@ -24,7 +25,7 @@ bool Write(const QString &path, bool serial)
             ok = serial ? SysParam::CreateSerialTable(QSqlQuery(db)) : SysParam::CreateParamTable(QSqlQuery(db), SysParam());
         // PARAM.db also carries the empty detection-record table of every camera slot.
         for (int c = 0; ok && !serial && c < MaxCameras; ++c)
-            ok = CammerSingleton::EnsureTable(QSqlQuery(db), c);
+            ok = EnsureCameraRecordTable(QSqlQuery(db), c);
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("factory"));

@@ -4,8 +4,8 @@
 #include <QJsonObject>
 #include <QVariant>
 
-#include "core/globals.h"
-#include "core/sysparam.h"
+#include "core/params/sysparam.h"
+#include "core/system/globals.h"
 #include "devices/cameras/camerainterface.h"
 #include "devices/cameras/cameratype.h"
 #include "vision/cammersingleton.h"

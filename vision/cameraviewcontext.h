@@ -1,4 +1,4 @@
-// What the camera views and their engines read of the main window (camera shown, view mode, image
+// What the camera views, their panels and engines read of the main window (camera shown, view mode, image
 // source, positions, zoom and pan, draw mode, safety-door run) and the few things they hand to it
 // (cursor readout, pan, operator log, temperature list, picture states), so that views and engines run
 // without the whole window.
@@ -22,6 +22,8 @@ public:
 
     // The camera shown over the whole screen, or CameraCount while all cameras are shown.
     virtual int SelectedCamera() const = 0;
+    // Shows camera `camera` alone, or all cameras for CameraCount (the panels' camera selector).
+    virtual void SetSelectedCamera(int camera) = 0;
     virtual int ViewMode() const = 0;
     virtual int ImageSource() const = 0;
     // The position the ROI editor works on, and the position the cycle evaluates and shows.

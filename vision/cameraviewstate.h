@@ -5,13 +5,14 @@
 #include <QVector>
 #include <functional>
 
-#include "core/globals.h"
+#include "core/system/globals.h"
 #include "vision/cameraviewcontext.h"
 
 class CameraViewState : public CameraViewContext
 {
 public:
     int SelectedCamera() const override { return selectedCamera; }
+    void SetSelectedCamera(int camera) override { selectedCamera = camera; }
     int ViewMode() const override { return viewMode; }
     int ImageSource() const override { return imageSource; }
     int EditorPosition() const override { return editorPosition; }

@@ -4,7 +4,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 
-#include "core/globals.h"
+#include "core/system/globals.h"
 #include "devices/cameras/camerainterface.h"
 #include "vision/cameralink.h"
 

@@ -7,8 +7,8 @@
 #include <QVBoxLayout>
 
 #include "devices/cameras/camerainterface.h"
-#include "vision/cammerwidget.h"
 #include "vision/camerawgtbox.h"
+#include "vision/cammerwidget.h"
 
 namespace {
 

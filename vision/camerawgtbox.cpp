@@ -4,8 +4,8 @@
 #include <QSplitter>
 #include <QtMath>
 
-#include "core/globals.h"
-#include "core/mojuwizard.h"
+#include "core/system/globals.h"
+#include "vision/cameraviewcontext.h"
 #include "vision/camerawgt_datawidget.h"
 
 CameraWgtBox::CameraWgtBox(const QList<CameraInterface *> &cameras, QWidget *parent)
@@ -122,7 +122,6 @@ void CameraWgtBox::slotChangeCameraLayout(int index)
         if (panel->IsPanelEnabled())
             panel->SelectCamera(index);
     }
-    if (MainWizard)
-        MainWizard->selectedCamera = index == -1 ? CameraCount : index;
+    CameraViewContext::Current()->SetSelectedCamera(index == -1 ? CameraCount : index);
     update();
 }

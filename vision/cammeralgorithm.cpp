@@ -7,7 +7,7 @@
 #include <QDebug>
 #include <opencv2/imgproc.hpp>
 
-#include "core/sysparam.h"
+#include "core/params/sysparam.h"
 #include "vision/cameraviewcontext.h"
 #include "vision/cammerdata.h"
 #include "vision/funccodes.h"

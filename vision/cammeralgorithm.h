@@ -9,7 +9,7 @@
 
 #include <opencv2/core.hpp>
 
-#include "core/globals.h"
+#include "core/system/globals.h"
 #include "vision/cammersingleton.h"
 #include "vision/defectmodel.h"
 #include "vision/detectionoutcome.h"

@@ -12,7 +12,7 @@
 #include <QString>
 #include <opencv2/core.hpp>
 
-#include "core/globals.h"
+#include "core/system/globals.h"
 #include "vision/cammersingleton.h"
 
 class ROIInterface;

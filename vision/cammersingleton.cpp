@@ -10,6 +10,7 @@
 #include <QTextStream>
 #include <QtDebug>
 
+#include "core/params/camerarecordtable.h"
 #include "vision/createroi.h"
 #include "vision/repolygon.h"
 #include "vision/roiinterface.h"
@@ -22,7 +23,7 @@ class CameraTable
 {
 public:
     CameraTable(QSqlQuery &query, int cameraIndex)
-        : q(query), table(CammerSingleton::TableName(cameraIndex)) {}
+        : q(query), table(CameraRecordTableName(cameraIndex)) {}
 
     bool failed = false;
 
@@ -130,19 +131,6 @@ CammerSingleton::~CammerSingleton()
     ClearAllLists();
 }
 
-QString CammerSingleton::TableName(int index)
-{
-    return QString("cammer%1").arg(index);
-}
-
-bool CammerSingleton::EnsureTable(QSqlQuery query, int index)
-{
-    if (query.exec(QString("CREATE TABLE IF NOT EXISTS \"%1\" (name TEXT, value TEXT)").arg(TableName(index))))
-        return true;
-    qWarning().noquote() << QString("cannot create table %1: %2").arg(TableName(index), query.lastError().text());
-    return false;
-}
-
 void CammerSingleton::ClearROIList(QList<ROIInterface *> &list)
 {
     while (!list.isEmpty())
@@ -170,7 +158,7 @@ bool CammerSingleton::LoadFromDB(QSqlQuery query, int imageWidth, int imageHeigh
         return false;
     }
     // An older parameter group may lack the table; without it every ROI edit would be lost on save.
-    const bool tableOk = EnsureTable(query, cameraIndex);
+    const bool tableOk = EnsureCameraRecordTable(query, cameraIndex);
     CameraTable table(query, cameraIndex);
     QJsonObject geometry{{"width", imageWidth}, {"height", imageHeight}};
 
@@ -189,7 +177,7 @@ bool CammerSingleton::LoadFromDB(QSqlQuery query, int imageWidth, int imageHeigh
         QList<ROIInterface *> list;
         if (static_cast<uint32_t>(roiCount[d]) > MaxRois) {
             qWarning().noquote() << QString("%1 %2: ROI count %3 out of range, position left empty")
-                                        .arg(TableName(cameraIndex), DetectName(d)).arg(roiCount[d]);
+                                        .arg(CameraRecordTableName(cameraIndex), DetectName(d)).arg(roiCount[d]);
             if (warn)
                 warn(0);
             roiCount[d] = 0;
@@ -212,7 +200,7 @@ bool CammerSingleton::LoadFromDB(QSqlQuery query, int imageWidth, int imageHeigh
                 if (kind == RoiKind::Polygon && !RePolygon::IsValidCount(points)) {
                     // The shape cannot hold it: the row counts as missing and gets the defaults.
                     qWarning().noquote() << QString("%1 %2: polygon of %3 vertices refused")
-                                                .arg(TableName(cameraIndex), RoiName(d, i)).arg(points);
+                                                .arg(CameraRecordTableName(cameraIndex), RoiName(d, i)).arg(points);
                 } else {
                     if (static_cast<uint32_t>(output) > MaxOutputChoice)
                         output = 0;
@@ -270,7 +258,7 @@ bool CammerSingleton::SaveToDB(QSqlQuery query)
         const int count = std::clamp(static_cast<int>(roiCount[d]), 0, MaxRois);
         if (count > listSize)
             qWarning().noquote() << QString("%1 %2: count %3 but %4 shapes; missing ROIs not written")
-                                        .arg(TableName(cameraIndex), DetectName(d)).arg(count).arg(listSize);
+                                        .arg(CameraRecordTableName(cameraIndex), DetectName(d)).arg(count).arg(listSize);
         for (int i = 0; i < std::min(count, listSize) && ok; ++i) {
             const int slot = RoiSlot(d, i);
             const QString value = QString("%1 %2 %3 %4 %5 %6 ")

@@ -12,7 +12,7 @@
 #include <QString>
 #include <opencv2/core.hpp>
 
-#include "core/globals.h"
+#include "core/system/globals.h"
 
 class ROIInterface;
 
@@ -51,11 +51,6 @@ public:
     bool IsEqual(const CammerSingleton &other) const;
     // Deletes every shape of the list and leaves it empty.
     static void ClearROIList(QList<ROIInterface *> &list);
-
-    // "cammer%1" of a camera slot.
-    static QString TableName(int cameraIndex);
-    // Creates the camera's table (columns name, value) when it is missing; false with a WARNING on failure.
-    static bool EnsureTable(QSqlQuery query, int cameraIndex);
 
     int32_t cameraIndex;
     int32_t roiCount[MaxPositions];

@@ -10,17 +10,17 @@
 #include <QPainter>
 #include <QTimer>
 
-#include "core/parametermanager.h"
-#include "core/sysparam.h"
+#include "core/params/parametermanager.h"
+#include "core/params/sysparam.h"
 #include "devices/cameras/camerainterface.h"
 #include "devices/cameras/cameratype.h"
 #include "vision/cameraviewcontext.h"
 #include "vision/cammeralgorithm.h"
 #include "vision/funccodes.h"
+#include "vision/ngpicture.h"
 #include "vision/overlaylayout.h"
 #include "vision/overlaypixels.h"
 #include "vision/roiinterface.h"
-#include "vision/ngpicture.h"
 #include "vision/templatecapture.h"
 #include "vision/templatefiles.h"
 #include "widgets/kitglobals.h"

@@ -7,7 +7,7 @@
 #include <QTextStream>
 #include <opencv2/imgproc.hpp>
 
-#include "core/globals.h"
+#include "core/system/globals.h"
 #include "vision/imagehelpers.h"
 
 namespace {

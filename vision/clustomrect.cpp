@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QTextStream>
 
-#include "core/globals.h"
+#include "core/system/globals.h"
 #include "vision/imagehelpers.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <QCoreApplication>
 
-#include "core/sysparam.h"
+#include "core/params/sysparam.h"
 #include "vision/cammersingleton.h"
 
 namespace {

@@ -5,9 +5,9 @@
 
 #include <QPainter>
 
-#include "core/globals.h"
-#include "core/pendingpictures.h"
-#include "core/sysparam.h"
+#include "core/params/sysparam.h"
+#include "core/system/globals.h"
+#include "results/pendingpictures.h"
 #include "vision/cameraviewcontext.h"
 #include "vision/cammerdata.h"
 #include "vision/overlaylayout.h"

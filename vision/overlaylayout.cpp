@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "core/sysparam.h"
+#include "core/params/sysparam.h"
 #include "vision/cameraviewcontext.h"
 #include "vision/funccodes.h"
 

@@ -6,7 +6,7 @@
 #include <QtGlobal>
 #include <opencv2/imgproc.hpp>
 
-#include "core/globals.h"
+#include "core/system/globals.h"
 #include "vision/cammerdata.h"
 #include "vision/defectmodel.h"
 #include "vision/funccodes.h"

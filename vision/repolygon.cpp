@@ -10,7 +10,7 @@
 #include <QtDebug>
 #include <opencv2/imgproc.hpp>
 
-#include "core/globals.h"
+#include "core/system/globals.h"
 #include "vision/imagehelpers.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <opencv2/imgproc.hpp>
 
-#include "core/sysparam.h"
+#include "core/params/sysparam.h"
 #include "vision/cammeralgorithm.h"
 #include "vision/cammerdata.h"
 #include "vision/funccodes.h"

@@ -5,9 +5,9 @@
 #include <QStringList>
 #include <QtDebug>
 
-#include "core/appsettings.h"
-#include "core/passwordhash.h"
-#include "core/sysparam.h"
+#include "core/params/appsettings.h"
+#include "core/params/passwordhash.h"
+#include "core/params/sysparam.h"
 
 namespace {
 std::function<QDateTime()> &Clock()

@@ -8,7 +8,7 @@
 #include <QMouseEvent>
 #include <QtDebug>
 
-#include "core/globals.h"
+#include "core/system/globals.h"
 #include "widgets/keypadplacement.h"
 #include "widgets/kitglobals.h"
 #include "widgets/kithost.h"

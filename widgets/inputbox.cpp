@@ -3,7 +3,7 @@
 
 #include <QPainter>
 
-#include "core/globals.h"
+#include "core/system/globals.h"
 #include "widgets/accesscheck.h"
 #include "widgets/boxpainting.h"
 #include "widgets/cancelbtn.h"

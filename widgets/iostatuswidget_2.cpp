@@ -4,8 +4,8 @@
 #include <QHBoxLayout>
 #include <QTimer>
 
-#include "core/globals.h"
-#include "core/sysparam.h"
+#include "core/params/sysparam.h"
+#include "core/system/globals.h"
 #include "widgets/iowidget_item.h"
 #include "widgets/kithost.h"
 

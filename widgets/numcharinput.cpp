@@ -3,7 +3,7 @@
 
 #include <QButtonGroup>
 
-#include "core/globals.h"
+#include "core/system/globals.h"
 #include "widgets/colorbutton.h"
 #include "widgets/edit.h"
 #include "widgets/keypadpainting.h"

@@ -6,7 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "core/skinpictures.h"
+#include "core/system/skinpictures.h"
 #include "widgets/colorbutton.h"
 #include "widgets/edit.h"
 #include "widgets/stylehelpers.h"

@@ -15,7 +15,7 @@
 #include <ctime>
 #include <vector>
 
-#include "core/globals.h"
+#include "core/system/globals.h"
 #include "results/resstatisticsstore.h"
 #include "results/resultclock.h"
 #include "results/resultdatabase.h"

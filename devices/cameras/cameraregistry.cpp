@@ -8,8 +8,8 @@
 
 #include <cstring>
 
-#include "core/parametermanager.h"
-#include "core/sysparam.h"
+#include "core/params/parametermanager.h"
+#include "core/params/sysparam.h"
 #include "devices/cameras/cameradriver.h"
 #include "devices/cameras/camerainterface.h"
 #include "devices/cameras/simulatecamera.h"

@@ -9,7 +9,7 @@
 
 #include <functional>
 
-#include "core/globals.h"
+#include "core/system/globals.h"
 #include "devices/cameras/camerainfo.h"
 
 class CameraInterface;

@@ -4,8 +4,8 @@
 #include <QMutexLocker>
 #include <QSerialPort>
 
-#include "core/globals.h"
-#include "core/sysparam.h"
+#include "core/params/sysparam.h"
+#include "core/system/globals.h"
 #include "devices/io/ioserialport.h"
 
 namespace {

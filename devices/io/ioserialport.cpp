@@ -4,9 +4,9 @@
 #include <QSerialPort>
 #include <QtDebug>
 
-#include "core/appsettings.h"
-#include "core/globals.h"
-#include "core/sysparam.h"
+#include "core/params/appsettings.h"
+#include "core/params/sysparam.h"
+#include "core/system/globals.h"
 
 QString IoComPortName(int portIndex)
 {

@@ -6,7 +6,7 @@
 #include <QtDebug>
 #include <chrono>
 
-#include "core/globals.h"
+#include "core/system/globals.h"
 
 int IoOutputWord = -1;
 int IoInputWord = 0;

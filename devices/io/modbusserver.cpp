@@ -8,7 +8,7 @@
 #include <QThreadPool>
 #include <QtDebug>
 
-#include "core/appsettings.h"
+#include "core/params/appsettings.h"
 #include "devices/io/mbapframer.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // The board GPIO set-up at start with the stand-in library present, absent or incomplete, and SetLed.
 #include <QtTest>
 
-#include "core/boardhelpers.h"
-#include "core/globals.h"
+#include "core/system/boardhelpers.h"
+#include "core/system/globals.h"
 #include "messagecapture.h"
 #include "platform/gpiolibrary.h"
 

@@ -1,7 +1,7 @@
 // The operating-system actions: separate arguments, time limit, log-only mode for machine actions.
 #include <QtTest>
 
-#include "core/appsettings.h"
+#include "core/params/appsettings.h"
 #include "messagecapture.h"
 #include "platform/osactions.h"
 #include "testworkdir.h"

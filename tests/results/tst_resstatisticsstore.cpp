@@ -4,14 +4,14 @@
 #include <QMutex>
 #include <QtTest>
 
-#include "core/globals.h"
+#include "core/system/globals.h"
 #include "fakeresultclock.h"
 #include "results/resstatisticsstore.h"
 #include "results/resultdatabase.h"
 #include "results/resultwriter.h"
 #include "results/temperaturechartdata.h"
-#include "sqliteprobe.h"
 #include "resultworkdir.h"
+#include "sqliteprobe.h"
 
 namespace {
 const QDate Day17(2026, 12, 17);

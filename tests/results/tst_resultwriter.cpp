@@ -3,9 +3,9 @@
 #include <QDir>
 #include <QtTest>
 
-#include "resultworkdir.h"
 #include "results/resultdatabase.h"
 #include "results/resultwriter.h"
+#include "resultworkdir.h"
 #include "sqliteprobe.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <QMutex>
 #include <QtTest>
 
-#include "core/globals.h"
-#include "core/pendingpictures.h"
+#include "core/system/globals.h"
 #include "fakeresultclock.h"
+#include "results/pendingpictures.h"
 #include "results/resultclock.h"
 #include "results/savefialimagethread.h"
 #include "testworkdir.h"

@@ -5,12 +5,12 @@
 #include <QSemaphore>
 #include <QtTest>
 
-#include "core/globals.h"
+#include "core/system/globals.h"
 #include "fakeresultclock.h"
-#include "resultworkdir.h"
 #include "results/resultdatabase.h"
 #include "results/resultwriter.h"
 #include "results/temperaturechartdata.h"
+#include "resultworkdir.h"
 #include "sqliteprobe.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Camera-view globals for one test.
 #include "cameraviewglobals.h"
 
-#include "core/globals.h"
+#include "core/system/globals.h"
 #include "vision/cameraviewcontext.h"
 
 CameraViewGlobals::CameraViewGlobals(int templates)

@@ -2,7 +2,7 @@
 // one test and cleared again however the test ends, so no later test meets a record that is gone.
 #pragma once
 
-#include "core/sysparam.h"
+#include "core/params/sysparam.h"
 #include "vision/cameraviewstate.h"
 
 class CameraViewGlobals

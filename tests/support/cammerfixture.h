@@ -10,7 +10,7 @@
 
 #include <opencv2/core.hpp>
 
-#include "core/sysparam.h"
+#include "core/params/sysparam.h"
 #include "vision/cameraviewstate.h"
 #include "vision/cammeralgorithm.h"
 #include "vision/cammerdata.h"

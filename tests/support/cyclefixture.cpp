@@ -4,8 +4,8 @@
 #include <QMutex>
 #include <QMutexLocker>
 
-#include "core/globals.h"
-#include "core/texttable.h"
+#include "core/system/globals.h"
+#include "core/text/texttable.h"
 #include "devices/io/controlport.h"
 #include "devices/io/iothread.h"
 

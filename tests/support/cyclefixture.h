@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "core/cyclestate.h"
-#include "core/machinecycle.h"
-#include "core/sysparam.h"
+#include "core/cycle/cyclestate.h"
+#include "core/cycle/machinecycle.h"
+#include "core/params/sysparam.h"
 #include "fakecyclehost.h"
 #include "iotestfixture.h"
 #include "scriptedcamera.h"

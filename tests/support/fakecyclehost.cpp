@@ -1,9 +1,9 @@
 // Test host of the machine cycle.
 #include "fakecyclehost.h"
 
-#include "core/cyclestate.h"
-#include "core/machinecycle.h"
-#include "core/sysparam.h"
+#include "core/cycle/cyclestate.h"
+#include "core/cycle/machinecycle.h"
+#include "core/params/sysparam.h"
 #include "devices/io/controlport.h"
 #include "scriptedcamera.h"
 

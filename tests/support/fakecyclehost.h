@@ -11,7 +11,7 @@
 #include <QVector>
 #include <functional>
 
-#include "core/cyclehost.h"
+#include "core/cycle/cyclehost.h"
 
 class MachineCycle;
 class ScriptedCamera;

@@ -3,8 +3,8 @@
 
 #include <QMutex>
 
-#include "core/appsettings.h"
-#include "core/globals.h"
+#include "core/params/appsettings.h"
+#include "core/system/globals.h"
 #include "devices/io/iothread.h"
 
 IoTestFixture::IoTestFixture(const QString &device) : previous_(SysParamLive)

@@ -6,7 +6,7 @@
 #include <QString>
 #include <memory>
 
-#include "core/sysparam.h"
+#include "core/params/sysparam.h"
 #include "testworkdir.h"
 
 class IoTestFixture

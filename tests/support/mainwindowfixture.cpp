@@ -5,15 +5,15 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
-#include "core/appsettings.h"
-#include "core/globals.h"
-#include "core/mojuwizard.h"
-#include "core/parametermanager.h"
-#include "core/texttable.h"
-#include "fakecamera.h"
+#include "core/mainwindow/mojuwizard.h"
+#include "core/params/appsettings.h"
+#include "core/params/parametermanager.h"
+#include "core/system/globals.h"
+#include "core/text/texttable.h"
 #include "devices/cameras/cameradriver.h"
 #include "devices/cameras/cameraregistry.h"
 #include "devices/io/iothread.h"
+#include "fakecamera.h"
 
 namespace {
 const QByteArray BaseSettings =

@@ -8,7 +8,7 @@
 #include <QScopedPointer>
 #include <QStringList>
 
-#include "core/sysparam.h"
+#include "core/params/sysparam.h"
 #include "fakeosactions.h"
 #include "modalanswer.h"
 #include "testworkdir.h"

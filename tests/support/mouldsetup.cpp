@@ -6,7 +6,8 @@
 #include <QImage>
 #include <QSqlQuery>
 
-#include "core/parametermanager.h"
+#include "core/params/camerarecordtable.h"
+#include "core/params/parametermanager.h"
 #include "vision/cammersingleton.h"
 #include "vision/clustomrect.h"
 #include "vision/funccodes.h"
@@ -37,6 +38,6 @@ bool SaveDefectRoi(int camera, int position, const cv::Rect &roi)
     record.minWH[slot] = 3;
     record.sensitivity[slot] = 40;
     record.area[slot] = 100;
-    return CammerSingleton::EnsureTable(ParameterManager::instance()->ParamQuery(), camera)
+    return EnsureCameraRecordTable(ParameterManager::instance()->ParamQuery(), camera)
            && record.SaveToDB(ParameterManager::instance()->ParamQuery());
 }

@@ -8,8 +8,8 @@
 #include <QStringList>
 #include <memory>
 
-#include "core/cyclecamera.h"
-#include "core/cyclestate.h"
+#include "core/cycle/cyclecamera.h"
+#include "core/cycle/cyclestate.h"
 #include "vision/cammerdata.h"
 
 class ScriptedCamera : public CycleCamera

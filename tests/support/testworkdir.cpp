@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "core/appsettings.h"
+#include "core/params/appsettings.h"
 
 TestWorkDir::TestWorkDir() : previous_(QDir::currentPath())
 {

@@ -2,7 +2,7 @@
 // forwarder with the working or the live record, nothing on a closed camera, and the temperature queries.
 #include <QtTest>
 
-#include "core/sysparam.h"
+#include "core/params/sysparam.h"
 #include "devices/cameras/cameratype.h"
 #include "recordingcamera.h"
 #include "vision/cameralink.h"

@@ -5,9 +5,9 @@
 #include <QtTest>
 
 #include "cameraviewglobals.h"
-#include "core/globals.h"
-#include "core/sysparam.h"
-#include "core/texttable.h"
+#include "core/params/sysparam.h"
+#include "core/system/globals.h"
+#include "core/text/texttable.h"
 #include "devices/cameras/cameratype.h"
 #include "recordingcamera.h"
 #include "testworkdir.h"

@@ -5,6 +5,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "core/params/camerarecordtable.h"
 #include "testworkdir.h"
 #include "vision/cammersingleton.h"
 #include "vision/circle.h"
@@ -126,7 +127,7 @@ private slots:
         QVERIFY(record.roiLists.isEmpty());
         QCOMPARE(record.roiCount[7], 0);
         QCOMPARE(record.extra[7][7], 0);
-        QCOMPARE(CammerSingleton::TableName(5), QString("cammer5"));
+        QCOMPARE(CameraRecordTableName(5), QString("cammer5"));
     }
 
     void saveAndLoadRoundTrip()
@@ -214,10 +215,10 @@ private slots:
         TestWorkDir dir;
         ParamDb db;
         db.Put("detect0", "1");
-        QVERIFY(CammerSingleton::EnsureTable(db.Query(), 0));
+        QVERIFY(EnsureCameraRecordTable(db.Query(), 0));
         QCOMPARE(db.Value("detect0"), QString("1"));
         for (int c = 0; c < MaxCameras; ++c)
-            QVERIFY(CammerSingleton::EnsureTable(db.Query(), c));
+            QVERIFY(EnsureCameraRecordTable(db.Query(), c));
         QVERIFY(db.HasTable("cammer7"));
     }
 

@@ -14,8 +14,8 @@
 
 #include "cameraviewglobals.h"
 #include "cammerfixture.h"
-#include "core/parametermanager.h"
-#include "core/sysparam.h"
+#include "core/params/parametermanager.h"
+#include "core/params/sysparam.h"
 #include "devices/cameras/simulatecamera.h"
 #include "fakecamera.h"
 #include "testworkdir.h"

@@ -4,7 +4,7 @@
 
 #include <opencv2/imgproc.hpp>
 
-#include "core/globals.h"
+#include "core/system/globals.h"
 #include "syntheticimages.h"
 #include "vision/defectmodel.h"
 #include "vision/funccodes.h"

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "core/sysparam.h"
+#include "core/params/sysparam.h"
 #include "vision/cammersingleton.h"
 #include "vision/clustomrect.h"
 #include "vision/funccodes.h"

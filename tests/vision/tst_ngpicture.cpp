@@ -9,8 +9,8 @@
 #include <QPainter>
 
 #include "cammerfixture.h"
-#include "core/pendingpictures.h"
-#include "core/texttable.h"
+#include "core/text/texttable.h"
+#include "results/pendingpictures.h"
 #include "vision/funccodes.h"
 #include "vision/ngpicture.h"
 

@@ -3,14 +3,14 @@
 
 #include <opencv2/imgproc.hpp>
 
-#include "core/globals.h"
+#include "core/system/globals.h"
+#include "syntheticimages.h"
 #include "vision/cammerdata.h"
 #include "vision/createroi.h"
-#include "vision/roiinterface.h"
-#include "syntheticimages.h"
 #include "vision/defectmodel.h"
 #include "vision/positiontraining.h"
 #include "vision/registermodel.h"
+#include "vision/roiinterface.h"
 #include "vision/similaritymodel.h"
 #include "vision/targetlocator.h"
 

@@ -8,7 +8,7 @@
 #include <QImageReader>
 
 #include "cameraviewglobals.h"
-#include "core/sysparam.h"
+#include "core/params/sysparam.h"
 #include "messagecapture.h"
 #include "modalanswer.h"
 #include "recordingcamera.h"

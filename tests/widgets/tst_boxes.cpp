@@ -1,7 +1,7 @@
 // Warning and confirmation boxes: exec() results per button, geometry, window flags, shared box on top.
 #include <QtTest>
 
-#include "core/texttable.h"
+#include "core/text/texttable.h"
 #include "modalanswer.h"
 #include "testworkdir.h"
 #include "widgets/cancelbtn.h"

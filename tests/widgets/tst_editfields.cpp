@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QtTest>
 
-#include "core/texttable.h"
+#include "core/text/texttable.h"
 #include "widgets/colorbutton.h"
 #include "widgets/edit.h"
 #include "widgets/editbox.h"

@@ -2,11 +2,11 @@
 #include <QButtonGroup>
 #include <QtTest>
 
-#include "core/appsettings.h"
-#include "core/globals.h"
-#include "core/passwordhash.h"
-#include "core/sysparam.h"
-#include "core/texttable.h"
+#include "core/params/appsettings.h"
+#include "core/params/passwordhash.h"
+#include "core/params/sysparam.h"
+#include "core/system/globals.h"
+#include "core/text/texttable.h"
 #include "modalanswer.h"
 #include "testworkdir.h"
 #include "widgets/accesscheck.h"

@@ -2,8 +2,8 @@
 #include <QButtonGroup>
 #include <QtTest>
 
-#include "core/globals.h"
-#include "core/texttable.h"
+#include "core/system/globals.h"
+#include "core/text/texttable.h"
 #include "widgets/colorbutton.h"
 #include "widgets/edit.h"
 #include "widgets/kitglobals.h"

@@ -1,8 +1,8 @@
 // IO lamps: which lamps show by slot 152, labels, colours by state, immediate and polled refresh.
 #include <QtTest>
 
-#include "core/globals.h"
-#include "core/sysparam.h"
+#include "core/params/sysparam.h"
+#include "core/system/globals.h"
 #include "widgets/iostatuswidget_2.h"
 #include "widgets/iowidget_item.h"
 #include "widgets/kithost.h"

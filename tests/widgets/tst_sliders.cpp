@@ -4,7 +4,7 @@
 #include <QSlider>
 #include <QtTest>
 
-#include "core/texttable.h"
+#include "core/text/texttable.h"
 #include "widgets/colorbutton.h"
 #include "widgets/edit.h"
 #include "widgets/floatslider.h"

@@ -11,6 +11,7 @@
 #include <QSqlQuery>
 #include <cstdio>
 
+#include "core/params/camerarecordtable.h"
 #include "vision/cammersingleton.h"
 #include "vision/clustomrect.h"
 #include "vision/funccodes.h"
@@ -37,7 +38,7 @@ bool AddDemoRoi(QSqlQuery query, int camera)
     record.minWH[slot] = 3;
     record.sensitivity[slot] = 40;
     record.area[slot] = 100;
-    return CammerSingleton::EnsureTable(query, camera) && record.SaveToDB(query);
+    return EnsureCameraRecordTable(query, camera) && record.SaveToDB(query);
 }
 }  // namespace
 

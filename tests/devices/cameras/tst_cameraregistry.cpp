@@ -8,8 +8,8 @@
 #include <cstring>
 #include <memory>
 
-#include "core/globals.h"
-#include "core/sysparam.h"
+#include "core/params/sysparam.h"
+#include "core/system/globals.h"
 #include "devices/cameras/cameradriver.h"
 #include "devices/cameras/camerainterface.h"
 #include "devices/cameras/cameraregistry.h"

@@ -2,7 +2,7 @@
 // the spare input, the input-1 release rule, and the levels read back for the lamps.
 #include <QtTest>
 
-#include "core/globals.h"
+#include "core/system/globals.h"
 #include "devices/io/controlport.h"
 #include "iotestfixture.h"
 

@@ -8,10 +8,10 @@
 #include <memory>
 
 #include "boardsimulator.h"
-#include "core/globals.h"
+#include "core/system/globals.h"
 #include "devices/io/controlport.h"
-#include "devices/io/iothread.h"
 #include "devices/io/ioserialport.h"
+#include "devices/io/iothread.h"
 #include "iotestfixture.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include <QTcpServer>
 
+#include "core/params/appsettings.h"
 #include "modbustestclient.h"
-#include "core/appsettings.h"
 #include "modbustestserver.h"
 
 using IntList = QList<int>;

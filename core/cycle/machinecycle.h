@@ -1,0 +1,81 @@
+// The machine cycle: each step turns input edges into debounced events, opens moulding cycles, starts the
+// delays of the detection positions, evaluates a position when its delay has run down and hands the
+// verdict on; also the input time-out, the manual trigger, the re-detection and re-sampling of templates.
+#pragma once
+
+#include <QList>
+
+#include "core/cycle/cyclestate.h"
+#include "core/cycle/cycleverdict.h"
+#include "results/camerareportitem.h"
+
+class CammerData;
+class CycleHost;
+
+class MachineCycle
+{
+public:
+    static constexpr int RunPeriodMs = 100;
+    static constexpr int LostPeriodMs = 500;
+    static constexpr int DelayTickMs = 100;
+    static constexpr int WhiteBalanceRun = 50;
+    static constexpr int TextCameraLost = 39;
+    static constexpr int TextNoInput = 335;
+
+    MachineCycle(CycleState &state, CycleHost &host);
+
+    // One cycle step (the Run timer and every input change).
+    void Run();
+    // Debounce timer j ran out: the input's present level is the latch.
+    void TimerCheckInput(int input);
+    // No input event for the input time-out after a cycle start.
+    void InCheck();
+    // One evaluation of `position` on the next cycle step, not counted.
+    void SlotManualTrig(int position);
+
+    // A tick of delay timer k, or its run-down: evaluates the position of k when the delay is over.
+    void TimerUp(int k);
+    // Evaluates (or, while re-sampling, takes the template of) one camera at one position.
+    void RunAlgorithm(int camera, int position);
+    // The current position again on every camera, then the verdict.
+    void ReCheck();
+    void ResetRun() { verdict_.ResetRun(); }
+    // 2 s after a result: LEDs dark, the next position, the model rebuilds.
+    void TimerShow();
+    void CheckNG(bool isClearNG = false) { verdict_.CheckNG(isClearNG); }
+
+    // Dispatch of the cycle's timers (CycleTimer ids) to their slots.
+    void OnTimer(int timer);
+
+    // The report rows of `position` of a camera: one per ROI of its live record.
+    static CameraReportItems ReportRows(const CammerData &data, int position);
+    // The position delay index k evaluates (IO modes 1 and 2 map by side).
+    static int PositionOfDelay(int k, int ioMode, int side);
+
+    CycleVerdict &verdict() { return verdict_; }
+
+private:
+    // Steps 1 to 3 of the evaluation for each camera, the detection of all of them, then the outputs.
+    void RunAlgorithms(const QList<int> &cameras, int position);
+    bool PrepareCamera(int camera, int position);
+    void AfterDetection(int camera, int position);
+    void TrainingDone();
+    void FinishTraining();
+    void SaveTestImage(int camera, int position);
+    void InputEvents();
+    void CycleStart(int input);
+    void CavityReArm(int input);
+    bool PositionStarts(int input);
+    void TakeCycleTime();
+    void RefreshReports();
+    void Tail();
+    void ClearAlarmShown();
+    bool Enabled(int position) const;
+    bool IoModeTwoSided() const;
+    int Live(int slot) const;
+
+    CycleState &s;
+    CycleHost &host_;
+    CycleVerdict verdict_;
+    bool busy_ = false;
+};

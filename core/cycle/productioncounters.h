@@ -1,0 +1,33 @@
+// The production counters (per camera total and NG, moulds total and NG) and their file "count.txt",
+// kept apart from the main window so the clear, the read and the Modbus publication are testable alone.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+#include "core/system/globals.h"
+
+class ProductionCounters
+{
+public:
+    static constexpr const char *FileName = "count.txt";
+    // A stored value above this is taken as damage and read as 0.
+    static constexpr qint64 MaxPlausible = 100000000;
+
+    quint32 cameraTotal[MaxCameras] = {};
+    quint32 cameraNg[MaxCameras] = {};
+    quint32 mouldsTotal = 0;
+    quint32 mouldsNg = 0;
+
+    void Clear();
+
+    // Reads the file; a missing or unreadable file gives zero counters, a negative or implausible value 0.
+    bool Read(const QString &path = QString::fromLatin1(FileName));
+    // Rewrites the file whole through a temporary file; false (with a warning) when it cannot be written.
+    bool Write(const QString &path = QString::fromLatin1(FileName)) const;
+
+    // The file's content: for each of the 8 cameras its total and NG, then the moulds total and NG, each
+    // number followed by one blank, no line end.
+    QByteArray ToText() const;
+};

@@ -1,0 +1,94 @@
+// Main page of the side menu.
+#include "core/mainwindow/main_menubtnwidget.h"
+
+#include <QPixmap>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/mainwindow/wizardhost.h"
+#include "widgets/stylehelpers.h"
+
+namespace {
+struct MenuButton
+{
+    const char *name;
+    const char *text;
+    const char *icon;
+    void (*action)();
+};
+
+// In layout order below the logo.
+const MenuButton Buttons[] = {
+    {"pBtnSetSystem", QT_TRANSLATE_NOOP("Main_MenuBtnWidget", "系统参数"), ":/SetSystem.png",
+     [] { WizardHost::Instance()->SlotSystemPara(); }},
+    {"pBtnSetROI", QT_TRANSLATE_NOOP("Main_MenuBtnWidget", "区域设置"), ":/SetROI.png",
+     [] { WizardHost::Instance()->SlotAdjustArea(); }},
+    {"pBtnStatistics", QT_TRANSLATE_NOOP("Main_MenuBtnWidget", "生产统计"), ":/Statistics.png",
+     [] { WizardHost::Instance()->SlotShowStatisticsWidget(); }},
+    {"pBtnTemperatureChart", QT_TRANSLATE_NOOP("Main_MenuBtnWidget", "温度波形图"), ":/TemperatureChart.png",
+     [] { WizardHost::Instance()->SlotTemperatureChart(); }},
+    {"pBtnCavityManual", QT_TRANSLATE_NOOP("Main_MenuBtnWidget", "模腔手动抓拍"), ":/CavityManual.png",
+     [] { WizardHost::Instance()->SlotManualTrig(1); }},
+    {"pBtnProductManual", QT_TRANSLATE_NOOP("Main_MenuBtnWidget", "成品手动抓拍"), ":/ProductManual.png",
+     [] { WizardHost::Instance()->SlotManualTrig(0); }},
+};
+
+// Icon above, caption at the bottom edge. The bottom padding is 0: a negative one put the caption's
+// lower half outside the button, where it was cut off.
+QString IconButtonRule(const QString &name, const QString &icon)
+{
+    const QString body = QStringLiteral(
+        "{padding-top: 40px;padding-bottom: 0px;background-image: url(%2);background-repeat: no-repeat;"
+        "background-origin: content;background-position: top;background-color: %3;font-size: 16px;"
+        "text-align: bottom;color: #FFFFFF;font-weight: 400;}");
+    const QString grey = body.arg(icon, QStringLiteral("#4F5963"));
+    const QString blue = body.arg(icon, QStringLiteral("#2687F2"));
+    const QString selector = QStringLiteral("QPushButton#") + name;
+    return selector + grey + selector + QStringLiteral(":!hover") + grey + selector + QStringLiteral(":pressed")
+           + blue;
+}
+}  // namespace
+
+Main_MenuBtnWidget::Main_MenuBtnWidget(QWidget *parent) : QWidget(parent), logo_(new QPushButton(this))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 1);
+    layout->setSpacing(1);
+
+    logo_->setObjectName(QStringLiteral("pBtnLogo"));
+    logo_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    layout->addWidget(logo_);
+    for (const MenuButton &entry : Buttons) {
+        auto *button = new QPushButton(tr(entry.text), this);
+        button->setObjectName(QString::fromLatin1(entry.name));
+        button->setMinimumHeight(150);
+        connect(button, &QPushButton::clicked, this, entry.action);
+        layout->addWidget(button);
+    }
+
+    ApplyBaseStyleSheet(this, StyleSheetExtra());
+    setAttribute(Qt::WA_StyledBackground);
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
+}
+
+QString Main_MenuBtnWidget::StyleSheetExtra()
+{
+    QString sheet = QStringLiteral("QWidget{background-color:#353D45;outline:0px;border:none;}")
+                    + QStringLiteral("QPushButton#%1{background-color: #262E34;font-size:22px;text-align: right;"
+                                     "color: #FFFFFF;}")
+                          .arg(QStringLiteral("pBtnLogo"));
+    for (const MenuButton &entry : Buttons)
+        sheet += IconButtonRule(QString::fromLatin1(entry.name), QString::fromLatin1(entry.icon));
+    return sheet;
+}
+
+void Main_MenuBtnWidget::showEvent(QShowEvent *event)
+{
+    const QSize size = logo_->size();
+    logo_->setIconSize(size);
+    const QPixmap picture(QString::fromLatin1(LogoFile));
+    logo_->setIcon(picture.isNull() ? QIcon()
+                                    : QIcon(picture.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+    update();
+    QWidget::showEvent(event);
+}

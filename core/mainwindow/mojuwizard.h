@@ -1,0 +1,292 @@
+// The full-screen main window and owner of the running system: it builds the operator log, the cameras
+// and their views, the IO port, the Modbus server, the screens, the keypads, the picture folders, the
+// image saver and every timer of the machine cycle, then starts detection; reached through MainWizard.
+#pragma once
+
+#include <QList>
+#include <QMetaObject>
+#include <QRgb>
+#include <QString>
+#include <QVector>
+#include <QWidget>
+#include <memory>
+
+#include "core/cycle/cyclestate.h"
+#include "core/mainwindow/wizardhost.h"
+#include "core/mainwindow/zoomstate.h"
+#include "core/system/globals.h"
+#include "results/camerareportitem.h"
+#include "vision/cameraviewcontext.h"
+#include "widgets/kithost.h"
+
+class CameraWgtBox;
+class CammerWidget;
+class ControlPort;
+class CustomIONameWidget;
+class DottomDockWidget;
+class DrawROIWidget;
+class FloatSlider;
+class HardwareConfigurationWidget;
+class HelpWidget;
+class InactivityTimers;
+class ImagePickForm;
+class MachineCycle;
+class MainWindowCycleHost;
+class MainWindowEditorHost;
+class MainWindowResultScreenHost;
+class MainWindowSettingsHost;
+class MenuBtnWidget;
+class ModbusCommands;
+class ModbusRegisterMap;
+class ModbusServer;
+class OperatorLog;
+class ParameterGroupSwitch;
+class QTimer;
+class TemperatureChartWidget;
+class WidgetChangeCamera;
+class WizardParaWidget;
+
+// Start-up copy of SysParam slot 135: templates kept per camera and position.
+extern int TemplateLimit;
+// Start-up value 1 - SysParam slot 191 (lens optimisation).
+extern int StartupLensFlag;
+// Set while the ROI editor holds the cycle after training or a check; CheckNG returns at once meanwhile.
+extern int AreaCheckPending;
+
+class MoJuWizard;
+// The one main window, set by its constructor.
+extern MoJuWizard *MainWizard;
+
+class MoJuWizard : public QWidget, public KitHost, public CameraViewContext, public WizardHost, public CycleState
+{
+    Q_OBJECT
+public:
+    // Detection states and view modes are those of CycleState.
+    // Shared layout size of dialogs and camera views.
+    static constexpr int SharedWidth = 1818;
+    static constexpr int SharedHeight = 1017;
+
+    explicit MoJuWizard(QWidget *parent = nullptr);
+    // Only tests destroy the window; the process ends without it.
+    ~MoJuWizard() override;
+
+    // KitHost: the access level, the edit field the keypads type into, the IO bits of the lamps.
+    int AccessLevel() const override { return accessLevel; }
+    void SetAccessLevel(int level) override { accessLevel = level; }
+    bool GetIO(bool output, int index) const override;
+
+    // WizardHost: what the bottom bar, the side menu and the task ticker read; the operator's actions
+    // are the slots of the same names.
+    QWidget *Window() const override { return const_cast<MoJuWizard *>(this); }
+    int DetectionState() const override { return detectionState; }
+    int LastCycleTime() const override { return int(lastCycleTime); }
+    ControlPort *IoPort() const override { return controlPort; }
+    void RefreshCameraPanels() override;
+
+    // CameraViewContext: the state the camera views and their engines read, and what they hand back.
+    int SelectedCamera() const override { return selectedCamera; }
+    void SetSelectedCamera(int camera) override { selectedCamera = camera; }
+    int ViewMode() const override { return viewMode; }
+    // The editor's source; unset (editor closed) shows the live frames.
+    int ImageSource() const override;
+    int EditorPosition() const override { return editPosition; }
+    int CurrentPosition() const override { return currentPosition; }
+    double ZoomFactor() const override { return zoom.factor; }
+    double ZoomOffsetX() const override { return zoom.offsetX; }
+    double ZoomOffsetY() const override { return zoom.offsetY; }
+    void SetPanAnchor(int x, int y) override;
+    void PanImage(int x, int y) override;
+    void SetCursorReadout(int imageX, int imageY, int value) override;
+    int DrawMode() const override { return drawMode; }
+    void SetDrawMode(int mode) override { drawMode = mode; }
+    QImage RecordImage() const override;
+    void AppendTemperature(int value) override { temperatures.append(value); }
+    bool SafetyDoorRun() const override { return safetyDoorRun; }
+    int PictureState(int camera, int position) const override;
+    void SetPictureState(int camera, int position, int state) override;
+
+    // The access level to act with (2 when password protection is off; a password box below level 1).
+    int CheckPermission();
+    // True when the service level is reached (a password box otherwise).
+    bool CheckServicePermission();
+
+    // Modbus read table: counters (registers 50 on) and the temperatures of the last evaluation (200 on).
+    void WriteCountsToModbus();
+    void WriteTemperaturesToModbus();
+
+    // Camera views: frame rate of slot 139, the enable switches of slots 192 on, closing before an exit.
+    void ApplyFrameRate();
+    void ApplyCameraEnable();
+    void CloseCameras();
+    // Every camera panel to title mode `mode`; bottom bar and side-menu page by the mode.
+    void SetViewMode(int mode);
+    void SetZoomSliderVisible(bool visible);
+    // Fills every camera panel's report form from the ROIs of the current position.
+    void RefreshReports();
+
+    // After FLushAll: reboot, power off or restart the program. When the action does not start the
+    // stores are opened again, the failure is logged and a warning box says so; false then.
+    bool RebootMachine();
+    bool PowerOffMachine();
+    bool RestartProgram();
+
+    // Screens the operator can have open that keep the settings and editor openings away.
+    bool ScreenBlocksOpening() const;
+
+    OperatorLog *operatorLog() const { return operatorLog_.get(); }
+    ModbusRegisterMap *registerMap() const { return registerMap_.get(); }
+
+    // ---- Owned objects ----
+    ControlPort *controlPort = nullptr;
+    ModbusServer *modbusServer = nullptr;
+    CameraWgtBox *cameraBox = nullptr;
+    CammerWidget *cammerWidgets[MaxCameras] = {};  // camera view k shows camera k
+    ImagePickForm *imagePicker = nullptr;
+    MenuBtnWidget *menuBtn = nullptr;
+    DrawROIWidget *drawROI = nullptr;
+    DottomDockWidget *bottomBar = nullptr;
+    WizardParaWidget *wizardPara = nullptr;
+    HelpWidget *helpWidget = nullptr;
+    WidgetChangeCamera *changeCamera = nullptr;
+    CustomIONameWidget *ioNameWidget = nullptr;
+    HardwareConfigurationWidget *hardwareConfig = nullptr;
+    FloatSlider *zoomSlider = nullptr;
+    TemperatureChartWidget *temperatureChart = nullptr;
+
+    // ---- State of the window ----
+    int selectedCamera = 0;  // the camera shown alone, or CameraCount for all
+    QString ngFolders[MaxCameras][MaxPositions];
+    QString okFolders[MaxCameras][MaxPositions];
+    QString statsFolder = QStringLiteral("./ResStatistics");
+    QString recordFolder = QStringLiteral("./RECORD");
+    QVector<QRgb> greyTable;  // entry i = opaque grey (i, i, i)
+    int screenWidth = 1920;
+    int screenHeight = 1080;
+    ZoomState zoom;
+    int panX = 0, panY = 0;        // last press point of the pan
+    int cursorX = 0, cursorY = 0;  // image pixel under the cursor, the zoom anchor
+    int accessLevel = 0;           // 0 none, 1 operator, 2 service
+    int drawMode = 0;              // 0 none, 1 rectangle, 2 polygon or freehand, 4 circle
+    bool freehand = false;
+    bool copyRequest = false;
+    int editPosition = 0;
+
+    // Start-up copies of the record (changes need a restart).
+    // (slots 172, 136 and 137 are kept in CycleState)
+    int ioPortIndex = 0;         // slot 181
+    int greyChannel = 0;         // slot 190
+
+    // ---- Cycle ----
+    // The cycle's state is the CycleState part of the window; its rules run here.
+    MachineCycle *cycle() const { return cycle_.get(); }
+    // The report rows of camera c after the last evaluation.
+    const CameraReportItems &ReportItems(int camera) const;
+
+    // ---- Timers (children of the window) ----
+    QTimer *runTimer = nullptr;
+    QTimer *debounceTimers[8] = {};
+    QTimer *delayTimers[MaxPositions] = {};
+    QTimer *inputTimeoutTimer = nullptr;
+    QTimer *resultTimer = nullptr;
+    QTimer *hintTimer = nullptr;
+    QTimer *ngOutTimer = nullptr;
+    QTimer *notAllowCloseTimer = nullptr;
+    QTimer *notAllowEjectorTimer = nullptr;
+    QTimer *output4Timers[8] = {};
+    QTimer *alarmResetTimer = nullptr;
+    InactivityTimers *inactivity = nullptr;  // owns the logout and screen-off timers below
+    QTimer *logoutTimer = nullptr;
+    QTimer *screenOffTimer = nullptr;
+    QTimer *dayCheckTimer = nullptr;
+    QTimer *ledBlinkTimer = nullptr;
+
+public slots:
+    void MScale(float value);
+    void MScaleSetToMin();
+    void Run();
+    void ChangeCammer();
+    void ResetRun();
+    void StartDetect();
+    void StopDetect();
+    void SetStopDetect();
+    void RunAlgorithm(int camera, int detect);
+    void ReCheck();
+    void InCheck();
+    void SlotCheckDate();
+    void TimerUp(int value);
+    void CheckNG(bool isClearNG);
+    void CheckNG();
+    void TimerShow();
+    void SlotDrawHint();
+    void OutTimerOutNG();
+    void OutTimerNotAllowClose();
+    void OutTimerNotAllowThimble();
+    void TimerLogout();
+    void TimerLCD();
+    void TimerCheckInput0();
+    void TimerCheckInput1();
+    void TimerCheckInput2();
+    void TimerCheckInput3();
+    void TimerCheckInput4();
+    void TimerCheckInput5();
+    void TimerCheckInput6();
+    void TimerCheckInput7();
+    void InsertRecord(const QString &s) override;
+    void ClearRecord();
+    void SlotShowAlarmImgae();
+    void SlotReTrain();
+    void SlotStartStop();
+    void SlotAdjustArea();
+    void SlotHelp();
+    void SlotManualTrig(int position);
+    void SlotSystemPara();
+    void SlotTemperatureChart();
+    void SlotReturn();
+    void SlotFPS();
+    void FLushAll();
+    void CountRead();
+    void CountWrite();
+    void CheckArea(int Flag);
+    void CheckArea();
+    void BackTrain();
+    void SlotShowStatisticsWidget();
+    // One function-16 request from `peer` stored the write registers listed, in ascending order.
+    void SlotModbusDataChange(QList<int> chg_WriteData_index, QString peer);
+
+    // Functor-style handlers.
+    void OnIOChange();
+    void OnRecentNgImg(QString text);
+    void OnZoomSlider(float value);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    // Every change of the detection state goes through here, so the start/stop button shows it at once
+    // (the task ticker catches the rest within 100 ms).
+    void SetDetectionState(int state);
+    // Starts detection; the mould close stays blocked when the record asks for it at the start.
+    void StartDetectHoldingClose();
+    void CreateKeypads();
+    void RecreateNumberInput();
+    void RecreateNumCharInput();
+    void CheckCameraBinding();
+    void CreateScreens();
+    void MakeFolders();
+    void CreateCycleTimers();
+    void CreateOutputTimers();
+    void UpdateZoomSliderVisibility();
+    bool SettingsOrEditorShown() const;
+
+    std::unique_ptr<MainWindowCycleHost> cycleHost_;
+    std::unique_ptr<MainWindowEditorHost> editorHost_;
+    std::unique_ptr<MainWindowSettingsHost> settingsHost_;
+    std::unique_ptr<MainWindowResultScreenHost> resultScreenHost_;
+    std::unique_ptr<MachineCycle> cycle_;
+    std::unique_ptr<OperatorLog> operatorLog_;
+    std::unique_ptr<ModbusRegisterMap> registerMap_;
+    std::unique_ptr<ParameterGroupSwitch> groupSwitch_;
+    std::unique_ptr<ModbusCommands> modbusCommands_;
+    QList<QMetaObject::Connection> keypadConnections_;
+};

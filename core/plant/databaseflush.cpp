@@ -1,0 +1,74 @@
+// Store closing before an end of the process or machine, and the reopening when the end fails.
+#include "core/plant/databaseflush.h"
+
+#include <QDebug>
+#include <QSqlDatabase>
+#include <QSqlError>
+
+#include "core/params/parametermanager.h"
+#include "core/plant/operatorlog.h"
+#include "platform/osactions.h"
+
+namespace {
+constexpr int FlushPauseMs = 500;
+constexpr int RestartPauseMs = 3000;
+
+bool Failed(ParameterManager *params, OperatorLog *log, const QString &action)
+{
+    const bool reopened = ReopenDatabases(params, log);
+    qWarning().noquote() << action << "did not start; databases" << (reopened ? "reopened" : "could not be reopened");
+    if (log)
+        log->Insert(QStringLiteral("%1 failed, databases %2").arg(action, reopened ? QStringLiteral("reopened")
+                                                                                  : QStringLiteral("not reopened")));
+    return false;
+}
+}  // namespace
+
+void FlushDatabases(ParameterManager *params, OperatorLog *log)
+{
+    if (params)
+        params->Close();
+    if (log)
+        log->Close();
+    OsActions::instance()->Sleep(FlushPauseMs);
+}
+
+bool ReopenDatabases(ParameterManager *params, OperatorLog *log)
+{
+    bool ok = true;
+    if (params) {
+        QSqlDatabase db = QSqlDatabase::database(QString::fromLatin1(ParameterManager::ParamConnection), false);
+        if (!db.isOpen() && !db.open()) {
+            qWarning().noquote() << "cannot reopen" << ParameterManager::ParamFile << ":" << db.lastError().text();
+            ok = false;
+        }
+    }
+    if (log)
+        log->Open();
+    return ok;
+}
+
+bool RebootAfterFlush(ParameterManager *params, OperatorLog *log)
+{
+    if (OsActions::instance()->Reboot())
+        return true;
+    return Failed(params, log, QStringLiteral("Reboot"));
+}
+
+bool PowerOffAfterFlush(ParameterManager *params, OperatorLog *log)
+{
+    if (OsActions::instance()->PowerOff())
+        return true;
+    return Failed(params, log, QStringLiteral("Power off"));
+}
+
+bool RestartAfterFlush(ParameterManager *params, OperatorLog *log)
+{
+    OsActions *os = OsActions::instance();
+    os->Sleep(RestartPauseMs);
+    if (!os->SelfRestart())
+        return Failed(params, log, QStringLiteral("Restart"));
+    // The new instance is on its way; this one ends without tearing its threads down.
+    os->Exit(0);
+    return true;
+}

@@ -1,0 +1,102 @@
+// Qt messages into glog files under "./vexa_net/workspace/LOG/".
+#include "core/system/logmanager.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <glog/logging.h>
+#include <string>
+
+namespace {
+// glog's record prefix names this file and a line fixed per severity.
+const char *const RecordSource = "logmanager";
+constexpr int InfoLine = 1;
+constexpr int WarningLine = 2;
+constexpr int ErrorLine = 3;
+constexpr int FatalLine = 4;
+constexpr int CrashLine = 5;
+}  // namespace
+
+void LogManager::RenameEarlierLogs(const QString &folder, const std::function<QDateTime()> &now)
+{
+    QDir dir(folder);
+    const QFileInfoList logs = dir.entryInfoList({QStringLiteral("log*.log")}, QDir::Files | QDir::Hidden,
+                                                 QDir::Time);
+    for (const QFileInfo &log : logs) {
+        const QString newName =
+            QStringLiteral("glog_") + now().toString(QStringLiteral("yyyyMMdd_hhmmss")) + QStringLiteral(".txt");
+        if (dir.exists(newName))
+            QFile::remove(log.absoluteFilePath());
+        else
+            dir.rename(log.fileName(), newName);
+    }
+}
+
+void LogManager::KeepNewestFiles(const QString &folder, int keep)
+{
+    QFileInfoList files = QDir(folder).entryInfoList({QStringLiteral("*")}, QDir::Files, QDir::Time);
+    while (files.size() > keep)
+        QFile::remove(files.takeLast().absoluteFilePath());
+}
+
+LogManager::LogManager(QObject *parent) : QObject(parent)
+{
+    const QString logFolder = QString::fromLatin1(LogFolder);
+    QDir().mkpath(logFolder);
+    RenameEarlierLogs(logFolder, [] { return QDateTime::currentDateTime(); });
+    KeepNewestFiles(logFolder, 50);
+    KeepNewestFiles(QString::fromLatin1(StdoutFolder), 10);
+
+    qInstallMessageHandler(&LogManager::MessageHandler);
+
+    FLAGS_log_dir = LogFolder;
+    FLAGS_logbufsecs = 0;
+    FLAGS_max_log_size = 100;
+    FLAGS_stop_logging_if_full_disk = true;
+    FLAGS_logtostderr = false;
+    // glog keeps the pointer for the life of the process. Initialised before the destinations are set,
+    // so the links glog makes to its current files carry the program's name.
+    static const QByteArray programPath = QCoreApplication::applicationFilePath().toLatin1();
+    google::InitGoogleLogging(programPath.constData());
+    google::SetLogFilenameExtension(".log");
+    google::SetLogDestination(google::GLOG_INFO, "./vexa_net/workspace/LOG/log");
+    google::SetLogDestination(google::GLOG_WARNING, "./vexa_net/workspace/LOG/log");
+    google::SetLogDestination(google::GLOG_ERROR, "./vexa_net/workspace/LOG/ERROR_");
+    google::SetLogDestination(google::GLOG_FATAL, "./vexa_net/workspace/LOG/FATAL_");
+    google::InstallFailureSignalHandler();
+    google::InstallFailureWriter(&LogManager::FailureWriter);
+}
+
+void LogManager::MessageHandler(QtMsgType type, const QMessageLogContext &, const QString &text)
+{
+    google::LogSeverity severity = google::GLOG_INFO;
+    int line = InfoLine;
+    switch (type) {
+    case QtDebugMsg:
+        return;
+    case QtInfoMsg:
+        break;
+    case QtWarningMsg:
+        severity = google::GLOG_WARNING;
+        line = WarningLine;
+        break;
+    case QtCriticalMsg:
+        severity = google::GLOG_ERROR;
+        line = ErrorLine;
+        break;
+    case QtFatalMsg:
+        severity = google::GLOG_FATAL;
+        line = FatalLine;
+        break;
+    }
+    google::LogMessage(RecordSource, line, severity).stream() << text.toUtf8().constData();
+}
+
+void LogManager::FailureWriter(const char *data, size_t size)
+{
+    std::string chunk(data, size);
+    while (!chunk.empty() && chunk.back() == '\n')
+        chunk.pop_back();
+    google::LogMessage(RecordSource, CrashLine, google::GLOG_ERROR).stream() << chunk;
+}

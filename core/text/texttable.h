@@ -1,0 +1,13 @@
+// Fills the four-language operator text table at start-up.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Fills rows 0 to 626 of TextTable in all four languages from the compiled-in text data.
+void FillTextTable();
+
+// Reads text data in the form of core/text/texttable.tsv into `table` (row r, language l at
+// r * 4 + l; `tableSize` elements). Returns the number of rows read. A malformed line, a row out of
+// range or a row number that does not rise is skipped with a warning and counted in *badLines.
+int ParseTextTable(const QByteArray &data, QString *table, int tableSize, int *badLines = nullptr);

@@ -1,0 +1,27 @@
+// English translation of the tr() texts: installed once at start-up for language 1, never removed.
+#include "core/text/translation.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QFile>
+#include <QTranslator>
+
+namespace {
+const char kEnglishTranslationPath[] = "./Translator/tr_en.qm";
+}
+
+bool InstallTranslation(int languageIndex)
+{
+    if (languageIndex != 1)
+        return false;
+    const QString path = QString::fromLatin1(kEnglishTranslationPath);
+    if (!QFile::exists(path))
+        return false;
+    // Lives for the rest of the process: the texts it translates may be asked for at any time.
+    auto *translator = new QTranslator;
+    // A file that does not load leaves the Chinese source texts showing, as if it were missing.
+    if (!translator->load(path))
+        qWarning().noquote() << "translation file" << path << "did not load; texts stay in Chinese";
+    QCoreApplication::installTranslator(translator);
+    return true;
+}

@@ -1,0 +1,80 @@
+// The demonstration folder of the run command: after the demo tool has set it up, a manual cavity capture
+// on the simulated cameras reads OK on the empty mould and NG on the mould with a part left in it.
+#include <QDir>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QtTest>
+
+#include "core/mainwindow/mojuwizard.h"
+#include "core/params/parametermanager.h"
+#include "core/params/sysparam.h"
+#include "devices/cameras/cameraregistry.h"
+#include "devices/io/modbusserver.h"
+#include "mainwindowfixture.h"
+#include "modbusreadback.h"
+#include "vision/cammerwidget.h"
+
+namespace {
+QString BinaryDir()
+{
+    return QString::fromLocal8Bit(qgetenv("MONITOR_TEST_BINARY_DIR"));
+}
+
+bool CopyFile(const QString &from, const QString &to)
+{
+    QDir().mkpath(QFileInfo(to).path());
+    return QFile::copy(from, to);
+}
+}  // namespace
+
+class TestSimulatedDemo : public QObject
+{
+    Q_OBJECT
+private slots:
+    void emptyMouldOkPartLeftNg()
+    {
+        if (BinaryDir().isEmpty())
+            QSKIP("MONITOR_TEST_BINARY_DIR is not set");
+        MainWindowFixture fixture;
+        const QString laid = BinaryDir() + QStringLiteral("/workdir-template/");
+        for (const char *name : {"cammer15/template0.bmp", "cammer15/template1.bmp", "cammer25/template0.bmp",
+                                 "cammer25/template1.bmp", "paraGroup/default/PARAM.db"})
+            QVERIFY2(CopyFile(laid + name, QString::fromLatin1(name)), name);
+        QProcess tool;
+        tool.start(BinaryDir() + QStringLiteral("/makesimulateddemo"), {QDir::currentPath()});
+        QVERIFY(tool.waitForFinished(30000));
+        QCOMPARE(tool.exitCode(), 0);
+
+        // The record as a first start loads it from the demo's PARAM.db.
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
+                                                        QString::fromLatin1(ParameterManager::ParamConnection));
+            db.setDatabaseName(QStringLiteral("PARAM.db"));
+            QVERIFY(db.open());
+            QVERIFY(SysParam::Load(&fixture.record(), QSqlQuery(db)));
+        }
+        MoJuWizard *window = fixture.build();
+        QVERIFY(CameraSimulation);
+        QCOMPARE(CameraCount, 2);
+
+        window->SlotManualTrig(1);
+        window->Run();
+        QCOMPARE(ReadRegisters(*window->modbusServer, 150, 1), QVector<int>{1});
+        QVERIFY(!window->lastVerdictNg);
+        window->SlotManualTrig(1);
+        window->Run();
+        QCOMPARE(ReadRegisters(*window->modbusServer, 150, 1), QVector<int>{2});
+        QVERIFY(window->lastVerdictNg);
+        QVERIFY(!window->cammerWidgets[0]->overallOk);
+        QVERIFY(!window->cammerWidgets[1]->overallOk);
+        QCOMPARE(window->counters.mouldsTotal, 0u);
+
+        fixture.destroy();
+        QSqlDatabase::database(QString::fromLatin1(ParameterManager::ParamConnection), false).close();
+        QSqlDatabase::removeDatabase(QString::fromLatin1(ParameterManager::ParamConnection));
+    }
+};
+
+QTEST_MAIN(TestSimulatedDemo)
+#include "tst_simulateddemo.moc"

@@ -1,0 +1,142 @@
+// The parameter store: opening PARAM.db and SN.db, repairing them from the factory set, loading the record.
+#include <QtTest>
+#include <QSqlDatabase>
+
+#include "core/params/parametermanager.h"
+#include "core/system/globals.h"
+#include "fakeosactions.h"
+#include "sysparamfile.h"
+#include "testworkdir.h"
+
+namespace {
+enum FileState { Good, Missing, NoTable, NotDatabase };
+
+// A PARAM.db or SN.db in the given state; a good one holds `rows`.
+void MakeFile(const QString &file, int state, const SysparamRows &rows)
+{
+    QFile::remove(file);
+    if (state == Good) {
+        QVERIFY(WriteSysparamFile(file, rows));
+    } else if (state == NoTable) {
+        QFile empty(file);
+        QVERIFY(empty.open(QIODevice::WriteOnly));
+    } else if (state == NotDatabase) {
+        QFile garbage(file);
+        QVERIFY(garbage.open(QIODevice::WriteOnly));
+        garbage.write(QByteArray(4096, 'x'));
+    }
+}
+
+const SysparamRows FactoryParam = {{"trigInDelay", "5 5 5 5 5 5 5 5"}, {"enable", "1 1 1 1 1 1 1 1"}};
+const SysparamRows WorkingParam = {{"trigInDelay", "9 9 9 9 9 9 9 9"}};
+const SysparamRows FactorySerials = {{"serialNB0", "FACTORY-SN0"}};
+const SysparamRows WorkingSerials = {{"serialNB0", "WORKING-SN0"}};
+}  // namespace
+
+class TestParameterManager : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { std::memset(CameraSerials, 0, sizeof(CameraSerials)); }
+
+    void paramRepair_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<bool>("factory");
+        QTest::addColumn<QStringList>("calls");
+        QTest::addColumn<int>("delay");  // slot 72 after the load
+        QTest::newRow("good file is used") << int(Good) << true << QStringList() << 9;
+        QTest::newRow("missing: factory copy, sync, one reboot") << int(Missing) << true
+                                                                 << QStringList{"sync", "reboot"} << 5;
+        QTest::newRow("empty file without table: factory copy") << int(NoTable) << true
+                                                                << QStringList{"sync", "reboot"} << 5;
+        QTest::newRow("not a database: factory copy") << int(NotDatabase) << true
+                                                      << QStringList{"sync", "reboot"} << 5;
+        QTest::newRow("missing without factory: defaults, no reboot") << int(Missing) << false << QStringList() << 0;
+        QTest::newRow("empty without factory: defaults, no reboot") << int(NoTable) << false << QStringList() << 0;
+    }
+    void paramRepair()
+    {
+        QFETCH(int, state);
+        QFETCH(bool, factory);
+        TestWorkDir dir;
+        FakeOsActions os;
+        MakeFile("PARAM.db", state, WorkingParam);
+        MakeFile("SN.db", Good, WorkingSerials);
+        if (factory)
+            MakeFile("paraGroup/default/PARAM.db", Good, FactoryParam);
+        if (!factory && state != Good)
+            QTest::ignoreMessage(QtCriticalMsg,
+                                 QRegularExpression("factory copy ./paraGroup/default/PARAM.db is missing.*PARAM.db"));
+        ParameterManager manager;
+        QVERIFY(manager.Load());
+        QTEST(os.calls, "calls");
+        QTEST(manager.LiveParam()->slot[Slot::TriggerDelay0], "delay");
+        QCOMPARE(QFile::exists("PARAM.db.unusable"), state == NoTable || state == NotDatabase);
+        if (!factory && state != Good) {
+            // Created from the defaults: every key is there, so the next save keeps every value.
+            QStringList keys = SysParam::KeyNames();
+            keys.sort();
+            QCOMPARE(QStringList(ReadSysparamFile("PARAM.db").keys()), keys);
+            {
+                QSqlDatabase db = QSqlDatabase::database(ParameterManager::ParamConnection, false);
+                QVERIFY(db.tables().contains("cammer0"));
+                QVERIFY(db.tables().contains("cammer7"));
+            }
+            QVERIFY(SysParam::Save(manager.LiveParam(), manager.ParamQuery()));
+        }
+    }
+
+    void serialRepair_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<bool>("factory");
+        QTest::addColumn<QStringList>("calls");
+        QTest::addColumn<QString>("serial0");
+        QTest::newRow("good file is used") << int(Good) << true << QStringList() << "WORKING-SN0";
+        QTest::newRow("missing: factory copy, wait, reboot") << int(Missing) << true
+                                                             << QStringList{"sleep 1000", "reboot"} << "FACTORY-SN0";
+        QTest::newRow("empty: factory copy, wait, reboot") << int(NoTable) << true
+                                                           << QStringList{"sleep 1000", "reboot"} << "FACTORY-SN0";
+        QTest::newRow("missing without factory: rows of 0") << int(Missing) << false << QStringList() << "";
+    }
+    void serialRepair()
+    {
+        QFETCH(int, state);
+        QFETCH(bool, factory);
+        TestWorkDir dir;
+        FakeOsActions os;
+        MakeFile("PARAM.db", Good, WorkingParam);
+        MakeFile("SN.db", state, WorkingSerials);
+        if (factory)
+            MakeFile("paraGroup/default/SN.db", Good, FactorySerials);
+        if (!factory)
+            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("factory copy ./paraGroup/default/SN.db is missing"));
+        ParameterManager manager;
+        QVERIFY(manager.Load());
+        QTEST(os.calls, "calls");
+        QTEST(QString::fromLatin1(CameraSerials[0]), "serial0");
+        QCOMPARE(ReadSysparamFile("SN.db").size(), 8);
+    }
+
+    void connectionsAndClose()
+    {
+        TestWorkDir dir;
+        FakeOsActions os;
+        MakeFile("PARAM.db", Good, WorkingParam);
+        MakeFile("SN.db", Good, WorkingSerials);
+        ParameterManager manager;
+        QVERIFY(manager.Load());
+        QVERIFY(QSqlDatabase::database(ParameterManager::ParamConnection, false).isOpen());
+        QVERIFY(QSqlDatabase::database(ParameterManager::SerialConnection, false).isOpen());
+        // The working record holds constructor values until a settings screen copies the live one in.
+        QCOMPARE(manager.EditParam()->slot[Slot::TriggerDelay0], 0);
+        QCOMPARE(manager.LiveParam()->slot[Slot::TriggerDelay0], 9);
+        manager.Close();
+        QVERIFY(!QSqlDatabase::database(ParameterManager::ParamConnection, false).isOpen());
+        QVERIFY(QSqlDatabase::database(ParameterManager::SerialConnection, false).isOpen());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestParameterManager)
+#include "tst_parametermanager.moc"
