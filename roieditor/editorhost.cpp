@@ -3,30 +3,9 @@
 
 #include <QString>
 
-namespace {
-EditorHost *installedHost = nullptr;
-
-EditorHost &BuiltInHost()
-{
-    static EditorHost host;
-    return host;
-}
-}  // namespace
-
 EditorHost::~EditorHost()
 {
-    if (installedHost == this)
-        installedHost = nullptr;
-}
-
-EditorHost *EditorHost::Instance()
-{
-    return installedHost ? installedHost : &BuiltInHost();
-}
-
-void EditorHost::Install(EditorHost *host)
-{
-    installedHost = host;
+    Forget(this);
 }
 
 void EditorHost::EndDrawing() {}

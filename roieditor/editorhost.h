@@ -4,20 +4,17 @@
 // the column also works on its own.
 #pragma once
 
+#include "core/system/hostslot.h"
+
 class QString;
 
-class EditorHost
+class EditorHost : public HostSlot<EditorHost>
 {
 public:
     EditorHost() = default;
     virtual ~EditorHost();
     EditorHost(const EditorHost &) = delete;
     EditorHost &operator=(const EditorHost &) = delete;
-
-    // The installed host, or the built-in one when none is installed.
-    static EditorHost *Instance();
-    // Installs `host` (nullptr puts the built-in one back). The host is not owned.
-    static void Install(EditorHost *host);
 
     // Draw mode off and the camera views repainted.
     virtual void EndDrawing();

@@ -3,30 +3,9 @@
 
 #include <QString>
 
-namespace {
-SettingsHost *installedHost = nullptr;
-
-SettingsHost &BuiltInHost()
-{
-    static SettingsHost host;
-    return host;
-}
-}  // namespace
-
 SettingsHost::~SettingsHost()
 {
-    if (installedHost == this)
-        installedHost = nullptr;
-}
-
-SettingsHost *SettingsHost::Instance()
-{
-    return installedHost ? installedHost : &BuiltInHost();
-}
-
-void SettingsHost::Install(SettingsHost *host)
-{
-    installedHost = host;
+    Forget(this);
 }
 
 QWidget *SettingsHost::Window() const

@@ -3,21 +3,18 @@
 // until then a built-in host answers (no window, no access, lines dropped), so the screens also work alone.
 #pragma once
 
+#include "core/system/hostslot.h"
+
 class QString;
 class QWidget;
 
-class SettingsHost
+class SettingsHost : public HostSlot<SettingsHost>
 {
 public:
     SettingsHost() = default;
     virtual ~SettingsHost();
     SettingsHost(const SettingsHost &) = delete;
     SettingsHost &operator=(const SettingsHost &) = delete;
-
-    // The installed host, or the built-in one when none is installed.
-    static SettingsHost *Instance();
-    // Installs `host` (nullptr puts the built-in one back). The host is not owned.
-    static void Install(SettingsHost *host);
 
     // The main window, parent of the screens' dialogs (null for the built-in host).
     virtual QWidget *Window() const;

@@ -3,30 +3,9 @@
 
 #include "widgets/edit.h"
 
-namespace {
-KitHost *installedHost = nullptr;
-
-KitHost &BuiltInHost()
-{
-    static KitHost host;
-    return host;
-}
-}  // namespace
-
 KitHost::~KitHost()
 {
-    if (installedHost == this)
-        installedHost = nullptr;
-}
-
-KitHost *KitHost::Instance()
-{
-    return installedHost ? installedHost : &BuiltInHost();
-}
-
-void KitHost::Install(KitHost *host)
-{
-    installedHost = host;
+    Forget(this);
 }
 
 int KitHost::AccessLevel() const

@@ -3,22 +3,19 @@
 // built-in instance keeps the state, so the kit also works on its own.
 #pragma once
 
+#include "core/system/hostslot.h"
+
 #include <QPointer>
 
 class Edit;
 
-class KitHost
+class KitHost : public HostSlot<KitHost>
 {
 public:
     KitHost() = default;
     virtual ~KitHost();
     KitHost(const KitHost &) = delete;
     KitHost &operator=(const KitHost &) = delete;
-
-    // The installed host, or the built-in one when none is installed.
-    static KitHost *Instance();
-    // Installs `host` (nullptr puts the built-in one back). The host is not owned.
-    static void Install(KitHost *host);
 
     // 0 none, 1 operator, 2 service; set only by the password box.
     virtual int AccessLevel() const;

@@ -2,35 +2,9 @@
 // itself.
 #include "core/mainwindow/wizardhost.h"
 
-namespace {
-WizardHost *installedHost = nullptr;
-
-WizardHost &BuiltInHost()
-{
-    static WizardHost host;
-    return host;
-}
-}  // namespace
-
 WizardHost::~WizardHost()
 {
-    if (installedHost == this)
-        installedHost = nullptr;
-}
-
-WizardHost *WizardHost::Instance()
-{
-    return installedHost ? installedHost : &BuiltInHost();
-}
-
-WizardHost *WizardHost::Installed()
-{
-    return installedHost;
-}
-
-void WizardHost::Install(WizardHost *host)
-{
-    installedHost = host;
+    Forget(this);
 }
 
 QWidget *WizardHost::Window() const

@@ -4,10 +4,12 @@
 // so the bar and the menu also work on their own.
 #pragma once
 
+#include "core/system/hostslot.h"
+
 class ControlPort;
 class QWidget;
 
-class WizardHost
+class WizardHost : public HostSlot<WizardHost>
 {
 public:
     // Detection states of the main window.
@@ -17,13 +19,6 @@ public:
     virtual ~WizardHost();
     WizardHost(const WizardHost &) = delete;
     WizardHost &operator=(const WizardHost &) = delete;
-
-    // The installed host, or the built-in one when none is installed.
-    static WizardHost *Instance();
-    // The installed host only: null while there is no main window.
-    static WizardHost *Installed();
-    // Installs `host` (nullptr puts the built-in one back). The host is not owned.
-    static void Install(WizardHost *host);
 
     // The main window itself (null for the built-in host).
     virtual QWidget *Window() const;

@@ -3,30 +3,9 @@
 
 #include <QString>
 
-namespace {
-ResultScreenHost *installedHost = nullptr;
-
-ResultScreenHost &BuiltInHost()
-{
-    static ResultScreenHost host;
-    return host;
-}
-}  // namespace
-
 ResultScreenHost::~ResultScreenHost()
 {
-    if (installedHost == this)
-        installedHost = nullptr;
-}
-
-ResultScreenHost *ResultScreenHost::Instance()
-{
-    return installedHost ? installedHost : &BuiltInHost();
-}
-
-void ResultScreenHost::Install(ResultScreenHost *host)
-{
-    installedHost = host;
+    Forget(this);
 }
 
 QWidget *ResultScreenHost::Window() const

@@ -3,21 +3,18 @@
 // (no window, no access, lines dropped), so the screens also work on their own.
 #pragma once
 
+#include "core/system/hostslot.h"
+
 class QString;
 class QWidget;
 
-class ResultScreenHost
+class ResultScreenHost : public HostSlot<ResultScreenHost>
 {
 public:
     ResultScreenHost() = default;
     virtual ~ResultScreenHost();
     ResultScreenHost(const ResultScreenHost &) = delete;
     ResultScreenHost &operator=(const ResultScreenHost &) = delete;
-
-    // The installed host, or the built-in one when none is installed.
-    static ResultScreenHost *Instance();
-    // Installs `host` (nullptr puts the built-in one back). The host is not owned.
-    static void Install(ResultScreenHost *host);
 
     // The main window, parent of the screens' dialogs (null for the built-in host).
     virtual QWidget *Window() const;
