@@ -3,9 +3,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
+#include <memory>
 
 #include <opencv2/calib3d.hpp>
 #include <opencv2/features2d.hpp>
+#include <opencv2/flann.hpp>
 #include <opencv2/imgproc.hpp>
 
 namespace {
@@ -13,6 +16,108 @@ constexpr double MinAxisScale = 0.5;
 constexpr double MaxAxisScale = 2.0;
 // Cosine of the angle between the mapped image axes; 0.25 is about 14 degrees away from square.
 constexpr double MaxShearCosine = 0.25;
+// Two nearest neighbours need two points on each side.
+constexpr size_t MinMatchKeypoints = 2;
+// Query rows searched by one task.
+constexpr int SearchBlock = 64;
+
+// The matching below gives exactly the matches of the stitching module's best-of-two-nearest matcher
+// (CPU path) for the frame -> template pair: the same FLANN KD-tree index (4 trees) and search (32 checks)
+// that its FlannBasedMatcher builds for each direction, the same ratio test and the same union of the
+// two directions. FLANN draws the trees from the calling thread's random state, so each index is built
+// from the state the matcher would have had at that point and the caller's state ends where the
+// matcher's would; the searches themselves draw nothing and are spread over OpenCV's threads.
+struct BuiltIndex
+{
+    std::shared_ptr<cv::flann::Index> index;
+    uint64 stateAfter = 0;
+};
+
+BuiltIndex BuildIndex(const cv::Mat &descriptors, uint64 state)
+{
+    cv::RNG &rng = cv::theRNG();
+    const uint64 own = rng.state;
+    rng.state = state;
+    BuiltIndex built;
+    built.index = std::make_shared<cv::flann::Index>(descriptors, cv::flann::KDTreeIndexParams());
+    built.stateAfter = rng.state;
+    rng.state = own;
+    return built;
+}
+
+// Ratio-test winners of every query row against the index, -1 where the nearest neighbour is not
+// clearly better than the second: FlannBasedMatcher's distances (square roots of FLANN's squared L2)
+// and the stitching matcher's test.
+void SearchRows(cv::flann::Index &index, const cv::Mat &queries, const cv::Range &rows, float matchConf,
+                std::vector<int> &best, std::vector<float> &distance)
+{
+    if (rows.empty())
+        return;
+    cv::Mat indices, dists;
+    index.knnSearch(queries.rowRange(rows), indices, dists, 2, cv::flann::SearchParams());
+    for (int r = 0; r < indices.rows; ++r) {
+        const int q = rows.start + r;
+        best[q] = -1;
+        const int *i = indices.ptr<int>(r);
+        const float *d = dists.ptr<float>(r);
+        if (i[0] < 0 || i[1] < 0)
+            continue;
+        const float d0 = std::sqrt(d[0]), d1 = std::sqrt(d[1]);
+        if (d0 < (1.f - matchConf) * d1) {
+            best[q] = i[0];
+            distance[q] = d0;
+        }
+    }
+}
+
+int Blocks(int rows)
+{
+    return (rows + SearchBlock - 1) / SearchBlock;
+}
+
+cv::Range Block(int k, int rows)
+{
+    return cv::Range(k * SearchBlock, std::min(rows, (k + 1) * SearchBlock));
+}
+
+// Matches frame -> template (query indices into the frame, train indices into the template) in the
+// stitching matcher's order: frame -> template winners by frame keypoint, then template -> frame
+// winners by template keypoint that are not already a pair. Returns the random state after both indices.
+uint64 MatchBothWays(const cv::Mat &frameDescriptors, const cv::Mat &templateDescriptors,
+                     const BuiltIndex &templateSide, float matchConf, std::vector<cv::DMatch> &matches)
+{
+    const int frameRows = frameDescriptors.rows, templateRows = templateDescriptors.rows;
+    std::vector<int> forward(frameRows, -1), backward(templateRows, -1);
+    std::vector<float> forwardDistance(frameRows), backwardDistance(templateRows);
+    BuiltIndex frameSide;
+    // The frame's index is drawn after the template's; it is built while the frame is searched.
+    const int forwardBlocks = Blocks(frameRows);
+    cv::parallel_for_(cv::Range(0, forwardBlocks + 1), [&](const cv::Range &tasks) {
+        for (int t = tasks.start; t < tasks.end; ++t) {
+            if (t == 0)
+                frameSide = BuildIndex(frameDescriptors, templateSide.stateAfter);
+            else
+                SearchRows(*templateSide.index, frameDescriptors, Block(t - 1, frameRows), matchConf, forward,
+                           forwardDistance);
+        }
+    });
+    cv::parallel_for_(cv::Range(0, Blocks(templateRows)), [&](const cv::Range &tasks) {
+        for (int t = tasks.start; t < tasks.end; ++t)
+            SearchRows(*frameSide.index, templateDescriptors, Block(t, templateRows), matchConf, backward,
+                       backwardDistance);
+    });
+
+    matches.clear();
+    for (int q = 0; q < frameRows; ++q)
+        if (forward[q] >= 0)
+            matches.emplace_back(q, forward[q], 0, forwardDistance[q]);
+    for (int q = 0; q < templateRows; ++q) {
+        const int f = backward[q];
+        if (f >= 0 && forward[f] != q)
+            matches.emplace_back(f, q, backwardDistance[q]);
+    }
+    return frameSide.stateAfter;
+}
 }  // namespace
 
 void ComputeSiftFeatures(const RegisterModel &model, const cv::Mat &image, cv::detail::ImageFeatures &out,
@@ -67,20 +172,26 @@ bool RegisterModel::Align(const cv::Mat &frame, cv::Mat &dst, float matchConf)
     last.templateKeypoints = static_cast<int>(features[1].keypoints.size());
     if (frame.empty())
         return false;
+    const bool templateUsable = features[1].keypoints.size() >= MinMatchKeypoints;
+    // The template's index needs only the template and the thread's random state, so it is built
+    // while the frame's features are found.
+    const cv::Mat templateDescriptors = features[1].descriptors.getMat(cv::ACCESS_READ);
+    const uint64 startState = cv::theRNG().state;
+    std::future<BuiltIndex> templateIndex;
+    if (templateUsable)
+        templateIndex = std::async(std::launch::async, BuildIndex, std::cref(templateDescriptors), startState);
     ComputeSiftFeatures(*this, frame, features[0], 0);
     last.frameKeypoints = static_cast<int>(features[0].keypoints.size());
-
-    std::vector<cv::detail::MatchesInfo> pairwise;
-    {
-        cv::detail::BestOf2NearestMatcher matcher(false, matchConf, 6, 6);
-        matcher(features, pairwise);
-        matcher.collectGarbage();
-    }
-    // Pair (frame 0 -> template 1): query indices into the frame, train indices into the template.
-    const size_t pairIndex = 0 * 2 + 1;
-    if (pairwise.size() <= pairIndex)
+    if (!templateUsable)
         return false;
-    const std::vector<cv::DMatch> &matches = pairwise[pairIndex].matches;
+    const BuiltIndex templateSide = templateIndex.get();
+    // A side with a single keypoint has no second neighbour: the stitching matcher throws there.
+    if (features[0].keypoints.size() < MinMatchKeypoints)
+        return false;
+
+    const cv::Mat frameDescriptors = features[0].descriptors.getMat(cv::ACCESS_READ);
+    std::vector<cv::DMatch> matches;
+    cv::theRNG().state = MatchBothWays(frameDescriptors, templateDescriptors, templateSide, matchConf, matches);
     last.matches = static_cast<int>(matches.size());
     if (matches.size() < 4)
         return false;

@@ -1,7 +1,12 @@
-// Image registration: work scale, alignment of a shifted and turned frame, identity, failures, implausible warps.
+// Image registration: work scale, alignment of a shifted and turned frame, identity, failures, implausible warps,
+// and the same matches and homography as the stitching module's matcher gives.
 #include <QtTest>
 
+#include <thread>
+
+#include <opencv2/calib3d.hpp>
 #include <opencv2/imgproc.hpp>
+#include <opencv2/stitching/detail/matchers.hpp>
 
 #include "syntheticimages.h"
 #include "vision/registermodel.h"
@@ -45,6 +50,64 @@ cv::Point2d MarkerIn(const cv::Mat &image)
     cv::Point best;
     cv::minMaxLoc(result, nullptr, nullptr, &best);
     return cv::Point2d(around.x + best.x + 30, around.y + best.y + 30);
+}
+
+// What registration found for one frame, and the thread's random state afterwards.
+struct Found
+{
+    std::vector<cv::KeyPoint> keypoints;
+    int matches = 0;
+    cv::Mat homography;
+    uint64 stateAfter = 0;
+};
+
+// The frame -> template homography by the stitching module's best-of-two-nearest matcher, from the
+// given random state of the calling thread.
+Found ByStitchingMatcher(const RegisterModel &model, const cv::Mat &frame, uint64 state)
+{
+    cv::theRNG().state = state;
+    std::vector<cv::detail::ImageFeatures> features = model.Features();
+    ComputeSiftFeatures(model, frame, features[0], 0);
+    Found found;
+    found.keypoints = features[0].keypoints;
+    std::vector<cv::detail::MatchesInfo> pairwise;
+    cv::detail::BestOf2NearestMatcher matcher(false, 0.4f, 6, 6);
+    matcher(features, pairwise);
+    const std::vector<cv::DMatch> &matches = pairwise[1].matches;
+    found.matches = int(matches.size());
+    std::vector<cv::Point2f> from, to;
+    for (const cv::DMatch &m : matches) {
+        from.push_back(features[0].keypoints[m.queryIdx].pt / model.Scale());
+        to.push_back(features[1].keypoints[m.trainIdx].pt / model.Scale());
+    }
+    std::vector<uchar> inliers;
+    if (matches.size() >= 4)
+        found.homography = cv::findHomography(from, to, cv::RANSAC, 3.0, inliers, 2000, 0.995);
+    found.stateAfter = cv::theRNG().state;
+    return found;
+}
+
+Found ByAlign(RegisterModel &model, const cv::Mat &frame, uint64 state)
+{
+    cv::theRNG().state = state;
+    cv::Mat aligned(frame.size(), CV_8UC1);
+    model.Align(frame, aligned, 0.4f);
+    Found found;
+    found.keypoints = model.Features()[0].keypoints;
+    found.matches = model.LastAlignment().matches;
+    found.homography = model.LastAlignment().homography;
+    found.stateAfter = cv::theRNG().state;
+    return found;
+}
+
+bool SameKeypoints(const std::vector<cv::KeyPoint> &a, const std::vector<cv::KeyPoint> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].pt != b[i].pt || a[i].size != b[i].size || a[i].angle != b[i].angle || a[i].octave != b[i].octave)
+            return false;
+    return true;
 }
 }  // namespace
 
@@ -94,6 +157,74 @@ private slots:
         QVERIFY(a.frameKeypoints > 0);
         QVERIFY(a.matches >= a.inliers && a.inliers >= 4);
         QVERIFY(a.plausible);
+    }
+
+    // FLANN draws its trees from the thread's random state, so the matches depend on it: every state
+    // must give exactly what the stitching matcher gives, and leave the state where it leaves it.
+    void matchesAsTheStitchingMatcher_data()
+    {
+        QTest::addColumn<cv::Mat>("templ");
+        QTest::addColumn<cv::Mat>("frame");
+        QTest::addColumn<bool>("masked");
+        QTest::addColumn<quint64>("state");
+        const cv::Mat small = Texture(cv::Size(640, 480), 21);
+        QTest::newRow("1080p turned, fresh thread state")
+            << Template1080() << Turned(Template1080(), cv::Point2f(960, 540), 2.0, 23, -14, 0) << true
+            << quint64(0xffffffffffffffffULL);
+        QTest::newRow("1080p turned, another state")
+            << Template1080() << Turned(Template1080(), cv::Point2f(960, 540), 2.0, 23, -14, 0) << true
+            << quint64(0x1234567887654321ULL);
+        QTest::newRow("640 x 480 relit and shifted, no mask")
+            << small << Relit(Shifted(small, 7, 5, 0), 0.8, 20) << false << quint64(42);
+        QTest::newRow("frame of another texture") << small << Texture(small.size(), 22) << false << quint64(7);
+    }
+    void matchesAsTheStitchingMatcher()
+    {
+        QFETCH(cv::Mat, templ);
+        QFETCH(cv::Mat, frame);
+        QFETCH(bool, masked);
+        QFETCH(quint64, state);
+        RegisterModel model;
+        model.Prepare(templ, masked ? DefaultMask(templ.size()) : cv::Mat(), 300);
+        const Found expected = ByStitchingMatcher(model, frame, state);
+        const Found found = ByAlign(model, frame, state);
+        QVERIFY(SameKeypoints(found.keypoints, expected.keypoints));
+        QCOMPARE(found.matches, expected.matches);
+        QCOMPARE(found.homography.empty(), expected.homography.empty());
+        if (!expected.homography.empty())
+            QCOMPARE(cv::countNonZero(found.homography != expected.homography), 0);
+        QCOMPARE(found.stateAfter, expected.stateAfter);
+    }
+
+    // The same frame aligned on a fresh thread, as a pool thread would, matches a fresh main thread's first call.
+    void freshThreadsAgree()
+    {
+        RegisterModel model;
+        QVERIFY(model.Prepare(Template1080(), DefaultMask(FullHd), 300));
+        const cv::Mat frame = Turned(Template1080(), cv::Point2f(960, 540), 2.0, 23, -14, 0);
+        const Found expected = ByStitchingMatcher(model, frame, cv::RNG().state);
+        Found found;
+        std::thread([&] { found = ByAlign(model, frame, cv::theRNG().state); }).join();
+        QCOMPARE(found.matches, expected.matches);
+        QCOMPARE(cv::countNonZero(found.homography != expected.homography), 0);
+    }
+
+    // One keypoint has no second neighbour; the stitching matcher throws there, registration just fails.
+    void singleKeypointFails()
+    {
+        cv::Mat templ = Texture(cv::Size(640, 480), 11);
+        RegisterModel model;
+        QVERIFY(model.Prepare(templ, cv::Mat(), 300));
+        // A small lopsided spot on a flat background: SIFT finds it once.
+        cv::Mat frame(templ.size(), CV_8UC1, cv::Scalar(128));
+        cv::circle(frame, cv::Point(320, 240), 3, cv::Scalar(209), cv::FILLED);
+        cv::circle(frame, cv::Point(323, 240), 1, cv::Scalar(209), cv::FILLED);
+        cv::GaussianBlur(frame, frame, cv::Size(0, 0), 1);
+        cv::Mat out(templ.size(), CV_8UC1, cv::Scalar(7));
+        QVERIFY(!model.Align(frame, out, 0.4f));
+        QCOMPARE(model.LastAlignment().frameKeypoints, 1);
+        QCOMPARE(model.LastAlignment().matches, 0);
+        QCOMPARE(cv::countNonZero(out != 7), 0);
     }
 
     void identicalFrameGivesIdentity()
