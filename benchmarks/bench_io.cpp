@@ -1,10 +1,12 @@
 // Latencies of the machine interfaces: a changed input frame from the simulated board (pseudo-terminal)
 // until the cycle's slot runs, and the Modbus round trip of a 100-register read with 1 and 8 clients.
-// Each benchmark reports the median and the 99th percentile of its samples in microseconds.
+// Each benchmark reports the median and the 99th percentile of its samples in microseconds. The memory
+// benchmark reports how much the process grew while one peer pipelined reads and never read a reply.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QMutex>
+#include <QFile>
 #include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
@@ -15,6 +17,7 @@
 #include <netinet/tcp.h>
 #include <random>
 #include <sys/socket.h>
+#include <fcntl.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -181,6 +184,63 @@ void BM_ModbusRead100(benchmark::State &state)
 }
 BENCHMARK(BM_ModbusRead100)->Arg(1)->Arg(8)->UseManualTime()->Iterations(5000)->Unit(benchmark::kMicrosecond);
 }  // namespace
+
+// Resident memory of this process in KiB.
+double ResidentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble();
+    }
+    return 0;
+}
+
+// A raw loopback peer sends `Arg` MiB of 125-register reads and reads nothing; the server's growth
+// ("grown_kib") stays near its per-connection limit, and drops back once the peer is gone.
+void BM_ModbusPeerNeverReads(benchmark::State &state)
+{
+    ModbusTestServer test;
+    QByteArray requests;
+    for (int i = 0; i < 4096; ++i)
+        requests += ModbusTestClient::readRequest(i, 1, 0, ModbusServer::MaxReadQuantity);
+    const qint64 wanted = state.range(0) * 1024 * 1024;
+    double grown = 0;
+    double sentMiB = 0;
+    for (auto _ : state) {
+        const double before = ResidentKiB();
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(test.port());
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address);
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+        qint64 sent = 0;
+        auto lastProgress = Clock::now();
+        while (sent < wanted && Clock::now() - lastProgress < std::chrono::milliseconds(1000)) {
+            const ssize_t n = ::send(fd, requests.constData(), size_t(requests.size()), MSG_NOSIGNAL);
+            if (n > 0) {
+                sent += n;
+                lastProgress = Clock::now();
+            } else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        grown = ResidentKiB() - before;
+        sentMiB = double(sent) / (1024 * 1024);
+        ::close(fd);
+        while (test.server().ConnectionCount() > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    state.counters["grown_kib"] = grown;
+    state.counters["sent_mib"] = sentMiB;
+    state.counters["largest_unsent_bytes"] = double(test.server().LargestUnsentBytes());
+}
+BENCHMARK(BM_ModbusPeerNeverReads)->Arg(60)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

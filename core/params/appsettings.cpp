@@ -1,6 +1,7 @@
 // Installation settings read once from the INI file of the working folder.
 #include "core/params/appsettings.h"
 
+#include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSettings>
@@ -32,6 +33,28 @@ QVariant Value(const QString &key, const QVariant &fallback)
         LoadLocked();
     auto it = settingsValues.constFind(key);
     return it == settingsValues.constEnd() ? fallback : it.value();
+}
+
+QString RawText(const QString &key)
+{
+    const int slash = key.indexOf(QLatin1Char('/'));
+    const QString group = slash < 0 ? QStringLiteral("General") : key.left(slash);
+    const QString name = key.mid(slash + 1);
+    QFile file(FileName());
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QString();
+    QString section = QStringLiteral("General");
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            section = line.mid(1, line.size() - 2).trimmed();
+            continue;
+        }
+        const int equals = line.indexOf(QLatin1Char('='));
+        if (equals > 0 && section == group && line.left(equals).trimmed() == name)
+            return line.mid(equals + 1).trimmed();
+    }
+    return QString();
 }
 
 void Reload()

@@ -1,12 +1,20 @@
-// Modbus TCP server: listening thread, per-client framing, functions 3 and 16.
+// Modbus TCP server: listening thread, per-client framing and limits, functions 3 and 16.
 #include "devices/io/modbusserver.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMutexLocker>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThreadPool>
+#include <QTimer>
 #include <QtDebug>
+
+#ifdef Q_OS_LINUX
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#endif
 
 #include "core/params/appsettings.h"
 #include "devices/io/mbapframer.h"
@@ -17,9 +25,55 @@ constexpr int FunctionWriteMultiple = 16;
 constexpr int ReadRequestBytes = 12;        // header, function, start, quantity
 constexpr int WriteRequestFixedBytes = 13;  // header, function, start, quantity, byte count
 constexpr int SocketChunk = 4096;
+constexpr int SweepMs = 250;
+// Keep-alive probes after a minute of silence, so a peer that vanished is noticed within two minutes.
+constexpr int KeepAliveIdleSeconds = 60;
+constexpr int KeepAliveIntervalSeconds = 10;
+constexpr int KeepAliveProbes = 6;
 
 inline int Word(const unsigned char *p) { return (p[0] << 8) | p[1]; }
+
+QString PeerText(const QTcpSocket *socket)
+{
+    return PeerAllowList::Normalised(socket->peerAddress()).toString();
+}
+
+// A whole number >= `least` from the settings, else the default (with a warning naming the key).
+int IntSetting(const char *key, int fallback, int least)
+{
+    const QString name = QString::fromLatin1(key);
+    const QVariant value = AppSettings::Value(name, fallback);
+    bool ok = false;
+    const int number = value.toString().trimmed().toInt(&ok);
+    if (ok && number >= least)
+        return number;
+    qWarning().noquote() << QStringLiteral("%1=%2 is not a whole number of at least %3; taking %4")
+                                .arg(name, value.toString())
+                                .arg(least)
+                                .arg(fallback);
+    return fallback;
+}
+
+void EnableKeepAlive(QTcpSocket *socket)
+{
+    socket->setSocketOption(QAbstractSocket::KeepAliveOption, 1);
+#ifdef Q_OS_LINUX
+    const int fd = int(socket->socketDescriptor());
+    const int idle = KeepAliveIdleSeconds;
+    const int interval = KeepAliveIntervalSeconds;
+    const int probes = KeepAliveProbes;
+    setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof idle);
+    setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof interval);
+    setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &probes, sizeof probes);
+#endif
+}
 }  // namespace
+
+struct ModbusServer::Connection
+{
+    MbapFramer framer;
+    QElapsedTimer sinceActivity;  // bytes in or out
+};
 
 ModbusServer::ModbusServer()
 {
@@ -34,7 +88,17 @@ ModbusServer::ModbusServer()
         address_ = QHostAddress(address);
         addressValid_ = !address_.isNull();
     }
-    writers_ = PeerAllowList::Parse(AppSettings::Value(QStringLiteral("modbus/writers"), QString()).toStringList());
+    const QString writersKey = QStringLiteral("modbus/writers");
+    if (AppSettings::RawText(writersKey).contains(QLatin1Char(';'))) {
+        // QSettings would end the list at the ";" and admit whoever stands before it.
+        qWarning().noquote() << QStringLiteral("modbus/writers holds \";\" (entries are separated by commas); "
+                                               "nobody may write");
+        writers_ = PeerAllowList::Nobody();
+    } else {
+        writers_ = PeerAllowList::Parse(AppSettings::Value(writersKey, QString()).toStringList());
+    }
+    maxConnections_ = IntSetting("modbus/maxConnections", DefaultMaxConnections, 1);
+    idleTimeoutMs_ = qint64(IntSetting("modbus/idleTimeoutSeconds", DefaultIdleTimeoutSeconds, 0)) * 1000;
 
     socketThreadPool_ = std::make_shared<QThreadPool>();
     socketThreadPool_->setMaxThreadCount(1);
@@ -57,10 +121,16 @@ void ModbusServer::ServerThreadBody()
     started_.release();
     if (!ok)
         return;
+    QTimer sweep;
+    connect(&sweep, &QTimer::timeout, this, &ModbusServer::CloseIdle, Qt::DirectConnection);
+    sweep.start(SweepMs);
     loop.exec();
+    sweep.stop();
     server_->disconnect();
     server_->close();
-    server_.reset();
+    connections_.clear();
+    server_.reset();  // deletes the sockets still open
+    connectionCount_.store(0);
     listening_.store(false);
 }
 
@@ -88,34 +158,114 @@ bool ModbusServer::Serve()
 void ModbusServer::OnNewConnection()
 {
     while (QTcpSocket *socket = server_->nextPendingConnection()) {
-        qDebug().noquote() << QStringLiteral("connect ip: %1, port:%2")
-                                  .arg(PeerAllowList::Normalised(socket->peerAddress()).toString())
-                                  .arg(socket->peerPort());
-        auto framer = std::make_shared<MbapFramer>();
-        connect(socket, &QTcpSocket::readyRead, socket, [this, socket, framer] { OnReadyRead(socket, *framer); });
-        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        qDebug().noquote() << QStringLiteral("connect ip: %1, port:%2").arg(PeerText(socket)).arg(socket->peerPort());
+        if (int(connections_.size()) >= maxConnections_) {
+            // The connection silent the longest makes room: a supervisor polling now and then keeps its own.
+            auto longest = connections_.begin();
+            for (auto it = connections_.begin(); it != connections_.end(); ++it) {
+                if (it->second->sinceActivity.elapsed() > longest->second->sinceActivity.elapsed())
+                    longest = it;
+            }
+            ++evictedSinceReport_;
+            Drop(longest->first);
+        }
+        auto connection = std::make_unique<Connection>();
+        connection->sinceActivity.start();
+        connections_[socket] = std::move(connection);
+        connectionCount_.store(int(connections_.size()));
+        // Qt stops taking bytes from the network once this much waits unread, so a peer that is not
+        // served is held back by TCP rather than buffered here.
+        socket->setReadBufferSize(MaxUnsentBytes);
+        EnableKeepAlive(socket);
+        connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { Pump(socket); });
+        connect(socket, &QTcpSocket::bytesWritten, socket, [this, socket] {
+            auto it = connections_.find(socket);
+            if (it != connections_.end())
+                it->second->sinceActivity.start();
+            Pump(socket);
+        });
+        connect(socket, &QTcpSocket::disconnected, socket, [this, socket] {
+            connections_.erase(socket);
+            connectionCount_.store(int(connections_.size()));
+            socket->deleteLater();
+        });
     }
 }
 
-void ModbusServer::OnReadyRead(QTcpSocket *socket, MbapFramer &framer)
+void ModbusServer::Drop(QTcpSocket *socket)
 {
+    connections_.erase(socket);
+    connectionCount_.store(int(connections_.size()));
+    socket->abort();
+    socket->deleteLater();
+}
+
+void ModbusServer::CloseIdle()
+{
+    if (evictedSinceReport_ > 0) {
+        qWarning().noquote() << QStringLiteral("Modbus connection limit %1 reached: %2 idle connections closed")
+                                    .arg(maxConnections_)
+                                    .arg(evictedSinceReport_);
+        evictedSinceReport_ = 0;
+    }
+    if (idleTimeoutMs_ <= 0)
+        return;
+    QList<QTcpSocket *> idle;
+    for (const auto &entry : connections_) {
+        if (entry.second->sinceActivity.hasExpired(idleTimeoutMs_))
+            idle.append(entry.first);
+    }
+    for (QTcpSocket *socket : idle) {
+        if (socket->bytesToWrite() > 0)
+            qWarning().noquote() << QStringLiteral("Modbus client %1 took none of %2 reply bytes for %3 s; closed")
+                                        .arg(PeerText(socket))
+                                        .arg(socket->bytesToWrite())
+                                        .arg(idleTimeoutMs_ / 1000);
+        else
+            qInfo().noquote() << QStringLiteral("Modbus client %1 idle for %2 s; closed")
+                                     .arg(PeerText(socket))
+                                     .arg(idleTimeoutMs_ / 1000);
+        Drop(socket);
+    }
+}
+
+void ModbusServer::NoteUnsent(qint64 bytes)
+{
+    qint64 largest = largestUnsent_.load();
+    while (bytes > largest && !largestUnsent_.compare_exchange_weak(largest, bytes)) {
+    }
+}
+
+void ModbusServer::Pump(QTcpSocket *socket)
+{
+    auto it = connections_.find(socket);
+    if (it == connections_.end())
+        return;
+    Connection &connection = *it->second;
     QByteArray request;
-    while (socket->bytesAvailable() > 0) {
-        framer.Append(socket->read(SocketChunk));
-        for (;;) {
-            const MbapFramer::Result result = framer.Next(&request);
-            if (result == MbapFramer::Result::NeedMore)
-                break;
-            if (result == MbapFramer::Result::Broken) {
-                qWarning().noquote() << QStringLiteral("Modbus client %1 sent a header that is not Modbus TCP; closed")
-                                            .arg(PeerAllowList::Normalised(socket->peerAddress()).toString());
-                socket->abort();
-                return;
-            }
-            const QByteArray reply = Respond(request, socket->peerAddress());
-            if (!reply.isEmpty())
-                socket->write(reply);
+    for (;;) {
+        // Requests wait, unread, until the peer has taken the replies already written.
+        if (socket->bytesToWrite() >= MaxUnsentBytes)
+            return;
+        const MbapFramer::Result result = connection.framer.Next(&request);
+        if (result == MbapFramer::Result::Broken) {
+            qWarning().noquote() << QStringLiteral("Modbus client %1 sent a header that is not Modbus TCP; closed")
+                                        .arg(PeerText(socket));
+            Drop(socket);
+            return;
         }
+        if (result == MbapFramer::Result::Frame) {
+            const QByteArray reply = Respond(request, socket->peerAddress());
+            if (!reply.isEmpty()) {
+                socket->write(reply);
+                NoteUnsent(socket->bytesToWrite());
+            }
+            continue;
+        }
+        if (socket->bytesAvailable() <= 0)
+            return;
+        connection.framer.Append(socket->read(SocketChunk));
+        connection.sinceActivity.start();
     }
 }
 

@@ -1,6 +1,7 @@
 // The Modbus TCP server for the supervisory system: a read table the cycle fills and a write table of
 // remote commands, 500 registers each under one lock, served by functions 3 and 16 for unit 1 in a thread
-// of its own.
+// of its own. Every peer may connect, so each costs bounded memory and one file handle at most: unsent
+// replies are capped per connection, connections are limited in number and closed when idle.
 #pragma once
 
 #include <QByteArray>
@@ -13,6 +14,7 @@
 #include <QVector>
 #include <array>
 #include <atomic>
+#include <map>
 #include <memory>
 
 #include "devices/io/peerallowlist.h"
@@ -29,6 +31,10 @@ public:
     static constexpr int RegisterCount = 500;
     static constexpr int MaxReadQuantity = 125;
     static constexpr int UnitId = 1;
+    // A connection whose unsent replies pass this is not read any further until the peer takes them.
+    static constexpr qint64 MaxUnsentBytes = 64 * 1024;
+    static constexpr int DefaultMaxConnections = 32;
+    static constexpr int DefaultIdleTimeoutSeconds = 60;
 
     // Starts the server thread and returns once it has tried to listen, whether or not it could.
     ModbusServer();
@@ -42,6 +48,9 @@ public:
     bool IsListening() const { return listening_.load(); }
     // The port listened on (the configured one, or the one chosen when 0 was configured).
     quint16 ListeningPort() const { return boundPort_.load(); }
+    // Connections open now, and the largest count of unsent reply bytes one of them held since start.
+    int ConnectionCount() const { return connectionCount_.load(); }
+    qint64 LargestUnsentBytes() const { return largestUnsent_.load(); }
 
 signals:
     // A function-16 request from `peer` stored the registers listed, in ascending order.
@@ -50,18 +59,29 @@ signals:
     void readyToClose();
 
 private:
+    struct Connection;
+
     // One whole request (MBAP header included) from `peer`; returns the reply, empty when the request is
     // not served. Runs in the server thread.
     QByteArray Respond(const QByteArray &request, const QHostAddress &peer);
     void ServerThreadBody();
     bool Serve();
     void OnNewConnection();
-    void OnReadyRead(QTcpSocket *socket, MbapFramer &framer);
+    // Serves the buffered requests of `socket` while its unsent replies stay under the limit.
+    void Pump(QTcpSocket *socket);
+    void Drop(QTcpSocket *socket);
+    void CloseIdle();
+    void NoteUnsent(qint64 bytes);
 
     QHostAddress address_;
     quint16 port_ = 502;
     bool addressValid_ = true;
     PeerAllowList writers_;
+    int maxConnections_ = DefaultMaxConnections;
+    qint64 idleTimeoutMs_ = DefaultIdleTimeoutSeconds * 1000;
+    // Server thread only.
+    std::map<QTcpSocket *, std::unique_ptr<Connection>> connections_;
+    int evictedSinceReport_ = 0;
     std::shared_ptr<QThreadPool> socketThreadPool_;
     std::shared_ptr<QTcpServer> server_;
     std::array<quint16, RegisterCount> readTable_{};
@@ -70,4 +90,6 @@ private:
     QSemaphore started_;
     std::atomic<bool> listening_{false};
     std::atomic<quint16> boundPort_{0};
+    std::atomic<int> connectionCount_{0};
+    std::atomic<qint64> largestUnsent_{0};
 };

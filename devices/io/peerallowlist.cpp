@@ -1,16 +1,18 @@
 // Parsing and matching the Modbus writer list.
 #include "devices/io/peerallowlist.h"
 
-#include <QRegularExpression>
 #include <QtDebug>
 
 PeerAllowList PeerAllowList::Parse(const QStringList &entries)
 {
     PeerAllowList list;
-    const QRegularExpression separators(QStringLiteral("[,\\s]+"));
+    // A value with a comma is a list even when every entry is blank.
+    list.everyone_ = entries.size() <= 1 && (entries.isEmpty() || entries.first().trimmed().isEmpty());
     for (const QString &entry : entries) {
-        for (const QString &item : entry.split(separators, Qt::SkipEmptyParts)) {
-            list.everyone_ = false;
+        for (const QString &part : entry.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            const QString item = part.trimmed();
+            if (item.isEmpty())
+                continue;
             QPair<QHostAddress, int> subnet;
             if (item.contains(QLatin1Char('/'))) {
                 subnet = QHostAddress::parseSubnet(item);
@@ -31,6 +33,13 @@ PeerAllowList PeerAllowList::Parse(const QStringList &entries)
             list.subnets_.append(subnet);
         }
     }
+    return list;
+}
+
+PeerAllowList PeerAllowList::Nobody()
+{
+    PeerAllowList list;
+    list.everyone_ = false;
     return list;
 }
 

@@ -208,6 +208,33 @@ private slots:
         QCOMPARE(int(value), 0);
     }
 
+    void mistypedWriterListAdmitsNobody_data()
+    {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("only a separator") << QByteArray("writers=,\n") << QString();
+        QTest::newRow("separated by semicolons") << QByteArray("writers=127.0.0.1;127.0.0.2\n")
+                                                 << "modbus/writers holds \";\" (entries are separated by commas); nobody may write";
+        QTest::newRow("quoted, separated by semicolons") << QByteArray("writers=\"127.0.0.1;127.0.0.2\"\n")
+                                                         << "modbus/writers holds \";\" (entries are separated by commas); nobody may write";
+    }
+    void mistypedWriterListAdmitsNobody()
+    {
+        QFETCH(QByteArray, settings);
+        QFETCH(QString, warning);
+        if (!warning.isEmpty())
+            QTest::ignoreMessage(QtWarningMsg, qPrintable(warning));
+        ModbusTestServer test(settings);
+        FillReadTable(test.server());
+        ModbusTestClient client;
+        QVERIFY(client.connectTo(test.port()));
+        QTest::ignoreMessage(QtWarningMsg, "Modbus write from 127.0.0.1 refused: not in modbus/writers");
+        QVERIFY(client.send(ModbusTestClient::writeRequest(1, 1, 0, {1}) + Probe));
+        QCOMPARE(client.receive(ProbeReply.size()).toHex(), ProbeReply.toHex());
+        QCoreApplication::processEvents();
+        QCOMPARE(test.log().writes.size(), 0);
+    }
+
     void writerListAdmitsListedPeers()
     {
         ModbusTestServer test("writers=127.9.8.7, 127.0.0.0/8\n");

@@ -22,8 +22,13 @@ private slots:
         QTest::newRow("IPv4 peer on an IPv6 socket") << QStringList{"127.0.0.1"} << "::ffff:127.0.0.1" << true;
         QTest::newRow("mapped subnet entry") << QStringList{"::ffff:127.0.0.0/104"} << "127.20.30.40" << true;
         QTest::newRow("IPv6 address") << QStringList{"::1"} << "::1" << true;
-        QTest::newRow("comma and blank separated in one entry")
-            << QStringList{"127.0.0.1, 127.0.0.2 127.0.0.3"} << "127.0.0.3" << true;
+        QTest::newRow("commas in one quoted entry")
+            << QStringList{"127.0.0.1, 127.0.0.2,127.0.0.3"} << "127.0.0.3" << true;
+        QTest::newRow("a blank is no separator") << QStringList{"127.0.0.1", " 127.0.0.2 127.0.0.3"} << "127.0.0.3"
+                                                 << false;
+        QTest::newRow("only separators admit nobody") << QStringList{"", ""} << "127.1.2.3" << false;
+        QTest::newRow("blanks and separators admit nobody") << QStringList{" ", " ", ""} << "127.1.2.3" << false;
+        QTest::newRow("quoted separator admits nobody") << QStringList{","} << "127.1.2.3" << false;
         QTest::newRow("list split by the settings file") << QStringList{"127.0.0.1", "127.0.0.2"} << "127.0.0.2" << true;
         QTest::newRow("mistyped entry admits nobody") << QStringList{"127.0.0.300"} << "127.0.0.1" << false;
         QTest::newRow("mistyped entry next to a good one") << QStringList{"bogus", "127.0.0.1"} << "127.0.0.1" << true;
