@@ -19,6 +19,9 @@ public:
     char address[AddressBytes];  // network identification of a thermal camera; zero otherwise
     int extraNumber = 0;
     QString extraText;       // channel name of a network thermal camera
+    // The camera slot the registry opens the device as (0..7), known before the open, so a driver
+    // that configures the device from the slot's settings has them at hand; -1 outside the registry.
+    int cameraSlot = -1;
 
     // The key up to its terminating zero. Keys pass to and from QString as Latin-1, so any byte
     // survives the trip through GetSerialNumber, SN.db and the serial slots.

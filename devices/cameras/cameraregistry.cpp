@@ -124,9 +124,10 @@ QList<CameraInterface *> OpenCameras(const SysParam *record)
     CameraSimulation = false;
     const int tries = qMin(MaxCameras, CameraInfoList.size());
     for (int k = 0; k < tries; ++k) {
-        const CameraInfo &info = CameraInfoList.at(k);
         // The colour setting belongs to the camera number, which a failed device does not take.
         const int camera = OpenedCameras.size();
+        CameraInfo info = CameraInfoList.at(k);
+        info.cameraSlot = camera;
         const bool colour = record && record->slot[Slot::ColourMode0 + camera] != 0;
         CameraInterface *opened = CreateAndOpenCamera(info, colour);
         if (!opened) {
@@ -144,7 +145,9 @@ QList<CameraInterface *> OpenCameras(const SysParam *record)
         CameraSimulation = true;
         qInfo().noquote() << "no camera opened: running on" << CameraInfoList.size() << "simulated cameras";
         for (int k = 0; k < qMin(MaxCameras, CameraInfoList.size()); ++k) {
-            if (CameraInterface *opened = CreateAndOpenCamera(CameraInfoList.at(k), false))
+            CameraInfo info = CameraInfoList.at(k);
+            info.cameraSlot = OpenedCameras.size();
+            if (CameraInterface *opened = CreateAndOpenCamera(info, false))
                 OpenedCameras.append(opened);
         }
     }
