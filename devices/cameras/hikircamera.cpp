@@ -14,9 +14,9 @@
 #include <cstring>
 #include <mutex>
 
-#include "core/appsettings.h"
-#include "core/globals.h"
-#include "core/sysparam.h"
+#include "core/params/appsettings.h"
+#include "core/system/globals.h"
+#include "core/params/sysparam.h"
 #include "devices/cameras/cameratype.h"
 #include "devices/cameras/hkhotcamerathread.h"
 #include "devices/cameras/thermalregions.h"

@@ -9,9 +9,9 @@
 #include <memory>
 #include <vector>
 
-#include "core/appsettings.h"
-#include "core/globals.h"
-#include "core/sysparam.h"
+#include "core/params/appsettings.h"
+#include "core/system/globals.h"
+#include "core/params/sysparam.h"
 #include "devices/cameras/cameradriver.h"
 #include "devices/cameras/cameraregistry.h"
 #include "devices/cameras/cameratype.h"
