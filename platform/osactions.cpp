@@ -103,13 +103,25 @@ bool OsActions::SelfRestart()
 
 bool OsActions::SetClock(const QDateTime &time)
 {
-    const Result date = Run(QStringLiteral("date"),
-                            {QStringLiteral("-s"), time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))}, 5000,
-                            Machine);
-    if (!date.finished || date.exitCode != 0)
+    const QStringList dateArguments{QStringLiteral("-s"), time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))};
+    const QStringList hwclockArguments{QStringLiteral("--systohc")};
+    if (logOnly_) {
+        // Both commands are logged; nothing is set.
+        Run(QStringLiteral("date"), dateArguments, 5000, Machine);
+        Run(QStringLiteral("hwclock"), hwclockArguments, 5000, Machine);
         return false;
-    const Result hw = Run(QStringLiteral("hwclock"), {QStringLiteral("--systohc")}, 5000, Machine);
-    return hw.finished && hw.exitCode == 0;
+    }
+    const Result date = Run(QStringLiteral("date"), dateArguments, 5000, Machine);
+    if (!date.finished || date.exitCode != 0) {
+        qWarning().noquote() << "date -s failed, exit code" << date.exitCode << ":" << date.output.trimmed();
+        return false;
+    }
+    const Result hw = Run(QStringLiteral("hwclock"), hwclockArguments, 5000, Machine);
+    if (!hw.finished || hw.exitCode != 0) {
+        qWarning().noquote() << "hwclock --systohc failed, exit code" << hw.exitCode << ":" << hw.output.trimmed();
+        return false;
+    }
+    return true;
 }
 
 bool OsActions::Mount(const QString &device, const QString &folder, int timeoutMs)

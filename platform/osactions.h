@@ -49,7 +49,8 @@ public:
     bool Sync();
     // Starts a new instance of this program in the current folder; the caller then exits.
     bool SelfRestart();
-    // Sets the system clock and writes it to the hardware clock.
+    // Sets the system clock and writes it to the hardware clock; true only when both commands ended with
+    // exit code 0 (false in log-only mode, where both are only logged).
     bool SetClock(const QDateTime &time);
     bool Mount(const QString &device, const QString &folder, int timeoutMs);
     bool Umount(const QString &folder, int timeoutMs);

@@ -1192,4 +1192,11 @@ the update is installed at the next start</translation>
         <translation>NO</translation>
     </message>
 </context>
+<context>
+    <name>EditDateTime</name>
+    <message>
+        <source>系统时间设置失败！</source>
+        <translation>The system time could not be set!</translation>
+    </message>
+</context>
 </TS>

@@ -6,7 +6,8 @@
 #include <QLabel>
 #include <QTimeEdit>
 
-#include "platform/osactions.h"
+#include "widgets/clockchange.h"
+#include "widgets/warnbox.h"
 
 namespace {
 QString ArrowSheet(const QString &editor)
@@ -54,11 +55,16 @@ void EditDateTime::SetCurrentDateTime()
     time_->setTime(now.time());
 }
 
-void EditDateTime::ApplyToSystemClock()
+bool EditDateTime::ApplyToSystemClock()
 {
     composed_ = QDateTime(date_->date(), time_->time());
-    const QString text = composed_.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-    OsActions *os = OsActions::instance();
-    os->Run(QStringLiteral("date"), {QStringLiteral("-s"), text}, 3000, OsActions::Machine);
-    os->Run(QStringLiteral("hwclock"), {QStringLiteral("--systohc")}, 3000, OsActions::Machine);
+    return SetSystemClock(composed_);
+}
+
+bool EditDateTime::SetSystemClock(const QDateTime &time)
+{
+    if (ClockChange::Apply(time) != ClockChange::Failed)
+        return true;
+    Warnbox::ShowModal(tr("系统时间设置失败！"));
+    return false;
 }

@@ -19,9 +19,12 @@ public:
     QLabel *captionLabel() const { return caption_; }
 
     void SetCurrentDateTime();
-    // "date -s 'yyyy-MM-dd hh:mm:ss'", then "hwclock --systohc", each awaited at most 3 s through the
-    // OS actions (only logged in log-only mode); exit codes are not checked.
-    void ApplyToSystemClock();
+    // Sets the system clock to the two editors' date and time ("date -s", then "hwclock --systohc",
+    // only logged in log-only mode). A failure is shown in a warning box; returns false then, so the
+    // caller does not go on (restart) as if the clock had been set.
+    bool ApplyToSystemClock();
+    // The same for any date and time (the clock chooser of the settings dialog).
+    static bool SetSystemClock(const QDateTime &time);
 
 private:
     QLabel *caption_;

@@ -1,6 +1,8 @@
 // Definitions of the widget kit's globals.
 #include "widgets/kitglobals.h"
 
+#include "widgets/_rollingtime.h"
+#include "widgets/datetimewidget.h"
 #include "widgets/numberinput.h"
 #include "widgets/numberkeypad.h"
 #include "widgets/numcharinput.h"
@@ -12,6 +14,15 @@ tipbox *gpTipbox = nullptr;
 QPointer<NumberKeyPad> gpNumKeyPad;
 NumberInput *gpNumberInput = nullptr;
 NumCharInput *gpNumCharInput = nullptr;
+QPointer<DateTimeWidget> OpenRangePicker;
+QPointer<_RollingTime> OpenTimePopup;
+
+void CloseOpenTimePopup()
+{
+    if (OpenTimePopup)
+        OpenTimePopup->close();
+    OpenTimePopup = nullptr;
+}
 
 bool EnsureKeypads()
 {

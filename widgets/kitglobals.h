@@ -8,6 +8,8 @@ class tipbox;
 class NumberKeyPad;
 class NumberInput;
 class NumCharInput;
+class DateTimeWidget;
+class _RollingTime;
 
 // Layout size of the panel on which pop-ups are centred and keypads are placed; the main window sets
 // them before it builds any box. Not the physical screen size.
@@ -29,3 +31,10 @@ extern NumCharInput *gpNumCharInput;
 // Makes the missing keypad singletons (without a parent) and, when no digit pad is open, a digit pad
 // bound to no field. Returns true when something had to be made.
 bool EnsureKeypads();
+
+// The open range picker and the open time pop-up, at most one of each; each pointer clears itself when
+// its pop-up is destroyed.
+extern QPointer<DateTimeWidget> OpenRangePicker;
+extern QPointer<_RollingTime> OpenTimePopup;
+// Closes the open time pop-up, if any (it is destroyed as it closes).
+void CloseOpenTimePopup();

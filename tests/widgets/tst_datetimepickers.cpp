@@ -1,0 +1,297 @@
+// The date and time pickers as the operator uses them: the range field and its picker, the calendar's
+// month bar, the time pop-up and its wheels, and the clock chooser.
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+
+#include "core/text/texttable.h"
+#include "modalanswer.h"
+#include "widgets/_editdatetime.h"
+#include "widgets/_rollingtime.h"
+#include "widgets/calendarwidget.h"
+#include "widgets/datetimewidget.h"
+#include "widgets/fromtimetotime.h"
+#include "widgets/kitglobals.h"
+#include "widgets/modifytimewidget.h"
+#include "widgets/rollingboxy.h"
+
+namespace {
+// Within a few seconds of `expected` (the pickers read the clock themselves).
+bool Near(const QDateTime &actual, const QDateTime &expected)
+{
+    return actual.isValid() && qAbs(actual.secsTo(expected)) <= 5;
+}
+
+void DropClosedPopups() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+void Press(QWidget *widget, QEvent::Type type, int y)
+{
+    QMouseEvent event(type, QPointF(widget->width() / 2, y), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+}  // namespace
+
+class TestDateTimePickers : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { FillTextTable(); }
+    void cleanup()
+    {
+        CloseOpenTimePopup();
+        DropClosedPopups();
+    }
+
+    void rangeFieldConfirmedEmptyGivesTheLastDay()
+    {
+        QWidget screen;
+        FromTimeToTime field(&screen);
+        QCOMPARE(field.size(), QSize(420, 40));
+        QVERIFY(!field.fromField()->isEnabled());
+        QString shownPicker;
+        ModalAnswer answer(ModalAnswer::Confirm, [&](QWidget *box) {
+            shownPicker = box->objectName();
+            QCOMPARE(OpenRangePicker.data(), box);
+        });
+        QTest::mouseClick(&field, Qt::LeftButton, Qt::NoModifier, QPoint(200, 20));
+        QCOMPARE(answer.answered(), 1);
+        QCOMPARE(shownPicker, QStringLiteral("dateTimeWidget"));
+        QVERIFY(OpenRangePicker.isNull());
+        QCOMPARE(field.pressCount, 1);
+        const QDateTime now = QDateTime::currentDateTime();
+        QVERIFY(Near(field.toTime, now));
+        QVERIFY(Near(field.fromTime, now.addDays(-1)));
+        QCOMPARE(field.fromField()->text(), field.fromTime.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+        QCOMPARE(field.toField()->text(), field.toTime.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    }
+
+    void rangeFieldKeepsTheChosenRangeAndOffersItAgain()
+    {
+        FromTimeToTime field(nullptr);
+        const QDateTime from(QDate(2026, 2, 1), QTime(8, 0, 0));
+        const QDateTime to(QDate(2026, 2, 3), QTime(17, 30, 0));
+        field.SetFromTime(from);
+        field.SetToTime(to);
+        QDate startShown, endShown;
+        QString startTime, endTime;
+        ModalAnswer answer(ModalAnswer::Confirm, [&](QWidget *box) {
+            auto *picker = qobject_cast<DateTimeWidget *>(box);
+            QVERIFY(picker);
+            startShown = picker->startCalendar()->selectedDate();
+            endShown = picker->endCalendar()->selectedDate();
+            startTime = picker->startTimeField()->text();
+            endTime = picker->endTimeField()->text();
+            // The operator picks a new end day; the end time stays.
+            picker->addToDate(QDate(2026, 2, 4));
+        });
+        QTest::mouseClick(&field, Qt::LeftButton);
+        QCOMPARE(startShown, from.date());
+        QCOMPARE(endShown, to.date());
+        QCOMPARE(startTime, QStringLiteral("08:00:00"));
+        QCOMPARE(endTime, QStringLiteral("17:30:00"));
+        QCOMPARE(field.fromTime, from);
+        QCOMPARE(field.toTime, QDateTime(QDate(2026, 2, 4), QTime(17, 30, 0)));
+    }
+
+    void closingThePickerKeepsTheRange()
+    {
+        FromTimeToTime field(nullptr);
+        ModalAnswer answer(ModalAnswer::Cancel);  // the round close button "cancelbtn"
+        QTest::mouseClick(&field, Qt::LeftButton);
+        QCOMPARE(answer.answered(), 1);
+        QVERIFY(field.fromTime.isNull());
+        QVERIFY(field.toTime.isNull());
+        QVERIFY(field.fromField()->text().isEmpty());
+    }
+
+    void startNotBeforeEndAsks_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("confirmed: the picker stays open") << int(ModalAnswer::Confirm) << false;
+        QTest::newRow("cancelled: the last 24 hours") << int(ModalAnswer::Cancel) << true;
+    }
+    void startNotBeforeEndAsks()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, accepted);
+        DateTimeWidget picker(nullptr);
+        const QDate day(2026, 3, 2);
+        picker.addFromDate(day);
+        picker.addToDate(day);
+        QSignalSpy sent(&picker, &DateTimeWidget::sendDateTime);
+        ModalAnswer box(static_cast<ModalAnswer::Action>(answer));
+        picker.setDateTime();
+        QCOMPARE(box.classNames(), QStringList{QStringLiteral("tipbox")});
+        QCOMPARE(box.texts(), QStringList{QStringLiteral("日期检索错误!\n是否重新检索")});
+        QCOMPARE(sent.count(), accepted ? 1 : 0);
+        QCOMPARE(picker.result(), accepted ? int(QDialog::Accepted) : int(QDialog::Rejected));
+        if (!accepted)
+            return;
+        const dayTime range = sent.at(0).at(0).value<dayTime>();
+        const QDateTime now = QDateTime::currentDateTime();
+        QVERIFY(Near(range.second, now));
+        QVERIFY(Near(range.first, now.addDays(-1)));
+        QCOMPARE(picker.start(), range.first);
+    }
+
+    void onlyDatesGiveMidnightToMidnight()
+    {
+        DateTimeWidget picker(nullptr);
+        picker.addFromDate(QDate(2026, 3, 1));
+        picker.addToDate(QDate(2026, 3, 3));
+        QCOMPARE(picker.startDateField()->text(), QStringLiteral("2026-03-01"));
+        picker.clearAll();
+        QVERIFY(picker.startDateField()->text().isEmpty());
+        // Clearing empties the fields only; the chosen days stay in effect.
+        picker.setDateTime();
+        QCOMPARE(picker.result(), int(QDialog::Accepted));
+        QCOMPARE(picker.start(), QDateTime(QDate(2026, 3, 1), QTime(0, 0)));
+        QCOMPARE(picker.end(), QDateTime(QDate(2026, 3, 3), QTime(0, 0)));
+    }
+
+    void calendarMonthBar()
+    {
+        CalendarWidget calendar(nullptr);
+        QCOMPARE(calendar.rememberedDate(), QDate::currentDate());
+        QCOMPARE(calendar.firstDayOfWeek(), Qt::Sunday);
+        QCOMPARE(calendar.verticalHeaderFormat(), QCalendarWidget::NoVerticalHeader);
+        QVERIFY(!calendar.isNavigationBarVisible());
+        QCOMPARE(calendar.prevButton()->objectName(), QStringLiteral("prevBtn"));
+        QCOMPARE(calendar.nextButton()->objectName(), QStringLiteral("nextBtn"));
+        QCOMPARE(calendar.dateLabel()->parentWidget()->objectName(), QStringLiteral("CalendarTopWidget"));
+        calendar.setSelectedDate(QDate(2024, 1, 31));
+        calendar.setDate(QDate(2024, 1, 31));
+        QCOMPARE(calendar.dateLabel()->text(), QStringLiteral("2024年01月31日"));
+        QTest::mouseClick(calendar.nextButton(), Qt::LeftButton);
+        QCOMPARE(calendar.selectedDate(), QDate(2024, 2, 29));
+        QCOMPARE(calendar.dateLabel()->text(), QStringLiteral("2024年02月29日"));
+        QTest::mouseClick(calendar.nextButton(), Qt::LeftButton);
+        QCOMPARE(calendar.selectedDate(), QDate(2024, 3, 29));
+        calendar.setDate(QDate(2023, 1, 31));
+        calendar.setCurrentPage(2023, 2);
+        QCOMPARE(calendar.selectedDate(), QDate(2023, 2, 28));
+        QTest::mouseClick(calendar.prevButton(), Qt::LeftButton);
+        QCOMPARE(calendar.selectedDate(), QDate(2023, 1, 28));
+    }
+
+    void timePopupOnAnEmptyFieldStartsNow()
+    {
+        DateTimeWidget picker(nullptr);
+        _EditDateTime *field = picker.startTimeField();
+        const QTime before = QTime::currentTime();
+        QTest::mousePress(field, Qt::LeftButton);
+        const QTime after = QTime::currentTime();
+        QVERIFY(OpenTimePopup);
+        _RollingTime *popup = OpenTimePopup;
+        const QTime shown = popup->time();
+        QVERIFY2(shown >= before.addMSecs(-before.msec()) && shown <= after, qPrintable(shown.toString()));
+        QCOMPARE(popup->windowModality(), Qt::WindowModal);
+        QCOMPARE(popup->pos(), field->pos() + field->parentWidget()->pos() + picker.pos() +
+                                   QPoint(0, field->height() + 10));
+    }
+
+    void timePopupStartsAtTheFieldsTimeAndFillsIt()
+    {
+        DateTimeWidget picker(nullptr);
+        _EditDateTime *field = picker.endTimeField();
+        field->addTime(QTime(7, 8, 9));
+        QTest::mousePress(field, Qt::LeftButton);
+        QPointer<_RollingTime> first = OpenTimePopup;
+        QVERIFY(first);
+        QCOMPARE(first->time(), QTime(7, 8, 9));
+        // A second press replaces the pop-up.
+        QTest::mousePress(field, Qt::LeftButton);
+        DropClosedPopups();
+        QVERIFY(first.isNull());
+        QVERIFY(OpenTimePopup);
+        OpenTimePopup->hourBox()->setValue(21);
+        OpenTimePopup->findChild<QPushButton *>(QStringLiteral("okbtn"))->click();
+        DropClosedPopups();
+        QVERIFY(OpenTimePopup.isNull());
+        QCOMPARE(field->text(), QStringLiteral("21:08:09"));
+        QCOMPARE(field->storedTime(), QTime(21, 8, 9));
+        picker.addFromDate(QDate(2026, 3, 1));
+        picker.addToDate(QDate(2026, 3, 1));
+        picker.setDateTime();
+        QCOMPARE(picker.end(), QDateTime(QDate(2026, 3, 1), QTime(21, 8, 9)));
+    }
+
+    void pressInThePickerClosesTheTimePopup()
+    {
+        DateTimeWidget picker(nullptr);
+        QTest::mousePress(picker.startTimeField(), Qt::LeftButton);
+        QVERIFY(OpenTimePopup);
+        QTest::mousePress(&picker, Qt::LeftButton, Qt::NoModifier, QPoint(5, 520));
+        DropClosedPopups();
+        QVERIFY(OpenTimePopup.isNull());
+    }
+
+    void wheelDraggedByTouch()
+    {
+        RollingBoxY wheel(0, 0, 23, nullptr);
+        wheel.resize(50, 200);
+        wheel.setValue(0);
+        QSignalSpy changed(&wheel, &RollingBoxY::currentValueChanged);
+        // At 0 a drag down changes nothing.
+        Press(&wheel, QEvent::MouseButtonPress, 100);
+        Press(&wheel, QEvent::MouseMove, 140);
+        Press(&wheel, QEvent::MouseButtonRelease, 140);
+        QCOMPARE(wheel.readValue(), 0);
+        for (const QList<QVariant> &signal : changed)
+            QCOMPARE(signal.at(0).toInt(), 0);
+        changed.clear();
+        // A drag up of 40 pixels takes 1.
+        Press(&wheel, QEvent::MouseButtonPress, 100);
+        Press(&wheel, QEvent::MouseMove, 60);
+        Press(&wheel, QEvent::MouseButtonRelease, 60);
+        QCOMPARE(wheel.readValue(), 1);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.at(0).at(0).toInt(), 1);
+        wheel.setValue(23);
+        changed.clear();
+        QWheelEvent turn(QPointF(25, 100), QPointF(25, 100), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                         Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&wheel, &turn);
+        QCOMPARE(wheel.readValue(), 23);
+        QCOMPARE(changed.count(), 0);
+    }
+
+    void clockChooserClearedGivesMidnight()
+    {
+        modifyTimeWidget chooser(nullptr);
+        QCOMPARE(chooser.size(), QSize(420, 480));
+        QCOMPARE(chooser.chosenDate(), QDate::currentDate());
+        QCOMPARE(chooser.dateField()->text(), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+        QSignalSpy sent(&chooser, &modifyTimeWidget::sendModifyTime);
+        chooser.addDate(QDate(2026, 7, 14));
+        chooser.clearAll();
+        QVERIFY(chooser.dateField()->text().isEmpty());
+        QVERIFY(chooser.timeField()->text().isEmpty());
+        chooser.findChild<QPushButton *>(QStringLiteral("okbtn"))->click();
+        QCOMPARE(sent.count(), 1);
+        QCOMPARE(sent.at(0).at(0).toDateTime(), QDateTime(QDate(2026, 7, 14), QTime(0, 0)));
+        QCOMPARE(chooser.result(), int(QDialog::Accepted));
+    }
+
+    void clockChooserTakesTheWheelsTime()
+    {
+        modifyTimeWidget chooser(nullptr);
+        QSignalSpy sent(&chooser, &modifyTimeWidget::sendModifyTime);
+        chooser.calendar()->setSelectedDate(QDate(2026, 7, 20));
+        emit chooser.calendar()->clicked(QDate(2026, 7, 20));
+        QCOMPARE(chooser.calendar()->dateLabel()->text(), QStringLiteral("2026年07月20日"));
+        QTest::mousePress(chooser.timeField(), Qt::LeftButton);
+        QVERIFY(OpenTimePopup);
+        OpenTimePopup->setTime(QTime(23, 59, 58));
+        OpenTimePopup->addDayTime();
+        chooser.acceptDialog();
+        QCOMPARE(sent.count(), 1);
+        QCOMPARE(sent.at(0).at(0).toDateTime(), QDateTime(QDate(2026, 7, 20), QTime(23, 59, 58)));
+    }
+};
+
+QTEST_MAIN(TestDateTimePickers)
+#include "tst_datetimepickers.moc"

@@ -1,0 +1,33 @@
+// Range picker decisions, kept apart from the dialog so they are tested without a screen.
+#include "widgets/daterangechoice.h"
+
+namespace {
+QDateTime Compose(const QDate &date, const QTime &time)
+{
+    if (!date.isValid())
+        return QDateTime();
+    return QDateTime(date, time.isValid() ? time : QTime(0, 0));
+}
+}  // namespace
+
+DateRangeChoice::Range DateRangeChoice::Decide(const QDate &startDate, const QTime &startTime, const QDate &endDate,
+                                               const QTime &endTime, const QDateTime &now)
+{
+    Range range;
+    range.start = Compose(startDate, startTime);
+    range.end = Compose(endDate, endTime);
+    if (!range.end.isValid())
+        range.end = now;
+    if (!range.start.isValid())
+        range.start = now.addDays(-1);
+    range.askAgain = !(range.start < range.end);
+    return range;
+}
+
+DateRangeChoice::Range DateRangeChoice::LastDay(const QDateTime &now)
+{
+    Range range;
+    range.start = now.addDays(-1);
+    range.end = now;
+    return range;
+}

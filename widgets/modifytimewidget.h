@@ -1,0 +1,43 @@
+// The clock chooser of the advance settings tab: a date field, a time field and one calendar; confirming
+// emits the chosen date and time for the code that sets the clock.
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QDialog>
+#include <QTime>
+
+class CalendarWidget;
+class _EditDateTime;
+
+class modifyTimeWidget : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit modifyTimeWidget(QWidget *parent);
+
+    QDate chosenDate() const { return date_; }
+    QDateTime chosenDateTime() const { return result_; }
+    CalendarWidget *calendar() const { return calendar_; }
+    _EditDateTime *dateField() const { return dateField_; }
+    _EditDateTime *timeField() const { return timeField_; }
+
+signals:
+    void sendModifyTime(const QDateTime &time);
+
+public slots:
+    void addDate(const QDate &date);
+    void clearAll();
+    void acceptDialog();
+
+protected:
+    bool event(QEvent *event) override;
+
+private:
+    QDate date_;
+    QTime time_;
+    QDateTime result_;
+    CalendarWidget *calendar_;
+    _EditDateTime *dateField_;
+    _EditDateTime *timeField_;
+};

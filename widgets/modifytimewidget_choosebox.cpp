@@ -1,0 +1,23 @@
+// Clock dialog of the settings wizard.
+#include "widgets/modifytimewidget_choosebox.h"
+
+#include <QPainter>
+
+#include "core/system/globals.h"
+#include "widgets/colorbutton.h"
+#include "widgets/editdatetime.h"
+
+ModifyTimeWidget::ModifyTimeWidget(QWidget *parent)
+    : ChooseBox(parent, 750, 370), editor_(new EditDateTime(QString(), this))
+{
+    confirmButton()->setText(TextRow(121));
+    cancelButton()->setText(TextRow(124));
+    // The editor keeps its own fixed size (two 330-pixel editors), wider than the 280 asked for.
+    editor_->move(0, 50);
+}
+
+void ModifyTimeWidget::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    PaintBackground(painter);
+}
