@@ -35,14 +35,16 @@ TemperatureChartData *TemperatureChartData::instance()
     return single;
 }
 
-TemperatureChartData::TemperatureChartData(QObject *parent) : QObject(parent)
+TemperatureChartData::TemperatureChartData(QObject *parent) : QObject(parent), reader(new dataThread(this))
 {
-    bucketLabels = {QStringList(), QStringList()};
+    connect(reader, &QThread::finished, this, &TemperatureChartData::OnReaderFinished);
 }
 
 TemperatureChartData::~TemperatureChartData()
 {
     WaitForStartupRead();
+    CancelRead();
+    reader->wait();
 }
 
 void TemperatureChartData::Init()
@@ -249,19 +251,70 @@ QString TemperatureChartData::RoiResultKey(const QString &timeText, int camera, 
 
 void TemperatureChartData::BuildTodayBuckets()
 {
-    const QDate today = ResultClock::Now().date();
-    rangeStart = QDateTime(today, QTime(0, 0, 0));
-    rangeEnd = QDateTime(today.addDays(1), QTime(0, 0, 0));
-    const qint64 step = rangeStart.secsTo(rangeEnd) / 24;
-    bucketSeconds = double(step);
-    QStringList starts;
-    QStringList ends;
-    QDateTime cursor = rangeStart;
-    const QString format = QStringLiteral("MM-dd hh:mm:ss");
-    for (int i = 0; i < 24; ++i) {
-        starts << cursor.toString(format);
-        ends << cursor.addSecs(3600).toString(format);
-        cursor = cursor.addSecs(step);
+    BuildDayBuckets(ResultClock::Now().date());
+}
+
+void TemperatureChartData::CountCyclesPerBucket()
+{
+    if (resultReadRequested == 0)
+        ResultBuckets::CountCyclesPerBucket(filter, TodayRoiResults());
+    else if (resultReadRequested == 1)
+        ResultBuckets::CountCyclesPerBucket(filter, searchRoiResults);
+    else
+        ResultBuckets::CountCyclesPerBucket(filter, RoiResults());
+}
+
+void TemperatureChartData::StartRead()
+{
+    searchSeries.clear();
+    searchRoiResults.clear();
+    const ResultReadRequest request{filter, chartMode, resultReadRequested, ResultClock::Now().date()};
+    if (readRunning) {
+        // The newest search wins: the running one stops at its next batch and starts this one when it ends.
+        ++readGeneration;
+        pendingRequest = request;
+        readPending = true;
+        reader->requestInterruption();
+        return;
     }
-    bucketLabels = {starts, ends};
+    LaunchRead(request);
+}
+
+void TemperatureChartData::CancelRead()
+{
+    ++readGeneration;
+    readPending = false;
+    if (readRunning)
+        reader->requestInterruption();
+}
+
+void TemperatureChartData::LaunchRead(const ResultReadRequest &request)
+{
+    runningGeneration = ++readGeneration;
+    readRunning = true;
+    reader->SetRequest(request);
+    reader->start();
+}
+
+void TemperatureChartData::OnReaderFinished()
+{
+    // finished comes just before the thread has ended.
+    reader->wait();
+    readRunning = false;
+    if (runningGeneration == readGeneration) {
+        const ResultReadOutput &output = reader->Output();
+        if (output.temperaturesRead) {
+            searchSeries = output.series;
+            emit reader->readTempFinished();
+        }
+        if (output.resultsRead) {
+            searchRoiResults = output.roiResults;
+            static_cast<ResultBuckets &>(*this) = output.buckets;
+            emit reader->readResFinished();
+        }
+    }
+    if (readPending) {
+        readPending = false;
+        LaunchRead(pendingRequest);
+    }
 }

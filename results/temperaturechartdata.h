@@ -15,19 +15,24 @@
 #include <atomic>
 #include <functional>
 
+#include "results/datathread.h"
+#include "results/resultbuckets.h"
 #include "results/resultfilter.h"
 #include "results/resultrecord.h"
+#include "results/resultsearch.h"
 #include "results/roiresultentry.h"
 
-class TemperatureChartData : public QObject
+// The bucket members (bucketLabels, okCounts, ngCounts, totalCycles, ngCycles, ngRate, ...) come from
+// ResultBuckets: the screens read them after a count or a finished search.
+class TemperatureChartData : public QObject, public ResultBuckets
 {
     Q_OBJECT
 
 public:
     // Series key -> points (x: detect start in whole epoch seconds, y: temperature), in key order.
-    using Series = QMap<QString, QVector<QPointF>>;
+    using Series = ResultSearch::Series;
     // Per-ROI result key -> verdict, in key order.
-    using RoiResults = QMap<QString, RoiResultEntry>;
+    using RoiResults = ResultSearch::RoiResults;
 
     // The process-wide instance, created on first use (start-up calls it first, in the GUI thread).
     static TemperatureChartData *instance();
@@ -92,6 +97,20 @@ public:
 
     // Today's 24 hourly buckets and their labels.
     void BuildTodayBuckets();
+    // Buckets of the filter's range.
+    void BuildRangeBuckets() { ResultBuckets::BuildRangeBuckets(filter); }
+    // Counts the cycles of today's verdicts (resultReadRequested 0) or of the last search (1) into the
+    // buckets; not while a search runs.
+    void CountCyclesPerBucket();
+
+    // Starts the reader on a copy of the filter, chartMode and resultReadRequested; the reader thread's
+    // readTempFinished / readResFinished follow when the result is in place. A search started while another
+    // runs replaces it: the running one is stopped and its result dropped.
+    void StartRead();
+    // Drops the running search (a screen closed); nothing of it is shown.
+    void CancelRead();
+    bool ReadRunning() const { return readRunning; }
+    dataThread *Reader() const { return reader; }
 
     bool InsertsAllowed() const { return insertsAllowed.load(std::memory_order_acquire); }
     int QueuedRows() const { return insertQueue.size(); }
@@ -108,17 +127,6 @@ public:
     int resultReadRequested = 0;  // 1 makes the reader read results
     Series searchSeries;
     RoiResults searchRoiResults;
-    int totalCycles = 0;
-    int ngCycles = 0;
-    double ngRate = 0.0;
-    double bucketSeconds = 3600.0;
-    QList<QStringList> bucketLabels;  // [start labels, end labels], "MM-dd hh:mm:ss"
-    QList<int> okCounts;
-    QList<int> ngCounts;
-    QDateTime rangeStart;
-    QDateTime rangeEnd;
-    QDateTime lastCycleStart;
-    bool cycleNg = false;
     bool exportBusy = false;
     QString databaseName;
 
@@ -127,6 +135,8 @@ signals:
 
 private:
     void ReadToday();
+    void LaunchRead(const ResultReadRequest &request);
+    void OnReaderFinished();
 
     QList<ResultRow> insertQueue;
     Series todaySeries;
@@ -141,4 +151,11 @@ private:
     QMutex dataMutex;
     QFuture<void> startupRead;
     std::function<void()> startupReadHook;
+
+    dataThread *reader = nullptr;
+    bool readRunning = false;
+    quint64 readGeneration = 0;     // the newest search
+    quint64 runningGeneration = 0;  // the search the reader runs
+    bool readPending = false;
+    ResultReadRequest pendingRequest;
 };

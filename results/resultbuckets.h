@@ -1,0 +1,41 @@
+// The time buckets of a statistics range and the moulding cycles counted into them: today's 24 hours, the
+// buckets of a searched range, and the OK/NG cycle counts with the totals and the NG rate. A plain value, so
+// the reader thread fills its own copy and hands it to the screens whole.
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QMap>
+#include <QStringList>
+
+#include "results/resultfilter.h"
+#include "results/roiresultentry.h"
+
+struct ResultBuckets
+{
+    // Per-ROI result key -> verdict, in key (time) order.
+    using RoiResults = QMap<QString, RoiResultEntry>;
+
+    double bucketSeconds = 3600.0;
+    QList<QStringList> bucketLabels{QStringList(), QStringList()};  // [start labels, end labels], "MM-dd hh:mm:ss"
+    QList<int> okCounts;
+    QList<int> ngCounts;
+    QDateTime rangeStart;
+    QDateTime rangeEnd;
+    QDateTime lastCycleStart;
+    bool cycleNg = false;
+    int totalCycles = 0;
+    int ngCycles = 0;
+    double ngRate = 0.0;  // percent; 0 when no cycle was counted
+
+    // 24 one-hour buckets of `today`.
+    void BuildDayBuckets(const QDate &today);
+    // Buckets of the filter's range: one per hour up to 24 hours, else 24 equal ones; the last ends at the
+    // range end.
+    void BuildRangeBuckets(const ResultFilter &filter);
+    // Counts each moulding cycle of `results` that matches the filter once, in the bucket of its cycle start;
+    // a cycle is NG when any of its matching entries is NG.
+    void CountCyclesPerBucket(const ResultFilter &filter, const RoiResults &results);
+    // [OK counts, NG counts].
+    QList<QList<int>> GetBucketCounts() const { return {okCounts, ngCounts}; }
+};
