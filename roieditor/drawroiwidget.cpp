@@ -13,8 +13,8 @@
 #include "core/system/globals.h"
 #include "results/picturefolders.h"
 #include "roieditor/editorhost.h"
+#include "vision/templatefiles.h"
 
-QString TemplateTimeText;
 int ImageSource = -1;
 
 DrawROIWidget::DrawROIWidget(QWidget *parent) : QWidget(parent)
@@ -112,6 +112,5 @@ void DrawROIWidget::SlotSaveData() {}
 
 void DrawROIWidget::GetTempTIme(int c, int d, int n)
 {
-    const QFileInfo file(QStringLiteral("%1/template%2.bmp").arg(PictureFolders::TemplateFolder(c, d)).arg(n));
-    TemplateTimeText = file.exists() ? file.lastModified().toString(QStringLiteral("yyyy-MM-dd hh.mm.ss")) : QString();
+    TemplateTimeText = TemplateFiles::ModifiedTimeText(c, d, n);
 }

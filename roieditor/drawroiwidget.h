@@ -57,7 +57,5 @@ private:
     QImage recordImage_;
 };
 
-// The modification time of the template file last looked up by DrawROIWidget::GetTempTIme.
-extern QString TemplateTimeText;
 // The editor's image source (DrawROIWidget::Source); -1 while nothing is edited. Written only by the editor.
 extern int ImageSource;

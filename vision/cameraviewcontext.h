@@ -58,6 +58,18 @@ public:
     virtual int PictureState(int camera, int position) const = 0;
     virtual void SetPictureState(int camera, int position, int state) = 0;
 
+    // What the camera panels' titles show: the detection and display states (CycleState's values), the
+    // remaining delay in seconds of the first position whose delay runs (0 when none) and the camera's
+    // production counters.
+    virtual int DetectionState() const = 0;
+    virtual int DisplayState() const = 0;
+    virtual double DelayCountdown() const = 0;
+    virtual quint32 CameraNgCount(int camera) const = 0;
+    virtual quint32 CameraTotalCount(int camera) const = 0;
+    // The ROI title's camera label: hides the image picker when it is shown, else shows it window-modal at
+    // (0, y).
+    virtual void ToggleImagePicker(int y) = 0;
+
     // The context of the process: the one set last, else a default state with everything at rest
     // (live source, normal view, all cameras shown, no zoom), which logs operator lines to the program log.
     static CameraViewContext *Current();

@@ -50,3 +50,19 @@ void CameraViewState::SetPictureState(int camera, int position, int state)
     if (camera >= 0 && camera < MaxCameras && position >= 0 && position < MaxPositions)
         pictureStates[camera][position] = state;
 }
+
+quint32 CameraViewState::CameraNgCount(int camera) const
+{
+    return camera >= 0 && camera < MaxCameras ? ngCounts[camera] : 0;
+}
+
+quint32 CameraViewState::CameraTotalCount(int camera) const
+{
+    return camera >= 0 && camera < MaxCameras ? totalCounts[camera] : 0;
+}
+
+void CameraViewState::ToggleImagePicker(int y)
+{
+    ++pickerToggles;
+    pickerY = y;
+}

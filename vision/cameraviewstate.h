@@ -33,6 +33,12 @@ public:
     bool SafetyDoorRun() const override { return safetyDoorRun; }
     int PictureState(int camera, int position) const override;
     void SetPictureState(int camera, int position, int state) override;
+    int DetectionState() const override { return detectionState; }
+    int DisplayState() const override { return displayState; }
+    double DelayCountdown() const override { return delayCountdown; }
+    quint32 CameraNgCount(int camera) const override;
+    quint32 CameraTotalCount(int camera) const override;
+    void ToggleImagePicker(int y) override;
 
     int selectedCamera = MaxCameras;
     int viewMode = NormalView;
@@ -52,6 +58,13 @@ public:
     QVector<int> temperatures;
     bool safetyDoorRun = false;
     int pictureStates[MaxCameras][MaxPositions] = {};
+    int detectionState = 1;  // running
+    int displayState = 3;    // waiting
+    double delayCountdown = 0.0;
+    quint32 ngCounts[MaxCameras] = {};
+    quint32 totalCounts[MaxCameras] = {};
+    int pickerToggles = 0;   // calls of ToggleImagePicker
+    int pickerY = -1;        // y of the last call
 
     // The operator log; unset, lines go to the program log.
     std::function<void(const QString &)> operatorLog;

@@ -1,15 +1,18 @@
-// One camera panel of the camera box: a title line, the camera view and the report area (an empty frame
-// named "CameraReportForm" for now). The title names the camera; in ROI editing it shows the editor's
-// picture text.
+// One camera panel of the camera box: the title stack (normal title, ROI-editing title), the camera view
+// and the camera's report form with its hide button, arranged side by side or one below the other.
 #pragma once
 
 #include <QWidget>
 
 class CameraInterface;
+class CameraReportForm;
 class CameraWgtBox;
+class CameraWgt_DataWidget_Title;
+class CameraWgt_DataWidget_Title_Normal;
+class CameraWgt_DataWidget_Title_SetROI;
 class CammerWidget;
 class QBoxLayout;
-class QLabel;
+class QPushButton;
 class QStackedWidget;
 class QVBoxLayout;
 
@@ -20,39 +23,56 @@ public:
     CameraWgt_DataWidget(int camera, CameraWgtBox *box, CameraInterface *device);
 
     int CameraIndex() const { return camera_; }
+    CameraWgtBox *Box() const { return box_; }
     CammerWidget *View() const { return view_; }
-    QWidget *ReportForm() const { return report_; }
+    CameraReportForm *ReportForm() const { return report_; }
+    QPushButton *HideButton() const { return hideButton_; }
+    CameraWgt_DataWidget_Title_Normal *NormalTitle() const { return normalTitle_; }
+    CameraWgt_DataWidget_Title_SetROI *SetROITitle() const { return roiTitle_; }
+    int RememberedReportHeight() const { return reportHeight_; }
 
     // Only enabled panels take part in the grid.
     bool IsPanelEnabled() const { return enabled_; }
     void SetPanelEnabled(bool enabled) { enabled_ = enabled; }
 
-    // Visible for -1 or its own camera; a disabled panel does nothing.
+    // Visible for -1 or its own camera; then the title offers the selector when one camera is shown.
+    // A panel that is not enabled does nothing.
     void SelectCamera(int index);
-    // 0, 1: normal title with report area; 2, 3: ROI title without it.
+    // 0, 1: normal title with the report form; 2: ROI title without it; 3: ROI title with the template
+    // line. Other values change nothing.
     void SetTitleMode(int mode);
     int TitleMode() const { return titleMode_; }
-    // Report area beside (true) or below (false) the view.
+    // Report form beside (true) or below (false) the view.
     void SetArrangement(bool side);
     bool Arrangement() const { return side_; }
-    // Switches to the ROI title and shows `text` as its picture information.
-    void ShowSetROITitle(const QString &text);
-    QString InfoText() const;
+    // Switches the title stack to the ROI title and returns it.
+    CameraWgt_DataWidget_Title_SetROI *ShowSetROITitle();
+    // The title on the current page.
+    CameraWgt_DataWidget_Title *CurrentTitle() const;
 
 signals:
     void sigChangeCameraLayout(int index);
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    // Keeps the report form as tall as the view.
+    void FollowViewHeight();
+
     int camera_;
     CameraWgtBox *box_;
     bool enabled_ = true;
     bool side_ = false;
     int titleMode_ = 0;
+    int reportHeight_ = 0;
     QStackedWidget *titles_;
-    QLabel *normalTitle_;
-    QLabel *roiTitle_;
+    CameraWgt_DataWidget_Title_Normal *normalTitle_;
+    CameraWgt_DataWidget_Title_SetROI *roiTitle_;
     CammerWidget *view_;
-    QWidget *report_;
+    CameraReportForm *report_;
+    QPushButton *hideButton_;
     QVBoxLayout *layout_;
     QBoxLayout *content_ = nullptr;
 };

@@ -2,11 +2,12 @@
 #include "vision/camerawgtbox.h"
 
 #include <QSplitter>
-#include <QtMath>
 
 #include "core/system/globals.h"
+#include "vision/cameragridlayout.h"
 #include "vision/cameraviewcontext.h"
 #include "vision/camerawgt_datawidget.h"
+#include "widgets/stylehelpers.h"
 
 CameraWgtBox::CameraWgtBox(const QList<CameraInterface *> &cameras, QWidget *parent)
     : QMainWindow(parent), cameras_(cameras)
@@ -22,6 +23,7 @@ CameraWgtBox::CameraWgtBox(const QList<CameraInterface *> &cameras, QWidget *par
         connect(panel, &CameraWgt_DataWidget::sigChangeCameraLayout, this, &CameraWgtBox::slotChangeCameraLayout);
         panels_.append(panel);
     }
+    ApplyBaseStyleSheet(this, QString());
     show();
 }
 
@@ -48,50 +50,52 @@ bool CameraWgtBox::IsPanelVisible(int camera) const
     return panels_.at(camera)->IsPanelEnabled();
 }
 
-int CameraWgtBox::PanelsPerRow(int enabled)
-{
-    if (enabled <= 3)
-        return enabled;
-    if (enabled <= 6)
-        return static_cast<int>(qFloor(qSqrt(enabled)));
-    return static_cast<int>(qCeil(qSqrt(enabled)));
-}
-
-bool CameraWgtBox::ReportBeside(int enabled)
-{
-    return enabled == 1 || enabled >= 4;
-}
-
 void CameraWgtBox::UpdateCameraLayout()
 {
+    // Every panel leaves its row first, so a disabled one is left behind hidden, never inside a row.
     for (CameraWgt_DataWidget *panel : panels_) {
-        panel->setParent(this);
         panel->hide();
+        panel->setParent(this);
     }
     for (QSplitter *row : rows_) {
         row->setParent(nullptr);
         row->deleteLater();
     }
     rows_.clear();
-    QList<CameraWgt_DataWidget *> enabled;
-    for (CameraWgt_DataWidget *panel : panels_) {
-        if (panel->IsPanelEnabled())
-            enabled.append(panel);
-    }
-    const int n = enabled.size();
-    const int perRow = PanelsPerRow(n);
-    const bool side = ReportBeside(n);
-    for (int i = 0; i < n; ++i) {
-        if (i % perRow == 0) {
-            auto *row = new QSplitter(Qt::Horizontal, mainSplitter_);
-            row->setHandleWidth(0);
-            mainSplitter_->addWidget(row);
-            rows_.append(row);
+    QVector<bool> enabled;
+    for (CameraWgt_DataWidget *panel : panels_)
+        enabled.append(panel->IsPanelEnabled());
+    const QVector<QVector<int>> grid = CameraGridLayout::Rows(enabled);
+    int shown = 0;
+    for (const QVector<int> &cameras : grid)
+        shown += cameras.size();
+    const bool side = CameraGridLayout::ReportBeside(shown);
+    for (const QVector<int> &cameras : grid) {
+        auto *row = new QSplitter(Qt::Horizontal, mainSplitter_);
+        row->setHandleWidth(0);
+        mainSplitter_->addWidget(row);
+        rows_.append(row);
+        for (int camera : cameras) {
+            CameraWgt_DataWidget *panel = panels_.at(camera);
+            panel->SetArrangement(side);
+            row->addWidget(panel);
+            panel->show();
         }
-        enabled.at(i)->SetArrangement(side);
-        rows_.last()->addWidget(enabled.at(i));
-        enabled.at(i)->show();
     }
+}
+
+QVector<QVector<int>> CameraWgtBox::GridRows() const
+{
+    QVector<QVector<int>> rows;
+    for (QSplitter *row : rows_) {
+        QVector<int> cameras;
+        for (int i = 0; i < row->count(); ++i) {
+            if (auto *panel = qobject_cast<CameraWgt_DataWidget *>(row->widget(i)))
+                cameras.append(panel->CameraIndex());
+        }
+        rows.append(cameras);
+    }
+    return rows;
 }
 
 void CameraWgtBox::ShowAllCameras()
@@ -118,6 +122,10 @@ void CameraWgtBox::ShowAllCameras()
 
 void CameraWgtBox::slotChangeCameraLayout(int index)
 {
+    // A camera that is not shown cannot be selected alone: every panel would hide and leave the area
+    // empty, so all enabled cameras are shown instead.
+    if (index != -1 && !IsPanelVisible(index))
+        index = -1;
     for (CameraWgt_DataWidget *panel : panels_) {
         if (panel->IsPanelEnabled())
             panel->SelectCamera(index);

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <QVector>
 
 class CameraInterface;
 class CameraWgt_DataWidget;
@@ -28,12 +29,12 @@ public:
     // Shows every enabled panel with equal row and column sizes.
     void ShowAllCameras();
 
-    // Panels per row for n enabled panels, and whether the report form goes beside the view.
-    static int PanelsPerRow(int enabled);
-    static bool ReportBeside(int enabled);
+    // The cameras of the panels in each row of the grid, as laid out.
+    QVector<QVector<int>> GridRows() const;
 
 public slots:
-    // One camera (0..7) or all (-1); sets the main window's selected camera.
+    // One camera (0..7) or all (-1); sets the main window's selected camera. A camera whose panel is not
+    // enabled shows all cameras.
     void slotChangeCameraLayout(int index);
 
 private:

@@ -3,11 +3,14 @@
 
 #include <cstring>
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 
 #include "vision/cammerdata.h"
+
+QString TemplateTimeText;
 
 namespace {
 // Loads `path` as an image of exactly `size` and `depth` bits per pixel, else a null image.
@@ -120,4 +123,10 @@ void TemplateFiles::LoadIgnoreMasks(CammerData &data)
         if (!ReadIgnoreMask(IgnoreMaskPath(data.cameraIndex, d), mask))
             mask.setTo(0);
     }
+}
+
+QString TemplateFiles::ModifiedTimeText(int camera, int position, int k)
+{
+    const QFileInfo file(TemplatePath(camera, position, k));
+    return file.exists() ? file.lastModified().toString(QStringLiteral("yyyy-MM-dd hh.mm.ss")) : QString();
 }

@@ -16,6 +16,8 @@ public:
     static QString TemplatePath(int camera, int position, int k);
     // "./cammer%1%2/ignorepoint.bmp".
     static QString IgnoreMaskPath(int camera, int position);
+    // Last modification of template k as "yyyy-MM-dd hh.mm.ss"; empty when the file does not exist.
+    static QString ModifiedTimeText(int camera, int position, int k);
 
     // Reads a template into the frame buffer `dst` (8-bit one channel or 8-bit four channels): accepted
     // when the file loads, is exactly dst's size and its depth matches the pixel size (8 bits for 1-byte
@@ -33,3 +35,6 @@ public:
     // Every position's ignore mask from its file, or all 0 (nothing ignored).
     static void LoadIgnoreMasks(CammerData &data);
 };
+
+// The modification time of the template file last looked up for the panel titles and the ROI editor.
+extern QString TemplateTimeText;

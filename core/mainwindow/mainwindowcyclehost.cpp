@@ -6,12 +6,15 @@
 #include "core/mainwindow/mojuwizard.h"
 #include "core/params/sysparam.h"
 #include "core/system/boardhelpers.h"
+#include "results/camerareportform.h"
 #include "results/resstatisticsstore.h"
 #include "results/temperaturechartdata.h"
 #include "roieditor/drawroiwidget.h"
 #include "roieditor/imagepickform.h"
 #include "settings/helpwidget.h"
 #include "settings/wizardparawidget.h"
+#include "vision/camerawgt_datawidget.h"
+#include "vision/camerawgtbox.h"
 #include "vision/cammeralgorithm.h"
 #include "vision/cammerwidget.h"
 #include "vision/parallelevaluation.h"
@@ -138,8 +141,12 @@ void MainWindowCycleHost::CountResult(int hour, bool ok, int camera, int positio
 
 void MainWindowCycleHost::SetReportItems(int camera, const CameraReportItems &items)
 {
-    if (camera >= 0 && camera < MaxCameras)
-        reports_[camera] = items;
+    CameraWgt_DataWidget *panel = w_.cameraBox ? w_.cameraBox->GetDataWidget(camera) : nullptr;
+    if (!panel)
+        return;
+    // The form takes its own copy of the rows; nothing of the cycle's list stays shared with it.
+    if (auto *form = panel->findChild<CameraReportForm *>(QStringLiteral("CameraReportForm")))
+        form->SetReportItems(items);
 }
 
 void MainWindowCycleHost::WriteVerdicts(const QVector<ModbusRegisterMap::CameraVerdict> &cameras)

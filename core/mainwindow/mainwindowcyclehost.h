@@ -17,9 +17,6 @@ class MainWindowCycleHost : public CycleHost
 public:
     explicit MainWindowCycleHost(MoJuWizard &window) : w_(window) {}
 
-    // The report rows last given for camera c.
-    const CameraReportItems &ReportItems(int camera) const { return reports_[camera]; }
-
     qint64 NowMs() const override;
     QDateTime Now() const override;
     void StartTimer(int timer, int intervalMs) override;
@@ -64,5 +61,4 @@ private:
 
     MoJuWizard &w_;
     std::unique_ptr<ViewCycleCamera> cameras_[MaxCameras];
-    CameraReportItems reports_[MaxCameras];
 };

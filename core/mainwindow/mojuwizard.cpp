@@ -51,7 +51,11 @@
 #include "settings/systemparamdialog.h"
 #include "settings/widgetchangecamera.h"
 #include "settings/wizardparawidget.h"
+#include "results/camerareportform.h"
+#include "results/camerareportform_model.h"
 #include "vision/camerawgt_datawidget.h"
+#include "vision/camerawgt_datawidget_title.h"
+#include "vision/camerawgt_datawidget_title_setroi.h"
 #include "vision/camerawgtbox.h"
 #include "vision/cammerwidget.h"
 #include "widgets/floatslider.h"
@@ -578,7 +582,7 @@ void MoJuWizard::OnRecentNgImg(QString text)
 {
     for (int c = 0; c < cameraBox->PanelCount(); ++c) {
         if (selectedCamera == CameraCount || selectedCamera == c)
-            cameraBox->GetDataWidget(c)->ShowSetROITitle(text);
+            cameraBox->GetDataWidget(c)->ShowSetROITitle()->SetInfoText(text);
     }
 }
 
@@ -813,9 +817,11 @@ void MoJuWizard::RefreshReports()
     }
 }
 
-const CameraReportItems &MoJuWizard::ReportItems(int camera) const
+CameraReportItems MoJuWizard::ReportItems(int camera) const
 {
-    return cycleHost_->ReportItems(camera);
+    CameraWgt_DataWidget *panel = cameraBox ? cameraBox->GetDataWidget(camera) : nullptr;
+    auto *form = panel ? panel->findChild<CameraReportForm *>(QStringLiteral("CameraReportForm")) : nullptr;
+    return form ? form->Model()->Rows() : CameraReportItems();
 }
 
 // ---- Screens ----
@@ -1003,8 +1009,47 @@ void MoJuWizard::SetDetectionState(int state)
 
 void MoJuWizard::RefreshCameraPanels()
 {
-    // The panels' titles show no run status of their own yet; the ticker's refresh of the visible
-    // panels goes here when they do.
+    if (!cameraBox)
+        return;
+    for (int c = 0; c < cameraBox->PanelCount(); ++c) {
+        CameraWgt_DataWidget *panel = cameraBox->GetDataWidget(c);
+        if (!panel->isVisible())
+            continue;
+        if (CameraWgt_DataWidget_Title *title = panel->CurrentTitle())
+            title->UpdateStatus();
+    }
+}
+
+double MoJuWizard::DelayCountdown() const
+{
+    for (int k = 0; k < DetectCount && k < MaxPositions; ++k) {
+        if (delayTimers[k] && delayTimers[k]->isActive())
+            return remainingDelay[k];
+    }
+    return 0.0;
+}
+
+quint32 MoJuWizard::CameraNgCount(int camera) const
+{
+    return camera >= 0 && camera < MaxCameras ? counters.cameraNg[camera] : 0;
+}
+
+quint32 MoJuWizard::CameraTotalCount(int camera) const
+{
+    return camera >= 0 && camera < MaxCameras ? counters.cameraTotal[camera] : 0;
+}
+
+void MoJuWizard::ToggleImagePicker(int y)
+{
+    if (!imagePicker)
+        return;
+    if (imagePicker->isVisible()) {
+        imagePicker->hide();
+        return;
+    }
+    imagePicker->move(0, y);
+    imagePicker->setWindowModality(Qt::WindowModal);
+    imagePicker->show();
 }
 
 // ---- Machine cycle ----

@@ -104,6 +104,11 @@ public:
     bool SafetyDoorRun() const override { return safetyDoorRun; }
     int PictureState(int camera, int position) const override;
     void SetPictureState(int camera, int position, int state) override;
+    int DisplayState() const override { return displayState; }
+    double DelayCountdown() const override;
+    quint32 CameraNgCount(int camera) const override;
+    quint32 CameraTotalCount(int camera) const override;
+    void ToggleImagePicker(int y) override;
 
     // The access level to act with (2 when password protection is off; a password box below level 1).
     int CheckPermission();
@@ -179,8 +184,8 @@ public:
     // ---- Cycle ----
     // The cycle's state is the CycleState part of the window; its rules run here.
     MachineCycle *cycle() const { return cycle_.get(); }
-    // The report rows of camera c after the last evaluation.
-    const CameraReportItems &ReportItems(int camera) const;
+    // The rows camera c's report form shows.
+    CameraReportItems ReportItems(int camera) const;
 
     // ---- Timers (children of the window) ----
     QTimer *runTimer = nullptr;

@@ -1,6 +1,7 @@
 // The demonstration folder of the run command: after the demo tool has set it up, a manual cavity capture
 // on the simulated cameras reads OK on the empty mould and NG on the mould with a part left in it.
 #include <QDir>
+#include <QLabel>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -13,12 +14,46 @@
 #include "devices/io/modbusserver.h"
 #include "mainwindowfixture.h"
 #include "modbusreadback.h"
+#include "results/camerareportform.h"
+#include "results/camerareportform_model.h"
+#include "vision/camerawgt_datawidget.h"
+#include "vision/camerawgt_datawidget_title_normal.h"
+#include "vision/camerawgtbox.h"
 #include "vision/cammerwidget.h"
+#include "vision/funccodes.h"
 
 namespace {
 QString BinaryDir()
 {
     return QString::fromLocal8Bit(qgetenv("MONITOR_TEST_BINARY_DIR"));
+}
+
+// Each panel's title after the ticker's refresh shows `verdict` in its colour with the counts, and its
+// report lists the defect ROI with its limit and its measured value.
+// An NG stops the machine into the NG view, whose panels carry the editing title; their normal title
+// is refreshed here as the ticker does once the view returns.
+void CheckPanels(MoJuWizard *window, bool ok)
+{
+    window->RefreshCameraPanels();
+    for (int c = 0; c < CameraCount; ++c) {
+        CameraWgt_DataWidget *panel = window->cameraBox->GetDataWidget(c);
+        if (!ok) {
+            QCOMPARE(panel->TitleMode(), 2);
+            panel->NormalTitle()->UpdateStatus();
+        }
+        QLabel *label = panel->NormalTitle()->ResultLabel();
+        QCOMPARE(label->text(), QString::fromLatin1(ok ? "OK" : "NG"));
+        QCOMPARE(label->property("isok").toBool(), ok);
+        QVERIFY(label->styleSheet().contains(QLatin1String(ok ? "#4CAF50" : "#F44336")));
+        QVERIFY(panel->NormalTitle()->DetectReportLabel()->text().contains(QStringLiteral("总数 ")));
+        const CameraReportItems rows = panel->ReportForm()->Model()->Rows();
+        QVERIFY(!rows.isEmpty());
+        const CameraReportItem &roi = rows.first();
+        QCOMPARE(roi.tool, CammerWidget::FuncName(FuncCode::Defect));
+        QCOMPARE(roi.upper, double(window->cammerWidgets[c]->liveRecord.area[RoiSlot(1, 0)]));
+        QCOMPARE(roi.value, double(window->cammerWidgets[c]->roiValue[RoiSlot(1, 0)]));
+        QCOMPARE(roi.ok, ok);
+    }
 }
 
 bool CopyFile(const QString &from, const QString &to)
@@ -58,10 +93,13 @@ private slots:
         QVERIFY(CameraSimulation);
         QCOMPARE(CameraCount, 2);
 
+        // The ticker refreshes the panels that are shown.
+        window->show();
         window->SlotManualTrig(1);
         window->Run();
         QCOMPARE(ReadRegisters(*window->modbusServer, 150, 1), QVector<int>{1});
         QVERIFY(!window->lastVerdictNg);
+        CheckPanels(window, true);
         window->SlotManualTrig(1);
         window->Run();
         QCOMPARE(ReadRegisters(*window->modbusServer, 150, 1), QVector<int>{2});
@@ -69,6 +107,7 @@ private slots:
         QVERIFY(!window->cammerWidgets[0]->overallOk);
         QVERIFY(!window->cammerWidgets[1]->overallOk);
         QCOMPARE(window->counters.mouldsTotal, 0u);
+        CheckPanels(window, false);
 
         fixture.destroy();
         QSqlDatabase::database(QString::fromLatin1(ParameterManager::ParamConnection), false).close();
