@@ -21,6 +21,8 @@ listenAddress=127.0.0.1
 backlightFile=backlight
 [io]
 serialDevice=no-io-board
+[cameras]
+gigeAddresses=127.0.0.1
 INI
 fi
 cd "$work"

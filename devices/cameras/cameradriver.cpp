@@ -1,6 +1,7 @@
 // The built-in list of camera driver classes.
 #include "devices/cameras/cameradriver.h"
 
+#include "devices/cameras/hikcamera.h"
 #include "devices/cameras/hikircamera.h"
 
 QList<CameraDriver> &CameraDriverList()
@@ -11,6 +12,7 @@ QList<CameraDriver> &CameraDriverList()
     // it is only the fallback when nothing opens.
     static QList<CameraDriver> drivers = {
         {0x10, [] { return new HikIRCamera; }},
+        {HikCamera::VendorBit, [] { return static_cast<CameraInterface *>(new HikCamera); }},
     };
     return drivers;
 }

@@ -41,6 +41,8 @@ MainWindowFixture::MainWindowFixture() : previousLive_(SysParamLive), previousEd
     settings_ = BaseSettings;
     writeSettings(QByteArray());
     ResetCameraRegistry();
+    // No vendor driver looks for real devices (GigE discovery would broadcast); addCameras puts fakes in.
+    CameraDriverList().clear();
 }
 
 MainWindowFixture::~MainWindowFixture()

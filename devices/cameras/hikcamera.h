@@ -1,0 +1,94 @@
+// The GigE Vision / USB3 Vision area-camera driver: enumerates the devices of the makers it serves,
+// opens one by serial number, sets exposure, gain, sharpness, gamma, frame rate and trigger through
+// GenICam features, and keeps the newest frame (grey, or B, G, R, 0 in colour mode).
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+#include "devices/cameras/cameraframestore.h"
+#include "devices/cameras/camerainterface.h"
+#include "platform/genicamdevice.h"
+
+class HikCamera : public CameraInterface
+{
+    Q_OBJECT
+public:
+    static constexpr const char *InterfaceId = "hikcamera_IID";
+    static constexpr int VendorBit = 0x8;
+    static constexpr int MaxTableDevices = 256;
+    static constexpr int SerialChars = 16;
+    // monitor.ini key: GigE Vision addresses to probe by unicast instead of broadcast discovery.
+    static constexpr const char *AddressesKey = "cameras/gigeAddresses";
+
+    explicit HikCamera(const CameraInfo &info = CameraInfo());
+    ~HikCamera() override;
+
+    bool OpenCamera() override;
+    void CloseCamera() override;
+    bool StartGrabbing() override;
+    void StopGrabbing() override;
+    void StopAndClose() override;
+    bool Reconnect() override;
+    QJsonObject SetAutoExposure(bool) override { return QJsonObject(); }
+    void SetExposure(int milliseconds) override;
+    void SetGain(int gain) override;
+    void SetSharpness(int sharpness) override;
+    void SetContrast(int) override {}
+    void SetGamma(int gamma) override;
+    void Reserved23() override {}
+    void SetAutoWDR(bool) override {}
+    void WhiteBalanceOnce() override {}
+    void SetAutoExp(bool) override {}
+    void SetColorMode(bool colour) override { frames_.SetColorMode(colour); }
+    void SetDisplayWidget(QWidget *) override {}
+    void SetMirror(bool, bool) override {}
+    void SetFrameRate(int index) override;
+    void SetTemperatureRegions(QVariant, int) override {}
+    void GetTemperature(QVariant, QVariant &, int) override {}
+    bool FramesSinceLastCheck(int *count) override { return frames_.FramesSinceLastCheck(count); }
+    void SetTriggerMode(bool on) override;
+    void LoadSimulatedFrame() override {}
+    bool IsColorMode() override { return frames_.IsColorMode(); }
+    void GetImageSize(int *width, int *height) override;
+    QString GetInterfaceID() override { return InterfaceId; }
+    QString GetSerialNumber() override { return serialText_; }
+    bool GetFrame(uchar *dst) override { return frames_.TakeFrame(dst); }
+    void LoadUserSet(SysParam *record, int camera) override;
+    QList<CameraInfo> EnumerateDevices() override;
+    int DeviceCount() override { return 12; }
+    CameraInterface *CreateInstance(CameraInfo info) override;
+    int GetCameraKind() override;
+    bool IsConnected() override { return connected_.load(); }
+
+    bool IsColourCapable() const { return colourCapable_; }
+    // Frames that arrived but could not be stored (unknown format, too short).
+    quint32 RejectedFrames() const { return rejected_.load(); }
+
+    // The maker test: the transport layer's manufacturer name holds "Hik" or "GEV".
+    static bool ServesMaker(const QByteArray &manufacturer);
+    // The devices of the last enumeration that passed the maker test, shared by every instance.
+    static const QList<GenICamDevice::Info> &DeviceTable();
+
+private:
+    // Creates a handle for `info` and opens it exclusively; logs the failure code.
+    bool OpenHandle(const GenICamDevice::Info &info);
+    void OnFrame(const GenICamDevice::Frame &frame);
+    void OnException(unsigned message);
+    // Library thread: one WARNING per run of frames that cannot be stored.
+    void RejectFrame(const char *reason, const GenICamDevice::Frame &frame);
+
+    CameraFrameStore frames_;
+    std::unique_ptr<GenICamDevice> handle_;
+    std::unique_ptr<GenICamDevice::Info> chosen_;
+    QString serialText_;
+    bool colourCapable_ = true;
+    std::atomic<bool> connected_{true};
+    std::vector<uchar> conversion_;  // packed RGB of a colour frame; under the frame mutex
+    std::atomic<quint32> rejected_{0};
+    bool rejecting_ = false;         // library thread only
+};

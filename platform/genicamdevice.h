@@ -1,0 +1,113 @@
+// The GigE Vision / USB3 Vision camera library layer the area-camera driver calls: enumeration, one
+// device handle with typed GenICam features, grabbing with frame and loss callbacks, pixel conversion.
+// Implemented over Aravis; its headers stay in the .cpp (GLib's `signals` members break under Qt).
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <functional>
+#include <memory>
+
+class GenICamDevice
+{
+public:
+    // Transport layers, as a mask for Enumerate.
+    static constexpr int LayerGige = 0x1;
+    static constexpr int LayerUsb = 0x4;
+
+    // Status codes: 0 is success, everything else a failure the driver may log as 8 hex digits.
+    static constexpr quint32 Ok = 0;
+    static constexpr quint32 ErrorGeneral = 0x80000001;
+    static constexpr quint32 ErrorParameter = 0x80000002;
+    static constexpr quint32 ErrorAccessDenied = 0x80000003;
+    static constexpr quint32 ErrorNoAnswer = 0x80000004;
+    static constexpr quint32 ErrorNotOpen = 0x80000005;
+    static constexpr quint32 ErrorFeature = 0x80000006;
+    static constexpr quint32 ErrorPixelFormat = 0x80000007;
+    static constexpr quint32 ErrorBufferSize = 0x80000008;
+
+    // The one exception message: the device stopped answering its control channel.
+    static constexpr unsigned MessageDeviceLost = 0x8001;
+
+    // Pixel formats (GenICam pixel-format numbers).
+    static constexpr quint32 PixelMono8 = 0x01080001;
+    static constexpr quint32 PixelBayerRG8 = 0x01080009;
+    static constexpr quint32 PixelRgb8 = 0x02180014;
+
+    // One device found by Enumerate; names as its transport layer reports them.
+    struct Info
+    {
+        int layer = 0;            // LayerGige or LayerUsb
+        QByteArray manufacturer;  // transport-layer manufacturer name
+        QByteArray model;
+        QByteArray serial;
+        QByteArray address;       // GigE: the device's IPv4 address; USB: empty
+        QByteArray deviceId;      // the library's own name of the device, for opening without an address
+        QByteArray interfaceAddress;  // GigE found by unicast: the local address that reaches it
+    };
+
+    // One delivered frame; valid only during the callback.
+    struct Frame
+    {
+        const uchar *data = nullptr;
+        int length = 0;
+        int width = 0;
+        int height = 0;
+        quint32 pixelType = 0;
+    };
+
+    using FrameCallback = std::function<void(const Frame &)>;
+    using ExceptionCallback = std::function<void(unsigned message)>;
+
+    // Where Enumerate looks for GigE Vision devices: empty (default) = the library's broadcast discovery
+    // on every interface; otherwise only these IPv4 addresses, each asked by one unicast discovery.
+    static void SetProbeAddresses(const QStringList &addresses);
+    static QStringList ProbeAddresses();
+
+    // The devices on the layers of `layerMask`, in the library's order.
+    static QList<Info> Enumerate(int layerMask);
+
+    // A handle for `info`; null when the record names no device.
+    static std::unique_ptr<GenICamDevice> Create(const Info &info);
+    ~GenICamDevice();
+
+    // Connects to the device (access mode 1: exclusive control).
+    quint32 Open(int accessMode);
+    // Stops grabbing and disconnects; no callback runs once it returns.
+    void Close();
+    bool IsOpen() const;
+
+    quint32 GetInt(const char *name, qint64 *value, qint64 *min = nullptr, qint64 *max = nullptr);
+    quint32 SetInt(const char *name, qint64 value);
+    quint32 GetFloat(const char *name, double *value, double *min = nullptr, double *max = nullptr);
+    quint32 SetFloat(const char *name, double value);
+    quint32 GetEnum(const char *name, qint64 *value);
+    quint32 SetEnum(const char *name, qint64 value);
+    quint32 GetBool(const char *name, bool *value);
+    quint32 SetBool(const char *name, bool value);
+    quint32 GetString(const char *name, QByteArray *value);
+    quint32 Command(const char *name);
+
+    // Callbacks run in library threads; register before grabbing starts.
+    quint32 RegisterFrameCallback(FrameCallback callback);
+    quint32 RegisterExceptionCallback(ExceptionCallback callback);
+
+    quint32 StartGrabbing();
+    // Waits for a running frame callback to return: afterwards none runs until the next start.
+    quint32 StopGrabbing();
+
+    // Converts `frame` (Mono8, BayerRG8 or RGB8) to packed RGB8 (PixelRgb8 only) into dst, which holds
+    // dstSize bytes; ErrorPixelFormat for another format, ErrorBufferSize when the frame is shorter than
+    // its size or dst too small.
+    static quint32 ConvertPixelType(const Frame &frame, quint32 dstType, uchar *dst, int dstSize);
+
+private:
+    GenICamDevice();
+
+    struct Private;
+    std::unique_ptr<Private> d;
+};

@@ -1,0 +1,508 @@
+// The GigE Vision area-camera driver against the GenICam library's simulated camera on 127.0.0.1:
+// enumeration by maker, scales both ways, frame rates, grey and colour frames over the stream protocol,
+// frames that cannot be stored, trigger mode, the open-error line, loss and reconnect by serial number.
+#include <QtTest>
+
+#include <memory>
+
+#include "core/params/appsettings.h"
+#include "core/system/globals.h"
+#include "core/params/sysparam.h"
+#include "core/params/sysparamslots.h"
+#include "core/text/texttable.h"
+#include "devices/cameras/hikcamera.h"
+#include "messagecapture.h"
+#include "platform/genicamdevice.h"
+#include "simulatedgigecamera.h"
+#include "testworkdir.h"
+#include "vision/cameralink.h"
+#include "vision/camerawatchdog.h"
+
+namespace {
+
+using Sim = SimulatedGigeCamera;
+
+constexpr int FrameWaitMs = 5000;
+
+// A working folder whose monitor.ini points discovery at the loopback address only.
+struct LoopbackSettings
+{
+    LoopbackSettings()
+    {
+        dir.writeFile(AppSettings::FileName(), "[cameras]\ngigeAddresses=127.0.0.1\n");
+        AppSettings::Reload();
+    }
+    ~LoopbackSettings() { AppSettings::Reload(); }
+    TestWorkDir dir;
+};
+
+// An enumerated, opened instance of the simulator's device.
+std::unique_ptr<HikCamera> OpenFirst(bool colour)
+{
+    HikCamera prototype;
+    const QList<CameraInfo> devices = prototype.EnumerateDevices();
+    if (devices.isEmpty())
+        return nullptr;
+    std::unique_ptr<HikCamera> camera(static_cast<HikCamera *>(prototype.CreateInstance(devices.first())));
+    camera->SetColorMode(colour);
+    if (!camera->OpenCamera())
+        return nullptr;
+    return camera;
+}
+
+// Waits for a frame newer than the ones taken so far and copies it.
+bool NextFrame(HikCamera &camera, QByteArray &frame)
+{
+    int width = 0, height = 0;
+    camera.GetImageSize(&width, &height);
+    frame = QByteArray(width * height * (camera.IsColorMode() ? 4 : 1), '\x7f');
+    uchar *dst = reinterpret_cast<uchar *>(frame.data());
+    camera.GetFrame(dst);  // drops a frame stored before the change the caller made
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < FrameWaitMs) {
+        if (camera.GetFrame(dst))
+            return true;
+        QTest::qWait(5);
+    }
+    return false;
+}
+
+// Frames stored over `ms`.
+int FramesOver(HikCamera &camera, int ms)
+{
+    int count = 0;
+    camera.FramesSinceLastCheck(&count);
+    QTest::qWait(ms);
+    camera.FramesSinceLastCheck(&count);
+    return count;
+}
+
+QByteArray Repeated(const QByteArray &pixel, int times)
+{
+    QByteArray bytes;
+    for (int i = 0; i < times; ++i)
+        bytes += pixel;
+    return bytes;
+}
+
+}  // namespace
+
+class TestHikCamera : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        FillTextTable();
+        LanguageIndex = 1;
+    }
+
+    void makerTest_data()
+    {
+        QTest::addColumn<QByteArray>("maker");
+        QTest::addColumn<bool>("listed");
+        QTest::newRow("Hikrobot") << QByteArray("Hikrobot") << true;
+        QTest::newRow("GEV in the name") << QByteArray("Vendor GEV") << true;
+        QTest::newRow("another maker") << QByteArray("Aravis") << false;
+        QTest::newRow("lower-case hik") << QByteArray("hikvision") << false;
+    }
+
+    // Only the makers the driver serves are listed, each keyed by its serial number.
+    void makerTest()
+    {
+        QFETCH(QByteArray, maker);
+        QFETCH(bool, listed);
+        LoopbackSettings settings;
+        Sim::Setup setup;
+        setup.maker = maker;
+        Sim sim(setup);
+        QVERIFY(sim.Start());
+        HikCamera prototype;
+        const QList<CameraInfo> devices = prototype.EnumerateDevices();
+        QCOMPARE(devices.size(), listed ? 1 : 0);
+        QCOMPARE(HikCamera::DeviceTable().size(), devices.size());
+        if (!listed)
+            return;
+        QCOMPARE(devices.first().index, 0);
+        QCOMPARE(devices.first().interfaceId, QString::fromLatin1(HikCamera::InterfaceId));
+        QCOMPARE(devices.first().Key(), setup.serial);
+    }
+
+    // Nothing listens on the probed address: an empty list, found quickly.
+    void noDeviceOnTheAddress()
+    {
+        LoopbackSettings settings;
+        QElapsedTimer took;
+        took.start();
+        HikCamera prototype;
+        QVERIFY(prototype.EnumerateDevices().isEmpty());
+        QVERIFY(took.elapsed() < 3000);
+    }
+
+    void scales_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<double>("device");
+        QTest::newRow("gain 32 is 10 dB of 0..20") << "gain" << 32 << 10.0;
+        QTest::newRow("gain 64 is the maximum") << "gain" << 64 << 20.0;
+        QTest::newRow("gamma 125 is 2.0 of 0..4") << "gamma" << 125 << 2.0;
+        QTest::newRow("gamma 250 is the maximum") << "gamma" << 250 << 4.0;
+        QTest::newRow("gamma 3 keeps its step") << "gamma" << 3 << 0.048;
+        QTest::newRow("sharpness 50 is 100 of 0..200") << "sharpness" << 50 << 100.0;
+        QTest::newRow("exposure 20 ms is 20000 us") << "exposure" << 20 << 20000.0;
+    }
+
+    // Each setting reaches the device on its range, and the user-set read-back gives the system value.
+    void scales()
+    {
+        QFETCH(QString, setting);
+        QFETCH(int, value);
+        QFETCH(double, device);
+        LoopbackSettings settings;
+        Sim sim;
+        QVERIFY(sim.Start());
+        std::unique_ptr<HikCamera> camera = OpenFirst(false);
+        QVERIFY(camera);
+        SysParam record;
+        int slot = 0;
+        double sent = 0;
+        if (setting == "gain") {
+            sim.WriteRegister(Sim::GainAutoRegister, 2);
+            camera->SetGain(value);
+            sent = sim.ReadFloat(Sim::GainRegister);
+            QCOMPARE(sim.ReadRegister(Sim::GainAutoRegister), 0u);
+            slot = Slot::Gain0;
+        } else if (setting == "gamma") {
+            camera->SetGamma(value);
+            sent = sim.ReadFloat(Sim::GammaRegister);
+            slot = Slot::Gamma0;
+        } else if (setting == "sharpness") {
+            camera->SetSharpness(value);
+            sent = sim.ReadRegister(Sim::SharpnessRegister);
+            slot = Slot::Sharpness0;
+        } else {
+            camera->SetExposure(value);
+            sent = sim.ReadRegister(Sim::ExposureRegister);
+            slot = Slot::Exposure0;
+        }
+        QCOMPARE(float(sent), float(device));
+        camera->LoadUserSet(&record, 3);
+        QCOMPARE(record.slot[slot + 3], value);
+    }
+
+    // A gain range without width: the setting sends the minimum and the read-back stores 0.
+    void degenerateGainRange()
+    {
+        LoopbackSettings settings;
+        Sim sim;
+        QVERIFY(sim.Start());
+        sim.WriteFloat(Sim::GainMaxRegister, 0.0f);
+        std::unique_ptr<HikCamera> camera = OpenFirst(false);
+        QVERIFY(camera);
+        sim.WriteFloat(Sim::GainRegister, 5.0f);
+        camera->SetGain(40);
+        QCOMPARE(sim.ReadFloat(Sim::GainRegister), 0.0f);
+        SysParam record;
+        record.slot[Slot::Gain0] = 17;
+        camera->LoadUserSet(&record, 0);
+        QCOMPARE(record.slot[Slot::Gain0], 0);
+    }
+
+    // The open enables sharpness and gamma and sets a heartbeat time-out the library's beat keeps up with.
+    void openSetsUpTheDevice()
+    {
+        LoopbackSettings settings;
+        Sim sim;
+        QVERIFY(sim.Start());
+        std::unique_ptr<HikCamera> camera = OpenFirst(false);
+        QVERIFY(camera);
+        QCOMPARE(sim.ReadRegister(Sim::SharpnessEnableRegister), 1u);
+        QCOMPARE(sim.ReadRegister(Sim::GammaEnableRegister), 1u);
+        QCOMPARE(sim.ReadRegister(Sim::UserSetSelectorRegister), 0u);
+        QCOMPARE(sim.ReadRegister(Sim::HeartbeatTimeoutRegister), 3000u);
+        int width = 0, height = 0;
+        camera->GetImageSize(&width, &height);
+        QCOMPARE(width, 64);
+        QCOMPARE(height, 48);
+    }
+
+    void frameRate_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<quint32>("periodUs");  // of 50 frames a second at most
+        QTest::newRow("index 0: the maximum") << 0 << 20000u;
+        QTest::newRow("index 2: half") << 2 << 40000u;
+        QTest::newRow("index 5: an eighth") << 5 << 160000u;
+        QTest::newRow("index 9 clamps to an eighth") << 9 << 160000u;
+        QTest::newRow("index -1 clamps to the maximum") << -1 << 20000u;
+    }
+
+    void frameRate()
+    {
+        QFETCH(int, index);
+        QFETCH(quint32, periodUs);
+        LoopbackSettings settings;
+        Sim sim;
+        QVERIFY(sim.Start());
+        sim.WriteRegister(Sim::FramePeriodRegister, 100000);
+        std::unique_ptr<HikCamera> camera = OpenFirst(false);
+        QVERIFY(camera);
+        camera->SetFrameRate(index);
+        QCOMPARE(sim.ReadRegister(Sim::FramePeriodRegister), periodUs);
+    }
+
+    void frames_data()
+    {
+        QTest::addColumn<QByteArray>("model");
+        QTest::addColumn<bool>("colour");
+        QTest::addColumn<quint32>("format");
+        QTest::addColumn<QByteArray>("pixel");     // what every pixel of the frame holds
+        QTest::addColumn<int>("filledPixels");     // of 64 x 48; the rest stays 0
+        const int all = 64 * 48;
+        QTest::newRow("colour model, colour mode, Bayer RG") << QByteArray("MV-SIM100-GC") << true << 0x01080009u
+                                                            << QByteArray("\x32\x64\xc8\x00", 4) << all;
+        QTest::newRow("colour model, colour mode, mono") << QByteArray("MV-SIM100-GC") << true << 0x01080001u
+                                                        << QByteArray("\x4d\x4d\x4d\x00", 4) << all;
+        QTest::newRow("colour model, grey mode") << QByteArray("MV-SIM100-GC") << false << 0x01080001u
+                                                << QByteArray("\x4d", 1) << all;
+        // A mono model delivers its grey bytes into the first quarter of a colour frame.
+        QTest::newRow("mono model, colour mode") << QByteArray("MV-SIM100-GM") << true << 0x01080001u
+                                                << QByteArray("\x4d\x4d\x4d\x4d", 4) << all / 4;
+    }
+
+    // Frames travel over the stream protocol into the frame store in the format of the mode.
+    void frames()
+    {
+        QFETCH(QByteArray, model);
+        QFETCH(bool, colour);
+        QFETCH(quint32, format);
+        QFETCH(QByteArray, pixel);
+        QFETCH(int, filledPixels);
+        LoopbackSettings settings;
+        Sim::Setup setup;
+        setup.model = model;
+        setup.pixelFormat = format;
+        Sim sim(setup);
+        sim.SetPicture(0x4d, 0xc8, 0x64, 0x32);
+        QVERIFY(sim.Start());
+        std::unique_ptr<HikCamera> camera = OpenFirst(colour);
+        QVERIFY(camera);
+        QCOMPARE(camera->IsColourCapable(), !model.endsWith('M'));
+        QVERIFY(camera->StartGrabbing());
+        QByteArray frame;
+        QVERIFY(NextFrame(*camera, frame));
+        QCOMPARE(frame.size(), 64 * 48 * (colour ? 4 : 1));
+        const int filledBytes = filledPixels * pixel.size();
+        QCOMPARE(frame.left(filledBytes), Repeated(pixel, filledPixels));
+        QCOMPARE(frame.mid(filledBytes), QByteArray(frame.size() - filledBytes, '\0'));
+        camera->StopAndClose();
+    }
+
+    // The user set chooses Bayer RG for a colour model in colour mode, mono otherwise.
+    void userSetPixelFormat_data()
+    {
+        QTest::addColumn<QByteArray>("model");
+        QTest::addColumn<bool>("colour");
+        QTest::addColumn<quint32>("format");
+        QTest::newRow("colour model, colour mode") << QByteArray("MV-SIM100-GC") << true << 0x01080009u;
+        QTest::newRow("colour model, grey mode") << QByteArray("MV-SIM100-GC") << false << 0x01080001u;
+        QTest::newRow("mono model, colour mode") << QByteArray("MV-SIM100-GM") << true << 0x01080001u;
+    }
+
+    void userSetPixelFormat()
+    {
+        QFETCH(QByteArray, model);
+        QFETCH(bool, colour);
+        QFETCH(quint32, format);
+        LoopbackSettings settings;
+        Sim::Setup setup;
+        setup.model = model;
+        setup.pixelFormat = 0x02180014;  // RGB8, neither of the two
+        Sim sim(setup);
+        QVERIFY(sim.Start());
+        std::unique_ptr<HikCamera> camera = OpenFirst(colour);
+        QVERIFY(camera);
+        SysParam record;
+        camera->LoadUserSet(&record, 0);
+        QCOMPARE(sim.ReadRegister(Sim::PixelFormatRegister), format);
+        QByteArray frame;
+        QVERIFY2(NextFrame(*camera, frame), "grabbing runs again after the user set");
+    }
+
+    void unstorableFrames_data()
+    {
+        QTest::addColumn<bool>("colour");
+        QTest::addColumn<quint32>("badRegister");
+        QTest::addColumn<quint32>("badValue");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("colour mode, Bayer GR is not converted")
+            << true << quint32(Sim::PixelFormatRegister) << 0x01080008u << "is not converted";
+        QTest::newRow("grey mode, a frame shorter than the frame")
+            << false << quint32(Sim::WidthRegister) << 32u << "shorter than the frame";
+    }
+
+    // Frames that cannot be stored leave the counter and the frame alone, with one WARNING a run.
+    void unstorableFrames()
+    {
+        QFETCH(bool, colour);
+        QFETCH(quint32, badRegister);
+        QFETCH(quint32, badValue);
+        QFETCH(QString, reason);
+        LoopbackSettings settings;
+        Sim::Setup setup;
+        setup.pixelFormat = colour ? 0x01080009u : 0x01080001u;
+        Sim sim(setup);
+        QVERIFY(sim.Start());
+        std::unique_ptr<HikCamera> camera = OpenFirst(colour);
+        QVERIFY(camera);
+        QVERIFY(camera->StartGrabbing());
+        QByteArray frame;
+        QVERIFY(NextFrame(*camera, frame));
+        const quint32 good = sim.ReadRegister(badRegister);
+
+        MessageCapture log;
+        for (int run = 0; run < 2; ++run) {
+            sim.WriteRegister(badRegister, badValue);
+            QTRY_VERIFY_WITH_TIMEOUT(camera->RejectedFrames() >= quint32(3 * run + 3), FrameWaitMs);
+            camera->GetFrame(reinterpret_cast<uchar *>(frame.data()));  // the last good one
+            QCOMPARE(FramesOver(*camera, 200), 0);
+            QVERIFY(!camera->GetFrame(reinterpret_cast<uchar *>(frame.data())));
+            sim.WriteRegister(badRegister, good);
+            QVERIFY(NextFrame(*camera, frame));
+        }
+        camera->StopGrabbing();
+        const QStringList warnings = log.texts(QtWarningMsg);
+        QCOMPARE(warnings.size(), 2);
+        for (const QString &line : warnings)
+            QVERIFY2(line.contains(reason), qPrintable(line));
+    }
+
+    // Trigger on waits for line 0; off runs free again.
+    void triggerMode()
+    {
+        LoopbackSettings settings;
+        Sim sim;
+        QVERIFY(sim.Start());
+        sim.WriteRegister(Sim::TriggerSourceRegister, 1);
+        std::unique_ptr<HikCamera> camera = OpenFirst(false);
+        QVERIFY(camera);
+        QVERIFY(camera->StartGrabbing());
+        camera->SetTriggerMode(true);
+        QCOMPARE(sim.ReadRegister(Sim::TriggerModeRegister), 1u);
+        QCOMPARE(sim.ReadRegister(Sim::TriggerSourceRegister), 0u);
+        camera->SetTriggerMode(false);
+        QCOMPARE(sim.ReadRegister(Sim::TriggerModeRegister), 0u);
+        QCOMPARE(sim.ReadRegister(Sim::TriggerSourceRegister), 0u);
+        QByteArray frame;
+        QVERIFY(NextFrame(*camera, frame));
+    }
+
+    // A device that is gone when it is opened: the library's code as 8 hex digits, and no handle kept.
+    void openErrorLine()
+    {
+        LoopbackSettings settings;
+        Sim sim;
+        QVERIFY(sim.Start());
+        HikCamera prototype;
+        const QList<CameraInfo> devices = prototype.EnumerateDevices();
+        QCOMPARE(devices.size(), 1);
+        std::unique_ptr<CameraInterface> camera(prototype.CreateInstance(devices.first()));
+        sim.Stop();
+        MessageCapture log;
+        QVERIFY(!camera->OpenCamera());
+        QCOMPARE(log.texts(), QStringList{QStringLiteral("camera open error : %1")
+                                              .arg(GenICamDevice::ErrorNoAnswer, 8, 16, QLatin1Char('0'))});
+        QVERIFY(!camera->StartGrabbing());
+    }
+
+    // A serial text of 8 characters or fewer picks no device at creation: the open adopts the first.
+    void shortSerialAdoptsTheFirstDevice()
+    {
+        LoopbackSettings settings;
+        Sim sim;
+        QVERIFY(sim.Start());
+        HikCamera prototype;
+        QCOMPARE(prototype.EnumerateDevices().size(), 1);
+        CameraInfo info;
+        info.index = 0;
+        info.interfaceId = HikCamera::InterfaceId;
+        info.SetKey("SHORT");
+        std::unique_ptr<CameraInterface> camera(prototype.CreateInstance(info));
+        QCOMPARE(camera->GetSerialNumber(), QStringLiteral("SHORT"));
+        QVERIFY(camera->OpenCamera());
+        QCOMPARE(camera->GetSerialNumber(), QString::fromLatin1(Sim::Setup().serial));
+    }
+
+    // Close joins the library threads: once it returned, no frame is stored any more, however often
+    // grabbing starts and stops.
+    void closeWhileFramesArrive()
+    {
+        LoopbackSettings settings;
+        Sim::Setup setup;
+        setup.framePeriodUs = 1000;
+        Sim sim(setup);
+        QVERIFY(sim.Start());
+        std::unique_ptr<HikCamera> camera = OpenFirst(true);
+        QVERIFY(camera);
+        for (int round = 0; round < 10; ++round) {
+            QVERIFY(camera->StartGrabbing());
+            QTest::qWait(15);
+            camera->StopAndClose();
+            int count = 0;
+            camera->FramesSinceLastCheck(&count);
+            QCOMPARE(FramesOver(*camera, 20), 0);
+            QVERIFY(camera->OpenCamera());
+        }
+    }
+
+    // The simulator stops: the loss notice clears the connected flag, the watchdog closes the camera,
+    // reconnects fail while it is away, and once it is back the watchdog gets it by its serial number.
+    void lossReachesTheWatchdogAndReconnects()
+    {
+        LoopbackSettings settings;
+        Sim sim;
+        QVERIFY(sim.Start());
+        std::unique_ptr<HikCamera> camera = OpenFirst(false);
+        QVERIFY(camera);
+        SysParam param;
+        SysParamLive = &param;
+        CameraLink link(0, camera.get());
+        link.ApplyCameraParams();
+        QVERIFY(link.grabbing);
+        CameraWatchdog watchdog;
+        QStringList operatorLog;
+        auto tick = [&] {
+            return watchdog.Tick(link, camera->GetSerialNumber(), [&](const QString &line) { operatorLog << line; });
+        };
+        QTest::qWait(200);
+        QCOMPARE(tick(), CameraWatchdog::Alive);
+        QVERIFY(camera->IsConnected());
+
+        MessageCapture log;
+        sim.Stop();
+        QTRY_VERIFY_WITH_TIMEOUT(!camera->IsConnected(), 20000);
+        QVERIFY(log.texts().contains(QStringLiteral("camera SIMGIGE0001 disconnect")));
+        // The first tick may still count the frames from before the loss.
+        CameraWatchdog::Outcome outcome = tick();
+        if (outcome == CameraWatchdog::Alive)
+            outcome = tick();
+        QCOMPARE(outcome, CameraWatchdog::Lost);
+        QCOMPARE(operatorLog.size(), 1);
+        QCOMPARE(tick(), CameraWatchdog::StillLost);
+
+        QVERIFY(sim.Start());
+        QCOMPARE(tick(), CameraWatchdog::Reconnected);
+        QVERIFY(camera->IsConnected());
+        QCOMPARE(camera->GetSerialNumber(), QStringLiteral("SIMGIGE0001"));
+        QByteArray frame;
+        QVERIFY(NextFrame(*camera, frame));
+        QCOMPARE(tick(), CameraWatchdog::Alive);
+        camera->StopAndClose();
+        SysParamLive = nullptr;
+    }
+};
+
+QTEST_MAIN(TestHikCamera)
+#include "tst_hikcamera.moc"
