@@ -1,8 +1,10 @@
 // The built-in list of camera driver classes.
 #include "devices/cameras/cameradriver.h"
 
+#include "devices/cameras/do3thinkcamera.h"
 #include "devices/cameras/hikcamera.h"
 #include "devices/cameras/hikircamera.h"
+#include "devices/cameras/mindcamera.h"
 
 QList<CameraDriver> &CameraDriverList()
 {
@@ -13,6 +15,8 @@ QList<CameraDriver> &CameraDriverList()
     static QList<CameraDriver> drivers = {
         {0x10, [] { return new HikIRCamera; }},
         {HikCamera::VendorBit, [] { return static_cast<CameraInterface *>(new HikCamera); }},
+        {MindCamera::VendorBit, [] { return static_cast<CameraInterface *>(new MindCamera); }},
+        {Do3thinkCamera::VendorBit, [] { return static_cast<CameraInterface *>(new Do3thinkCamera); }},
     };
     return drivers;
 }
