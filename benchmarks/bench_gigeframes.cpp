@@ -1,0 +1,89 @@
+// Frame latency of the GigE Vision area-camera driver: from the simulated camera on 127.0.0.1 filling a
+// 1920 x 1080 frame (just before it sends it) until the frame is counted in the driver's frame store,
+// in grey mode for Mono8 and in colour mode (demosaicked, B, G, R, 0) for BayerRG8. Reports the median
+// and the 99th percentile in microseconds.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "core/params/appsettings.h"
+#include "devices/cameras/hikcamera.h"
+#include "simulatedgigecamera.h"
+#include "testworkdir.h"
+
+namespace {
+
+qint64 NowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void BM_GigeFrameToStore(benchmark::State &state)
+{
+    const bool bayer = state.range(0) != 0;
+    TestWorkDir work;
+    work.writeFile(AppSettings::FileName(), "[cameras]\ngigeAddresses=127.0.0.1\n");
+    AppSettings::Reload();
+    SimulatedGigeCamera::Setup setup;
+    setup.width = 1920;
+    setup.height = 1080;
+    setup.pixelFormat = bayer ? 0x01080009u : 0x01080001u;
+    setup.framePeriodUs = 40000;
+    setup.moving = true;
+    SimulatedGigeCamera sim(setup);
+    if (!sim.Start()) {
+        state.SkipWithError("the simulated camera does not start");
+        return;
+    }
+    HikCamera prototype;
+    const QList<CameraInfo> devices = prototype.EnumerateDevices();
+    if (devices.isEmpty()) {
+        state.SkipWithError("the simulated camera is not found");
+        return;
+    }
+    std::unique_ptr<CameraInterface> camera(prototype.CreateInstance(devices.first()));
+    camera->SetColorMode(bayer);
+    if (!camera->OpenCamera() || !camera->StartGrabbing()) {
+        state.SkipWithError("the simulated camera does not open");
+        return;
+    }
+    int count = 0;
+    camera->FramesSinceLastCheck(&count);
+    std::vector<double> samples;
+    for (auto _ : state) {
+        const qint64 deadline = NowNs() + 2000000000LL;
+        while (!camera->FramesSinceLastCheck(&count) && NowNs() < deadline)
+            std::this_thread::yield();
+        const double latency = double(NowNs() - sim.LastFillNs()) / 1e9;
+        state.SetIterationTime(latency);
+        samples.push_back(latency * 1e6);
+    }
+    camera->StopAndClose();
+    std::sort(samples.begin(), samples.end());
+    if (!samples.empty()) {
+        state.counters["median_us"] = samples[samples.size() / 2];
+        state.counters["p99_us"] = samples[std::min(samples.size() - 1, size_t(0.99 * double(samples.size())))];
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_GigeFrameToStore)->ArgName("bayer")->Arg(0)->Arg(1)->UseManualTime()->Iterations(100)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

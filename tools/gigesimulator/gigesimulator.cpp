@@ -1,0 +1,60 @@
+// Developer tool: a simulated GigE Vision area camera on 127.0.0.1 sending a moving picture, for the
+// monitor started with cameras/gigeAddresses=127.0.0.1 (as scripts/run.sh writes it). Runs until stopped.
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <csignal>
+#include <cstdio>
+
+#include "simulatedgigecamera.h"
+
+namespace {
+volatile std::sig_atomic_t stopAsked = 0;
+void AskStop(int) { stopAsked = 1; }
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription("Simulated GigE Vision area camera on 127.0.0.1");
+    parser.addHelpOption();
+    const QCommandLineOption serial("serial", "serial number", "text", "SIMGIGE0001");
+    const QCommandLineOption maker("maker", "manufacturer name", "text", "Hikrobot");
+    const QCommandLineOption model("model", "model name (ending in C: colour, M: mono)", "text", "MV-SIM100-GC");
+    const QCommandLineOption width("width", "frame width", "pixels", "1920");
+    const QCommandLineOption height("height", "frame height", "pixels", "1080");
+    const QCommandLineOption fps("fps", "frames a second", "rate", "10");
+    const QCommandLineOption bayer("bayer", "send BayerRG8 colour frames instead of Mono8");
+    parser.addOptions({serial, maker, model, width, height, fps, bayer});
+    parser.process(app);
+
+    SimulatedGigeCamera::Setup setup;
+    setup.serial = parser.value(serial).toLatin1();
+    setup.maker = parser.value(maker).toLatin1();
+    setup.model = parser.value(model).toLatin1();
+    setup.width = parser.value(width).toInt();
+    setup.height = parser.value(height).toInt();
+    setup.framePeriodUs = int(1000000 / qMax(1.0, parser.value(fps).toDouble()));
+    setup.pixelFormat = parser.isSet(bayer) ? 0x01080009u : 0x01080001u;
+    setup.moving = true;
+    SimulatedGigeCamera camera(setup);
+    if (!camera.Start()) {
+        std::fprintf(stderr, "the simulated camera does not start (is another one on 127.0.0.1 already?)\n");
+        return 1;
+    }
+    std::printf("simulated GigE Vision camera %s (%s, %s) on 127.0.0.1, %dx%d %s; Ctrl+C stops it\n",
+                setup.serial.constData(), setup.maker.constData(), setup.model.constData(), setup.width,
+                setup.height, parser.isSet(bayer) ? "BayerRG8" : "Mono8");
+    std::fflush(stdout);
+    std::signal(SIGINT, AskStop);
+    std::signal(SIGTERM, AskStop);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &app, [&] {
+        if (stopAsked)
+            app.quit();
+    });
+    poll.start(200);
+    return app.exec();
+}
