@@ -41,7 +41,7 @@ struct Device
     std::string password;
     bool anyPassword = true;
     int channels = 2;
-    int resolution[3] = {0, 76, 19};  // by channel
+    int resolution[3] = {0, 19, 76};  // by channel: visible 1280 x 720, thermal 640 x 512
     bool autoFrames = false;
     bool lost = false;
     std::map<std::pair<uint32_t, int>, Bytes> blocks;  // (get command, channel) -> content

@@ -700,6 +700,23 @@ private slots:
         QCOMPARE(stubs_->openLogins(), 0);
     }
 
+    // The channel-qualified keys let the stored binding put each channel in its own slot.
+    void storedBindingPlacesEachChannel()
+    {
+        stubs_->addDevice(DeviceA, "DS-1", 2, Password, 19, 76, 0);
+        ResetCameraRegistry();
+        CameraVendorMask = 0x10;
+        std::memset(CameraSerials, 0, sizeof CameraSerials);
+        std::strcpy(CameraSerials[0], "DS-1/RGBCamera");
+        std::strcpy(CameraSerials[1], "DS-1/IRCamera");
+        EnumerateCameras();
+        QCOMPARE(CameraInfoList.size(), 2);
+        QCOMPARE(CameraInfoList[0].extraText, QString("RGBCamera"));
+        QCOMPARE(CameraInfoList[1].extraText, QString("IRCamera"));
+        std::memset(CameraSerials, 0, sizeof CameraSerials);
+        ResetCameraRegistry();
+    }
+
     void driverListHasTheThermalCamera()
     {
         bool found = false;
