@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QTimer>
 #include <algorithm>
+#include <string>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -124,20 +125,20 @@ Rig &RigFor(int cameras)
     return *rig;
 }
 
-void Report(benchmark::State &state, std::vector<double> ms)
+void Report(benchmark::State &state, std::vector<double> ms, const char *prefix = "")
 {
     if (ms.empty())
         return;
     std::sort(ms.begin(), ms.end());
-    state.counters["median_ms"] = ms[ms.size() / 2];
-    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, size_t(0.99 * double(ms.size())))];
+    state.counters[std::string(prefix) + "median_ms"] = ms[ms.size() / 2];
+    state.counters[std::string(prefix) + "p99_ms"] = ms[std::min(ms.size() - 1, size_t(0.99 * double(ms.size())))];
 }
 
 // The delay's last tick: evaluation of every camera, verdict, outputs published, the IO thread's frame.
 void DelayEndToBoard(benchmark::State &state)
 {
     Rig &r = RigFor(int(state.range(0)));
-    std::vector<double> samples;
+    std::vector<double> samples, decided;
     bool ng = true;
     for (auto _ : state) {
         r.Show(ng);
@@ -145,13 +146,17 @@ void DelayEndToBoard(benchmark::State &state)
         r.window->remainingDelay[Cavity] = 0;
         const Clock::time_point start = Clock::now();
         r.window->TimerUp(Cavity);
+        const Clock::time_point published = Clock::now();
         const Clock::time_point answered = r.OutputFrame(start, ng ? NgWord : OkWord);
         const double seconds = std::chrono::duration<double>(answered - start).count();
         state.SetIterationTime(seconds);
         samples.push_back(seconds * 1000.0);
+        decided.push_back(std::chrono::duration<double, std::milli>(published - start).count());
         ng = !ng;
     }
     Report(state, samples);
+    // The delay's last tick itself: evaluation, verdict and outputs published, before the IO thread's frame.
+    Report(state, decided, "tick_");
 }
 
 // The same cameras evaluated alone: registration, positioning and the ROI checks, at once on the pool.

@@ -3,9 +3,28 @@
 
 #include <QThreadPool>
 #include <QtConcurrent>
+#include <atomic>
 #include <vector>
 
+#include <opencv2/core.hpp>
+
 #include "vision/cammeralgorithm.h"
+
+namespace {
+std::atomic<ParallelEvaluation::Sharing> sharing{ParallelEvaluation::Sharing::ThreadPerCamera};
+
+void OnPool(int n, const std::function<void(int)> &work)
+{
+    std::vector<QFuture<void>> running;
+    running.reserve(n);
+    for (int k = 1; k < n; ++k)
+        running.push_back(QtConcurrent::run(ParallelEvaluation::Pool(), work, k));
+    if (n > 0)
+        work(0);  // the calling thread takes the first camera itself
+    for (QFuture<void> &f : running)
+        f.waitForFinished();
+}
+}  // namespace
 
 QThreadPool *ParallelEvaluation::Pool()
 {
@@ -18,6 +37,16 @@ QThreadPool *ParallelEvaluation::Pool()
     return pool;
 }
 
+ParallelEvaluation::Sharing ParallelEvaluation::CurrentSharing()
+{
+    return sharing.load();
+}
+
+void ParallelEvaluation::SetSharing(Sharing s)
+{
+    sharing.store(s);
+}
+
 QList<DetectionOutcome> ParallelEvaluation::Run(const QList<CammerAlgorithm *> &engines, int position,
                                                 int locatePosition, const Hooks &hooks)
 {
@@ -27,7 +56,7 @@ QList<DetectionOutcome> ParallelEvaluation::Run(const QList<CammerAlgorithm *> &
         engine->PrepareDetect(position);
 
     QVector<DetectionOutcome> outcomes(n);
-    auto work = [&](int k) {
+    const std::function<void(int)> work = [&](int k) {
         CammerAlgorithm *engine = engines[k];
         engine->Register(position);
         engine->Locate(locatePosition);
@@ -35,14 +64,25 @@ QList<DetectionOutcome> ParallelEvaluation::Run(const QList<CammerAlgorithm *> &
             hooks.imageWork(k);
         outcomes[k] = engine->Measure(position);
     };
-    std::vector<QFuture<void>> running;
-    running.reserve(n);
-    for (int k = 1; k < n; ++k)
-        running.push_back(QtConcurrent::run(Pool(), work, k));
-    if (n > 0)
-        work(0);  // the calling thread takes the first camera itself
-    for (QFuture<void> &f : running)
-        f.waitForFinished();
+    switch (n < 2 ? Sharing::Nested : CurrentSharing()) {
+    case Sharing::Nested:
+        OnPool(n, work);
+        break;
+    case Sharing::ThreadPerCamera:
+        // A loop of one pass is OpenCV's running loop while the cameras run, so their own loops stay in
+        // their threads: one busy thread per camera, none waiting on a share of OpenCV's threads.
+        cv::parallel_for_(cv::Range(0, 1), [&](const cv::Range &) { OnPool(n, work); });
+        break;
+    case Sharing::OneLoop:
+        cv::parallel_for_(
+            cv::Range(0, n),
+            [&](const cv::Range &r) {
+                for (int k = r.start; k < r.end; ++k)
+                    work(k);
+            },
+            n);
+        break;
+    }
 
     for (int k = 0; k < n; ++k) {
         if (hooks.beforeCommit)

@@ -24,10 +24,26 @@ public:
         std::function<void(int k)> beforeCommit;
     };
 
+    // How several cameras share the cores with OpenCV's own threads. OpenCV runs one parallel loop at
+    // a time in the whole process; a loop started while another runs goes through in its caller's thread.
+    enum class Sharing
+    {
+        // A pool thread per camera, OpenCV's loops inside spread over its threads whenever none other runs.
+        Nested,
+        // A pool thread per camera, every OpenCV loop in its camera's thread while the cameras run.
+        ThreadPerCamera,
+        // One OpenCV loop over the cameras on OpenCV's own threads.
+        OneLoop,
+    };
+
     // Register(position), Locate(locatePosition) and the measurement of `position` for every engine on
     // the pool, then the commits in order. Returns the outcomes in engine order.
     static QList<DetectionOutcome> Run(const QList<CammerAlgorithm *> &engines, int position, int locatePosition,
                                        const Hooks &hooks = Hooks());
+
+    // The arrangement Run uses for two cameras or more (one camera always has OpenCV's threads to itself).
+    static Sharing CurrentSharing();
+    static void SetSharing(Sharing sharing);
 
     // The pool the image work runs on: one thread per core.
     static QThreadPool *Pool();

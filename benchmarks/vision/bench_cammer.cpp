@@ -1,6 +1,8 @@
 // Speed of one position's evaluation (Register + Locate + Detect) on 1920 x 1080 grey frames with ten
 // ROIs of mixed function codes: one camera, eight cameras one after another, and eight cameras with their
-// image work on the pool and their commits in camera order. Prints the ratio of eight cameras to one.
+// image work at once (each way of sharing the cores with OpenCV's threads) and their commits in camera
+// order; beside them the plain OpenCV registration of one frame and of eight at once, the machine's limit.
+// Prints the ratios of eight cameras to one.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -10,7 +12,10 @@
 #include <vector>
 
 #include <QThread>
+#include <QtConcurrent>
+#include <opencv2/calib3d.hpp>
 #include <opencv2/core.hpp>
+#include <opencv2/features2d.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include "cammerfixture.h"
@@ -58,9 +63,20 @@ struct Bench
             engines.append(f->engine.get());
             fixtures.push_back(std::move(f));
         }
+        const RegisterModel &model = engines[0]->Registration(0);
+        floorScale = model.Scale();
+        floorMask = model.Mask();
+        floorFrame = frame;
+        cv::Mat small;
+        cv::resize(scene, small, cv::Size(), floorScale, floorScale, cv::INTER_LINEAR_EXACT);
+        cv::SIFT::create(0, 3, 0.04, 10, 1.6)->detectAndCompute(small, floorMask, floorTemplateKeys, floorTemplate);
     }
     std::vector<std::unique_ptr<CammerFixture>> fixtures;
     QList<CammerAlgorithm *> engines;
+    // The plain OpenCV registration's inputs: the work scale and mask, the frame, the template's descriptors.
+    float floorScale = 1.0f;
+    cv::Mat floorMask, floorFrame, floorTemplate;
+    std::vector<cv::KeyPoint> floorTemplateKeys;
 };
 
 // Trained with registration and positioning on; a benchmark run switches them in the system record,
@@ -112,17 +128,77 @@ void EightCamerasInTurn(benchmark::State &state)
     }
 }
 
+// sharing: 0 nested OpenCV loops, 1 a thread per camera, 2 one OpenCV loop over the cameras.
 void EightCamerasAtOnce(benchmark::State &state)
 {
     Bench &b = BenchFor(state.range(0) != 0);
+    const ParallelEvaluation::Sharing before = ParallelEvaluation::CurrentSharing();
+    ParallelEvaluation::SetSharing(static_cast<ParallelEvaluation::Sharing>(state.range(1)));
     for (auto _ : state)
         ParallelEvaluation::Run(b.engines, 0, 0);
+    ParallelEvaluation::SetSharing(before);
+}
+
+// SIFT on the work image under the mask, one-way best-of-two-nearest matching, RANSAC and the warp:
+// registration with nothing but OpenCV's own calls.
+void PlainRegistration(const Bench &b, cv::Mat &aligned)
+{
+    cv::Mat work;
+    cv::resize(b.floorFrame, work, cv::Size(), b.floorScale, b.floorScale, cv::INTER_LINEAR_EXACT);
+    std::vector<cv::KeyPoint> keys;
+    cv::Mat descriptors;
+    cv::SIFT::create(0, 3, 0.04, 10, 1.6)->detectAndCompute(work, b.floorMask, keys, descriptors);
+    cv::FlannBasedMatcher matcher;
+    std::vector<std::vector<cv::DMatch>> pairs;
+    matcher.knnMatch(descriptors, b.floorTemplate, pairs, 2);
+    std::vector<cv::Point2f> from, to;
+    for (const auto &p : pairs)
+        if (p.size() == 2 && p[0].distance < 0.6f * p[1].distance) {
+            from.push_back(keys[p[0].queryIdx].pt / b.floorScale);
+            to.push_back(b.floorTemplateKeys[p[0].trainIdx].pt / b.floorScale);
+        }
+    cv::Mat h = from.size() >= 4 ? cv::findHomography(from, to, cv::RANSAC, 3.0) : cv::Mat();
+    if (h.empty())
+        h = cv::Mat::eye(3, 3, CV_64F);
+    cv::warpPerspective(b.floorFrame, aligned, h, b.floorFrame.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT, 0);
+}
+
+// One frame with OpenCV's threads, or eight at once with every OpenCV loop in its own thread.
+void PlainFloor(benchmark::State &state)
+{
+    const Bench &b = BenchFor(true);
+    const int n = static_cast<int>(state.range(0));
+    std::vector<cv::Mat> aligned(n, cv::Mat(b.floorFrame.size(), CV_8UC1));
+    for (auto _ : state) {
+        if (n == 1) {
+            PlainRegistration(b, aligned[0]);
+            continue;
+        }
+        cv::parallel_for_(cv::Range(0, 1), [&](const cv::Range &) {
+            std::vector<QFuture<void>> running;
+            for (int k = 1; k < n; ++k)
+                running.push_back(QtConcurrent::run(ParallelEvaluation::Pool(), [&, k] { PlainRegistration(b, aligned[k]); }));
+            PlainRegistration(b, aligned[0]);
+            for (QFuture<void> &f : running)
+                f.waitForFinished();
+        });
+    }
 }
 
 BENCHMARK(OneCamera)->ArgName("corrections")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Step)->ArgName("step")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(EightCamerasInTurn)->ArgName("corrections")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(EightCamerasAtOnce)->ArgName("corrections")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(EightCamerasAtOnce)
+    ->ArgNames({"corrections", "sharing"})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Args({1, 2})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({0, 2})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(PlainFloor)->ArgName("frames")->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Keeps the real time of every run for the ratios printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter
@@ -145,16 +221,30 @@ int main(int argc, char **argv)
 
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\n%d cores, OpenCV with %d threads\n", QThread::idealThreadCount(), cv::getNumThreads());
+    std::printf("\n%d cores, OpenCV with %d threads; ratios to one camera, real time, this run\n",
+                QThread::idealThreadCount(), cv::getNumThreads());
+    const char *sharings[] = {"nested OpenCV loops", "a thread per camera", "one OpenCV loop"};
     for (const char *arg : {"corrections:1", "corrections:0"}) {
         const std::string one = std::string("OneCamera/") + arg + "/real_time";
         const std::string turn = std::string("EightCamerasInTurn/") + arg + "/real_time";
-        const std::string once = std::string("EightCamerasAtOnce/") + arg + "/real_time";
-        if (!reporter.times.count(one) || !reporter.times.count(once))
+        if (!reporter.times.count(one))
             continue;
-        std::printf("%s: one camera %.1f ms, 8 in turn %.1f ms (ratio %.2f), 8 at once %.1f ms (ratio %.2f)\n",
-                    arg, reporter.times[one], reporter.times[turn], reporter.times[turn] / reporter.times[one],
-                    reporter.times[once], reporter.times[once] / reporter.times[one]);
+        std::printf("%s: one camera %.1f ms", arg, reporter.times[one]);
+        if (reporter.times.count(turn))
+            std::printf(", 8 in turn %.1f ms (%.2f)", reporter.times[turn], reporter.times[turn] / reporter.times[one]);
+        std::printf("\n");
+        for (int s = 0; s < 3; ++s) {
+            const std::string once = std::string("EightCamerasAtOnce/") + arg + "/sharing:" + std::to_string(s) +
+                                     "/real_time";
+            if (reporter.times.count(once))
+                std::printf("  8 at once, %-22s %8.1f ms  ratio %.2f\n", sharings[s], reporter.times[once],
+                            reporter.times[once] / reporter.times[one]);
+        }
     }
+    const std::string floorOne = "PlainFloor/frames:1/real_time", floorEight = "PlainFloor/frames:8/real_time";
+    if (reporter.times.count(floorOne) && reporter.times.count(floorEight))
+        std::printf("plain OpenCV registration: one frame %.1f ms, 8 at once %.1f ms, ratio %.2f (the limit)\n",
+                    reporter.times[floorOne], reporter.times[floorEight],
+                    reporter.times[floorEight] / reporter.times[floorOne]);
     return 0;
 }

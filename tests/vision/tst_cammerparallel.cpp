@@ -1,5 +1,6 @@
-// Several cameras evaluated at once: every camera gets the results it gets alone, and the operator-log
-// lines, the temperature list and the result records follow camera order.
+// Several cameras evaluated at once, whichever way they share the cores with OpenCV's threads: every
+// camera gets the results it gets alone, and the operator-log lines, the temperature list and the result
+// records follow camera order.
 #include <QtTest>
 
 #include <memory>
@@ -14,8 +15,18 @@ class TestCammerParallel : public QObject
 {
     Q_OBJECT
 private slots:
+    void sameAsOneAfterAnother_data()
+    {
+        QTest::addColumn<int>("sharing");
+        QTest::newRow("nested OpenCV loops") << int(ParallelEvaluation::Sharing::Nested);
+        QTest::newRow("a thread per camera") << int(ParallelEvaluation::Sharing::ThreadPerCamera);
+        QTest::newRow("one OpenCV loop") << int(ParallelEvaluation::Sharing::OneLoop);
+    }
     void sameAsOneAfterAnother()
     {
+        QFETCH(int, sharing);
+        const ParallelEvaluation::Sharing before = ParallelEvaluation::CurrentSharing();
+        ParallelEvaluation::SetSharing(static_cast<ParallelEvaluation::Sharing>(sharing));
         constexpr int cameras = 6;
         std::vector<std::unique_ptr<CammerFixture>> fixtures;
         for (int c = 0; c < cameras; ++c)
@@ -49,6 +60,7 @@ private slots:
             store->SetCurrentResult(current);
         };
         const QList<DetectionOutcome> outcomes = ParallelEvaluation::Run(engines, 0, 0, hooks);
+        ParallelEvaluation::SetSharing(before);
 
         QCOMPARE(committed, (QList<int>{0, 1, 2, 3, 4, 5}));
         QCOMPARE(log, (QStringList{"REG RUN ERROR = 1, 0, -1", "REG RUN ERROR = 3, 0, -1",
