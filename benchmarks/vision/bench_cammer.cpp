@@ -2,7 +2,8 @@
 // ROIs of mixed function codes: one camera, eight cameras one after another, and eight cameras with their
 // image work at once (each way of sharing the cores with OpenCV's threads) and their commits in camera
 // order; beside them the plain OpenCV registration of one frame and of eight at once, the machine's limit.
-// Prints the ratios of eight cameras to one.
+// Prints the ratios of eight cameras to one. CPU times are the whole process's: their ratio to the real
+// time is how many cores the work kept busy.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -185,9 +186,9 @@ void PlainFloor(benchmark::State &state)
     }
 }
 
-BENCHMARK(OneCamera)->ArgName("corrections")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(Step)->ArgName("step")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(EightCamerasInTurn)->ArgName("corrections")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(OneCamera)->ArgName("corrections")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(Step)->ArgName("step")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(EightCamerasInTurn)->ArgName("corrections")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(EightCamerasAtOnce)
     ->ArgNames({"corrections", "sharing"})
     ->Args({1, 0})
@@ -197,8 +198,9 @@ BENCHMARK(EightCamerasAtOnce)
     ->Args({0, 1})
     ->Args({0, 2})
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();
-BENCHMARK(PlainFloor)->ArgName("frames")->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(PlainFloor)->ArgName("frames")->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // Keeps the real time of every run for the ratios printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter
