@@ -186,9 +186,21 @@ void PlainFloor(benchmark::State &state)
     }
 }
 
-BENCHMARK(OneCamera)->ArgName("corrections")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(OneCamera)
+    ->ArgName("corrections")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 BENCHMARK(Step)->ArgName("step")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(EightCamerasInTurn)->ArgName("corrections")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(EightCamerasInTurn)
+    ->ArgName("corrections")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 BENCHMARK(EightCamerasAtOnce)
     ->ArgNames({"corrections", "sharing"})
     ->Args({1, 0})
@@ -200,7 +212,13 @@ BENCHMARK(EightCamerasAtOnce)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
-BENCHMARK(PlainFloor)->ArgName("frames")->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(PlainFloor)
+    ->ArgName("frames")
+    ->Arg(1)
+    ->Arg(8)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // Keeps the real time of every run for the ratios printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter
@@ -208,9 +226,16 @@ class RatioReporter : public benchmark::ConsoleReporter
 public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run &run : runs) {
+            if (run.run_type != Run::RT_Iteration)
+                continue;
+            std::string name = run.benchmark_name();
+            const std::string process = "/process_time";
+            const size_t at = name.find(process);
+            if (at != std::string::npos)
+                name.erase(at, process.size());
+            times[name] = run.GetAdjustedRealTime();
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;
