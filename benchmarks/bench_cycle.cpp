@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <string>
 #include <chrono>
+#include <cstdio>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -177,6 +179,22 @@ void DetectionAlone(benchmark::State &state)
     Report(state, samples);
 }
 
+// Keeps the medians for the ratios printed at the end.
+class MedianReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs) {
+            const auto median = run.counters.find("median_ms");
+            if (run.run_type == Run::RT_Iteration && median != run.counters.end())
+                medians[run.benchmark_name()] = median->second.value;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> medians;
+};
+
 BENCHMARK(DelayEndToBoard)->ArgName("cameras")->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(DetectionAlone)->ArgName("cameras")->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(DelayEndToBoard)->ArgName("cameras")->Arg(8)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -188,7 +206,16 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     rig.reset();
+    std::printf("\nDelay end to output frame against the detection alone, medians of this run:\n");
+    for (const char *cameras : {"1", "8"}) {
+        const std::string board = std::string("DelayEndToBoard/cameras:") + cameras + "/manual_time";
+        const std::string alone = std::string("DetectionAlone/cameras:") + cameras + "/manual_time";
+        if (reporter.medians.count(board) && reporter.medians.count(alone) && reporter.medians[alone] > 0)
+            std::printf("  %s camera(s): %.2f ms against %.2f ms, ratio %.2f\n", cameras, reporter.medians[board],
+                        reporter.medians[alone], reporter.medians[board] / reporter.medians[alone]);
+    }
     return 0;
 }

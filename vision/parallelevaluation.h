@@ -34,6 +34,8 @@ public:
         ThreadPerCamera,
         // One OpenCV loop over the cameras on OpenCV's own threads.
         OneLoop,
+        // Nested when there are at least two cores per camera, else a thread per camera.
+        Automatic,
     };
 
     // Register(position), Locate(locatePosition) and the measurement of `position` for every engine on
@@ -41,7 +43,8 @@ public:
     static QList<DetectionOutcome> Run(const QList<CammerAlgorithm *> &engines, int position, int locatePosition,
                                        const Hooks &hooks = Hooks());
 
-    // The arrangement Run uses for two cameras or more (one camera always has OpenCV's threads to itself).
+    // The arrangement Run uses for two cameras or more (one camera always has OpenCV's threads to itself);
+    // Automatic unless set.
     static Sharing CurrentSharing();
     static void SetSharing(Sharing sharing);
 

@@ -129,7 +129,7 @@ void EightCamerasInTurn(benchmark::State &state)
     }
 }
 
-// sharing: 0 nested OpenCV loops, 1 a thread per camera, 2 one OpenCV loop over the cameras.
+// sharing: 0 nested OpenCV loops, 1 a thread per camera, 2 one OpenCV loop over the cameras, 3 by the cores.
 void EightCamerasAtOnce(benchmark::State &state)
 {
     Bench &b = BenchFor(state.range(0) != 0);
@@ -206,9 +206,11 @@ BENCHMARK(EightCamerasAtOnce)
     ->Args({1, 0})
     ->Args({1, 1})
     ->Args({1, 2})
+    ->Args({1, 3})
     ->Args({0, 0})
     ->Args({0, 1})
     ->Args({0, 2})
+    ->Args({0, 3})
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
@@ -235,10 +237,12 @@ public:
             if (at != std::string::npos)
                 name.erase(at, process.size());
             times[name] = run.GetAdjustedRealTime();
+            cpu[name] = run.GetAdjustedCPUTime();
         }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;
+    std::map<std::string, double> cpu;
 };
 }  // namespace
 
@@ -250,7 +254,7 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n%d cores, OpenCV with %d threads; ratios to one camera, real time, this run\n",
                 QThread::idealThreadCount(), cv::getNumThreads());
-    const char *sharings[] = {"nested OpenCV loops", "a thread per camera", "one OpenCV loop"};
+    const char *sharings[] = {"nested OpenCV loops", "a thread per camera", "one OpenCV loop", "by the cores"};
     for (const char *arg : {"corrections:1", "corrections:0"}) {
         const std::string one = std::string("OneCamera/") + arg + "/real_time";
         const std::string turn = std::string("EightCamerasInTurn/") + arg + "/real_time";
@@ -260,12 +264,12 @@ int main(int argc, char **argv)
         if (reporter.times.count(turn))
             std::printf(", 8 in turn %.1f ms (%.2f)", reporter.times[turn], reporter.times[turn] / reporter.times[one]);
         std::printf("\n");
-        for (int s = 0; s < 3; ++s) {
+        for (int s = 0; s < 4; ++s) {
             const std::string once = std::string("EightCamerasAtOnce/") + arg + "/sharing:" + std::to_string(s) +
                                      "/real_time";
             if (reporter.times.count(once))
-                std::printf("  8 at once, %-22s %8.1f ms  ratio %.2f\n", sharings[s], reporter.times[once],
-                            reporter.times[once] / reporter.times[one]);
+                std::printf("  8 at once, %-22s %8.1f ms  ratio %.2f  (process CPU %.0f ms)\n", sharings[s],
+                            reporter.times[once], reporter.times[once] / reporter.times[one], reporter.cpu[once]);
         }
     }
     const std::string floorOne = "PlainFloor/frames:1/real_time", floorEight = "PlainFloor/frames:8/real_time";
