@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <future>
 #include <memory>
 
@@ -146,24 +147,56 @@ RegisterModel::RegisterModel() : features(2) {}
 
 bool RegisterModel::Prepare(const cv::Mat &templ, const cv::Mat &newMask, int minKeypoints)
 {
-    if (features.size() != 2)
+    if (features.size() != 2) {
         features.assign(2, cv::detail::ImageFeatures());
+        prepared = Prepared();
+    }
     const double pixels = static_cast<double>(templ.rows) * templ.cols;
     if (pixels == 0)
         return false;
     scale = std::min(1.0f, std::sqrt(static_cast<float>(WorkPixels) / static_cast<float>(pixels)));
+    cv::Mat scaledMask;
     if (!newMask.empty()) {
         if (newMask.type() != CV_8UC1 || newMask.size() != templ.size())
             return false;
         if (scale != 1.0f)
-            cv::resize(newMask, mask, cv::Size(0, 0), scale, scale, cv::INTER_LINEAR_EXACT);
+            cv::resize(newMask, scaledMask, cv::Size(0, 0), scale, scale, cv::INTER_LINEAR_EXACT);
         else
-            mask = newMask.clone();
-    } else {
-        mask.release();
+            scaledMask = newMask.clone();
     }
+    // SIFT gives the same features for the same template under the same mask, so a position set up
+    // again with an unchanged template (every position is, after any template update) keeps its own.
+    const Prepared now{Fingerprint(templ), templ.size(), templ.type(), scale};
+    const bool sameMask =
+        scaledMask.empty() == mask.empty() &&
+        (mask.empty() || (scaledMask.size() == mask.size() && cv::countNonZero(scaledMask != mask) == 0));
+    if (prepared.valid && now.Matches(prepared) && sameMask)
+        return static_cast<int>(features[1].keypoints.size()) >= minKeypoints;
+    mask = scaledMask;
     ComputeSiftFeatures(*this, templ, features[1], 1);
+    prepared = now;
+    prepared.valid = true;
     return static_cast<int>(features[1].keypoints.size()) >= minKeypoints;
+}
+
+uint64_t RegisterModel::Fingerprint(const cv::Mat &image)
+{
+    // FNV-1a over 8-byte words, then the tail bytes; rows one by one, so views of larger images work too.
+    uint64_t h = 1469598103934665603ULL;
+    const size_t rowBytes = image.cols * image.elemSize();
+    for (int y = 0; y < image.rows; ++y) {
+        const uchar *row = image.ptr(y);
+        size_t i = 0;
+        for (; i + 8 <= rowBytes; i += 8) {
+            uint64_t word;
+            std::memcpy(&word, row + i, 8);
+            h = (h ^ word) * 1099511628211ULL;
+            h ^= h >> 29;
+        }
+        for (; i < rowBytes; ++i)
+            h = (h ^ row[i]) * 1099511628211ULL;
+    }
+    return h;
 }
 
 bool RegisterModel::Align(const cv::Mat &frame, cv::Mat &dst, float matchConf)

@@ -1,6 +1,7 @@
 // Registration of a frame onto a position's template: SIFT features, best-of-two-nearest matching, RANSAC homography.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include <opencv2/core.hpp>
@@ -42,11 +43,29 @@ public:
     const std::vector<cv::detail::ImageFeatures> &Features() const { return features; }
     const Alignment &LastAlignment() const { return last; }
 
+    // A 64-bit digest of the image's pixels: what tells an unchanged template.
+    static uint64_t Fingerprint(const cv::Mat &image);
+
 private:
+    // What the template features were computed from.
+    struct Prepared
+    {
+        uint64_t fingerprint = 0;
+        cv::Size size;
+        int type = -1;
+        float scale = 0;
+        bool valid = false;
+        bool Matches(const Prepared &o) const
+        {
+            return fingerprint == o.fingerprint && size == o.size && type == o.type && scale == o.scale;
+        }
+    };
+
     cv::Mat mask;
     std::vector<cv::detail::ImageFeatures> features;
     float scale = 1.0f;
     Alignment last;
+    Prepared prepared;
 };
 
 // Features of the image at the model's scale and under its mask, tagged with imageIndex.

@@ -178,7 +178,8 @@ void PlainFloor(benchmark::State &state)
         cv::parallel_for_(cv::Range(0, 1), [&](const cv::Range &) {
             std::vector<QFuture<void>> running;
             for (int k = 1; k < n; ++k)
-                running.push_back(QtConcurrent::run(ParallelEvaluation::Pool(), [&, k] { PlainRegistration(b, aligned[k]); }));
+                running.push_back(
+                    QtConcurrent::run(ParallelEvaluation::Pool(), [&, k] { PlainRegistration(b, aligned[k]); }));
             PlainRegistration(b, aligned[0]);
             for (QFuture<void> &f : running)
                 f.waitForFinished();
@@ -193,7 +194,14 @@ BENCHMARK(OneCamera)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
-BENCHMARK(Step)->ArgName("step")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(Step)
+    ->ArgName("step")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 BENCHMARK(EightCamerasInTurn)
     ->ArgName("corrections")
     ->Arg(1)

@@ -227,6 +227,45 @@ private slots:
         QCOMPARE(cv::countNonZero(out != 7), 0);
     }
 
+    // Setting a position up again keeps the features of an unchanged template; any change of the
+    // template's pixels (also in its own buffer) or of the mask must give the new template's features.
+    void preparedAgain_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("nothing changed") << "none";
+        QTest::newRow("another template") << "template";
+        QTest::newRow("one pixel changed in place") << "pixel";
+        QTest::newRow("another mask") << "mask";
+        QTest::newRow("mask dropped") << "no mask";
+    }
+    void preparedAgain()
+    {
+        QFETCH(QString, change);
+        cv::Mat templ = Texture(cv::Size(640, 480), 31);
+        cv::Mat mask = DefaultMask(templ.size());
+        RegisterModel model;
+        QVERIFY(model.Prepare(templ, mask, 300));
+        if (change == "template")
+            templ = Texture(templ.size(), 32);
+        else if (change == "pixel")
+            cv::circle(templ, cv::Point(400, 300), 8, cv::Scalar(255), cv::FILLED);
+        else if (change == "mask")
+            mask(cv::Rect(160, 120, 200, 200)).setTo(0);
+        else if (change == "no mask")
+            mask = cv::Mat();
+        model.Prepare(templ, mask, 300);
+        RegisterModel fresh;
+        fresh.Prepare(templ, mask, 300);
+        QVERIFY(SameKeypoints(model.Features()[1].keypoints, fresh.Features()[1].keypoints));
+        const cv::Mat a = model.Features()[1].descriptors.getMat(cv::ACCESS_READ);
+        const cv::Mat b = fresh.Features()[1].descriptors.getMat(cv::ACCESS_READ);
+        QCOMPARE(a.size(), b.size());
+        QCOMPARE(cv::countNonZero(a != b), 0);
+        QCOMPARE(model.Mask().empty(), fresh.Mask().empty());
+        if (!fresh.Mask().empty())
+            QCOMPARE(cv::countNonZero(model.Mask() != fresh.Mask()), 0);
+    }
+
     void identicalFrameGivesIdentity()
     {
         const cv::Mat &templ = Template1080();
