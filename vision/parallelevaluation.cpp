@@ -11,19 +11,7 @@
 #include "vision/cammeralgorithm.h"
 
 namespace {
-std::atomic<ParallelEvaluation::Sharing> sharing{ParallelEvaluation::Sharing::Automatic};
-
-// With every core taken by a camera, OpenCV's threads only take turns with the cameras' own; with cores
-// to spare they finish the camera whose loop runs sooner.
-ParallelEvaluation::Sharing Resolved(ParallelEvaluation::Sharing s, int cameras)
-{
-    if (cameras < 2)
-        return ParallelEvaluation::Sharing::Nested;
-    if (s != ParallelEvaluation::Sharing::Automatic)
-        return s;
-    return cv::getNumberOfCPUs() >= 2 * cameras ? ParallelEvaluation::Sharing::Nested
-                                                : ParallelEvaluation::Sharing::ThreadPerCamera;
-}
+std::atomic<ParallelEvaluation::Sharing> sharing{ParallelEvaluation::Sharing::ThreadPerCamera};
 
 void OnPool(int n, const std::function<void(int)> &work)
 {
@@ -76,9 +64,8 @@ QList<DetectionOutcome> ParallelEvaluation::Run(const QList<CammerAlgorithm *> &
             hooks.imageWork(k);
         outcomes[k] = engine->Measure(position);
     };
-    switch (Resolved(CurrentSharing(), n)) {
+    switch (n < 2 ? Sharing::Nested : CurrentSharing()) {
     case Sharing::Nested:
-    case Sharing::Automatic:
         OnPool(n, work);
         break;
     case Sharing::ThreadPerCamera:

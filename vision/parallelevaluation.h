@@ -32,10 +32,9 @@ public:
         Nested,
         // A pool thread per camera, every OpenCV loop in its camera's thread while the cameras run.
         ThreadPerCamera,
-        // One OpenCV loop over the cameras on OpenCV's own threads.
+        // One OpenCV loop over the cameras on OpenCV's own threads; when another thread's loop runs at
+        // that moment, the cameras go one after another.
         OneLoop,
-        // Nested when there are at least two cores per camera, else a thread per camera.
-        Automatic,
     };
 
     // Register(position), Locate(locatePosition) and the measurement of `position` for every engine on
@@ -44,7 +43,7 @@ public:
                                        const Hooks &hooks = Hooks());
 
     // The arrangement Run uses for two cameras or more (one camera always has OpenCV's threads to itself);
-    // Automatic unless set.
+    // a thread per camera unless set: it keeps the fewest threads busy for the same work.
     static Sharing CurrentSharing();
     static void SetSharing(Sharing sharing);
 

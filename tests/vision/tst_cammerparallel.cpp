@@ -21,7 +21,6 @@ private slots:
         QTest::newRow("nested OpenCV loops") << int(ParallelEvaluation::Sharing::Nested);
         QTest::newRow("a thread per camera") << int(ParallelEvaluation::Sharing::ThreadPerCamera);
         QTest::newRow("one OpenCV loop") << int(ParallelEvaluation::Sharing::OneLoop);
-        QTest::newRow("by the cores") << int(ParallelEvaluation::Sharing::Automatic);
     }
     void sameAsOneAfterAnother()
     {
