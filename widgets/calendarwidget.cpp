@@ -109,6 +109,12 @@ void CalendarWidget::setDate(const QDate &date)
 
 void CalendarWidget::setNextDate(int year, int month)
 {
+    // A date selected by the program in another month brings its own page: keep that date.
+    const QDate selected = selectedDate();
+    if (selected.year() == year && selected.month() == month && selected != remembered_) {
+        setDate(selected);
+        return;
+    }
     const QDate day = MonthDayClamp::Apply(remembered_, year, month);
     if (!day.isValid())
         return;

@@ -51,7 +51,10 @@ modifyTimeWidget::modifyTimeWidget(QWidget *parent)
     middle->setAttribute(Qt::WA_StyledBackground);
     middle->setFixedSize(400, 320);
     calendar_ = new CalendarWidget(middle);
+    // Large enough for touch and for the whole month bar.
+    calendar_->setFixedSize(380, 310);
     auto *centre = new QHBoxLayout(middle);
+    centre->setContentsMargins(0, 0, 0, 0);
     centre->addWidget(calendar_, 0, Qt::AlignCenter);
 
     auto *bottombar = new QWidget(this);

@@ -1,7 +1,9 @@
 // Clock dialog of the settings wizard.
 #include "widgets/modifytimewidget_choosebox.h"
 
+#include <QDateEdit>
 #include <QPainter>
+#include <QTimeEdit>
 
 #include "core/system/globals.h"
 #include "widgets/colorbutton.h"
@@ -14,6 +16,11 @@ ModifyTimeWidget::ModifyTimeWidget(QWidget *parent)
     cancelButton()->setText(TextRow(124));
     // The editor keeps its own fixed size (two 330-pixel editors), wider than the 280 asked for.
     editor_->move(0, 50);
+    // Inside the 330-pixel editors between their arrows the whole date must show.
+    QFont font = editor_->dateEdit()->font();
+    font.setPointSize(24);
+    editor_->dateEdit()->setFont(font);
+    editor_->timeEdit()->setFont(font);
 }
 
 void ModifyTimeWidget::paintEvent(QPaintEvent *)
