@@ -1,7 +1,8 @@
 // Answer time of the machine cycle: from the end of the cavity position's delay to the output frame that
 // reaches the IO board (board simulator on a pseudo-terminal, the real IO thread), with 1 and with 8
 // cameras of 1920 x 1080 grey frames and one defect ROI each, beside the detection alone (the same
-// cameras evaluated without the cycle). Verdicts alternate NG and OK so every answer changes the outputs.
+// cameras evaluated without the cycle), with image registration off and on. Verdicts alternate NG and OK
+// so every answer changes the outputs.
 // Reports the median and the 99th percentile in milliseconds.
 #include <benchmark/benchmark.h>
 
@@ -42,7 +43,7 @@ constexpr int OkWord = 0x2;  // the OK pulse
 // The main window on `cameras` stand-in cameras and a board simulator, detection running in pulse mode.
 struct Rig
 {
-    explicit Rig(int cameras) : count(cameras)
+    Rig(int cameras, bool registration) : count(cameras), registered(registration)
     {
         fixture = std::make_unique<MainWindowFixture>();
         fixture->useIoDevice(board.devicePath());
@@ -56,7 +57,7 @@ struct Rig
         r.slot[Slot::OkNgPulses] = 1;
         r.slot[Slot::NgPicturesKept] = 10;
         r.slot[Slot::MotionCorrection] = -1;
-        r.slot[Slot::AngleCorrectionByRegistration] = 0;
+        r.slot[Slot::AngleCorrectionByRegistration] = registration ? 1 : 0;
         r.slot[Slot::FilterSize] = 3;
         r.slot[Slot::DefectAlarmArea] = 100;
         r.slot[Slot::SmallestSpot] = 3;
@@ -108,6 +109,7 @@ struct Rig
     }
 
     int count;
+    bool registered;
     BoardSimulator board;
     std::unique_ptr<MainWindowFixture> fixture;
     MoJuWizard *window = nullptr;
@@ -118,11 +120,13 @@ struct Rig
 
 std::unique_ptr<Rig> rig;
 
-Rig &RigFor(int cameras)
+Rig &RigFor(const benchmark::State &state)
 {
-    if (!rig || rig->count != cameras) {
+    const int cameras = int(state.range(0));
+    const bool registration = state.range(1) != 0;
+    if (!rig || rig->count != cameras || rig->registered != registration) {
         rig.reset();
-        rig = std::make_unique<Rig>(cameras);
+        rig = std::make_unique<Rig>(cameras, registration);
     }
     return *rig;
 }
@@ -139,7 +143,7 @@ void Report(benchmark::State &state, std::vector<double> ms, const char *prefix 
 // The delay's last tick: evaluation of every camera, verdict, outputs published, the IO thread's frame.
 void DelayEndToBoard(benchmark::State &state)
 {
-    Rig &r = RigFor(int(state.range(0)));
+    Rig &r = RigFor(state);
     std::vector<double> samples, decided;
     bool ng = true;
     for (auto _ : state) {
@@ -164,7 +168,7 @@ void DelayEndToBoard(benchmark::State &state)
 // The same cameras evaluated alone: registration, positioning and the ROI checks, at once on the pool.
 void DetectionAlone(benchmark::State &state)
 {
-    Rig &r = RigFor(int(state.range(0)));
+    Rig &r = RigFor(state);
     std::vector<double> samples;
     bool ng = true;
     for (auto _ : state) {
@@ -195,10 +199,25 @@ public:
     std::map<std::string, double> medians;
 };
 
-BENCHMARK(DelayEndToBoard)->ArgName("cameras")->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(DetectionAlone)->ArgName("cameras")->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(DelayEndToBoard)->ArgName("cameras")->Arg(8)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(DetectionAlone)->ArgName("cameras")->Arg(8)->UseManualTime()->Unit(benchmark::kMillisecond);
+// Each pair on the same rig, so that the cycle and the detection alone see the same cameras; the slow
+// registered evaluations get enough samples for a median.
+#define CYCLE_PAIR(cameras, registration)                                                                      \
+    BENCHMARK(DelayEndToBoard)                                                                                 \
+        ->ArgNames({"cameras", "registration"})                                                                \
+        ->Args({cameras, registration})                                                                        \
+        ->MinTime(registration ? 4.0 : 0.5)                                                                    \
+        ->UseManualTime()                                                                                      \
+        ->Unit(benchmark::kMillisecond);                                                                       \
+    BENCHMARK(DetectionAlone)                                                                                  \
+        ->ArgNames({"cameras", "registration"})                                                                \
+        ->Args({cameras, registration})                                                                        \
+        ->MinTime(registration ? 4.0 : 0.5)                                                                    \
+        ->UseManualTime()                                                                                      \
+        ->Unit(benchmark::kMillisecond)
+CYCLE_PAIR(1, 0);
+CYCLE_PAIR(8, 0);
+CYCLE_PAIR(1, 1);
+CYCLE_PAIR(8, 1);
 }  // namespace
 
 int main(int argc, char **argv)
@@ -210,12 +229,16 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     rig.reset();
     std::printf("\nDelay end to output frame against the detection alone, medians of this run:\n");
-    for (const char *cameras : {"1", "8"}) {
-        const std::string board = std::string("DelayEndToBoard/cameras:") + cameras + "/manual_time";
-        const std::string alone = std::string("DetectionAlone/cameras:") + cameras + "/manual_time";
-        if (reporter.medians.count(board) && reporter.medians.count(alone) && reporter.medians[alone] > 0)
-            std::printf("  %s camera(s): %.2f ms against %.2f ms, ratio %.2f\n", cameras, reporter.medians[board],
-                        reporter.medians[alone], reporter.medians[board] / reporter.medians[alone]);
+    for (const char *registration : {"0", "1"}) {
+        for (const char *cameras : {"1", "8"}) {
+            const std::string args = std::string("cameras:") + cameras + "/registration:" + registration;
+            const std::string board = "DelayEndToBoard/" + args + "/manual_time";
+            const std::string alone = "DetectionAlone/" + args + "/manual_time";
+            if (reporter.medians.count(board) && reporter.medians.count(alone) && reporter.medians[alone] > 0)
+                std::printf("  registration %s, %s camera(s): %.2f ms against %.2f ms, ratio %.2f\n",
+                            *registration == '1' ? "on" : "off", cameras, reporter.medians[board],
+                            reporter.medians[alone], reporter.medians[board] / reporter.medians[alone]);
+        }
     }
     return 0;
 }
