@@ -31,7 +31,7 @@ QString TimeText(const QDateTime &time)
 
 // Reads one day file from `from` to `to`; false when the file could not be read.
 bool ReadDay(QSqlDatabase &db, const QString &file, const ResultFilter &filter, const QDateTime &from,
-             const QDateTime &to, const std::function<void(const QSqlQuery &)> &row, const StopCheck &stop,
+             const QDateTime &to, const std::function<void(const Row &)> &row, const StopCheck &stop,
              bool *stopped)
 {
     db.setDatabaseName(file);
@@ -63,15 +63,28 @@ bool ReadDay(QSqlDatabase &db, const QString &file, const ResultFilter &filter, 
             ok = false;
             break;
         }
-        int rows = 0;
+        // The batch is copied out and the statement finished before any row is worked on, so the read
+        // transaction lasts only as long as SQLite takes to step through the batch.
+        QVector<Row> batch;
+        batch.reserve(RowsPerBatch);
         while (query.next()) {
-            ++rows;
-            after = query.value(QStringLiteral("idx")).toLongLong();
-            row(query);
+            Row r;
+            r.idx = query.value(0).toLongLong();
+            r.roundStart = query.value(1).toString();
+            r.detectStart = query.value(2).toString();
+            r.camera = query.value(3).toInt();
+            r.detect = query.value(4).toInt();
+            r.roiDetail = query.value(5).toString();
+            r.roiResult = query.value(6).toString();
+            batch.append(r);
         }
-        // Ends this statement's read transaction before the next batch.
         query.finish();
-        if (rows < RowsPerBatch)
+        for (const Row &r : batch)
+            row(r);
+        if (batch.isEmpty())
+            break;
+        after = batch.last().idx;
+        if (batch.size() < RowsPerBatch)
             break;
     }
     db.close();
@@ -79,13 +92,36 @@ bool ReadDay(QSqlDatabase &db, const QString &file, const ResultFilter &filter, 
 }
 }  // namespace
 
+QDateTime ParseTime(const QString &text)
+{
+    // Fixed-width digits: much cheaper than a format parse, which a search does twice per row.
+    static const int Digits[] = {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18, 20, 21, 22};
+    if (text.size() != 23 || text.at(4) != QLatin1Char('-') || text.at(7) != QLatin1Char('-') ||
+        text.at(10) != QLatin1Char(' ') || text.at(13) != QLatin1Char(':') || text.at(16) != QLatin1Char(':') ||
+        text.at(19) != QLatin1Char('.'))
+        return QDateTime();
+    int v[17];
+    for (int i = 0; i < 17; ++i) {
+        const QChar c = text.at(Digits[i]);
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return QDateTime();
+        v[i] = c.unicode() - '0';
+    }
+    const QDate date(v[0] * 1000 + v[1] * 100 + v[2] * 10 + v[3], v[4] * 10 + v[5], v[6] * 10 + v[7]);
+    const QTime time(v[8] * 10 + v[9], v[10] * 10 + v[11], v[12] * 10 + v[13], v[14] * 100 + v[15] * 10 + v[16]);
+    if (!date.isValid() || !time.isValid())
+        return QDateTime();
+    return QDateTime(date, time);
+}
+
 QString BuildResultQuery(const ResultFilter &filter)
 {
     if (filter.camera < -1 || filter.detect < -1)
         return QString();
     // The times are compared as texts of the stored form, to the millisecond, so the last second of a day
     // is not cut off.
-    QString text = QStringLiteral("SELECT * FROM res_report WHERE idx > :after AND roundstart >= :from AND "
+    QString text = QStringLiteral("SELECT idx, roundstart, detectstart, idx_camera, idx_detect, roi_detail, "
+                                  "roi_result FROM res_report WHERE idx > :after AND roundstart >= :from AND "
                                   "roundstart <= :to");
     if (filter.detect >= 0)
         text += QStringLiteral(" AND idx_detect = :detect");
@@ -101,7 +137,7 @@ QString DayFile(const QDate &day, const QDate &today)
     return QStringLiteral("ResStatistics/%1.db").arg(day.toString(QStringLiteral("yyyy-MM-dd")));
 }
 
-bool WalkDays(const ResultFilter &filter, const QDate &today, const std::function<void(const QSqlQuery &)> &row,
+bool WalkDays(const ResultFilter &filter, const QDate &today, const std::function<void(const Row &)> &row,
               const StopCheck &stop)
 {
     if (!filter.start.isValid() || !filter.end.isValid())
@@ -129,13 +165,12 @@ bool WalkDays(const ResultFilter &filter, const QDate &today, const std::functio
 
 bool ReadTemperatures(const ResultFilter &filter, const QDate &today, Series &series, const StopCheck &stop)
 {
-    return WalkDays(filter, today, [&](const QSqlQuery &query) {
-        const int camera = query.value(QStringLiteral("idx_camera")).toInt();
-        const int detect = query.value(QStringLiteral("idx_detect")).toInt();
-        const QDateTime detectStart =
-            QDateTime::fromString(query.value(QStringLiteral("detectstart")).toString(), ResultTimeFormat());
+    return WalkDays(filter, today, [&](const Row &row) {
+        const int camera = row.camera;
+        const int detect = row.detect;
+        const QDateTime detectStart = ParseTime(row.detectStart);
         bool ok = false;
-        const QJsonArray details = ParseArray(query.value(QStringLiteral("roi_detail")).toString(), &ok);
+        const QJsonArray details = ParseArray(row.roiDetail, &ok);
         for (int i = 0; ok && i < details.size(); ++i) {
             if (filter.position != -1 && filter.position != i)
                 continue;
@@ -150,17 +185,13 @@ bool ReadTemperatures(const ResultFilter &filter, const QDate &today, Series &se
 
 bool ReadResults(const ResultFilter &filter, const QDate &today, RoiResults &results, const StopCheck &stop)
 {
-    return WalkDays(filter, today, [&](const QSqlQuery &query) {
-        const int camera = query.value(QStringLiteral("idx_camera")).toInt();
-        const int detect = query.value(QStringLiteral("idx_detect")).toInt();
-        const QString roundText = query.value(QStringLiteral("roundstart")).toString();
-        const QDateTime detectStart =
-            QDateTime::fromString(query.value(QStringLiteral("detectstart")).toString(), ResultTimeFormat());
-        const QDateTime roundStart = QDateTime::fromString(roundText, ResultTimeFormat());
+    return WalkDays(filter, today, [&](const Row &row) {
+        const QDateTime detectStart = ParseTime(row.detectStart);
+        const QDateTime roundStart = ParseTime(row.roundStart);
         bool ok = false;
-        const QJsonArray verdicts = ParseArray(query.value(QStringLiteral("roi_result")).toString(), &ok);
+        const QJsonArray verdicts = ParseArray(row.roiResult, &ok);
         for (int j = 0; ok && j < verdicts.size(); ++j)
-            results.insert(TemperatureChartData::RoiResultKey(roundText, camera, detect, j),
+            results.insert(TemperatureChartData::RoiResultKey(row.roundStart, row.camera, row.detect, j),
                            RoiResultEntry(verdicts[j].toInt(), detectStart, roundStart));
     }, stop);
 }

@@ -14,9 +14,19 @@
 #include "results/resultbuckets.h"
 #include "results/resultfilter.h"
 
-class QSqlQuery;
-
 namespace ResultSearch {
+// One res_report row as read, before its texts are parsed.
+struct Row
+{
+    qint64 idx = 0;
+    int camera = 0;
+    int detect = 0;
+    QString roundStart;
+    QString detectStart;
+    QString roiDetail;
+    QString roiResult;
+};
+
 // Series key -> points (x: detect start in whole epoch seconds, y: temperature).
 using Series = QMap<QString, QVector<QPointF>>;
 using RoiResults = ResultBuckets::RoiResults;
@@ -37,8 +47,11 @@ QString DayFile(const QDate &day, const QDate &today);
 // Calls `row` for every row of the range, day file by day file. A missing day adds nothing; a file that does
 // not open or cannot be queried (damaged, not a database) is skipped with a WARNING. Returns false when
 // `stop` ended the walk.
-bool WalkDays(const ResultFilter &filter, const QDate &today, const std::function<void(const QSqlQuery &)> &row,
+bool WalkDays(const ResultFilter &filter, const QDate &today, const std::function<void(const Row &)> &row,
               const StopCheck &stop);
+
+// A time of the stored form "yyyy-MM-dd hh:mm:ss.zzz" (invalid for any other text).
+QDateTime ParseTime(const QString &text);
 
 // Temperature-alarm entries (function code 9) of the range, per series key, for the filter's ROI position.
 bool ReadTemperatures(const ResultFilter &filter, const QDate &today, Series &series, const StopCheck &stop);

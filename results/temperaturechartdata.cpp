@@ -35,9 +35,14 @@ TemperatureChartData *TemperatureChartData::instance()
     return single;
 }
 
-TemperatureChartData::TemperatureChartData(QObject *parent) : QObject(parent), reader(new dataThread(this))
+TemperatureChartData::TemperatureChartData(QObject *parent)
+    : QObject(parent), reader(new dataThread(this)), exporter(new ResultExporter(this))
 {
     connect(reader, &QThread::finished, this, &TemperatureChartData::OnReaderFinished);
+    connect(exporter, &ResultExporter::finished, this, [this] {
+        exportBusy = false;
+        emit exportFinish();
+    });
 }
 
 TemperatureChartData::~TemperatureChartData()
@@ -317,4 +322,13 @@ void TemperatureChartData::OnReaderFinished()
         readPending = false;
         LaunchRead(pendingRequest);
     }
+}
+
+void TemperatureChartData::Export(int mode, const QString &directory)
+{
+    if (exportBusy)
+        return;
+    exportBusy = true;
+    if (!exporter->Start(filter, mode, directory))
+        exportBusy = exporter->Busy();
 }

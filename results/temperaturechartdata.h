@@ -17,6 +17,7 @@
 
 #include "results/datathread.h"
 #include "results/resultbuckets.h"
+#include "results/resultexporter.h"
 #include "results/resultfilter.h"
 #include "results/resultrecord.h"
 #include "results/resultsearch.h"
@@ -110,6 +111,12 @@ public:
     // Drops the running search (a screen closed); nothing of it is shown.
     void CancelRead();
     bool ReadRunning() const { return readRunning; }
+
+    // Exports the rows of the filter just set (start, end, camera, position) into a new folder inside
+    // `directory`: mode 1 all rows, mode 2 the regular recordings. Nothing happens while an export runs;
+    // exportFinish follows its end, and Exporter() tells whether it succeeded.
+    void Export(int mode, const QString &directory);
+    ResultExporter *Exporter() const { return exporter; }
     dataThread *Reader() const { return reader; }
 
     bool InsertsAllowed() const { return insertsAllowed.load(std::memory_order_acquire); }
@@ -153,6 +160,7 @@ private:
     std::function<void()> startupReadHook;
 
     dataThread *reader = nullptr;
+    ResultExporter *exporter = nullptr;
     bool readRunning = false;
     quint64 readGeneration = 0;     // the newest search
     quint64 runningGeneration = 0;  // the search the reader runs
