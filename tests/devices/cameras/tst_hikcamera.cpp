@@ -453,7 +453,9 @@ private slots:
             int count = 0;
             camera->FramesSinceLastCheck(&count);
             QCOMPARE(FramesOver(*camera, 20), 0);
-            QVERIFY(camera->OpenCamera());
+            // The simulator frees the control channel a moment after the close; under load that moment
+            // can come after the next open.
+            QTRY_VERIFY_WITH_TIMEOUT(camera->OpenCamera(), 5000);
         }
     }
 
