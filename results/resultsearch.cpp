@@ -76,6 +76,8 @@ bool ReadDay(QSqlDatabase &db, const QString &file, const ResultFilter &filter, 
             r.detect = query.value(4).toInt();
             r.roiDetail = query.value(5).toString();
             r.roiResult = query.value(6).toString();
+            r.result = query.value(7).toInt();
+            r.description = query.value(8).toString();
             batch.append(r);
         }
         query.finish();
@@ -121,7 +123,7 @@ QString BuildResultQuery(const ResultFilter &filter)
     // The times are compared as texts of the stored form, to the millisecond, so the last second of a day
     // is not cut off.
     QString text = QStringLiteral("SELECT idx, roundstart, detectstart, idx_camera, idx_detect, roi_detail, "
-                                  "roi_result FROM res_report WHERE idx > :after AND roundstart >= :from AND "
+                                  "roi_result, result, description FROM res_report WHERE idx > :after AND roundstart >= :from AND "
                                   "roundstart <= :to");
     if (filter.detect >= 0)
         text += QStringLiteral(" AND idx_detect = :detect");
@@ -138,7 +140,7 @@ QString DayFile(const QDate &day, const QDate &today)
 }
 
 bool WalkDays(const ResultFilter &filter, const QDate &today, const std::function<void(const Row &)> &row,
-              const StopCheck &stop)
+              const StopCheck &stop, QStringList *unreadable)
 {
     if (!filter.start.isValid() || !filter.end.isValid())
         return true;
@@ -154,7 +156,8 @@ bool WalkDays(const ResultFilter &filter, const QDate &today, const std::functio
             const QString file = DayFile(day, today);
             if (QFile::exists(file)) {
                 const QDateTime dayEnd = day == filter.end.date() ? filter.end : QDateTime(day, QTime(23, 59, 59, 999));
-                ReadDay(db, file, filter, cursor, dayEnd, row, stop, &stopped);
+                if (!ReadDay(db, file, filter, cursor, dayEnd, row, stop, &stopped) && unreadable)
+                    unreadable->append(file);
             }
             cursor = QDateTime(day.addDays(1), QTime(0, 0, 0, 0));
         }

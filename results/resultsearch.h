@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QPointF>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <functional>
@@ -25,6 +26,8 @@ struct Row
     QString detectStart;
     QString roiDetail;
     QString roiResult;
+    int result = 0;
+    QString description;
 };
 
 // Series key -> points (x: detect start in whole epoch seconds, y: temperature).
@@ -45,10 +48,10 @@ QString BuildResultQuery(const ResultFilter &filter);
 QString DayFile(const QDate &day, const QDate &today);
 
 // Calls `row` for every row of the range, day file by day file. A missing day adds nothing; a file that does
-// not open or cannot be queried (damaged, not a database) is skipped with a WARNING. Returns false when
-// `stop` ended the walk.
+// not open or cannot be queried (damaged, not a database) is skipped with a WARNING and named in
+// `unreadable` when given. Returns false when `stop` ended the walk.
 bool WalkDays(const ResultFilter &filter, const QDate &today, const std::function<void(const Row &)> &row,
-              const StopCheck &stop);
+              const StopCheck &stop, QStringList *unreadable = nullptr);
 
 // A time of the stored form "yyyy-MM-dd hh:mm:ss.zzz" (invalid for any other text).
 QDateTime ParseTime(const QString &text);

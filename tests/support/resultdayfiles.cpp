@@ -37,7 +37,7 @@ bool Write(const QString &file, const QList<ResultRecord> &records)
         QSqlQuery query(db);
         ok = ok && query.prepare(QStringLiteral(
                        "INSERT INTO res_report (roundstart, detectstart, idx_camera, idx_detect, roi_detail, "
-                       "roi_result, result, description) VALUES (?, ?, ?, ?, ?, ?, ?, '')"));
+                       "roi_result, result, description) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
         for (const ResultRecord &record : records) {
             if (!ok)
                 break;
@@ -49,6 +49,7 @@ bool Write(const QString &file, const QList<ResultRecord> &records)
             query.addBindValue(row.roiDetail);
             query.addBindValue(row.roiResult);
             query.addBindValue(row.result);
+            query.addBindValue(row.description);
             ok = query.exec();
         }
         query.finish();
