@@ -2,10 +2,13 @@
 #include "results/resultdatabase.h"
 
 #include <QDebug>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVector>
 
+#include "core/system/databasefile.h"
 #include "core/system/globals.h"
 
 namespace {
@@ -24,6 +27,9 @@ const char *const CreateResReport =
 const char *const CreateResStatistics =
     "CREATE TABLE IF NOT EXISTS resstatistics (name TEXT PRIMARY KEY, value1 TEXT, value2 TEXT)";
 
+QMutex setAsideMutex;
+QStringList setAsideNames;
+
 QString ZeroCounts()
 {
     QString text;
@@ -37,12 +43,14 @@ QString ResultDatabase::FileName() { return QStringLiteral("ResStatistics.db"); 
 
 QString ResultDatabase::DayFolder() { return QStringLiteral("./ResStatistics"); }
 
-bool ResultDatabase::EnsureTables(QSqlDatabase db)
+bool ResultDatabase::EnsureTables(QSqlDatabase db, QSqlError *error)
 {
     QSqlQuery query(db);
     for (const char *statement : {CreateResReport, CreateResStatistics}) {
         if (!query.exec(QString::fromLatin1(statement))) {
             qWarning() << "cannot create table in" << db.databaseName() << ":" << query.lastError().text();
+            if (error)
+                *error = query.lastError();
             return false;
         }
     }
@@ -101,6 +109,27 @@ QString ResultDatabase::CounterName(int camera, int position)
     if (camera >= 0 && camera <= MaxCameras && position >= 0 && position <= MaxPositions)
         return names[camera * (MaxPositions + 1) + position];
     return QStringLiteral("C%1_D%2").arg(camera).arg(position);
+}
+
+bool ResultDatabase::SetAsideIfDamaged(QSqlDatabase db, const QSqlError &error)
+{
+    if (!DatabaseFile::IsDamage(error))
+        return false;
+    db.close();
+    const QString aside = DatabaseFile::SetAside(FileName(), error.text());
+    if (aside.isEmpty())
+        return false;
+    QMutexLocker lock(&setAsideMutex);
+    setAsideNames.append(aside);
+    return true;
+}
+
+QStringList ResultDatabase::TakeSetAside()
+{
+    QMutexLocker lock(&setAsideMutex);
+    QStringList names;
+    names.swap(setAsideNames);
+    return names;
 }
 
 QSqlDatabase ResultDatabase::Connection(const QString &name)

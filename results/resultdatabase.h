@@ -3,7 +3,9 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
+#include <QStringList>
 
 class ResultDatabase
 {
@@ -14,13 +16,23 @@ public:
     static QString DayFolder();
 
     // Creates res_report and resstatistics when missing; false (with a WARNING) when a statement fails.
-    static bool EnsureTables(QSqlDatabase db);
+    // `error` (may be null) receives the failure.
+    static bool EnsureTables(QSqlDatabase db, QSqlError *error = nullptr);
 
     // Inserts every missing counter row (C0_D0 .. C8_D8) with zero counts, in one transaction.
     static bool EnsureCounterRows(QSqlDatabase db);
 
     // "C%1_D%2": camera 0..7 or 8 (all cameras), position 0..7 or 8 (all positions).
     static QString CounterName(int camera, int position);
+
+    // Rows waiting for the database, in memory, at most: beyond it new rows are dropped (and counted).
+    static constexpr int MaxQueuedRows = 20000;
+
+    // When `error` says the file is no database any more, moves it aside (WARNING) so the next open starts
+    // a new one, and keeps the new name for the operator log; true when it was moved. `db` is closed.
+    static bool SetAsideIfDamaged(QSqlDatabase db, const QSqlError &error);
+    // The names damaged files were moved to since the last call.
+    static QStringList TakeSetAside();
 
     // Takes the connection `name` when registered, else adds a QSQLITE connection of that name, and points
     // it at the result database file (closing it first when it is open on another file).

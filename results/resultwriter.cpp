@@ -43,8 +43,23 @@ void ResultWriter::AppendRows(const QList<ResultRow> &more)
     if (more.isEmpty())
         return;
     QMutexLocker lock(&queueMutex);
-    rows.append(more);
+    const int room = qMax(0, ResultDatabase::MaxQueuedRows - rows.size() - inFlight);
+    if (more.size() <= room) {
+        rows.append(more);
+    } else {
+        if (dropped == 0)
+            qWarning() << "result writer holds" << ResultDatabase::MaxQueuedRows
+                       << "rows the database has not taken; newer rows are dropped";
+        dropped += more.size() - room;
+        rows.append(more.mid(0, room));
+    }
     wake.wakeAll();
+}
+
+int ResultWriter::DroppedRows() const
+{
+    QMutexLocker lock(&queueMutex);
+    return dropped;
 }
 
 void ResultWriter::SetCounterRows(const QList<CounterRow> &set)
@@ -163,10 +178,15 @@ void ResultWriter::run()
                     qWarning() << "result writer cannot open" << db.databaseName() << ":" << db.lastError().text();
                     rowsOk = countersOk = false;
                 } else {
-                    ResultDatabase::EnsureTables(db);
-                    rowsOk = WriteRows(db, batchRows);
+                    QSqlError error;
+                    if (!ResultDatabase::EnsureTables(db, &error) && ResultDatabase::SetAsideIfDamaged(db, error)) {
+                        emit fileSetAside();
+                        if (db.open())
+                            ResultDatabase::EnsureTables(db);
+                    }
+                    rowsOk = db.isOpen() && WriteRows(db, batchRows);
                     if (withCounters)
-                        countersOk = WriteCounters(db, batchCounters);
+                        countersOk = db.isOpen() && WriteCounters(db, batchCounters);
                     db.close();
                 }
             }
@@ -183,6 +203,10 @@ void ResultWriter::run()
             if (withCounters && countersOk && generation == counterGeneration)
                 countersPending = false;
             lastFailed = !rowsOk || (withCounters && !countersOk);
+            if (rowsOk && dropped > 0) {
+                qWarning() << dropped << "result rows were dropped while the database took none";
+                dropped = 0;
+            }
             if (lastFailed) {
                 qWarning() << "result writer keeps" << rows.size() << "result rows"
                            << (countersPending ? "and the hourly counters" : "") << "for a retry in" << retryMs

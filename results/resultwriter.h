@@ -1,6 +1,7 @@
 // The one thread that writes ResStatistics.db: result rows and hourly counter rows handed over by the GUI
 // thread are written in order on a connection of its own, so a verdict never waits for the disk. Rows that
-// cannot be written stay queued, in order, and are retried until the database takes them.
+// cannot be written stay queued, in order, and are retried until the database takes them; the queue is
+// bounded (the oldest rows kept), and a file that is no database any more is moved aside for a new one.
 #pragma once
 
 #include <QList>
@@ -31,7 +32,9 @@ public:
     ResultWriter();
     ~ResultWriter() override;
 
-    // Queues result rows behind those already queued.
+    // Queues result rows behind those already queued; rows beyond ResultDatabase::MaxQueuedRows waiting
+    // are dropped and counted (a WARNING when dropping begins and one with the count once rows are
+    // written again).
     void AppendRows(const QList<ResultRow> &rows);
     // Replaces the counter rows waiting to be written (memory is the master copy: the newest set is enough).
     void SetCounterRows(const QList<CounterRow> &rows);
@@ -44,6 +47,8 @@ public:
     QMutex *FileMutex() { return &fileMutex; }
 
     int PendingRows() const;
+    // Rows dropped since the queue was last written.
+    int DroppedRows() const;
     bool CountersPending() const;
     bool LastWriteFailed() const;
 
@@ -52,6 +57,10 @@ public:
 
     // How long failed rows wait before the next attempt (tests shorten it).
     void SetRetryInterval(int ms);
+
+signals:
+    // A damaged result database was moved aside (its name is in ResultDatabase::TakeSetAside()).
+    void fileSetAside();
 
 protected:
     void run() override;
@@ -71,6 +80,7 @@ private:
     bool retryNow = false;
     bool lastFailed = false;
     int inFlight = 0;  // rows of the batch being written
+    int dropped = 0;
     quint64 attempts = 0;
     quint64 counterGeneration = 0;
     int retryMs = 5000;

@@ -61,8 +61,12 @@ void TemperatureChartData::Init()
                    << "- results stay in memory";
         return;
     }
-    // The first open makes the file: it must carry its tables at once.
-    ResultDatabase::EnsureTables(readDb);
+    // The first open makes the file: it must carry its tables at once. A file that is no database is
+    // moved aside and a new one made.
+    QSqlError error;
+    if (!ResultDatabase::EnsureTables(readDb, &error) && ResultDatabase::SetAsideIfDamaged(readDb, error)
+        && readDb.open())
+        ResultDatabase::EnsureTables(readDb);
     // The start-up read runs on a pool thread with a connection of its own.
     readDb.close();
 
@@ -148,7 +152,13 @@ void TemperatureChartData::SetCurrentResult(const ResultRecord &record)
 void TemperatureChartData::InsertResult()
 {
     currentResult.description = regularMark ? QStringLiteral("Regular recording") : QStringLiteral("");
-    insertQueue.append(MakeResultRow(currentResult));
+    // Until today's rows are read the rows wait here, within the same bound as the writer's queue.
+    if (insertQueue.size() < ResultDatabase::MaxQueuedRows) {
+        insertQueue.append(MakeResultRow(currentResult));
+    } else if (droppedRows++ == 0) {
+        qWarning() << "result rows waiting for the start-up read reached" << ResultDatabase::MaxQueuedRows
+                   << "; newer rows are dropped";
+    }
     if (!InsertsAllowed())
         return;
     FlushQueue();
@@ -161,6 +171,10 @@ bool TemperatureChartData::FlushQueue()
     // The writer thread keeps the rows, in order, until the database has taken them.
     ResultWriter::instance()->AppendRows(insertQueue);
     insertQueue.clear();
+    if (droppedRows > 0) {
+        qWarning() << droppedRows << "result rows were dropped while waiting for the start-up read";
+        droppedRows = 0;
+    }
     currentResult.description = QStringLiteral("");
     regularMark = false;
     return true;

@@ -146,6 +146,7 @@ private:
     void OnReaderFinished();
 
     QList<ResultRow> insertQueue;
+    int droppedRows = 0;
     Series todaySeries;
     Series pendingSeries;
     RoiResults todayRoiResults;

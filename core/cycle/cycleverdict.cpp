@@ -3,6 +3,7 @@
 
 #include "core/cycle/cyclecamera.h"
 #include "core/cycle/cyclehost.h"
+#include "core/cycle/timerinterval.h"
 #include "core/params/sysparam.h"
 #include "devices/io/controlport.h"
 #include "results/pendingpictures.h"
@@ -59,7 +60,7 @@ void CycleVerdict::CheckNG(bool isClearNG)
         port->SetOutput(OutputAlarm, ng);
         port->PublishOutputs();
         if (Live(Slot::ClampPulse) > 0)
-            host_.StartTimer(CycleTimer::NotAllowClose, Live(Slot::ClampPulse) * 100);
+            host_.StartTimer(CycleTimer::NotAllowClose, TimerInterval::FromSlot(Slot::ClampPulse, Live(Slot::ClampPulse), 100));
         next = ng ? ResultDisplay : TemperatureAlarm;
     } else if (ng && (!ngPulse || f == 1) && s.viewMode != CycleState::ViewNg) {
         // 5. Normal mode, NG that stops: one more detection first while re-detects are left.
@@ -91,7 +92,7 @@ void CycleVerdict::CheckNG(bool isClearNG)
             port->SetOutput(OutputAlarm, true);
             port->PublishOutputs();
             if (Live(Slot::AlarmDuration) > 0)
-                host_.StartTimer(CycleTimer::AlarmReset, Live(Slot::AlarmDuration) * 100);
+                host_.StartTimer(CycleTimer::AlarmReset, TimerInterval::FromSlot(Slot::AlarmDuration, Live(Slot::AlarmDuration), 100));
         }
         next = ResultDisplay;
     }
@@ -135,13 +136,13 @@ void CycleVerdict::CheckNG(bool isClearNG)
             port->SetOutput(OutputEjector, true);
         port->PublishOutputs();
         if (Live(Slot::EjectorPulse) > 0)
-            host_.StartTimer(CycleTimer::NgOut, Live(Slot::EjectorPulse) * 100);
+            host_.StartTimer(CycleTimer::NgOut, TimerInterval::FromSlot(Slot::EjectorPulse, Live(Slot::EjectorPulse), 100));
     }
     if (!ng) {
         if (Live(Slot::CavityOkCutsClose) != 0 && f == 1 && Live(Slot::ClampPulse) > 0)
-            host_.StartTimer(CycleTimer::NotAllowClose, Live(Slot::ClampPulse) * 100);
+            host_.StartTimer(CycleTimer::NotAllowClose, TimerInterval::FromSlot(Slot::ClampPulse, Live(Slot::ClampPulse), 100));
         if (Live(Slot::ProductOkCutsEjector) != 0 && f == 0 && Live(Slot::EjectorPulse) > 0)
-            host_.StartTimer(CycleTimer::NotAllowEjector, Live(Slot::EjectorPulse) * 100);
+            host_.StartTimer(CycleTimer::NotAllowEjector, TimerInterval::FromSlot(Slot::EjectorPulse, Live(Slot::EjectorPulse), 100));
     }
 
     // 11. Pictures; 12. their hand-over to the saver.

@@ -8,6 +8,7 @@
 
 #include "core/cycle/cyclecamera.h"
 #include "core/cycle/cyclehost.h"
+#include "core/cycle/timerinterval.h"
 #include "core/params/sysparam.h"
 #include "devices/io/controlport.h"
 #include "vision/cammerdata.h"
@@ -91,7 +92,7 @@ void MachineCycle::Run()
         if (debounce == 0)
             s.inputLatch[j] = true;
         else
-            host_.StartTimer(CycleTimer::Debounce0 + j, debounce * 100);
+            host_.StartTimer(CycleTimer::Debounce0 + j, TimerInterval::FromSlot(Slot::InputDebounce, debounce, 100));
     }
 
     // 4. Frames.
@@ -251,7 +252,8 @@ void MachineCycle::Run()
             port->SetOutput(CycleVerdict::OutputSpare4, true);
             port->PublishOutputs();
         } else {
-            host_.StartTimer(CycleTimer::Output4First, Live(Slot::SpareOutput3Delay1) * 100);
+            host_.StartTimer(CycleTimer::Output4First,
+                             TimerInterval::FromSlot(Slot::SpareOutput3Delay1, Live(Slot::SpareOutput3Delay1), 100));
         }
     }
     if (s.inputLatch[4]) {
@@ -259,7 +261,8 @@ void MachineCycle::Run()
             port->SetOutput(CycleVerdict::OutputSpare4, true);
             port->PublishOutputs();
         } else {
-            host_.StartTimer(CycleTimer::Output4Second, Live(Slot::SpareOutput3Delay2) * 100);
+            host_.StartTimer(CycleTimer::Output4Second,
+                             TimerInterval::FromSlot(Slot::SpareOutput3Delay2, Live(Slot::SpareOutput3Delay2), 100));
         }
     }
 
@@ -304,7 +307,7 @@ void MachineCycle::CycleStart(int p)
     const int timeout = Live(Slot::InputTimeoutSeconds);
     if (!s.inputTimeoutBoxFlag) {
         if (timeout > 0)
-            host_.StartTimer(CycleTimer::InputTimeout, timeout * 1000);
+            host_.StartTimer(CycleTimer::InputTimeout, TimerInterval::FromSlot(Slot::InputTimeoutSeconds, timeout, 1000));
     } else {
         s.inputTimeoutBoxFlag = false;
         host_.HideWarning();
@@ -406,11 +409,11 @@ bool MachineCycle::PositionStarts(int p)
         }
         if (!match)
             continue;
-        const int delay = Live(Slot::TriggerDelay0 + k);
-        if (k == 0 || twoSided || Live(Slot::SemiAuto) != 0 || Live(Slot::ProductDetection) == 0)
-            s.accumulatedDelay = delay;
-        else
-            s.accumulatedDelay += delay;
+        // Tenths of a second, added in 64 bits and kept within an hour.
+        const qint64 delay = Live(Slot::TriggerDelay0 + k);
+        const bool own = k == 0 || twoSided || Live(Slot::SemiAuto) != 0 || Live(Slot::ProductDetection) == 0;
+        s.accumulatedDelay =
+            int(TimerInterval::ClampUnits(Slot::TriggerDelay0 + k, own ? delay : s.accumulatedDelay + delay, 100));
         if (s.accumulatedDelay == 0) {
             s.remainingDelay[k] = 0;
             TimerUp(k);

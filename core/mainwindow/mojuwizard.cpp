@@ -39,6 +39,8 @@
 #include "results/pendingpictures.h"
 #include "results/picturefolders.h"
 #include "results/resstatisticsstore.h"
+#include "results/resultdatabase.h"
+#include "results/resultwriter.h"
 #include "results/savefialimagethread.h"
 #include "results/screens/statisticswidget.h"
 #include "results/temperaturechartdata.h"
@@ -156,6 +158,13 @@ MoJuWizard::MoJuWizard(QWidget *parent) : QWidget(parent)
         if (MainWizard)
             MainWizard->InsertRecord(line);
     };
+    // A damaged result database moved aside (at start-up or later by the writer) is told to the operator.
+    const auto logSetAside = [this] {
+        for (const QString &aside : ResultDatabase::TakeSetAside())
+            InsertRecord(OperatorLog::DamagedFileText(aside));
+    };
+    connect(ResultWriter::instance(), &ResultWriter::fileSetAside, this, logSetAside, Qt::QueuedConnection);
+    logSetAside();
 
     // 7. Start-up copies of the record.
     statisticsOn = Live(Slot::StatisticsScreenOn) != 0;
@@ -164,7 +173,8 @@ MoJuWizard::MoJuWizard(QWidget *parent) : QWidget(parent)
     okPicturesKept = Live(Slot::OkPicturesKept);
     ioPortIndex = Live(Slot::SerialPortIndex);
     greyChannel = Live(Slot::GreyChannel);
-    StartupLensFlag = 1 - Live(Slot::LensOptimisationOff);
+    // In 64 bits: a stored INT_MIN must not overflow.
+    StartupLensFlag = int(qBound<qint64>(INT_MIN, 1 - qint64(Live(Slot::LensOptimisationOff)), INT_MAX));
     currentPosition = Live(Slot::ProductDetection) == 1 ? 0 : 1;
     // The side of IO modes 1 and 2 as their sub-mode asks for it (the cycle sets it afresh later).
     const int ioMode = Live(Slot::IoMode);

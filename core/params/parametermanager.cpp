@@ -7,6 +7,7 @@
 #include <QSqlError>
 
 #include "core/params/camerarecordtable.h"
+#include "core/system/databasefile.h"
 #include "core/system/globals.h"
 #include "platform/osactions.h"
 
@@ -41,7 +42,8 @@ bool ParameterManager::StoreUsable(const QString &file)
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), ProbeConnection);
         db.setDatabaseName(file);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        // Opened for writing: a journal left by a crash in the middle of a write is rolled back by SQLite
+        // on the first read, which a read-only connection cannot do.
         if (db.open()) {
             QSqlQuery query(db);
             if (!query.exec(QStringLiteral(
@@ -63,15 +65,18 @@ bool ParameterManager::RepairStore(Store store)
     const QString file = QString::fromLatin1(store == Store::Param ? ParamFile : SerialFile);
     if (StoreUsable(file))
         return true;
-    // An unusable file may still hold an operator's camera tables: keep it beside, never delete it.
+    // An unusable file may still hold an operator's camera tables: keep it beside, never delete it. Its
+    // journal goes with it; left here it would be played back into the factory copy.
     if (QFile::exists(file)) {
         const QString aside = file + QStringLiteral(".unusable");
         QFile::remove(aside);
-        if (!QFile::rename(file, aside)) {
+        DatabaseFile::RemoveJournals(aside);
+        if (!DatabaseFile::Move(file, aside)) {
             qWarning().noquote() << "cannot move" << file << "aside; removing it";
             QFile::remove(file);
         }
     }
+    DatabaseFile::RemoveJournals(file);
     const QString factory = QString::fromLatin1(FactoryFolder) + file;
     if (QFile::copy(factory, file) && StoreUsable(file)) {
         qWarning().noquote() << file << "restored from" << factory << "; rebooting";

@@ -29,8 +29,9 @@ public:
     bool Load();
 
     // Opens "dbIn" and "dbT". A PARAM.db or SN.db that is missing, or that opens without table sysparam,
-    // is set aside and replaced by the factory copy, and the machine is rebooted; without a usable factory
-    // copy the file is created from the record's defaults (logged as an error) and start-up goes on.
+    // is set aside (with its journal) and replaced by the factory copy, and the machine is rebooted;
+    // without a usable factory copy the file is created from the record's defaults (logged as an error)
+    // and start-up goes on.
     bool Open();
 
     // Closes "dbIn" (before a reboot, power off, group switch or update); nothing reopens it.
@@ -44,7 +45,8 @@ public:
     // A new query on SN.db.
     QSqlQuery SerialQuery() const;
 
-    // True when `file` exists and holds table sysparam.
+    // True when `file` exists and holds table sysparam, once SQLite has rolled back what a crash left
+    // half written.
     static bool StoreUsable(const QString &file);
 
 private:

@@ -9,6 +9,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "core/system/databasefile.h"
 #include "core/system/globals.h"
 #include "core/system/statefile.h"
 #include "platform/osactions.h"
@@ -23,6 +24,23 @@ constexpr int RotationPauseMs = 300;
 QSqlDatabase RecordDatabase()
 {
     return QSqlDatabase::database(QString::fromLatin1(OperatorLog::Connection), false);
+}
+
+// A first read lets SQLite roll back what a crash left half written, so no journal is left to move.
+void SettleJournal(const QString &file)
+{
+    const QString name = QStringLiteral("recordSettle");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        if (db.open()) {
+            QSqlQuery query(db);
+            if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")))
+                qWarning().noquote() << "cannot read" << file << "before its move:" << query.lastError().text();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
 }
 }  // namespace
 
@@ -75,6 +93,11 @@ QString OperatorLog::DayFilePath(const QString &date)
     return QStringLiteral("%1/%2.db").arg(QDir(QString::fromLatin1(DayFolder)).absolutePath(), date);
 }
 
+QString OperatorLog::DamagedFileText(const QString &aside)
+{
+    return QStringLiteral("自动条目,数据库已损坏,移至 %1 / automatic entry: damaged database moved to %1").arg(aside);
+}
+
 QString OperatorLog::Today() const { return clock_().date().toString(QString::fromLatin1(DateFormat)); }
 
 bool OperatorLog::Open()
@@ -105,26 +128,58 @@ bool OperatorLog::IsOpen() const
     return QSqlDatabase::contains(QString::fromLatin1(Connection)) && RecordDatabase().isOpen();
 }
 
+bool OperatorLog::Exec(const QString &statement, const QVariantList &values, QString *error)
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!EnsureOpen()) {
+            *error = RecordDatabase().lastError().text();
+            return false;
+        }
+        QSqlError failure;
+        {
+            QSqlQuery query(RecordDatabase());
+            // A damaged file already fails the prepare.
+            if (query.prepare(statement)) {
+                for (const QVariant &value : values)
+                    query.addBindValue(value);
+                if (query.exec())
+                    return true;
+            }
+            failure = query.lastError();
+        }
+        *error = failure.text();
+        if (attempt > 0 || !DatabaseFile::IsDamage(failure) || !ReplaceDamaged(failure.text()))
+            return false;
+    }
+    return false;
+}
+
+bool OperatorLog::ReplaceDamaged(const QString &reason)
+{
+    Close();
+    const QString file = QString::fromLatin1(FileName);
+    const QString aside = DatabaseFile::SetAside(file, reason);
+    if (aside.isEmpty() || !CreateLogFile(file) || !EnsureOpen())
+        return false;
+    QString error;
+    Exec(QStringLiteral("INSERT INTO RECORD(recordtime, recordpassword, remarks) VALUES(?, ?, ?)"),
+         {clock_().time().toString(QStringLiteral("hh.mm.ss")), LevelText(level_()), DamagedFileText(aside)}, &error);
+    return true;
+}
+
 void OperatorLog::Insert(const QString &text)
 {
-    if (!EnsureOpen())
-        return;
-    QSqlQuery query(RecordDatabase());
-    query.prepare(QStringLiteral("INSERT INTO RECORD(recordtime, recordpassword, remarks) VALUES(?, ?, ?)"));
-    query.addBindValue(clock_().time().toString(QStringLiteral("hh.mm.ss")));
-    query.addBindValue(LevelText(level_()));
-    query.addBindValue(text);
-    if (!query.exec())
-        qWarning().noquote() << "operator log entry lost:" << query.lastError().text() << ":" << text;
+    QString error;
+    if (!Exec(QStringLiteral("INSERT INTO RECORD(recordtime, recordpassword, remarks) VALUES(?, ?, ?)"),
+              {clock_().time().toString(QStringLiteral("hh.mm.ss")), LevelText(level_()), text}, &error))
+        qWarning().noquote() << "operator log entry lost:" << error << ":" << text;
 }
 
 void OperatorLog::Clear()
 {
-    if (!EnsureOpen())
-        return;
-    QSqlQuery query(RecordDatabase());
-    if (!query.exec(QStringLiteral("DELETE FROM RECORD")))
-        qWarning().noquote() << "cannot clear the operator log:" << query.lastError().text();
+    QString error;
+    if (!Exec(QStringLiteral("DELETE FROM RECORD"), {}, &error))
+        qWarning().noquote() << "cannot clear the operator log:" << error;
 }
 
 void OperatorLog::Close()
@@ -165,8 +220,10 @@ void OperatorLog::CheckDate()
     Close();
     const QString file = QString::fromLatin1(FileName);
     const QString dayFile = DayFilePath(storedDate_);
+    // The file moves closed, without an open transaction and with its journal (if one is left).
+    SettleJournal(file);
     // When the day file exists already, nothing is overwritten: logging goes on in the present file.
-    if (!QFile::rename(file, dayFile))
+    if (!DatabaseFile::Move(file, dayFile))
         qWarning().noquote() << "cannot move" << file << "to" << dayFile << "; logging goes on in" << file;
     CreateLogFile(file);
     OsActions::instance()->Sleep(RotationPauseMs);

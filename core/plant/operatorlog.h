@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QVariantList>
 #include <functional>
 
 class OperatorLog
@@ -37,6 +38,8 @@ public:
     void CheckDate();
 
     // Appends one row: now as "hh.mm.ss", the level's text in the current language, `text` as given.
+    // A file that is no database any more is moved aside (WARNING), a new one started with a row saying
+    // so, and the row goes there.
     void Insert(const QString &text);
     // Deletes every row of the current file.
     void Clear();
@@ -53,9 +56,15 @@ public:
     static QString LevelText(int level);
     // "<absolute ./RECORD>/<date>.db".
     static QString DayFilePath(const QString &date);
+    // The operator's row telling that a damaged database was moved to `aside` and a new one started.
+    static QString DamagedFileText(const QString &aside);
 
 private:
     bool EnsureOpen();
+    // Runs `statement` (values bound in order) on the log; a damaged file is replaced once and the
+    // statement run again. False, with the error in *error, when it failed.
+    bool Exec(const QString &statement, const QVariantList &values, QString *error);
+    bool ReplaceDamaged(const QString &reason);
     QString Today() const;
 
     std::function<int()> level_;

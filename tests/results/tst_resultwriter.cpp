@@ -1,5 +1,6 @@
-// The writer thread of the result database: rows the database refuses stay queued in order, are logged at
-// WARNING and are written once the database takes them again.
+// The writer thread of the result database: rows the database refuses stay queued in order (within a bound),
+// are logged at WARNING and are written once the database takes them again; a file that is no database is
+// moved aside for a new one.
 #include <QDir>
 #include <QtTest>
 
@@ -101,6 +102,53 @@ private slots:
         QTRY_COMPARE(writer->PendingRows(), 0);
         writer->SetRetryInterval(5000);
         QCOMPARE(StoredCameras(), QList<int>{7});
+    }
+
+    void damagedFileIsMovedAsideForANewOne()
+    {
+        ResultWorkDir dir;
+        ResultWriter *writer = ResultWriter::instance();
+        QVERIFY(dir.writeFile(QStringLiteral("ResStatistics.db"), QByteArray(8192, 'x')));
+        QSignalSpy setAside(writer, &ResultWriter::fileSetAside);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cannot create table")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
+                                               "ResStatistics.db is damaged .*moved aside to ResStatistics.db.damaged-")));
+        writer->AppendRows({Row(3)});
+        writer->Drain();
+        QVERIFY(!writer->LastWriteFailed());
+        QCOMPARE(StoredCameras(), QList<int>{3});
+        const QStringList aside = ResultDatabase::TakeSetAside();
+        QCOMPARE(aside.size(), 1);
+        QCOMPARE(QDir().entryList({QStringLiteral("ResStatistics.db.damaged-*")}, QDir::Files), aside);
+        QTRY_COMPARE(setAside.size(), 1);
+    }
+
+    void queueWaitingForTheDatabaseIsBounded()
+    {
+        ResultWorkDir dir;
+        ResultWriter *writer = ResultWriter::instance();
+        QVERIFY(QDir().mkpath(QStringLiteral("ResStatistics.db")));
+        QLoggingCategory::setFilterRules(QStringLiteral("default.warning=false"));
+        QList<ResultRow> batch;
+        for (int i = 0; i < 1000; ++i)
+            batch << Row(i);
+        for (int n = 0; n < ResultDatabase::MaxQueuedRows / 1000 + 3; ++n) {
+            writer->AppendRows(batch);
+            writer->Drain();
+        }
+        QLoggingCategory::setFilterRules(QString());
+        QCOMPARE(writer->PendingRows(), ResultDatabase::MaxQueuedRows);
+        QCOMPARE(writer->DroppedRows(), 3000);
+        QVERIFY(QDir(dir.filePath(QStringLiteral("ResStatistics.db"))).removeRecursively());
+        QTest::ignoreMessage(QtWarningMsg, "3000 result rows were dropped while the database took none");
+        writer->Drain();
+        QCOMPARE(writer->PendingRows(), 0);
+        QCOMPARE(writer->DroppedRows(), 0);
+        // The oldest rows were kept, in order.
+        const QList<int> stored = StoredCameras();
+        QCOMPARE(stored.size(), ResultDatabase::MaxQueuedRows);
+        QCOMPARE(stored.first(), 0);
+        QCOMPARE(stored.last(), 999);
     }
 
     void newestCounterSetIsWritten()

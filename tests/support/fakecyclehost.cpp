@@ -20,7 +20,8 @@ CycleCamera *FakeCycleHost::Camera(int camera)
 void FakeCycleHost::StartTimer(int timer, int intervalMs)
 {
     Timer &t = timers_[timer];
-    t.active = true;
+    // As QTimer: a negative interval starts nothing.
+    t.active = intervalMs >= 0;
     t.interval = intervalMs;
     t.due = now_ + intervalMs;
     t.order = ++order_;

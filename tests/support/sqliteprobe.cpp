@@ -1,6 +1,7 @@
 // Test-side SQLite reads on a private connection.
 #include "sqliteprobe.h"
 
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -75,3 +76,41 @@ bool Exec(const QString &path, const QString &sql)
 }
 
 }  // namespace SqliteProbe
+
+bool SqliteProbe::LeaveHotJournal(const QString &path, const QString &sql)
+{
+    // The write runs on a copy; file and journal are copied while its transaction is open, as a power cut
+    // would leave them.
+    const QString live = path + QStringLiteral(".live");
+    QFile::remove(live);
+    QFile::remove(live + QStringLiteral("-journal"));
+    if (!QFile::copy(path, live))
+        return false;
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("hotJournal"));
+        db.setDatabaseName(live);
+        if (db.open()) {
+            QSqlQuery query(db);
+            // A one-page cache spills the transaction's pages into the file before it commits.
+            ok = query.exec(QStringLiteral("PRAGMA journal_mode=DELETE")) && query.exec(QStringLiteral("PRAGMA cache_size=1"))
+                && query.exec(QStringLiteral("BEGIN IMMEDIATE")) && query.exec(sql)
+                && query.exec(QStringLiteral("CREATE TABLE crash_filler (x BLOB)"))
+                && query.exec(QStringLiteral("INSERT INTO crash_filler VALUES (zeroblob(262144))"));
+            if (!ok)
+                qWarning() << "cannot begin the torn write:" << query.lastError().text();
+            const QString journal = live + QStringLiteral("-journal");
+            ok = ok && QFile::exists(journal);
+            QFile::remove(path);
+            QFile::remove(path + QStringLiteral("-journal"));
+            ok = ok && QFile::copy(live, path) && QFile::copy(journal, path + QStringLiteral("-journal"));
+            query.exec(QStringLiteral("ROLLBACK"));
+            query.finish();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("hotJournal"));
+    QFile::remove(live);
+    QFile::remove(live + QStringLiteral("-journal"));
+    return ok;
+}

@@ -17,4 +17,9 @@ QList<QVariantList> Rows(const QString &path, const QString &sql, const QVariant
 // Runs a statement that returns nothing; false on failure.
 bool Exec(const QString &path, const QString &sql);
 
+// Leaves `path` as a crash in the middle of a write would: `sql` and a large insert begun in one
+// transaction, partly written into the file, and the rollback journal beside it ("hot"). False when the
+// state could not be made.
+bool LeaveHotJournal(const QString &path, const QString &sql);
+
 }  // namespace SqliteProbe

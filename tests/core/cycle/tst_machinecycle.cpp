@@ -40,6 +40,9 @@ private slots:
     void safetyDoorEvaluatesCavity();
     void cameraLoss();
     void inputTimeout();
+    void storedTimesOutOfRange_data();
+    void storedTimesOutOfRange();
+    void addedDelaysDoNotOverflow();
     void manualCapture();
     void manualCaptureDuringItsDelay();
     void manualCaptureSideZeroKeepsItsPicture();
@@ -313,6 +316,59 @@ void TestMachineCycle::inputTimeout()
     QVERIFY(!f.host.TimerActive(CycleTimer::InputTimeout));
     f.Pulse(0);
     QVERIFY(f.host.TimerActive(CycleTimer::InputTimeout));
+}
+
+void TestMachineCycle::storedTimesOutOfRange_data()
+{
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<int>("timer");
+    QTest::addColumn<qint64>("dueIn");
+    QTest::newRow("debounce of INT_MAX is an hour") << int(Slot::InputDebounce) << INT_MAX
+                                                    << int(CycleTimer::Debounce0) << qint64(3600000);
+    QTest::newRow("negative debounce is none") << int(Slot::InputDebounce) << -3 << int(CycleTimer::Debounce0)
+                                               << qint64(0);
+    QTest::newRow("debounce past 32 bits in ms") << int(Slot::InputDebounce) << 30000000 << int(CycleTimer::Debounce0)
+                                                 << qint64(3600000);
+    QTest::newRow("input time-out of INT_MAX is an hour") << int(Slot::InputTimeoutSeconds) << INT_MAX
+                                                          << int(CycleTimer::InputTimeout) << qint64(3600000);
+    QTest::newRow("input time-out past 32 bits in ms") << int(Slot::InputTimeoutSeconds) << 2200000
+                                                       << int(CycleTimer::InputTimeout) << qint64(3600000);
+}
+
+void TestMachineCycle::storedTimesOutOfRange()
+{
+    QFETCH(int, slot);
+    QFETCH(int, value);
+    QFETCH(int, timer);
+    QFETCH(qint64, dueIn);
+    CycleFixture f;
+    f.Set(Slot::TriggerDelay0, 15);
+    f.Set(slot, value);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("record slot %1 gives a timer of").arg(slot)));
+    if (slot == Slot::InputDebounce)
+        f.SetInputs(0x1);
+    else
+        f.Pulse(0);
+    QVERIFY(f.host.TimerActive(timer));
+    QCOMPARE(f.host.DueIn(timer), dueIn);
+}
+
+void TestMachineCycle::addedDelaysDoNotOverflow()
+{
+    CycleFixture f;
+    f.param().slot[Slot::TriggerInput0 + 1] = 0;  // both positions on input 0
+    f.param().slot[Slot::TriggerDelay0] = INT_MAX - 5;
+    f.param().slot[Slot::TriggerDelay0 + 1] = 20;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("record slot 72 gives a timer of")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("record slot 73 gives a timer of")));
+    f.SetInputs(0x1);
+    // Both delays run (an hour each) instead of a sum that turned negative and fired at once.
+    QVERIFY(f.camera(0).evaluations.isEmpty());
+    QVERIFY(qAbs(f.state.remainingDelay[0] - 3600.0f) < 1e-2f);
+    QVERIFY(qAbs(f.state.remainingDelay[1] - 3600.0f) < 1e-2f);
+    f.Advance(1000);
+    QVERIFY(f.camera(0).evaluations.isEmpty());
 }
 
 void TestMachineCycle::manualCapture()

@@ -5,18 +5,21 @@
 #include "core/params/parametermanager.h"
 #include "core/system/globals.h"
 #include "fakeosactions.h"
+#include "sqliteprobe.h"
 #include "sysparamfile.h"
 #include "testworkdir.h"
 
 namespace {
-enum FileState { Good, Missing, NoTable, NotDatabase };
+enum FileState { Good, Missing, NoTable, NotDatabase, CrashedMidWrite };
 
 // A PARAM.db or SN.db in the given state; a good one holds `rows`.
 void MakeFile(const QString &file, int state, const SysparamRows &rows)
 {
     QFile::remove(file);
-    if (state == Good) {
+    if (state == Good || state == CrashedMidWrite) {
         QVERIFY(WriteSysparamFile(file, rows));
+        if (state == CrashedMidWrite)
+            QVERIFY(SqliteProbe::LeaveHotJournal(file, "UPDATE sysparam SET value = 'torn'"));
     } else if (state == NoTable) {
         QFile empty(file);
         QVERIFY(empty.open(QIODevice::WriteOnly));
@@ -46,6 +49,8 @@ private slots:
         QTest::addColumn<QStringList>("calls");
         QTest::addColumn<int>("delay");  // slot 72 after the load
         QTest::newRow("good file is used") << int(Good) << true << QStringList() << 9;
+        QTest::newRow("crash mid-write: rolled back, operator's values kept") << int(CrashedMidWrite) << true
+                                                                            << QStringList() << 9;
         QTest::newRow("missing: factory copy, sync, one reboot") << int(Missing) << true
                                                                  << QStringList{"sync", "reboot"} << 5;
         QTest::newRow("empty file without table: factory copy") << int(NoTable) << true
@@ -73,6 +78,8 @@ private slots:
         QTEST(os.calls, "calls");
         QTEST(manager.LiveParam()->slot[Slot::TriggerDelay0], "delay");
         QCOMPARE(QFile::exists("PARAM.db.unusable"), state == NoTable || state == NotDatabase);
+        QVERIFY(!QFile::exists("PARAM.db-journal"));
+        QVERIFY(!SqliteProbe::Tables("PARAM.db").contains("crash_filler"));
         if (!factory && state != Good) {
             // Created from the defaults: every key is there, so the next save keeps every value.
             QStringList keys = SysParam::KeyNames();
@@ -94,6 +101,8 @@ private slots:
         QTest::addColumn<QStringList>("calls");
         QTest::addColumn<QString>("serial0");
         QTest::newRow("good file is used") << int(Good) << true << QStringList() << "WORKING-SN0";
+        QTest::newRow("crash mid-write: rolled back, serials kept") << int(CrashedMidWrite) << true << QStringList()
+                                                                   << "WORKING-SN0";
         QTest::newRow("missing: factory copy, wait, reboot") << int(Missing) << true
                                                              << QStringList{"sleep 1000", "reboot"} << "FACTORY-SN0";
         QTest::newRow("empty: factory copy, wait, reboot") << int(NoTable) << true
@@ -117,6 +126,7 @@ private slots:
         QTEST(os.calls, "calls");
         QTEST(QString::fromLatin1(CameraSerials[0]), "serial0");
         QCOMPARE(ReadSysparamFile("SN.db").size(), 8);
+        QVERIFY(!QFile::exists("SN.db-journal"));
     }
 
     void connectionsAndClose()

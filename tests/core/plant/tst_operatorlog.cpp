@@ -212,6 +212,67 @@ private slots:
         QCOMPARE(ReadRows(OperatorLog::FileName), Rows{AutoRow});
     }
 
+    // A crash in the middle of an entry, and the next start on a new day: the day file leaves complete,
+    // and no journal stays behind to be played into the new RECORD.db.
+    void crashBeforeANewDayMovesAWholeFile()
+    {
+        TestWorkDir dir;
+        FakeOsActions os;
+        QVERIFY(dir.writeFile(OperatorLog::DateFile, "2024-05-01"));
+        {
+            OperatorLog earlier;
+            QVERIFY(earlier.Open());
+            earlier.Insert("yesterday");
+        }
+        QVERIFY(SqliteProbe::LeaveHotJournal(OperatorLog::FileName,
+                                             "INSERT INTO RECORD VALUES ('23.59.59', 'auto', 'torn')"));
+        OperatorLog log;
+        UseClock(log);
+        QVERIFY(log.Open());
+        log.StartDayCheck();
+
+        const QString dayFile = dir.filePath("RECORD/2024-05-01.db");
+        QCOMPARE(SqliteProbe::Tables(dayFile), QStringList{"RECORD"});
+        QCOMPARE(ReadRows(dayFile).size(), 2);
+        QCOMPARE(ReadRows(dayFile).last().last(), QString("yesterday"));
+        QVERIFY(!QFile::exists(dayFile + "-journal"));
+        QVERIFY(!QFile::exists(QString(OperatorLog::FileName) + "-journal"));
+        log.Insert("today");
+        QCOMPARE(ReadRows(OperatorLog::FileName).size(), 2);
+    }
+
+    void damagedLogIsMovedAsideAndStartsAgain_data()
+    {
+        QTest::addColumn<bool>("clear");
+        QTest::newRow("entry") << false;
+        QTest::newRow("clear") << true;
+    }
+    void damagedLogIsMovedAsideAndStartsAgain()
+    {
+        QFETCH(bool, clear);
+        TestWorkDir dir;
+        QVERIFY(dir.writeFile(OperatorLog::FileName, QByteArray(8192, 'x')));
+        OperatorLog log;
+        UseClock(log);
+        log.Open();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("RECORD.db is damaged \\(.*file is not a database.*\\); "
+                                                              "moved aside to RECORD.db.damaged-"));
+        if (clear)
+            log.Clear();
+        else
+            log.Insert("after the damage");
+        const QStringList aside = QDir().entryList({"RECORD.db.damaged-*"}, QDir::Files);
+        QCOMPARE(aside.size(), 1);
+        QCOMPARE(ReadFile(aside.first()), QByteArray(8192, 'x'));
+        const Rows rows = ReadRows(OperatorLog::FileName);
+        QCOMPARE(rows.size(), clear ? 0 : 3);
+        if (!clear) {
+            QCOMPARE(rows[0], AutoRow);
+            QCOMPARE(rows[1].last(), OperatorLog::DamagedFileText(aside.first()));
+            QCOMPARE(rows[2], (QStringList{"14.03.07", "Unlogged", "after the damage"}));
+        }
+    }
+
     void unopenableLogDropsEntries()
     {
         TestWorkDir dir;
