@@ -2,6 +2,7 @@
 #include "widgets/accesscheck.h"
 
 #include <QCryptographicHash>
+#include <QPasswordDigestor>
 #include <QStringList>
 #include <QtDebug>
 
@@ -15,6 +16,16 @@ std::function<QDateTime()> &Clock()
     static std::function<QDateTime()> clock = [] { return QDateTime::currentDateTime(); };
     return clock;
 }
+
+// More would leave the password box hanging on a mistyped setting.
+constexpr int MaxIterations = 10000000;
+constexpr int DigestBytes = 32;
+
+QByteArray DeriveKey(const QString &code, const QString &salt, int iterations)
+{
+    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, code.toUtf8(), salt.toUtf8(), iterations,
+                                              DigestBytes);
+}
 }  // namespace
 
 void AccessCheck::SetClock(std::function<QDateTime()> clock)
@@ -27,28 +38,38 @@ QDateTime AccessCheck::Now()
     return Clock()();
 }
 
-QString AccessCheck::HashServiceCode(const QString &code, const QString &salt)
+QString AccessCheck::HashServiceCode(const QString &code, const QString &salt, int iterations)
 {
-    const QByteArray digest = QCryptographicHash::hash(salt.toUtf8() + code.toUtf8(), QCryptographicHash::Sha256);
-    return QStringLiteral("sha256:%1:%2").arg(salt, QString::fromLatin1(digest.toHex()));
+    return QStringLiteral("pbkdf2-sha256:%1:%2:%3")
+        .arg(iterations)
+        .arg(salt, QString::fromLatin1(DeriveKey(code, salt, iterations).toHex()));
 }
 
 bool AccessCheck::ServiceCodeMatches(const QString &code, const QString &stored)
 {
     const QStringList parts = stored.split(QLatin1Char(':'));
-    if (parts.size() != 3 || parts.at(0) != QLatin1String("sha256") || parts.at(2).size() != 64) {
-        qWarning() << "service code setting is not of the form sha256:SALT:HEX, service access is off";
+    if (parts.size() == 3 && parts.at(0) == QLatin1String("sha256") && parts.at(2).size() == 64) {
+        const QByteArray expected = QByteArray::fromHex(parts.at(2).toLatin1());
+        const QByteArray actual =
+            QCryptographicHash::hash(parts.at(1).toUtf8() + code.toUtf8(), QCryptographicHash::Sha256);
+        return ConstantTimeEqual(expected, actual);
+    }
+    bool counted = false;
+    const int iterations = parts.size() == 4 ? parts.at(1).toInt(&counted) : 0;
+    if (parts.size() != 4 || parts.at(0) != QLatin1String("pbkdf2-sha256") || !counted || iterations < 1
+        || iterations > MaxIterations || parts.at(3).size() != 2 * DigestBytes) {
+        qWarning() << "service code setting is not of the form pbkdf2-sha256:ITERATIONS:SALT:HEX (or sha256:SALT:HEX),"
+                      " service access is off";
         return false;
     }
-    const QByteArray expected = QByteArray::fromHex(parts.at(2).toLatin1());
-    const QByteArray actual =
-        QCryptographicHash::hash(parts.at(1).toUtf8() + code.toUtf8(), QCryptographicHash::Sha256);
-    return ConstantTimeEqual(expected, actual);
+    const QByteArray expected = QByteArray::fromHex(parts.at(3).toLatin1());
+    return ConstantTimeEqual(expected, DeriveKey(code, parts.at(2), iterations));
 }
 
 QString AccessCheck::DefaultServiceCodeHash()
 {
-    return QStringLiteral("sha256:MdZ4rT8q:60e2055b9d2bb97356a5293a9efe20919fd7e967df029688952c35f46e956a49");
+    return QStringLiteral(
+        "pbkdf2-sha256:30000:MdZ4rT8q:be2e057be6b30f1ab0e3bfd7de82f295dc3b4970e91a01de181665a150854e60");
 }
 
 QString AccessCheck::StoredServiceCodeHash()

@@ -19,9 +19,14 @@ public:
     static void SetClock(std::function<QDateTime()> clock);
     static QDateTime Now();
 
-    // Settings form of a service code: "sha256:SALT:HEX", HEX = SHA-256 of SALT followed by the code.
-    static QString HashServiceCode(const QString &code, const QString &salt);
-    // Whether `code` is the code whose hash is `stored` (false for a malformed setting).
+    // Iterations of the key derivation of a new service-code hash: slow enough to make each guess cost,
+    // quick enough for the password box (about a tenth of a second).
+    static constexpr int ServiceCodeIterations = 30000;
+    // Settings form of a service code: "pbkdf2-sha256:ITERATIONS:SALT:HEX", HEX = PBKDF2-HMAC-SHA256 of the
+    // code with SALT, 32 bytes.
+    static QString HashServiceCode(const QString &code, const QString &salt, int iterations = ServiceCodeIterations);
+    // Whether `code` is the code whose hash is `stored` (false for a malformed setting). The earlier form
+    // "sha256:SALT:HEX" (HEX = SHA-256 of SALT followed by the code) is still read.
     static bool ServiceCodeMatches(const QString &code, const QString &stored);
     // The "access/serviceCodeHash" setting, or the built-in default.
     static QString StoredServiceCodeHash();

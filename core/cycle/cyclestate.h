@@ -57,6 +57,7 @@ struct CycleState
     qint64 cycleStartTime = 0;  // tenths of a second since the epoch
     qint64 lastCycleTime = 0;   // tenths of a second
     int runCounter = 0;
+    bool countWritePending = false;  // "count.txt" holds older counts than these: a write failed
     int frameCounters[MaxCameras] = {};
     int externalTriggerMask = 0;
     bool cameraLossBoxFlag = true;     // clear while the shared box tells a camera loss

@@ -1,6 +1,8 @@
 // The verdict after each evaluation, step by step, and the timed outputs it starts.
 #include "core/cycle/cycleverdict.h"
 
+#include <QtDebug>
+
 #include "core/cycle/cyclecamera.h"
 #include "core/cycle/cyclehost.h"
 #include "core/cycle/timerinterval.h"
@@ -379,5 +381,17 @@ void CycleVerdict::CountRead()
 
 void CycleVerdict::CountWrite()
 {
-    s.counters.Write();
+    // A failed write is tried again at every cycle step with the counts of then; a run of failures is
+    // logged once.
+    QString error;
+    if (s.counters.Write(QString::fromLatin1(ProductionCounters::FileName), &error)) {
+        if (s.countWritePending)
+            qInfo().noquote() << ProductionCounters::FileName << "written again";
+        s.countWritePending = false;
+        return;
+    }
+    if (!s.countWritePending)
+        qWarning().noquote() << "cannot write" << ProductionCounters::FileName << ":" << error
+                             << "; tried again at every cycle step";
+    s.countWritePending = true;
 }

@@ -54,6 +54,8 @@ void MachineCycle::ClearAlarmShown()
 
 void MachineCycle::Tail()
 {
+    if (s.countWritePending)
+        verdict_.CountWrite();
     host_.Port()->PublishOutputs();
     host_.StartTimer(CycleTimer::Run, RunPeriodMs);
     host_.Port()->KeepAlive();

@@ -43,7 +43,7 @@ QByteArray ProductionCounters::ToText() const
     return text;
 }
 
-bool ProductionCounters::Write(const QString &path) const
+bool ProductionCounters::Write(const QString &path, QString *error) const
 {
-    return WriteStateFile(path, ToText());
+    return WriteStateFile(path, ToText(), error);
 }

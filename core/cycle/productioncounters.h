@@ -24,8 +24,9 @@ public:
 
     // Reads the file; a missing or unreadable file gives zero counters, a negative or implausible value 0.
     bool Read(const QString &path = QString::fromLatin1(FileName));
-    // Rewrites the file whole through a temporary file; false (with a warning) when it cannot be written.
-    bool Write(const QString &path = QString::fromLatin1(FileName)) const;
+    // Rewrites the file whole through a temporary file; false when it cannot be written (with a warning,
+    // or the reason in *error when given).
+    bool Write(const QString &path = QString::fromLatin1(FileName), QString *error = nullptr) const;
 
     // The file's content: for each of the 8 cameras its total and NG, then the moulds total and NG, each
     // number followed by one blank, no line end.

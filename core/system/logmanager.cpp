@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <atomic>
 #include <glog/logging.h>
 #include <string>
 
@@ -45,7 +47,7 @@ LogManager::LogManager(QObject *parent) : QObject(parent)
     const QString logFolder = QString::fromLatin1(LogFolder);
     QDir().mkpath(logFolder);
     RenameEarlierLogs(logFolder, [] { return QDateTime::currentDateTime(); });
-    KeepNewestFiles(logFolder, 50);
+    KeepNewestFiles(logFolder, KeptLogFiles);
     KeepNewestFiles(QString::fromLatin1(StdoutFolder), 10);
 
     qInstallMessageHandler(&LogManager::MessageHandler);
@@ -91,6 +93,19 @@ void LogManager::MessageHandler(QtMsgType type, const QMessageLogContext &, cons
         break;
     }
     google::LogMessage(RecordSource, line, severity).stream() << text.toUtf8().constData();
+    static std::atomic<unsigned> records{0};
+    if (++records % PruneCheckRecords == 0)
+        PruneDuringRun();
+}
+
+void LogManager::PruneDuringRun()
+{
+    static QMutex pruning;
+    // A record of another thread meanwhile need not wait: the folder is being pruned already.
+    if (!pruning.tryLock())
+        return;
+    KeepNewestFiles(QString::fromLatin1(LogFolder), KeptLogFiles);
+    pruning.unlock();
 }
 
 void LogManager::FailureWriter(const char *data, size_t size)

@@ -14,6 +14,10 @@ class LogManager : public QObject
 public:
     static constexpr const char *LogFolder = "./vexa_net/workspace/LOG/";
     static constexpr const char *StdoutFolder = "./vexa_net/workspace/log_stdout/";
+    // Files kept in the log folder: at start, and during the run once a rotation has added one more.
+    static constexpr int KeptLogFiles = 50;
+    // The log folder is looked at once every this many records.
+    static constexpr unsigned PruneCheckRecords = 256;
 
     // Does the whole set-up; created once by main, before anything logs, and never destroyed.
     explicit LogManager(QObject *parent = nullptr);
@@ -28,4 +32,9 @@ public:
     static void RenameEarlierLogs(const QString &folder, const std::function<QDateTime()> &now);
     // Deletes the oldest files of `folder` until `keep` remain.
     static void KeepNewestFiles(const QString &folder, int keep);
+
+private:
+    // glog starts a new file when one is full: the folder is kept to its number of files during the run
+    // too, not only at the next start.
+    static void PruneDuringRun();
 };

@@ -4,17 +4,18 @@
 #include <QDebug>
 #include <QSaveFile>
 
-bool WriteStateFile(const QString &path, const QByteArray &content)
+bool WriteStateFile(const QString &path, const QByteArray &content, QString *error)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qWarning().noquote() << "cannot write" << path << ":" << file.errorString();
-        return false;
-    }
-    if (file.write(content) != content.size() || !file.commit()) {
-        qWarning().noquote() << "cannot write" << path << ":" << file.errorString();
+    const bool opened = file.open(QIODevice::WriteOnly);
+    if (opened && file.write(content) == content.size() && file.commit())
+        return true;
+    const QString reason = file.errorString();
+    if (opened)
         file.cancelWriting();
-        return false;
-    }
-    return true;
+    if (error)
+        *error = reason;
+    else
+        qWarning().noquote() << "cannot write" << path << ":" << reason;
+    return false;
 }

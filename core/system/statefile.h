@@ -5,5 +5,6 @@
 #include <QByteArray>
 #include <QString>
 
-// Replaces `path` with `content`; false (with a warning naming the path) when it cannot be written.
-bool WriteStateFile(const QString &path, const QByteArray &content);
+// Replaces `path` with `content`; false when it cannot be written: with a warning naming the path, or,
+// when `error` is given, with the reason there for the caller to log.
+bool WriteStateFile(const QString &path, const QByteArray &content, QString *error = nullptr);

@@ -109,12 +109,49 @@ private slots:
                  AccessCheck::Service);
     }
 
+    void serviceCodeForms_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<bool>("matches");
+        const QString old = QStringLiteral("sha256:pepper:")
+            + QString::fromLatin1(QCryptographicHash::hash("pepper4711", QCryptographicHash::Sha256).toHex());
+        QTest::newRow("earlier sha256 form still read") << old << "4711" << true;
+        QTest::newRow("earlier sha256 form, other code") << old << "4712" << false;
+        const QString derived = AccessCheck::HashServiceCode("4711", "pepper", 1000);
+        QTest::newRow("key derivation form") << derived << "4711" << true;
+        QTest::newRow("key derivation form, other code") << derived << "4712" << false;
+        QTest::newRow("iterations are part of the hash")
+            << QString(derived).replace(":1000:", ":1001:") << "4711" << false;
+    }
+    void serviceCodeForms()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, entry);
+        QFETCH(bool, matches);
+        QCOMPARE(AccessCheck::ServiceCodeMatches(entry, stored), matches);
+    }
+
+    void newCodesUseASlowDerivation()
+    {
+        const QString hash = AccessCheck::HashServiceCode("4711", "pepper");
+        QCOMPARE(hash.section(':', 0, 1), QStringLiteral("pbkdf2-sha256:%1").arg(AccessCheck::ServiceCodeIterations));
+        QVERIFY(AccessCheck::ServiceCodeIterations >= 10000);
+        // PBKDF2-HMAC-SHA256 as other tools compute it.
+        QCOMPARE(AccessCheck::HashServiceCode("2580", "MdZ4rT8q", 30000).section(':', 3),
+                 QStringLiteral("be2e057be6b30f1ab0e3bfd7de82f295dc3b4970e91a01de181665a150854e60"));
+        QVERIFY(AccessCheck::DefaultServiceCodeHash().startsWith("pbkdf2-sha256:"));
+    }
+
     void malformedSettingGivesNoServiceAccess_data()
     {
         QTest::addColumn<QString>("stored");
         QTest::newRow("clear code") << "4711";
         QTest::newRow("other hash") << "md5:salt:0123";
         QTest::newRow("short digest") << "sha256:pepper:abcd";
+        QTest::newRow("iterations not a number") << "pbkdf2-sha256:many:pepper:" + QString(64, '0');
+        QTest::newRow("no iterations") << "pbkdf2-sha256:0:pepper:" + QString(64, '0');
+        QTest::newRow("iterations that would hang the box") << "pbkdf2-sha256:2000000000:pepper:" + QString(64, '0');
         QTest::newRow("empty") << "";
     }
     void malformedSettingGivesNoServiceAccess()

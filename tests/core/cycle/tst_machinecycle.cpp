@@ -5,7 +5,9 @@
 #include "core/cycle/cyclehost.h"
 #include "core/cycle/machinecycle.h"
 #include "core/params/sysparam.h"
+#include "core/cycle/productioncounters.h"
 #include "cyclefixture.h"
+#include "messagecapture.h"
 #include "devices/io/controlport.h"
 
 class TestMachineCycle : public QObject
@@ -43,6 +45,7 @@ private slots:
     void storedTimesOutOfRange_data();
     void storedTimesOutOfRange();
     void addedDelaysDoNotOverflow();
+    void failedCountWriteIsRetried();
     void manualCapture();
     void manualCaptureDuringItsDelay();
     void manualCaptureSideZeroKeepsItsPicture();
@@ -369,6 +372,29 @@ void TestMachineCycle::addedDelaysDoNotOverflow()
     QVERIFY(qAbs(f.state.remainingDelay[1] - 3600.0f) < 1e-2f);
     f.Advance(1000);
     QVERIFY(f.camera(0).evaluations.isEmpty());
+}
+
+void TestMachineCycle::failedCountWriteIsRetried()
+{
+    CycleFixture f;
+    QVERIFY(QDir().mkdir(ProductionCounters::FileName));  // a folder where the file should be
+    {
+        MessageCapture messages;
+        f.SetInputs(0x1);
+        QCOMPARE(f.state.counters.mouldsTotal, 1u);
+        f.Advance(300);
+        f.SetInputs(0x0);
+        f.Advance(300);
+        f.SetInputs(0x1);
+        QCOMPARE(f.state.counters.mouldsTotal, 2u);
+        f.Advance(300);
+        QCOMPARE(messages.texts(QtWarningMsg).filter("cannot write count.txt").size(), 1);
+    }
+    QVERIFY(QDir().rmdir(ProductionCounters::FileName));
+    f.Advance(200);
+    ProductionCounters stored;
+    QVERIFY(stored.Read());
+    QCOMPARE(stored.mouldsTotal, 2u);
 }
 
 void TestMachineCycle::manualCapture()
