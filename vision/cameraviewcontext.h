@@ -43,6 +43,13 @@ public:
 
     virtual int DrawMode() const = 0;
     virtual void SetDrawMode(int mode) = 0;
+    // The polygon tool traces freehand instead of collecting clicked vertices.
+    virtual bool Freehand() const = 0;
+    // The editor's copy button asked for a copy at the next press on a view.
+    virtual bool CopyRequest() const = 0;
+    virtual void SetCopyRequest(bool request) = 0;
+    // A parameter was set by a slider: the hint on the view restarts its 3 s.
+    virtual void RestartHintTimer() = 0;
     // The stored OK or NG picture that the ROI editor has loaded for sources 3 and 4; null when none.
     virtual QImage RecordImage() const = 0;
 

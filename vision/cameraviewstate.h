@@ -27,6 +27,10 @@ public:
     int DrawMode() const override { return drawMode; }
     void SetDrawMode(int mode) override { drawMode = mode; }
     QImage RecordImage() const override { return recordImage; }
+    bool Freehand() const override { return freehand; }
+    bool CopyRequest() const override { return copyRequest; }
+    void SetCopyRequest(bool request) override { copyRequest = request; }
+    void RestartHintTimer() override { ++hintRestarts; }
     // To the hook when set, else to the program log.
     void InsertRecord(const QString &text) override;
     void AppendTemperature(int value) override { temperatures.append(value); }
@@ -54,6 +58,9 @@ public:
     int cursorY = 0;
     int cursorValue = 0;
     int drawMode = NoDrawing;
+    bool freehand = false;
+    bool copyRequest = false;
+    int hintRestarts = 0;
     QImage recordImage;
     QVector<int> temperatures;
     bool safetyDoorRun = false;

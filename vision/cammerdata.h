@@ -77,6 +77,7 @@ public:
     int templateTotal[MaxPositions] = {};
     int shownTemplate = 0;
     std::vector<cv::Mat> ignoreMask;                // [position], 8-bit, non-zero = ignored
+    std::vector<cv::Mat> editIgnoreMask;            // the editor's copy; live only when it saves
     RoiMaskTable liveRoiMasks;
     RoiMaskTable editRoiMasks;
     CammerSingleton liveRecord;

@@ -6,8 +6,10 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QTimer>
 
 #include "core/params/parametermanager.h"
@@ -20,10 +22,20 @@
 #include "vision/ngpicture.h"
 #include "vision/overlaylayout.h"
 #include "vision/overlaypixels.h"
+#include "vision/circle.h"
+#include "vision/clustomrect.h"
+#include "vision/repolygon.h"
 #include "vision/roiinterface.h"
+#include "vision/roipanelcontrols.h"
+#include "vision/roipanellayout.h"
+#include "vision/roirecordedits.h"
 #include "vision/templatecapture.h"
 #include "vision/templatefiles.h"
 #include "widgets/kitglobals.h"
+#include "widgets/colorbutton.h"
+#include "widgets/combobox.h"
+#include "widgets/slider.h"
+#include "widgets/tipbox.h"
 #include "widgets/warnbox.h"
 
 namespace {
@@ -106,6 +118,26 @@ CammerWidget::CammerWidget(QWidget *parent, int index, CameraInterface *cam, Cam
     watchdogTimer->start(CameraWatchdog::IntervalMs);
     moveMode = 0;
     paramHalf = false;
+
+    // The move/size panel, hidden until an ROI is selected.
+    panel_ = std::make_unique<RoiPanelControls>(this);
+    connect(panel_->minWHSlider, &QAbstractSlider::valueChanged, this, &CammerWidget::SlotMinWH);
+    connect(panel_->sensitivitySlider, &QAbstractSlider::valueChanged, this, &CammerWidget::SlotSensitivity);
+    connect(panel_->areaSlider, &QAbstractSlider::valueChanged, this, &CammerWidget::SlotArea);
+    connect(panel_->funcButton, &QPushButton::clicked, this, &CammerWidget::SlotChangeFunc);
+    connect(panel_->paraShowButton, &QPushButton::clicked, this, &CammerWidget::SlotChangeParaShow);
+    connect(panel_->outputCombo, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &CammerWidget::SlotOutN);
+    connect(panel_->nextRoiButton, &QPushButton::clicked, this, &CammerWidget::SlotNextROI);
+    connect(panel_->objectButton, &QPushButton::clicked, this, &CammerWidget::SlotChangeObject);
+    connect(panel_->stepButtons[0], &QPushButton::clicked, this, &CammerWidget::SlotAdd10);
+    connect(panel_->stepButtons[1], &QPushButton::clicked, this, &CammerWidget::SlotAdd1);
+    connect(panel_->stepButtons[2], &QPushButton::clicked, this, &CammerWidget::SlotSub1);
+    connect(panel_->stepButtons[3], &QPushButton::clicked, this, &CammerWidget::SlotSub10);
+    connect(panel_->moveButtons[0], &QPushButton::clicked, this, &CammerWidget::SlotMoveT);
+    connect(panel_->moveButtons[1], &QPushButton::clicked, this, &CammerWidget::SlotMoveB);
+    connect(panel_->moveButtons[2], &QPushButton::clicked, this, &CammerWidget::SlotMoveL);
+    connect(panel_->moveButtons[3], &QPushButton::clicked, this, &CammerWidget::SlotMoveR);
+    connect(panel_->moveAllButton, &QPushButton::clicked, this, &CammerWidget::SlotMoveAll);
     show();
 }
 
@@ -234,7 +266,11 @@ void CammerWidget::PaintOverlay(QPainter &painter)
     }
     if (templateSource && m >= 0 && m < positions) {
         for (ROIInterface *shape : rois)
-            OverlayPixels::Highlight(displayBuffer, ignoreMask[m], *shape, OverlayPixels::MarkColour);
+            OverlayPixels::Highlight(displayBuffer,
+                                     m < static_cast<int>(editIgnoreMask.size()) && !editIgnoreMask[m].empty()
+                                         ? editIgnoreMask[m]
+                                         : ignoreMask[m],
+                                     *shape, OverlayPixels::MarkColour);
     }
     if (previewShown && selectedRoi >= 0 && selectedRoi < rois.size())
         OverlayPixels::Highlight(displayBuffer, defectOverlay, *rois[selectedRoi], OverlayPixels::MarkColour);
@@ -361,10 +397,16 @@ void CammerWidget::mousePressEvent(QMouseEvent *event)
         ShowPixelValue(event->x(), event->y());
     }
     if (cameraIndex < CameraCount) {
-        if (context_->SelectedCamera() == CameraCount)
+        if (context_->SelectedCamera() == CameraCount) {
             emit click(cameraIndex);
-        else if (context_->ImageSource() != CameraViewContext::TemplateSource)
+        } else if (context_->ImageSource() != CameraViewContext::TemplateSource) {
             setCursor(Qt::ArrowCursor);
+        } else if (IsSelectedCamera()) {
+            const bool copy = context_->CopyRequest();
+            EditPress(ImagePointOf(event->pos()));
+            if (copy)
+                return;
+        }
     }
     QWidget::mousePressEvent(event);
 }
@@ -373,13 +415,17 @@ void CammerWidget::mouseMoveEvent(QMouseEvent *event)
 {
     if (IsSelectedCamera())
         ShowPixelValue(event->x(), event->y());
-    if (context_->ImageSource() != CameraViewContext::TemplateSource && (event->buttons() & Qt::LeftButton))
+    if (EditingTemplate())
+        EditMove(event, ImagePointOf(event->pos()));
+    else if (context_->ImageSource() != CameraViewContext::TemplateSource && (event->buttons() & Qt::LeftButton))
         context_->PanImage(event->x(), event->y());
     QWidget::mouseMoveEvent(event);
 }
 
 void CammerWidget::mouseReleaseEvent(QMouseEvent *event)
 {
+    if (EditingTemplate())
+        EditRelease();
     QWidget::mouseReleaseEvent(event);
 }
 
@@ -426,28 +472,610 @@ void CammerWidget::TimerFPS()
         update();
 }
 
-// The slots below belong to ROI editing, which builds on this view; until it is in place they leave the
-// view as it is.
-void CammerWidget::SaveNewROI() {}
-void CammerWidget::SavePolygon() {}
-void CammerWidget::SlotCopyArea(QPoint) {}
-void CammerWidget::CopyPara() {}
-void CammerWidget::SlotMinWH(int) {}
-void CammerWidget::SlotSensitivity(int) {}
-void CammerWidget::SlotArea(int) {}
-void CammerWidget::SlotOutN(int) {}
-void CammerWidget::SlotChangeFunc() {}
-void CammerWidget::SlotChangeParaShow() {}
-void CammerWidget::SlotChangeObject() {}
+
+// ---- ROI editing on the template ----
+
+namespace {
+constexpr int PolygonBuffer = 8096;
+constexpr int TemperaturePolygonVertices = 10;
+
+void ShowSharedWarning(const QString &text)
+{
+    if (!gpWarnbox) {
+        Warnbox::ShowModal(text);
+        return;
+    }
+    gpWarnbox->setText(text);
+    gpWarnbox->show();
+}
+}  // namespace
+
+bool CammerWidget::EditingTemplate() const
+{
+    return cameraIndex < CameraCount && context_->ImageSource() == CameraViewContext::TemplateSource;
+}
+
+QPoint CammerWidget::ImagePointOf(const QPoint &w) const
+{
+    return RoiRecordEdits::ImagePoint(w.x(), w.y(), context_->ZoomOffsetX(), context_->ZoomOffsetY(), scaleX, scaleY,
+                                      context_->ZoomFactor());
+}
+
+int CammerWidget::EditSlot() const
+{
+    return RoiSlot(context_->EditorPosition(), selectedRoi);
+}
+
+ROIInterface *CammerWidget::SelectedShape() const
+{
+    const int e = context_->EditorPosition();
+    if (e < 0 || e >= workRecord.roiLists.size())
+        return nullptr;
+    const QList<ROIInterface *> &rois = workRecord.roiLists[e];
+    return selectedRoi >= 0 && selectedRoi < rois.size() ? rois[selectedRoi] : nullptr;
+}
+
+void CammerWidget::ClearSelection()
+{
+    polygonEditing = false;
+    editState = 0;
+    delete drawingShape;
+    drawingShape = nullptr;
+    context_->SetDrawMode(CameraViewContext::NoDrawing);
+    polygonCount = 0;
+    if (selectedRoi != -1) {
+        if (ROIInterface *shape = SelectedShape())
+            shape->SetSelected(0);
+        selectedRoi = -1;
+    }
+}
+
+bool CammerWidget::FindSelectedROI()
+{
+    const int e = context_->EditorPosition();
+    if (e < 0 || e >= workRecord.roiLists.size())
+        return false;
+    const QList<ROIInterface *> &rois = workRecord.roiLists[e];
+    for (int i = 0; i < rois.size(); ++i) {
+        if (rois[i]->IsSelected()) {
+            selectedRoi = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+void CammerWidget::EditPress(const QPoint &raw)
+{
+    const int e = context_->EditorPosition();
+    if (e < 0 || e >= workRecord.roiLists.size())
+        return;
+    editState = 0;
+    mouseDown = true;
+    if (context_->CopyRequest()) {
+        context_->SetCopyRequest(false);
+        SlotCopyArea(raw);
+        return;
+    }
+    // Every point the editor keeps lies inside the image, whatever the zoom, pan or finger did.
+    const QPoint p = RoiRecordEdits::InsideImage(raw, imageWidth, imageHeight);
+    const int mode = context_->DrawMode();
+    if (mode != CameraViewContext::NoDrawing) {
+        setCursor(Qt::CrossCursor);
+        pressPoint = lastPoint = p;
+        if (mode == CameraViewContext::DrawPolygon) {
+            editState = 1;
+            polygonEditing = true;
+            if (context_->Freehand())
+                return;
+            if (polygonCount >= PolygonBuffer)
+                Warnbox::ShowModal(TextRow(35));
+            else if (DefaultFuncCode() == FuncCode::Temperature && polygonCount >= TemperaturePolygonVertices)
+                ShowSharedWarning(QCoreApplication::translate("CammerWidget", "注意：温度检测算法最多有10个顶点！"));
+            else
+                polygonPoints[polygonCount++] = p;
+            update();
+            return;
+        }
+        delete drawingShape;
+        drawingShape = mode == CameraViewContext::DrawCircle ? static_cast<ROIInterface *>(new Circle)
+                                                             : static_cast<ROIInterface *>(new ClustomRect);
+        drawingShape->setTopLeft(p);
+        drawingShape->setBottomRight(p);
+        editState = 5;
+        dragActive = true;
+        return;
+    }
+
+    QList<ROIInterface *> &rois = workRecord.roiLists[e];
+    int handle = -1;
+    if (FindSelectedROI()) {
+        ROIInterface *shape = rois[selectedRoi];
+        const bool polygon = shape->Type() == RoiKind::Polygon;
+        const bool onHandle = shape->HitHandle(raw, handle);
+        if (onHandle || shape->Contains(raw)) {
+            lastPoint = p;
+            if (onHandle) {
+                editState = 3;
+                handleIndex = handle;
+                if (polygon)
+                    polygonEditing = true;
+                else
+                    dragActive = true;
+            } else {
+                setCursor(Qt::SizeAllCursor);
+                editState = 2;
+                if (polygon)
+                    polygonEditing = true;
+                else
+                    dragActive = true;
+            }
+            update();
+            return;
+        }
+        previousRoi = selectedRoi;
+        selectedRoi = -1;
+        setCursor(Qt::CrossCursor);
+        pressPoint = lastPoint = p;
+        shape->SetSelected(0);
+        update();
+        return;
+    }
+    const int n = rois.size();
+    const int start = selectedRoi >= 0 && selectedRoi < n ? selectedRoi : 0;
+    for (int k = 0; k < n; ++k) {
+        const int i = (start + k) % n;
+        if (rois[i]->Contains(raw) || rois[i]->HitHandle(raw, handle)) {
+            selectedRoi = i;
+            clickPoint = raw;
+            rois[i]->SetSelected(1);
+            handlePart = 0;
+            setCursor(Qt::SizeAllCursor);
+            editState = 2;
+            lastPoint = p;
+            if (rois[i]->Type() == RoiKind::Polygon)
+                polygonEditing = true;
+            else
+                dragActive = true;
+            break;
+        }
+    }
+    update();
+}
+
+void CammerWidget::EditMove(QMouseEvent *event, const QPoint &raw)
+{
+    const int e = context_->EditorPosition();
+    if (e < 0 || e >= workRecord.roiLists.size())
+        return;
+    const QPoint p = RoiRecordEdits::InsideImage(raw, imageWidth, imageHeight);
+    FindSelectedROI();
+    ROIInterface *shape = SelectedShape();
+    auto smallStep = [this, &p] { return qAbs(p.x() - lastPoint.x()) < 3 && qAbs(p.y() - lastPoint.y()) < 3; };
+    if (dragActive) {
+        if (editState == 5 || editState == 1) {
+            if (drawingShape) {
+                drawingShape->setBottomRight(p);
+                drawingShape->UpdateRect();
+            }
+            if (editState == 1)
+                update();
+            editState = 1;
+        } else if (editState == 2 && shape) {
+            if (smallStep())
+                return;
+            pressPoint = p;
+            shape->Translate(p.x() - lastPoint.x(), p.y() - lastPoint.y(), imageWidth, imageHeight);
+            shape->KeepInside(imageWidth, imageHeight, true);
+            lastPoint = p;
+            update();
+        } else if (editState == 3 && shape) {
+            pressPoint = p;
+            shape->DragHandle(handleIndex, lastPoint, p);
+            shape->KeepInside(imageWidth, imageHeight, false);
+            lastPoint = p;
+            update();
+        }
+        return;
+    }
+    if (polygonEditing) {
+        if (editState == 1 && context_->Freehand()) {
+            if (polygonCount < PolygonBuffer - 1)
+                polygonPoints[polygonCount++] = p;
+        } else if (editState == 2 && shape) {
+            if (smallStep())
+                return;
+            pressPoint = p;
+            const QRect moved = shape->translated(p.x() - lastPoint.x(), p.y() - lastPoint.y());
+            if (moved.left() >= 3 && moved.top() >= 3 && moved.right() <= imageWidth - 4 &&
+                moved.bottom() <= imageHeight - 4) {
+                shape->Translate(p.x() - lastPoint.x(), p.y() - lastPoint.y(), imageWidth, imageHeight);
+                shape->UpdateRect();
+                lastPoint = p;
+            }
+        } else if (editState == 3 && mouseDown && shape) {
+            pressPoint = p;
+            shape->DragHandle(handleIndex, lastPoint, p);
+            lastPoint = p;
+        }
+        update();
+        return;
+    }
+    int handle = -1;
+    if (shape && shape->Type() != RoiKind::Polygon && shape->HitHandle(raw, handle)) {
+        switch (handle) {
+        case 0: case 7: setCursor(Qt::SizeFDiagCursor); break;
+        case 2: case 5: setCursor(Qt::SizeBDiagCursor); break;
+        case 3: case 4: setCursor(Qt::SizeHorCursor); break;
+        case 1: case 6: setCursor(Qt::SizeVerCursor); break;
+        default: break;
+        }
+        return;
+    }
+    for (ROIInterface *roi : workRecord.roiLists[e]) {
+        if (roi->Contains(raw) || roi->HitHandle(raw, handle)) {
+            setCursor(Qt::SizeAllCursor);
+            return;
+        }
+    }
+    if (event->buttons() & Qt::LeftButton)
+        context_->PanImage(event->x(), event->y());
+    setCursor(Qt::ArrowCursor);
+    update();
+}
+
+void CammerWidget::EditRelease()
+{
+    const int e = context_->EditorPosition();
+    if (e < 0 || e >= workRecord.roiLists.size())
+        return;
+    if (dragActive) {
+        const int mode = context_->DrawMode();
+        if (editState == 1) {
+            const bool shapeTool = mode == CameraViewContext::DrawRectangle || mode == CameraViewContext::DrawCircle;
+            const bool bigEnough = drawingShape && drawingShape->right() - drawingShape->left() + 1 > 10 &&
+                                   drawingShape->bottom() - drawingShape->top() + 1 > 10;
+            if (shapeTool && bigEnough) {
+                if (workRecord.roiLists[e].size() >= MaxRois)
+                    Warnbox::ShowModal(TextRow(36));
+                else
+                    SaveNewROI();
+            }
+            // Committed, refused at the limit or too small: the tool is disarmed either way.
+            delete drawingShape;
+            drawingShape = nullptr;
+            context_->SetDrawMode(CameraViewContext::NoDrawing);
+            editState = 0;
+        } else if (editState == 5) {
+            delete drawingShape;
+            drawingShape = nullptr;
+            context_->SetDrawMode(CameraViewContext::NoDrawing);
+            editState = 0;
+        }
+        dragActive = false;
+    }
+    if (editState == 2 || editState == 3) {
+        if (ROIInterface *shape = SelectedShape()) {
+            shape->KeepInside(imageWidth, imageHeight, editState == 2);
+            RoiRecordEdits::RefreshRoi(*this, e, selectedRoi);
+        }
+        polygonEditing = false;
+        editState = 0;
+    } else if (polygonEditing && editState == 1 && context_->Freehand()) {
+        if (polygonCount > 5) {
+            SavePolygon();
+        } else {
+            polygonEditing = false;
+            editState = 0;
+            context_->SetDrawMode(CameraViewContext::NoDrawing);
+            polygonCount = 0;
+            PlaceMovePanel();
+        }
+    }
+    PlaceMovePanel();
+    mouseDown = false;
+    update();
+}
+
+void CammerWidget::SaveNewROI()
+{
+    const int e = context_->EditorPosition();
+    if (!drawingShape || e < 0 || e >= workRecord.roiLists.size())
+        return;
+    const int code = DefaultFuncCode();
+    ROIInterface *shape = drawingShape;
+    drawingShape = nullptr;
+    const int index = RoiRecordEdits::AddRoi(*this, e, shape, code, Param());
+    if (index >= 0)
+        selectedRoi = index;
+}
+
+void CammerWidget::SavePolygon()
+{
+    const int e = context_->EditorPosition();
+    if (editState != 1 || context_->DrawMode() != CameraViewContext::DrawPolygon || e < 0 ||
+        e >= workRecord.roiLists.size())
+        return;
+    if (workRecord.roiLists[e].size() >= MaxRois) {
+        Warnbox::ShowModal(TextRow(36));
+        // Refused: the polygon is abandoned and the tool disarmed, so no 51st can follow.
+        polygonEditing = false;
+        editState = 0;
+        context_->SetDrawMode(CameraViewContext::NoDrawing);
+        polygonCount = 0;
+        update();
+        return;
+    }
+    if (polygonCount < 3)
+        return;
+    const int code = DefaultFuncCode();
+    auto *polygon = new RePolygon(std::min(polygonCount, PolygonBuffer - 1), polygonPoints.data());
+    const int index = RoiRecordEdits::AddRoi(*this, e, polygon, code, Param());
+    if (index >= 0)
+        selectedRoi = index;
+    polygonEditing = false;
+    editState = 0;
+    context_->SetDrawMode(CameraViewContext::NoDrawing);
+    polygonCount = 0;
+    PlaceMovePanel();
+    update();
+}
+
+void CammerWidget::PlaceMovePanel()
+{
+    previewShown = false;
+    RoiPanelControls &c = *panel_;
+    ROIInterface *shape = SelectedShape();
+    if (!shape) {
+        c.HideAll();
+        moveMode = 0;
+        handlePart = 0;
+        c.moveAllButton->setText(TextRow(12));
+        update();
+        return;
+    }
+    const SysParam &param = Param();
+    const bool details = param.slot[Slot::ShowDetails] != 0;
+    int y = RoiPanelLayout::PanelTop(shape->y(), shape->height(), scaleY, details, ScreenHeight);
+    const int sliderWidth = ScreenWidth / 2 + 45;
+    c.sensitivitySlider->setGeometry(400, y, sliderWidth, 45);
+    if (details) {
+        c.areaSlider->setGeometry(400, y + 50, sliderWidth, 45);
+        c.minWHSlider->setGeometry(400, y + 100, sliderWidth, 45);
+        y += 100;
+    }
+    y += 50;
+    const QVector<QPair<int, int>> row = RoiPanelLayout::ButtonRow(LanguageIndex);
+    QWidget *rowControls[] = {c.funcLabel, c.funcButton, c.paraShowButton, c.outputCombo, c.nextRoiButton,
+                              c.objectButton, c.stepButtons[0], c.stepButtons[1], c.stepButtons[2],
+                              c.stepButtons[3]};
+    for (int i = 0; i < row.size(); ++i)
+        rowControls[i]->setGeometry(row[i].first, y, row[i].second, 45);
+    paramHalf = false;
+    const int code = workRecord.funcCode[EditSlot()];
+    SetupPanelSliders(code);
+
+    for (ColorButton *button : c.moveButtons)
+        button->show();
+    c.moveAllButton->show();
+    c.paraShowButton->setVisible(HasParamHalves(code));
+    if (moveMode != 0) {
+        for (QWidget *w : c.SettingControls())
+            w->hide();
+    } else {
+        c.minWHSlider->setVisible(details && code != FuncCode::BlackArea && code != FuncCode::WhiteArea &&
+                                  code != FuncCode::Similarity);
+        c.areaSlider->setVisible(details && code != FuncCode::Similarity);
+        const bool func = RoiPanelLayout::FuncButtonShown(param, ThermalOrSimulated());
+        c.funcButton->setVisible(func);
+        c.funcLabel->setVisible(func);
+        c.sensitivitySlider->show();
+        c.objectButton->show();
+        for (ColorButton *button : c.stepButtons)
+            button->show();
+        c.nextRoiButton->show();
+        const bool output = context_->EditorPosition() == 0 && param.slot[Slot::ProductNgEjectorPulse] != 0;
+        if (output) {
+            const QSignalBlocker blocker(c.outputCombo);
+            c.outputCombo->setCurrentIndex(workRecord.outputChoice[selectedRoi]);
+        }
+        c.outputCombo->setVisible(output);
+    }
+    const QStringList steps = RoiPanelLayout::StepCaptions(shape->Type(), handlePart);
+    for (int j = 0; j < 4; ++j)
+        c.stepButtons[j]->setText(steps[j]);
+    c.objectButton->setText(RoiPanelLayout::PartCaption(shape->Type(), handlePart));
+    update();
+}
+
+void CammerWidget::SetupPanelSliders(int code)
+{
+    const int slot = EditSlot();
+    RoiPanelControls &c = *panel_;
+    c.funcButton->setText(TextRow(FuncPanelTextRow(code)));
+    Slider *sliders[] = {c.minWHSlider, c.sensitivitySlider, c.areaSlider};
+    const int32_t stored[] = {workRecord.minWH[slot], workRecord.sensitivity[slot], workRecord.area[slot]};
+    for (int param = FuncParam::A; param <= FuncParam::C; ++param) {
+        const FuncParamSpec spec = FuncParamRange(code, param, paramHalf);
+        if (!spec.used)
+            continue;
+        // Setting up shows a stored value clamped; it stays stored until the slider itself moves.
+        const QSignalBlocker blocker(sliders[param]);
+        SetupSlider(sliders[param], spec.minimum, spec.maximum, 1, FuncParamShown(code, param, paramHalf, stored[param]),
+                    TextRow(spec.textRow));
+    }
+}
+
+void CammerWidget::StoreParam(int param, int value)
+{
+    if (!SelectedShape())
+        return;
+    const int slot = EditSlot();
+    const int code = workRecord.funcCode[slot];
+    int32_t *target = param == FuncParam::A ? &workRecord.minWH[slot]
+                      : param == FuncParam::B ? &workRecord.sensitivity[slot]
+                                              : &workRecord.area[slot];
+    *target = FuncParamStored(code, param, paramHalf, *target, value);
+    const bool packed = (code == FuncCode::Spot && param == FuncParam::A) || code == FuncCode::Temperature;
+    if (!packed)
+        context_->RestartHintTimer();
+    engine->PreviewROI(context_->EditorPosition(), selectedRoi);
+    update();
+}
+
+void CammerWidget::SlotMinWH(int value) { StoreParam(FuncParam::A, value); }
+void CammerWidget::SlotSensitivity(int value) { StoreParam(FuncParam::B, value); }
+void CammerWidget::SlotArea(int value) { StoreParam(FuncParam::C, value); }
+
+void CammerWidget::SlotChangeParaShow()
+{
+    paramHalf = !paramHalf;
+    if (SelectedShape()) {
+        const int code = workRecord.funcCode[EditSlot()];
+        if (HasParamHalves(code))
+            SetupPanelSliders(code);
+    }
+    update();
+}
+
+void CammerWidget::SlotChangeFunc()
+{
+    if (!SelectedShape())
+        return;
+    // The one next-code search of the system, shared with the editor column.
+    ChangeFuncCode(workRecord, EditSlot(), Param(), ThermalOrSimulated());
+    PlaceMovePanel();
+    paramHalf = false;
+}
+
+void CammerWidget::SlotOutN(int index)
+{
+    if (context_->EditorPosition() != 0 || !SelectedShape() || index < 0 || index > MaxOutputChoice)
+        return;
+    workRecord.outputChoice[selectedRoi] = index;
+}
+
+void CammerWidget::SlotChangeObject()
+{
+    ROIInterface *shape = SelectedShape();
+    if (!shape)
+        return;
+    handlePart = handlePart + 1 >= shape->HandleCount() ? 0 : handlePart + 1;
+    PlaceMovePanel();
+    update();
+}
+
 void CammerWidget::SlotAdd10() { SlotSize(0); }
 void CammerWidget::SlotAdd1() { SlotSize(1); }
 void CammerWidget::SlotSub1() { SlotSize(2); }
 void CammerWidget::SlotSub10() { SlotSize(3); }
-void CammerWidget::SlotSize(int) {}
-void CammerWidget::SlotNextROI() {}
-void CammerWidget::SlotMove(int, int) {}
+
+void CammerWidget::SlotSize(int step)
+{
+    ROIInterface *shape = SelectedShape();
+    if (!shape)
+        return;
+    shape->Adjust(handlePart, step, imageWidth, imageHeight);
+    shape->KeepInside(imageWidth, imageHeight, false);
+    RoiRecordEdits::RefreshRoi(*this, context_->EditorPosition(), selectedRoi);
+    update();
+}
+
+void CammerWidget::SlotMove(int dx, int dy)
+{
+    const int e = context_->EditorPosition();
+    if (e < 0 || e >= workRecord.roiLists.size())
+        return;
+    if (moveMode == 2) {
+        for (int i = 0; i < workRecord.roiLists[e].size(); ++i)
+            RoiRecordEdits::MoveRoi(*this, e, i, dx, dy);
+    } else if (SelectedShape()) {
+        RoiRecordEdits::MoveRoi(*this, e, selectedRoi, dx, dy);
+    }
+    PlaceMovePanel();
+    update();
+}
+
 void CammerWidget::SlotMoveT() { SlotMove(0, -1); }
 void CammerWidget::SlotMoveB() { SlotMove(0, 1); }
 void CammerWidget::SlotMoveL() { SlotMove(-1, 0); }
 void CammerWidget::SlotMoveR() { SlotMove(1, 0); }
-void CammerWidget::SlotMoveAll() {}
+
+void CammerWidget::SlotMoveAll()
+{
+    if (SelectedShape()) {
+        moveMode = (moveMode + 1) % 3;
+        panel_->moveAllButton->setText(RoiPanelLayout::MoveModeCaption(moveMode));
+    }
+    PlaceMovePanel();
+}
+
+void CammerWidget::SlotNextROI()
+{
+    const int e = context_->EditorPosition();
+    if (e < 0 || e >= workRecord.roiLists.size())
+        return;
+    QList<ROIInterface *> &rois = workRecord.roiLists[e];
+    const int n = rois.size();
+    int a = selectedRoi;
+    int handle = -1;
+    for (int k = 0; k < n; ++k) {
+        a = a + 1 >= n ? 0 : a + 1;
+        if (rois[a]->Contains(clickPoint) || rois[a]->HitHandle(clickPoint, handle)) {
+            ClearSelection();
+            selectedRoi = a;
+            rois[a]->SetSelected(1);
+            PlaceMovePanel();
+            update();
+            return;
+        }
+    }
+}
+
+void CammerWidget::SlotCopyArea(QPoint point)
+{
+    const int e = context_->EditorPosition();
+    if (e < 0 || e >= workRecord.roiLists.size() || workRecord.roiLists[e].isEmpty())
+        return;
+    tipbox box(2);
+    box.setText(TextRow(38));
+    if (box.exec() != 1)
+        return;
+    const int n = workRecord.roiLists[e].size();
+    if (n >= MaxRois) {
+        Warnbox::ShowModal(TextRow(36));
+        return;
+    }
+    int source = n - 1;
+    if (selectedRoi >= 0)
+        source = selectedRoi;
+    else if (previousRoi >= 0 && previousRoi < n)
+        source = previousRoi;
+    selectedRoi = source;
+    const int index = RoiRecordEdits::CopyRoi(*this, e, source, point);
+    if (index >= 0)
+        selectedRoi = index;
+    PlaceMovePanel();
+    update();
+}
+
+void CammerWidget::DeleteROI(int roi)
+{
+    RoiRecordEdits::DeleteRoi(*this, context_->EditorPosition(), roi);
+    update();
+}
+
+void CammerWidget::CopyPara()
+{
+    RoiRecordEdits::CopyPara(*this, Param().slot[Slot::IoMode]);
+}
+
+void CammerWidget::LoadEditMasks()
+{
+    RoiRecordEdits::LoadEditMasks(*this);
+}
+
+int CammerWidget::ApplyEditMasks()
+{
+    return RoiRecordEdits::ApplyEditMasks(*this, Param());
+}

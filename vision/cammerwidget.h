@@ -20,6 +20,7 @@ class CameraViewContext;
 class CammerAlgorithm;
 class QTimer;
 class ROIInterface;
+class RoiPanelControls;
 
 class CammerWidget : public QWidget, public CammerData, public CameraLink
 {
@@ -50,6 +51,21 @@ public:
 
     CameraViewContext *Context() const { return context_; }
 
+    // ROI editing on the template at the editor's position (the working record only).
+    // Abandons any drawing and deselects; no repaint, the panel untouched.
+    void ClearSelection();
+    // Re-derives the selected ROI from the shapes' selected flags; false when none is set.
+    bool FindSelectedROI();
+    // Shows, places and captions the move/size panel for the selected ROI, or hides it.
+    void PlaceMovePanel();
+    // Removes ROI `roi` of the editor's position (the caller asked and resets the selection).
+    void DeleteROI(int roi);
+    // Working masks := live masks, and back for the positions that do not follow another; the latter
+    // returns a bit per position whose ignore mask changed.
+    void LoadEditMasks();
+    int ApplyEditMasks();
+    RoiPanelControls *Panel() const { return panel_.get(); }
+
     // Camera and identity (the camera, its open, grabbing and alive state are the CameraLink part).
     int frameCounter = 0;
     qint64 grabTime = 0;
@@ -74,6 +90,13 @@ public:
     int moveMode = 0;
     bool paramHalf = false;
     int handlePart = 0;
+    bool dragActive = false;
+    int handleIndex = -1;
+    QPoint lastPoint;
+    QPoint pressPoint;
+    QPoint clickPoint;
+    bool polygonEditing = false;
+    bool mouseDown = false;
 
     QTimer *alarmTimer = nullptr;
     QTimer *watchdogTimer = nullptr;
@@ -130,6 +153,21 @@ private:
     void PaintRois(QPainter &painter, const CammerSingleton &record, int position, int source);
     void PaintDrawing(QPainter &painter);
     void PaintLegend(QPainter &painter);
+    // Editing is on: a camera in use shown alone with the template as the source.
+    bool EditingTemplate() const;
+    // The image point of a widget point under the window's zoom.
+    QPoint ImagePointOf(const QPoint &widgetPoint) const;
+    ROIInterface *SelectedShape() const;
+    int EditSlot() const;
+    bool ThermalOrSimulated() const { return thermal || simulated; }
+    void EditPress(const QPoint &p);
+    void EditMove(QMouseEvent *event, const QPoint &p);
+    void EditRelease();
+    // Sliders and captions of the panel by the selected ROI's code.
+    void SetupPanelSliders(int code);
+    void StoreParam(int param, int value);
+
+    std::unique_ptr<RoiPanelControls> panel_;
 
     CameraViewContext *context_;
 };

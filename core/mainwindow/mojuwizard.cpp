@@ -1108,3 +1108,9 @@ void MoJuWizard::SlotManualTrig(int position) { cycle_->SlotManualTrig(position)
 void MoJuWizard::CountRead() { cycle_->verdict().CountRead(); }
 
 void MoJuWizard::CountWrite() { cycle_->verdict().CountWrite(); }
+
+void MoJuWizard::RestartHintTimer()
+{
+    if (hintTimer)
+        hintTimer->start(3000);
+}

@@ -99,6 +99,10 @@ public:
     void SetCursorReadout(int imageX, int imageY, int value) override;
     int DrawMode() const override { return drawMode; }
     void SetDrawMode(int mode) override { drawMode = mode; }
+    bool Freehand() const override { return freehand; }
+    bool CopyRequest() const override { return copyRequest; }
+    void SetCopyRequest(bool request) override { copyRequest = request; }
+    void RestartHintTimer() override;
     QImage RecordImage() const override;
     void AppendTemperature(int value) override { temperatures.append(value); }
     bool SafetyDoorRun() const override { return safetyDoorRun; }
