@@ -41,6 +41,9 @@ void DrawROIWidget::EnterEdit(bool togglePage)
 void DrawROIWidget::LeaveEdit()
 {
     editing_ = false;
+    // The views take new frames again: an NG review ended by the machine must not leave them on a
+    // template or a stored picture.
+    ImageSource = SourceNone;
     hide();
     EditorHost::Instance()->EndDrawing();
 }

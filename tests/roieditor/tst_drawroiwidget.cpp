@@ -65,6 +65,17 @@ private slots:
         QVERIFY(column.isHidden());
     }
 
+    void leavingShowsLiveFramesAgain()
+    {
+        FakeEditorHost host;
+        DrawROIWidget column;
+        column.EnterEdit(true);
+        column.SetSourceIndex(DrawROIWidget::SourceTemplate);
+        column.LeaveEdit();
+        QCOMPARE(ImageSource, int(DrawROIWidget::SourceNone));
+        QVERIFY(column.isHidden());
+    }
+
     void editedPositionReachesTheWindow_data()
     {
         QTest::addColumn<int>("detect");

@@ -1,0 +1,91 @@
+// Editor column decisions.
+#include "roieditor/editorcolumnpages.h"
+
+#include "core/params/sysparam.h"
+
+const QStringList &EditorColumnPages::ControlNames()
+{
+    static const QStringList names = {
+        "pCButtonReturn", "pComboChangeSource", "pComboChangeCamera", "pComboChangeDetect", "pCButtonChangeOp",
+        "pCButtonEditArea", "pCButtonNoCheckCur", "pCButtonDrawRect", "pCButtonTempLast", "pCButtonAddTemp",
+        "pCButtonDrawCircle", "pCButtonTempNext", "pCButtonDrawPloygn", "pCButtonTempDeleteCur", "pCButtonDrawHand",
+        "pCButtonCopyArea", "pCButtonDeleteROI", "pCButtonReCheck", "pCButtonDeleteAllROI", "pCButtonAutoChange"};
+    return names;
+}
+
+QStringList EditorColumnPages::Shown(int source, int areaPage, int viewMode, int cameraCount)
+{
+    if (source < 0 || source > 4)
+        return {};
+    QStringList shown = {"pComboChangeSource"};
+    if (cameraCount > 1)
+        shown << "pComboChangeCamera";
+    const bool ngReview = viewMode == 2;
+    switch (source) {
+    case 0:
+        shown << "pComboChangeDetect" << "pCButtonReturn";
+        if (areaPage == 0) {
+            shown << "pCButtonEditArea" << "pCButtonTempLast" << "pCButtonTempNext" << "pCButtonTempDeleteCur";
+            if (ngReview)
+                shown << "pCButtonAutoChange";
+        } else {
+            shown << "pCButtonChangeOp" << "pCButtonDrawRect" << "pCButtonDrawCircle" << "pCButtonDrawPloygn"
+                  << "pCButtonDrawHand" << "pCButtonCopyArea" << "pCButtonDeleteROI" << "pCButtonDeleteAllROI";
+        }
+        break;
+    case 1:
+        if (ngReview)
+            shown << "pCButtonAddTemp" << "pCButtonNoCheckCur" << "pCButtonAutoChange" << "pCButtonReCheck";
+        else
+            shown << "pCButtonReturn";
+        break;
+    case 2:
+        shown << "pComboChangeDetect" << "pCButtonReturn" << "pCButtonTempLast" << "pCButtonTempNext"
+              << "pCButtonAddTemp";
+        break;
+    default:
+        shown << "pComboChangeDetect" << "pCButtonReturn" << "pCButtonTempLast" << "pCButtonTempNext";
+        break;
+    }
+    return shown;
+}
+
+int EditorColumnPages::EnterPosition(int cyclePosition, int viewMode, const SysParam &param, int detectCount)
+{
+    int position = cyclePosition;
+    if (viewMode == 2)
+        return position;
+    const int ioMode = param.slot[Slot::IoMode];
+    const bool shared = param.slot[Slot::CavityUsesProductParams] != 0;
+    const bool productOn = param.slot[Slot::PositionEnabled0] != 0;
+    if (ioMode == 1 || ioMode == 2) {
+        const int side = param.slot[Slot::IoSubMode];
+        if (position > 1 && shared)
+            position -= 2;
+        if (side == 0 && position > 1)
+            position -= 2;
+        if (side == 1 && position < 2)
+            position = 2;
+        if (!productOn && position % 2 == 0)
+            position += 1;
+        if (position < 0 || position >= detectCount)
+            position = 0;
+        return position;
+    }
+    if (!productOn)
+        return 1;
+    if (shared)
+        return 0;
+    return position;
+}
+
+int EditorColumnPages::CameraAfterChoice(int index, int source, int cameraCount)
+{
+    if (index != cameraCount)
+        return index;
+    if (source == 0)
+        return -1;
+    if (source == 1)
+        return cameraCount == 1 ? 0 : cameraCount;
+    return cameraCount - 1;
+}
