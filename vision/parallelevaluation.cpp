@@ -11,7 +11,20 @@
 #include "vision/cammeralgorithm.h"
 
 namespace {
-std::atomic<ParallelEvaluation::Sharing> sharing{ParallelEvaluation::Sharing::ThreadPerCamera};
+std::atomic<ParallelEvaluation::Sharing> sharing{ParallelEvaluation::Sharing::ByCores};
+
+// With spare cores OpenCV's threads finish the camera whose loop runs sooner; with every core taken by a
+// camera they only take turns with the cameras' own threads, and one thread per camera does the same
+// work with the least switching.
+ParallelEvaluation::Sharing Resolved(ParallelEvaluation::Sharing s, int cameras)
+{
+    if (cameras < 2)
+        return ParallelEvaluation::Sharing::Nested;
+    if (s != ParallelEvaluation::Sharing::ByCores)
+        return s;
+    return 2 * cv::getNumberOfCPUs() >= 3 * cameras ? ParallelEvaluation::Sharing::Nested
+                                                     : ParallelEvaluation::Sharing::ThreadPerCamera;
+}
 
 void OnPool(int n, const std::function<void(int)> &work)
 {
@@ -64,8 +77,9 @@ QList<DetectionOutcome> ParallelEvaluation::Run(const QList<CammerAlgorithm *> &
             hooks.imageWork(k);
         outcomes[k] = engine->Measure(position);
     };
-    switch (n < 2 ? Sharing::Nested : CurrentSharing()) {
+    switch (Resolved(CurrentSharing(), n)) {
     case Sharing::Nested:
+    case Sharing::ByCores:
         OnPool(n, work);
         break;
     case Sharing::ThreadPerCamera:

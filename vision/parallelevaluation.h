@@ -35,6 +35,8 @@ public:
         // One OpenCV loop over the cameras on OpenCV's own threads; when another thread's loop runs at
         // that moment, the cameras go one after another.
         OneLoop,
+        // Nested with half a core or more to spare per camera, else a thread per camera.
+        ByCores,
     };
 
     // Register(position), Locate(locatePosition) and the measurement of `position` for every engine on
@@ -43,7 +45,7 @@ public:
                                        const Hooks &hooks = Hooks());
 
     // The arrangement Run uses for two cameras or more (one camera always has OpenCV's threads to itself);
-    // a thread per camera unless set: it keeps the fewest threads busy for the same work.
+    // ByCores unless set.
     static Sharing CurrentSharing();
     static void SetSharing(Sharing sharing);
 

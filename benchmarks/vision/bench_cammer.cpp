@@ -129,7 +129,8 @@ void EightCamerasInTurn(benchmark::State &state)
     }
 }
 
-// sharing: 0 nested OpenCV loops, 1 a thread per camera, 2 one OpenCV loop over the cameras.
+// sharing: 0 nested OpenCV loops, 1 a thread per camera, 2 one OpenCV loop over the cameras, 3 by the
+// cores (what the cycle uses).
 void EightCamerasAtOnce(benchmark::State &state)
 {
     Bench &b = BenchFor(state.range(0) != 0);
@@ -214,9 +215,11 @@ BENCHMARK(EightCamerasAtOnce)
     ->Args({1, 0})
     ->Args({1, 1})
     ->Args({1, 2})
+    ->Args({1, 3})
     ->Args({0, 0})
     ->Args({0, 1})
     ->Args({0, 2})
+    ->Args({0, 3})
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
@@ -260,7 +263,7 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n%d cores, OpenCV with %d threads; ratios to one camera, real time, this run\n",
                 QThread::idealThreadCount(), cv::getNumThreads());
-    const char *sharings[] = {"nested OpenCV loops", "a thread per camera", "one OpenCV loop"};
+    const char *sharings[] = {"nested OpenCV loops", "a thread per camera", "one OpenCV loop", "by the cores"};
     for (const char *arg : {"corrections:1", "corrections:0"}) {
         const std::string one = std::string("OneCamera/") + arg + "/real_time";
         const std::string turn = std::string("EightCamerasInTurn/") + arg + "/real_time";
@@ -270,7 +273,7 @@ int main(int argc, char **argv)
         if (reporter.times.count(turn))
             std::printf(", 8 in turn %.1f ms (%.2f)", reporter.times[turn], reporter.times[turn] / reporter.times[one]);
         std::printf("\n");
-        for (int s = 0; s < 3; ++s) {
+        for (int s = 0; s < 4; ++s) {
             const std::string once = std::string("EightCamerasAtOnce/") + arg + "/sharing:" + std::to_string(s) +
                                      "/real_time";
             if (reporter.times.count(once))

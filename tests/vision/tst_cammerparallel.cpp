@@ -21,6 +21,7 @@ private slots:
         QTest::newRow("nested OpenCV loops") << int(ParallelEvaluation::Sharing::Nested);
         QTest::newRow("a thread per camera") << int(ParallelEvaluation::Sharing::ThreadPerCamera);
         QTest::newRow("one OpenCV loop") << int(ParallelEvaluation::Sharing::OneLoop);
+        QTest::newRow("by the cores") << int(ParallelEvaluation::Sharing::ByCores);
     }
     void sameAsOneAfterAnother()
     {
