@@ -191,8 +191,14 @@ public:
     {
         for (const Run &run : runs) {
             const auto median = run.counters.find("median_ms");
-            if (run.run_type == Run::RT_Iteration && median != run.counters.end())
-                medians[run.benchmark_name()] = median->second.value;
+            if (run.run_type != Run::RT_Iteration || median == run.counters.end())
+                continue;
+            // Names without the minimum time, which the registered runs set apart.
+            std::string name = run.benchmark_name();
+            const size_t at = name.find("/min_time:");
+            if (at != std::string::npos)
+                name.erase(at, name.find('/', at + 1) - at);
+            medians[name] = median->second.value;
         }
         ConsoleReporter::ReportRuns(runs);
     }
