@@ -1,0 +1,173 @@
+// Parameter groups on a temporary tree: names that would leave the groups folder, backups (new, over an
+// existing group, with a failing copy), deleting by name with the current index following its group, and
+// restoring by name.
+#include <QtTest>
+
+#include "core/params/parametermanager.h"
+#include "core/params/sysparamslots.h"
+#include "fakeosactions.h"
+#include "grouptree.h"
+#include "settings/parametergroups.h"
+#include "testworkdir.h"
+
+namespace {
+QByteArray ReadFile(const QString &name)
+{
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+QStringList Leftovers() { return QDir("paraGroup").entryList({".*"}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot); }
+}  // namespace
+
+class TestParameterGroups : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TestWorkDir> dir_;
+    std::unique_ptr<FakeOsActions> os_;
+    std::unique_ptr<ParameterManager> params_;
+
+    SysParam *live() { return params_->LiveParam(); }
+
+private slots:
+    void init()
+    {
+        dir_.reset(new TestWorkDir);
+        os_.reset(new FakeOsActions);
+        QVERIFY(GroupTree::Lay());
+        params_.reset(new ParameterManager);
+        QVERIFY(params_->Open());
+        live()->slot[Slot::GroupIndex] = GroupTree::Beta;
+    }
+    void cleanup()
+    {
+        params_.reset();
+        os_.reset();
+        dir_.reset();
+    }
+
+    void names_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("plain") << "mould 7" << true;
+        QTest::newRow("chinese") << "模具A" << true;
+        QTest::newRow("dot inside") << "v1.2" << true;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("parent") << "../x" << false;
+        QTest::newRow("parent alone") << ".." << false;
+        QTest::newRow("absolute") << "/etc" << false;
+        QTest::newRow("sub-folder") << "a/b" << false;
+        QTest::newRow("backslash") << "a\\b" << false;
+        QTest::newRow("the folder itself") << "." << false;
+        QTest::newRow("option-like") << "-rf" << false;
+        QTest::newRow("hidden") << ".backup-x" << false;
+    }
+    void names()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, valid);
+        QCOMPARE(ParameterGroups::ValidName(name), valid);
+    }
+
+    void badNameBacksNothingUp_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("parent") << "../x";
+        QTest::newRow("absolute") << "/etc";
+        QTest::newRow("empty") << "";
+    }
+    void badNameBacksNothingUp()
+    {
+        QFETCH(QString, name);
+        const auto before = GroupTree::Working();
+        ParameterGroups groups(params_.get());
+        QCOMPARE(groups.Backup(name, live(), 2, 2), ParameterGroups::Outcome::BadName);
+        QCOMPARE(groups.Delete(name, live()), ParameterGroups::Outcome::BadName);
+        QVERIFY(!QFileInfo::exists("x"));  // where "paraGroup/../x" would be
+        QCOMPARE(GroupTree::Working(), before);
+        QCOMPARE(groups.Names(), (QStringList{"Zeta", "alpha", "beta", "default"}));
+    }
+
+    void backupUnderANewName()
+    {
+        ParameterGroups groups(params_.get());
+        QVERIFY(!groups.Exists("Aone"));
+        QCOMPARE(groups.Backup("Aone", live(), 2, 2), ParameterGroups::Outcome::Done);
+        QCOMPARE(groups.Names(), (QStringList{"Aone", "Zeta", "alpha", "beta", "default"}));
+        QCOMPARE(GroupTree::ParamOwner("paraGroup/Aone/PARAM.db"), QString("working"));
+        QCOMPARE(ReadFile("paraGroup/Aone/cammer11/template1.bmp"), QByteArray("old second template"));
+        QCOMPARE(ReadFile("paraGroup/Aone/cammer22/template0.bmp"), QByteArray("old cammer22"));
+        QVERIFY(!QFileInfo::exists("paraGroup/Aone/cammer13"));  // position not in use
+        QVERIFY(!QFileInfo::exists("paraGroup/Aone/SN.db"));
+        QCOMPARE(live()->slot[Slot::GroupIndex], 0);
+        QCOMPARE(ReadFile("sysadd.txt"), QByteArray("0\n"));
+        QCOMPARE(Leftovers(), QStringList());
+    }
+
+    void backupOverAGroupReplacesItWhole()
+    {
+        ParameterGroups groups(params_.get());
+        QVERIFY(groups.Exists("alpha"));
+        QCOMPARE(groups.Backup("alpha", live(), 2, 2), ParameterGroups::Outcome::Done);
+        QCOMPARE(GroupTree::ParamOwner("paraGroup/alpha/PARAM.db"), QString("working"));
+        QCOMPARE(ReadFile("paraGroup/alpha/cammer11/template0.bmp"), QByteArray("old cammer11"));
+        QVERIFY(!QFileInfo::exists("paraGroup/alpha/cammer31"));  // only the old group held it
+        QCOMPARE(live()->slot[Slot::GroupIndex], int(GroupTree::Alpha));
+        QCOMPARE(Leftovers(), QStringList());
+    }
+
+    void failingCopyLeavesTheOldGroup()
+    {
+        const auto alpha = GroupTree::Group("alpha");
+        ParameterGroups groups(params_.get());
+        groups.SetFileCopier([](const QString &from, const QString &to) {
+            return QFileInfo(from).fileName() != "ignorepoint.bmp" && QFile::copy(from, to);
+        });
+        QCOMPARE(groups.Backup("alpha", live(), 2, 2), ParameterGroups::Outcome::CopyFailed);
+        QCOMPARE(groups.Backup("fresh", live(), 2, 2), ParameterGroups::Outcome::CopyFailed);
+        QCOMPARE(GroupTree::Group("alpha"), alpha);
+        QVERIFY(!groups.Exists("fresh"));
+        QCOMPARE(live()->slot[Slot::GroupIndex], int(GroupTree::Beta));
+        QCOMPARE(ReadFile("sysadd.txt"), QByteArray("2\n"));
+        QCOMPARE(Leftovers(), QStringList());
+    }
+
+    void deleteKeepsTheIndexOnTheCurrentGroup_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QByteArray>("sysadd");
+        QTest::newRow("a group before the current one") << "Zeta" << 1 << QByteArray("1\n");
+        QTest::newRow("a group after the current one") << "default" << 2 << QByteArray("2\n");
+        QTest::newRow("the current group itself") << "beta" << 2 << QByteArray("2\n");
+    }
+    void deleteKeepsTheIndexOnTheCurrentGroup()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, index);
+        QFETCH(QByteArray, sysadd);
+        ParameterGroups groups(params_.get());
+        QCOMPARE(groups.Delete(name, live()), ParameterGroups::Outcome::Done);
+        QVERIFY(!QFileInfo::exists("paraGroup/" + name));
+        QCOMPARE(groups.Names().size(), 3);
+        QCOMPARE(live()->slot[Slot::GroupIndex], index);
+        QCOMPARE(ReadFile("sysadd.txt"), sysadd);
+        QCOMPARE(groups.Delete(name, live()), ParameterGroups::Outcome::NoSuchGroup);
+    }
+
+    void restoreByName()
+    {
+        ParameterGroups groups(params_.get());
+        QCOMPARE(groups.Restore("../paraGroup/alpha", live(), 2, 2), ParameterGroupSwitch::Outcome::UnknownGroup);
+        QCOMPARE(groups.Restore("gone", live(), 2, 2), ParameterGroupSwitch::Outcome::UnknownGroup);
+        QCOMPARE(GroupTree::ParamOwner("PARAM.db"), QString("working"));
+        QCOMPARE(groups.Restore("alpha", live(), 2, 2), ParameterGroupSwitch::Outcome::Restored);
+        QCOMPARE(GroupTree::ParamOwner("PARAM.db"), QString("alpha"));
+        QCOMPARE(ReadFile("cammer11/template0.bmp"), QByteArray("alpha 11"));
+        QCOMPARE(live()->slot[Slot::GroupIndex], int(GroupTree::Alpha));
+    }
+};
+
+QTEST_MAIN(TestParameterGroups)
+#include "tst_parametergroups.moc"
