@@ -126,7 +126,9 @@ bool OsActions::SetClock(const QDateTime &time)
 
 bool OsActions::Mount(const QString &device, const QString &folder, int timeoutMs)
 {
-    const Result result = Run(QStringLiteral("mount"), {device, folder}, timeoutMs, Machine);
+    // A USB disk brings no programs, device files or set-user-ID files the panel would honour.
+    const Result result = Run(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("nosuid,nodev,noexec"), device, folder},
+                              timeoutMs, Machine);
     return result.finished && result.exitCode == 0;
 }
 

@@ -1,5 +1,5 @@
 // Test double of the operating-system actions: installed for its lifetime, it records every call as one
-// text ("reboot", "mount /dev/sdb1 /mnt", "sleep 1000", "exit 0") and answers from canned results.
+// text ("reboot", "umount /mnt", "sleep 1000", "exit 0") and answers from canned results.
 #pragma once
 
 #include <QHash>

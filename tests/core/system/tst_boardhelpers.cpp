@@ -60,10 +60,10 @@ private slots:
                                     "/dev/old2 /mnt/x vfat rw 0 0\n");
         fix.os.setAnswer("blkid", SystemAndStick);
         fix.os.onRun("mount", [&fix](const QStringList &args) {
-            fix.dir.writeFile("mounts", "/dev/sda2 / ext4 rw 0 0\n" + args.value(0).toUtf8() + " /mnt vfat rw 0 0\n");
+            fix.dir.writeFile("mounts", "/dev/sda2 / ext4 rw 0 0\n" + args.value(args.size() - 2).toUtf8() + " /mnt vfat rw 0 0\n");
         });
         QCOMPARE(FindUsbDisk(), QString("/mnt"));
-        QCOMPARE(fix.os.calls, (QStringList{"blkid", "umount /mnt", "umount /mnt", "mount /dev/sdb1 /mnt"}));
+        QCOMPARE(fix.os.calls, (QStringList{"blkid", "umount /mnt", "umount /mnt", "mount -o nosuid,nodev,noexec /dev/sdb1 /mnt"}));
     }
 
     void mountNotVisibleGivesEmpty()
@@ -72,7 +72,7 @@ private slots:
         fix.dir.writeFile("mounts", "/dev/sda2 / ext4 rw 0 0\n");
         fix.os.setAnswer("blkid", SystemAndStick);
         QCOMPARE(FindUsbDisk(), QString());
-        QCOMPARE(fix.os.calls, (QStringList{"blkid", "mount /dev/sdb1 /mnt"}));
+        QCOMPARE(fix.os.calls, (QStringList{"blkid", "mount -o nosuid,nodev,noexec /dev/sdb1 /mnt"}));
     }
 
     void nothingToMount_data()

@@ -1,0 +1,172 @@
+// Downloading an update package from a loopback server into a temporary installation tree: a verified
+// package becomes the drop file after the backup (older backups and drop files gone); a bad checksum, a
+// cut transfer, an oversized package, an archive that does not list and a failed backup change nothing;
+// without a checksum the package waits for the operator's confirmation.
+#include <QtTest>
+
+#include <QCryptographicHash>
+
+#include "fakeosactions.h"
+#include "loopbackhttpserver.h"
+#include "settings/updatedownload.h"
+#include "testworkdir.h"
+
+namespace {
+const QByteArray Package = QByteArray("update package bytes ").repeated(500);
+const QString Name = "Zq5_2.0.tar.gz";
+const QString PackagePath = "/monitor/v1/Zq5_2.0.tar.gz";
+
+QByteArray ReadFile(const QString &name)
+{
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+QByteArray Sha(const QByteArray &data) { return QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex(); }
+}  // namespace
+
+class TestUpdateDownload : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TestWorkDir> dir_;
+    std::unique_ptr<FakeOsActions> os_;
+    std::unique_ptr<LoopbackHttpServer> server_;
+    bool makeArchive_ = true;
+
+    QString install() const { return dir_->filePath("root/bin-AOI"); }
+    QString root() const { return dir_->filePath("root"); }
+    QStringList RootFiles() const { return QDir(root()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+    QStringList InstallFiles() const { return QDir(install()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+
+    void ExpectUnchanged()
+    {
+        QCOMPARE(RootFiles(), QStringList{"bin-AOI-2020-01-01-00:00:00.tar.gz"});
+        QCOMPARE(InstallFiles(), (QStringList{"MouldMonitor", "newupdate.rar"}));
+        QCOMPARE(os_->count("tar --force-local -zcf"), 0);
+    }
+
+private slots:
+    void init()
+    {
+        dir_.reset(new TestWorkDir);
+        os_.reset(new FakeOsActions);
+        makeArchive_ = true;
+        os_->onRun("tar", [this](const QStringList &arguments) {
+            if (makeArchive_ && arguments.value(1) == "-zcf") {
+                QFile archive(arguments.value(2));
+                QVERIFY(archive.open(QIODevice::WriteOnly));
+            }
+        });
+        QVERIFY(dir_->writeFile("root/bin-AOI/MouldMonitor", "program"));
+        QVERIFY(dir_->writeFile("root/bin-AOI/newupdate.rar", "an earlier package"));
+        QVERIFY(dir_->writeFile("root/bin-AOI-2020-01-01-00:00:00.tar.gz", "an earlier backup"));
+        server_.reset(new LoopbackHttpServer);
+        QVERIFY(server_->Listen());
+        server_->Serve(PackagePath, Package);
+        server_->Serve(PackagePath + ".sha256", Sha(Package) + "  " + Name.toUtf8() + "\n");
+    }
+    void cleanup()
+    {
+        server_.reset();
+        os_.reset();
+        dir_.reset();
+    }
+
+    void verifiedPackageIsPlaced()
+    {
+        UpdateDownload download(Name, server_->Url(PackagePath), install());
+        QCOMPARE(download.FetchChecksum(), UpdateDownload::Checksum::Present);
+        QCOMPARE(download.Run(false), UpdateDownload::Outcome::Placed);
+        QCOMPARE(InstallFiles(), (QStringList{"MouldMonitor", "newupdate.tar.gz"}));
+        QCOMPARE(ReadFile(install() + "/newupdate.tar.gz"), Package);
+        const QStringList backups = RootFiles();
+        QCOMPARE(backups.size(), 1);
+        QCOMPARE(root() + "/" + backups.first(), download.BackupFile());
+        QVERIFY(QRegularExpression("^bin-AOI-\\d{4}-\\d\\d-\\d\\d-\\d\\d:\\d\\d:\\d\\d\\.tar\\.gz$")
+                    .match(backups.first()).hasMatch());
+        QCOMPARE(os_->calls.size(), 2);
+        QVERIFY(os_->calls.at(0).startsWith("tar --force-local -tf " + root() + "/.newupdate-"));
+        QCOMPARE(os_->calls.at(1), "tar --force-local -zcf " + download.BackupFile() + " -C " + root() + " bin-AOI");
+    }
+
+    void refusedDownloadsChangeNothing_data()
+    {
+        QTest::addColumn<QByteArray>("published");
+        QTest::addColumn<qint64>("announced");
+        QTest::addColumn<qint64>("maxBytes");
+        QTest::addColumn<int>("tarExit");
+        QTest::addColumn<int>("outcome");
+        const QByteArray good = Sha(Package);
+        QTest::newRow("bad checksum") << Sha("other") << qint64(-1) << qint64(1 << 20) << 0
+                                      << int(UpdateDownload::Outcome::ChecksumMismatch);
+        QTest::newRow("cut transfer") << good << qint64(Package.size() + 100) << qint64(1 << 20) << 0
+                                      << int(UpdateDownload::Outcome::Truncated);
+        QTest::newRow("too large") << good << qint64(-1) << qint64(1000) << 0
+                                   << int(UpdateDownload::Outcome::TooLarge);
+        QTest::newRow("archive does not list") << good << qint64(-1) << qint64(1 << 20) << 2
+                                               << int(UpdateDownload::Outcome::BadArchive);
+    }
+    void refusedDownloadsChangeNothing()
+    {
+        QFETCH(QByteArray, published);
+        QFETCH(qint64, announced);
+        QFETCH(qint64, maxBytes);
+        QFETCH(int, tarExit);
+        QFETCH(int, outcome);
+        server_->Serve(PackagePath, Package, 200, announced);
+        server_->Serve(PackagePath + ".sha256", published + "\n");
+        if (tarExit) {
+            OsActions::Result failed;
+            failed.started = failed.finished = true;
+            failed.exitCode = tarExit;
+            os_->setAnswer("tar", failed);
+        }
+        UpdateDownload download(Name, server_->Url(PackagePath), install(), maxBytes);
+        QCOMPARE(int(download.Run(false)), outcome);
+        ExpectUnchanged();
+    }
+
+    void failedBackupKeepsTheOldOne()
+    {
+        makeArchive_ = false;
+        UpdateDownload download(Name, server_->Url(PackagePath), install());
+        QCOMPARE(download.Run(false), UpdateDownload::Outcome::BackupFailed);
+        QCOMPARE(RootFiles(), QStringList{"bin-AOI-2020-01-01-00:00:00.tar.gz"});
+        QCOMPARE(InstallFiles(), (QStringList{"MouldMonitor", "newupdate.rar"}));
+    }
+
+    void withoutChecksumTheOperatorConfirms()
+    {
+        server_->Serve(PackagePath + ".sha256", "", 404);
+        UpdateDownload download(Name, server_->Url(PackagePath), install());
+        QCOMPARE(download.FetchChecksum(), UpdateDownload::Checksum::Absent);
+        QCOMPARE(download.Run(false), UpdateDownload::Outcome::Unverified);
+        QCOMPARE(server_->hits(PackagePath), 0);
+        ExpectUnchanged();
+        QCOMPARE(download.Run(true), UpdateDownload::Outcome::Placed);
+        QCOMPARE(ReadFile(install() + "/newupdate.tar.gz"), Package);
+    }
+
+    void unreadableChecksumRefuses()
+    {
+        server_->Serve(PackagePath + ".sha256", "", 500);
+        UpdateDownload download(Name, server_->Url(PackagePath), install());
+        QCOMPARE(download.FetchChecksum(), UpdateDownload::Checksum::Unreadable);
+        QCOMPARE(download.Run(true), UpdateDownload::Outcome::ChecksumUnreadable);
+        QCOMPARE(server_->hits(PackagePath), 0);
+    }
+
+    void extensionFromTheEndOfTheName()
+    {
+        server_->Serve("/monitor/Zq5_tar_tool.gz", Package);
+        server_->Serve("/monitor/Zq5_tar_tool.gz.sha256", Sha(Package));
+        UpdateDownload download("Zq5_tar_tool.gz", server_->Url("/monitor/Zq5_tar_tool.gz"), install());
+        QCOMPARE(download.DropFile(), install() + "/newupdate.gz");
+        QCOMPARE(download.Run(false), UpdateDownload::Outcome::Placed);
+        QVERIFY(QFile::exists(install() + "/newupdate.gz"));
+        QVERIFY(os_->calls.first().startsWith("gzip -t "));
+    }
+};
+
+QTEST_MAIN(TestUpdateDownload)
+#include "tst_updatedownload.moc"
