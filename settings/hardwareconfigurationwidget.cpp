@@ -1,12 +1,85 @@
-// HardwareConfigurationWidget: a titled page until its content exists.
+// Hardware configuration page: grid of "conf.txt" pairs, count refreshed on every showing.
 #include "settings/hardwareconfigurationwidget.h"
 
+#include <QGridLayout>
 #include <QLabel>
-#include <QVBoxLayout>
+#include <QPainter>
+
+#include "core/params/sysparam.h"
+#include "core/system/globals.h"
+#include "core/system/skinpictures.h"
+#include "settings/hardwareconf.h"
+#include "settings/settingshost.h"
+#include "widgets/colorbutton.h"
+#include "widgets/kitglobals.h"
 
 HardwareConfigurationWidget::HardwareConfigurationWidget(QWidget *parent) : QWidget(parent)
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(tr("硬件配置"), this), 1, Qt::AlignCenter);
+    setGeometry(ScreenWidth / 2 - 750, ScreenHeight / 2 - 400, 1500, 800);
+    setWindowFlags(windowFlags() | Qt::CustomizeWindowHint);
+    ReadConf();
+
+    auto *grid = new QGridLayout(this);
+    grid->setSpacing(10);
+    grid->setContentsMargins(50, 50, 50, 50);
+    QFont font(QStringLiteral("SimHei"));
+    font.setPointSize(30);
+    auto makeLabel = [&](const QString &text, const QColor &colour) {
+        auto *label = new QLabel(text, this);
+        label->setFont(font);
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, colour);
+        label->setPalette(palette);
+        return label;
+    };
+    int row = 0;
+    for (const auto &pair : pairs_) {
+        const QColor colour = pair.second.isEmpty() ? Qt::cyan : Qt::yellow;
+        grid->addWidget(makeLabel(pair.first, colour), row, 0);
+        if (pair.first == QLatin1String(HardwareConf::CountKey) && !count_) {
+            count_ = makeLabel(QString(), colour);
+            count_->setObjectName(QStringLiteral("hardwareCount"));
+            grid->addWidget(count_, row, 1);
+        } else {
+            grid->addWidget(makeLabel(pair.second, colour), row, 1);
+        }
+        ++row;
+    }
+    auto *confirm = new ColorButton(TextRow(121), this, 0);
+    confirm->setObjectName(QStringLiteral("hardwareConfirm"));
+    confirm->setFixedSize(150, 50);
+    grid->addWidget(confirm, row, 0, 1, 2, Qt::AlignHCenter | Qt::AlignBottom);
+    connect(confirm, &QPushButton::clicked, this, &HardwareConfigurationWidget::slotConfirm);
     hide();
+}
+
+void HardwareConfigurationWidget::ReadConf()
+{
+    pairs_ = HardwareConf::Read();
+}
+
+void HardwareConfigurationWidget::slotConfirm()
+{
+    // The wizard changes service settings: its only door asks for the service level.
+    SettingsHost *host = SettingsHost::Instance();
+    if (!host->CheckServicePermission())
+        return;
+    hide();
+    if (SysParamLive && SysParamEdit)
+        *SysParamEdit = *SysParamLive;
+    host->ShowWizard();
+}
+
+void HardwareConfigurationWidget::showEvent(QShowEvent *event)
+{
+    if (count_)
+        count_->setText(HardwareConf::CountText(SettingsHost::Instance()->FirstCameraSimulated(), CameraCount));
+    QWidget::showEvent(event);
+}
+
+void HardwareConfigurationWidget::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    if (SkinBackground)
+        painter.drawPixmap(rect(), *SkinBackground);
 }

@@ -22,3 +22,17 @@ void SettingsHost::InsertRecord(const QString &text)
 {
     (void)text;
 }
+
+bool SettingsHost::CheckServicePermission()
+{
+    return AccessLevel() == 2;
+}
+
+void SettingsHost::ShowWizard() {}
+
+void SettingsHost::ShowIoNames() {}
+
+bool SettingsHost::FirstCameraSimulated() const
+{
+    return false;
+}

@@ -22,4 +22,12 @@ public:
     virtual int AccessLevel() const;
     // One line of the operator log.
     virtual void InsertRecord(const QString &text);
+
+    // True at the service level, after the password box when needed.
+    virtual bool CheckServicePermission();
+    // The settings road between the main window's hidden screens: the wizard and the IO signal names.
+    virtual void ShowWizard();
+    virtual void ShowIoNames();
+    // Whether the first camera view runs the simulated camera (the hardware page then counts none).
+    virtual bool FirstCameraSimulated() const;
 };

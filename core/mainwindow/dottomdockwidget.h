@@ -29,6 +29,7 @@ public:
     IOStatusWidget_2 *lamps() const { return lamps_; }
     QPushButton *reSampleButton() const { return repick_; }
     QPushButton *startStopButton() const { return startStop_; }
+    DottomDock_Describe *describe() const { return describe_; }
 
 private:
     IOStatusWidget_2 *lamps_;

@@ -2,6 +2,9 @@
 #include "core/mainwindow/mainwindowscreenhosts.h"
 
 #include "core/mainwindow/mojuwizard.h"
+#include "settings/customionamewidget.h"
+#include "settings/wizardparawidget.h"
+#include "vision/cammerwidget.h"
 
 void MainWindowEditorHost::EndDrawing()
 {
@@ -49,6 +52,28 @@ int MainWindowSettingsHost::AccessLevel() const
 void MainWindowSettingsHost::InsertRecord(const QString &text)
 {
     w_.InsertRecord(text);
+}
+
+bool MainWindowSettingsHost::CheckServicePermission()
+{
+    return w_.CheckServicePermission();
+}
+
+void MainWindowSettingsHost::ShowWizard()
+{
+    if (w_.wizardPara)
+        w_.wizardPara->show();
+}
+
+void MainWindowSettingsHost::ShowIoNames()
+{
+    if (w_.ioNameWidget)
+        w_.ioNameWidget->show();
+}
+
+bool MainWindowSettingsHost::FirstCameraSimulated() const
+{
+    return CameraCount > 0 && w_.cammerWidgets[0] && w_.cammerWidgets[0]->IsSimulated();
 }
 
 QWidget *MainWindowResultScreenHost::Window() const

@@ -31,6 +31,10 @@ public:
     QWidget *Window() const override;
     int AccessLevel() const override;
     void InsertRecord(const QString &text) override;
+    bool CheckServicePermission() override;
+    void ShowWizard() override;
+    void ShowIoNames() override;
+    bool FirstCameraSimulated() const override;
 
 private:
     MoJuWizard &w_;

@@ -50,6 +50,12 @@
 #include "settings/customionamewidget.h"
 #include "settings/hardwareconfigurationwidget.h"
 #include "settings/helpwidget.h"
+#include "core/mainwindow/longpressfilter.h"
+#include <QPushButton>
+#include "core/mainwindow/dottomdock_describe.h"
+#include "core/mainwindow/dottomdock_describe_first.h"
+#include "core/mainwindow/main_menubtnwidget.h"
+#include "core/mainwindow/menubtnwidget.h"
 #include "settings/systemparamdialog.h"
 #include "settings/widgetchangecamera.h"
 #include "settings/wizardparawidget.h"
@@ -420,6 +426,14 @@ void MoJuWizard::CreateScreens()
     connect(zoomSlider, &FloatSlider::updateValue, this, &MoJuWizard::OnZoomSlider);
     hardwareConfig = new HardwareConfigurationWidget(this);
     hardwareConfig->hide();
+    // The hidden service screens: a long press on the bottom bar's clock opens the hardware page (the
+    // wizard's door), the logo of the side menu opens the help.
+    auto *clockPress = new LongPressFilter(bottomBar->describe()->part1());
+    connect(clockPress, &LongPressFilter::longPressed, hardwareConfig, [this] {
+        hardwareConfig->show();
+        hardwareConfig->raise();
+    });
+    connect(menuBtn->mainMenu()->logoButton(), &QPushButton::clicked, this, &MoJuWizard::SlotHelp);
     helpWidget->hide();
     wizardPara->hide();
     changeCamera->hide();
@@ -926,6 +940,7 @@ void MoJuWizard::SlotTemperatureChart()
 void MoJuWizard::SlotHelp()
 {
     helpWidget->show();
+    helpWidget->raise();
 }
 
 // ---- Shutdown support ----
