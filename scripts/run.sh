@@ -23,8 +23,12 @@ backlightFile=backlight
 serialDevice=no-io-board
 [cameras]
 gigeAddresses=127.0.0.1
+[fotric]
+addresses=127.0.0.1
 INI
 fi
+# The thermal camera is looked for on loopback only, where build/fakefotric can stand in for one.
+grep -q '^\[fotric\]' "$work/monitor.ini" || printf '[fotric]\naddresses=127.0.0.1\n' >> "$work/monitor.ini"
 cd "$work"
 export LD_LIBRARY_PATH="$build/platform/stubs${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

@@ -1,6 +1,7 @@
 // The built-in list of camera driver classes.
 #include "devices/cameras/cameradriver.h"
 
+#include "devices/cameras/camerafotric.h"
 #include "devices/cameras/do3thinkcamera.h"
 #include "devices/cameras/hikcamera.h"
 #include "devices/cameras/hikircamera.h"
@@ -14,6 +15,7 @@ QList<CameraDriver> &CameraDriverList()
     // it is only the fallback when nothing opens.
     static QList<CameraDriver> drivers = {
         {0x10, [] { return new HikIRCamera; }},
+        {CameraFotric::VendorBit, [] { return static_cast<CameraInterface *>(new CameraFotric); }},
         {HikCamera::VendorBit, [] { return static_cast<CameraInterface *>(new HikCamera); }},
         {MindCamera::VendorBit, [] { return static_cast<CameraInterface *>(new MindCamera); }},
         {Do3thinkCamera::VendorBit, [] { return static_cast<CameraInterface *>(new Do3thinkCamera); }},

@@ -19,7 +19,9 @@ namespace {
 const QByteArray BaseSettings =
     "[io]\nserialDevice=no-such-tty\n"
     "[modbus]\nport=0\nlistenAddress=127.0.0.1\n"
-    "[board]\nbacklightFile=backlight\nmountsFile=no-mounts\n";
+    "[board]\nbacklightFile=backlight\nmountsFile=no-mounts\n"
+    // The thermal camera driver looks where nothing listens unless a test starts a fake camera there.
+    "[fotric]\naddresses=127.0.0.253\n";
 }
 
 MainWindowFixture::MainWindowFixture() : previousLive_(SysParamLive), previousEdit_(SysParamEdit)

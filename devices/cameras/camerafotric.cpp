@@ -1,0 +1,368 @@
+// The REST thermal camera driver.
+#include "devices/cameras/camerafotric.h"
+
+#include <QJsonObject>
+#include <QThread>
+#include <QtGlobal>
+
+#include <json/value.h>
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+
+#include "core/appsettings.h"
+#include "core/globals.h"
+#include "core/sysparam.h"
+#include "devices/cameras/cameratype.h"
+#include "devices/cameras/fotricrestclient.h"
+#include "devices/cameras/thermalregions.h"
+
+namespace {
+constexpr int TemperatureFunc = 9;   // temperature-alarm ROI
+constexpr int RectangleShape = 1;
+constexpr int CloseSettleMs = 200;   // the camera needs this after its client went away
+constexpr int PositionRois = 50;
+
+const QStringList &FactoryAddresses()
+{
+    static const QStringList addresses{QStringLiteral("192.168.1.100"), QStringLiteral("192.168.2.100"),
+                                       QStringLiteral("192.168.3.100"), QStringLiteral("192.168.4.100")};
+    return addresses;
+}
+}  // namespace
+
+CameraFotric::CameraFotric(const CameraInfo &info)
+    : CameraInterface(info), host_(QString::fromLocal8Bit(info.Key()))
+{
+    const auto &palette = FotricPalette::Entries();
+    for (size_t i = 0; i < palette.size(); ++i) {
+        const FotricPalette::Rgb p = palette[i];
+        pixelOfEntry_[i] = uint32_t(p.b) | uint32_t(p.g) << 8 | uint32_t(p.r) << 16;
+        // The camera view's grey rule on a B, G, R, 0 pixel (its weights truncated per byte, in 1/1024).
+        greyOfEntry_[i] = uint8_t((int(p.b * 0.299 * 1024) + int(p.g * 0.587 * 1024) + int(p.r * 0.114 * 1024)) /
+                                  1024);
+    }
+}
+
+CameraFotric::~CameraFotric()
+{
+    if (!client_)
+        return;
+    DeleteClient();
+    QThread::msleep(CloseSettleMs);
+}
+
+QStringList CameraFotric::DiscoveryAddresses()
+{
+    QStringList addresses;
+    for (const QString &a : AppSettings::Value(QStringLiteral("fotric/addresses"), FactoryAddresses()).toStringList())
+        if (!a.trimmed().isEmpty())
+            addresses << a.trimmed();
+    return addresses;
+}
+
+QString CameraFotric::ObjectLabel(int position, int roi)
+{
+    // Positions 0 and 1 keep the camera's labels P<n> and R<n>; the positions of the second side get
+    // labels of their own so that they measure their own regions.
+    if (position == 0)
+        return QStringLiteral("P%1").arg(roi);
+    if (position == 1)
+        return QStringLiteral("R%1").arg(roi);
+    return QStringLiteral("R%1_%2").arg(position).arg(roi);
+}
+
+void CameraFotric::DeleteClient()
+{
+    client_.reset();  // stops the stream first
+}
+
+bool CameraFotric::OpenCamera()
+{
+    DeleteClient();
+    const std::string host = host_.toLocal8Bit().toStdString();
+    auto client = std::make_unique<FotricRestClient>(host, std::string(), std::string());
+    if (!client->ProbeBootId()) {
+        qWarning("thermal camera %s does not answer; not opened", host.c_str());
+        return false;
+    }
+    const uint32_t width = client->SensorWidth(), height = client->SensorHeight();
+    if (width < 1 || height < 1 || width > uint32_t(MaxSensorSide) || height > uint32_t(MaxSensorSide)) {
+        qWarning("thermal camera %s reports a sensor of %u x %u values (1 to %d each expected); not opened",
+                 host.c_str(), width, height, MaxSensorSide);
+        return false;
+    }
+    if (!client->LoadTemperatureTable()) {
+        qWarning("thermal camera %s: no temperature table; not opened", host.c_str());
+        return false;
+    }
+    const size_t pixels = size_t(width) * height;
+    {
+        std::lock_guard<std::mutex> lock(frames_.Mutex());
+        work_.assign(4 * pixels, 0);
+        raw_.assign(pixels, 0);
+        temperatures_.assign(pixels, 0.0f);
+    }
+    frames_.Allocate(int(width), int(height));
+    wrongSizeReported_.store(false);
+    client_ = std::move(client);
+    client_->SetCalibrationMode(false);
+    qInfo("thermal camera %s opened: %u x %u, raw %d to %d", host.c_str(), width, height, client_->FirstRaw(),
+          client_->LastRaw());
+    return true;
+}
+
+void CameraFotric::CloseCamera()
+{
+    DeleteClient();
+    QThread::msleep(CloseSettleMs);
+}
+
+bool CameraFotric::StartGrabbing()
+{
+    if (client_)
+        client_->StartStream(&CameraFotric::FrameCallback, this);
+    return true;
+}
+
+void CameraFotric::StopGrabbing()
+{
+    if (client_)
+        client_->StopStream();
+}
+
+bool CameraFotric::Reconnect()
+{
+    const bool fresh = frames_.HasNewFrame();
+    if (fresh)
+        lostChecks_.store(0);
+    return fresh;
+}
+
+QJsonObject CameraFotric::SetAutoExposure(bool on)
+{
+    if (on && client_)
+        client_->Calibrate();
+    return QJsonObject();
+}
+
+void CameraFotric::WriteConfigMember(const char *key, const Json::Value &value)
+{
+    if (!client_)
+        return;
+    Json::Value config;
+    if (client_->ReadConfig(config) != 200 || !config.isObject()) {
+        // Writing back what was not read would replace the camera's whole configuration.
+        qWarning("thermal camera %s: configuration unreadable, \"%s\" not written", qPrintable(host_), key);
+        return;
+    }
+    config[key] = value;
+    client_->WriteConfig(config);
+}
+
+void CameraFotric::SetExposure(int emissivity100) { WriteConfigMember("emissivity", Json::Value(emissivity100 / 100.0)); }
+
+void CameraFotric::SetGain(int reflectedTemperature) { WriteConfigMember("reflect-t", Json::Value(reflectedTemperature)); }
+
+void CameraFotric::SetSharpness(int ambientTemperature) { WriteConfigMember("ambient-t", Json::Value(ambientTemperature)); }
+
+void CameraFotric::SetGamma(int distance100) { WriteConfigMember("distance", Json::Value(distance100 / 100.0)); }
+
+void CameraFotric::SetColorMode(bool colour) { frames_.SetColorMode(colour); }
+
+bool CameraFotric::IsColorMode() { return frames_.IsColorMode(); }
+
+void CameraFotric::GetImageSize(int *width, int *height)
+{
+    if (width)
+        *width = frames_.Width();
+    if (height)
+        *height = frames_.Height();
+}
+
+bool CameraFotric::GetFrame(uchar *dst) { return frames_.TakeFrame(dst); }
+
+bool CameraFotric::FramesSinceLastCheck(int *count) { return frames_.FramesSinceLastCheck(count); }
+
+bool CameraFotric::IsConnected()
+{
+    if (lostChecks_.fetch_add(1) + 1 >= LostChecks) {
+        frames_.ClearNewFrame();
+        return false;
+    }
+    return frames_.HasNewFrame();
+}
+
+int CameraFotric::GetCameraKind() { return CAMERA_THERMAL; }
+
+QList<CameraInfo> CameraFotric::EnumerateDevices()
+{
+    QList<CameraInfo> devices;
+    for (const QString &address : DiscoveryAddresses()) {
+        const QByteArray text = address.toLocal8Bit();
+        FotricRestClient client(text.toStdString(), std::string(), std::string());
+        if (!client.ProbeBootId())
+            continue;
+        CameraInfo info;
+        info.index = devices.size();
+        info.secondIndex = -1;
+        info.interfaceId = InterfaceId;
+        info.SetKey(text);
+        info.SetAddress(text);
+        devices.append(info);
+        qInfo("thermal camera found at %s", text.constData());
+    }
+    return devices;
+}
+
+CameraInterface *CameraFotric::CreateInstance(CameraInfo info) { return new CameraFotric(info); }
+
+void CameraFotric::FrameCallback(int status, const FotricRawFrame *frame, void *user)
+{
+    if (status != 0 || !frame || !frame->raw || !user)
+        return;
+    static_cast<CameraFotric *>(user)->OnFrame(*frame);
+}
+
+void CameraFotric::OnFrame(const FotricRawFrame &frame)
+{
+    const int width = frames_.Width(), height = frames_.Height();
+    const size_t pixels = size_t(width) * size_t(height);
+    if (!client_ || frame.width != uint32_t(width) || frame.height != uint32_t(height) ||
+        frame.valueCount != pixels) {
+        if (!wrongSizeReported_.exchange(true))
+            qWarning("thermal camera %s: frame of %u x %u values dropped, the sensor has %d x %d",
+                     qPrintable(host_), frame.width, frame.height, width, height);
+        return;
+    }
+    const FotricRestClient &client = *client_;
+    const uint16_t *raw = frame.raw;
+    frames_.WriteFrame([&](uchar *buffer, int bytes) {
+        const bool colour = size_t(bytes) == 4 * pixels;
+        if (!colour && size_t(bytes) != pixels)
+            return false;
+        const auto range = std::minmax_element(raw, raw + pixels);
+        const int low = *range.first;
+        const int span = std::max(1, int(*range.second) - low);
+        if (colour) {
+            auto *out = reinterpret_cast<uint32_t *>(buffer);
+            for (size_t i = 0; i < pixels; ++i)
+                out[i] = pixelOfEntry_[size_t((int(raw[i]) - low) * 255 / span)];
+        } else {
+            // The grey of a palette pixel depends on its entry alone, so the entry gives it directly.
+            for (size_t i = 0; i < pixels; ++i)
+                buffer[i] = greyOfEntry_[size_t((int(raw[i]) - low) * 255 / span)];
+            cv::Mat shown(height, width, CV_8UC1, buffer);
+            cv::Mat scratch(height, width, CV_8UC1, work_.data());
+            cv::medianBlur(shown, scratch, 3);
+            cv::bilateralFilter(scratch, shown, 3, 50, 25);
+        }
+        std::copy(raw, raw + pixels, raw_.begin());
+        for (size_t i = 0; i < pixels; ++i)
+            temperatures_[i] = client.Temperature(raw[i]);
+        return true;
+    });
+}
+
+float CameraFotric::TemperatureAt(int x, int y)
+{
+    std::lock_guard<std::mutex> lock(frames_.Mutex());
+    const int width = frames_.Width();
+    if (x < 0 || y < 0 || x >= width || y >= frames_.Height() || temperatures_.empty())
+        return 0.0f;
+    return temperatures_[size_t(y) * size_t(width) + size_t(x)];
+}
+
+std::vector<uint16_t> CameraFotric::RawCopy()
+{
+    std::lock_guard<std::mutex> lock(frames_.Mutex());
+    return raw_;
+}
+
+void CameraFotric::SetTemperatureRegions(QVariant regions, int reserved)
+{
+    if (reserved != 0 || !regions.canConvert<ThermalRegions>())
+        return;
+    const ThermalRegions list = regions.value<ThermalRegions>();
+    if (list.valid)
+        ProgramObjects(list);
+}
+
+void CameraFotric::ProgramObjects(const ThermalRegions &regions)
+{
+    if (!client_)
+        return;
+    temperatureTypes_.fill(0);
+    const int c = regions.cameraIndex;
+    // Target distance x 100 of the camera, in metres like the configuration write.
+    const double distance =
+        SysParamLive && c >= 0 && c < 8 ? SysParamLive->slot[Slot::Gamma0 + c] / 100.0 : 0.0;
+    for (const ThermalRegion &roi : regions.regions) {
+        if (roi.position < 0 || roi.position >= MeasuredPositions || roi.roi < 0 || roi.roi >= PositionRois ||
+            roi.funcCode != TemperatureFunc || roi.shapeKind != RectangleShape || roi.points.isEmpty())
+            continue;
+        const int slot = roi.position * PositionRois + roi.roi;
+        temperatureTypes_[size_t(slot)] = int16_t(uint32_t(roi.sensitivity) >> 16);
+        // The rectangle's corners, right and bottom inclusive.
+        QRect r(roi.points.first(), roi.points.first());
+        for (const QPoint &p : roi.points)
+            r = r.united(QRect(p, p));
+        Json::Value object(Json::objectValue);
+        object["alarm-t"] = 100;
+        object["api-visible"] = true;
+        object["distance"] = distance;
+        object["emissivity"] = (uint32_t(roi.minWH) & 0xFFFF) / 100.0;
+        object["mb-slot"] = 0;
+        object["osd-visible"] = true;
+        object["offset"] = int(int16_t(uint32_t(roi.minWH) >> 16));
+        object["reflect-t"] = int(int16_t(uint32_t(roi.area) >> 16));
+        object["label"] = ObjectLabel(roi.position, roi.roi).toStdString();
+        if (roi.position == 0) {
+            Json::Value pos(Json::objectValue);
+            pos["x"] = (r.left() + r.right()) / 2;
+            pos["y"] = (r.top() + r.bottom()) / 2;
+            object["pos"] = pos;
+            client_->WriteObject(object, FotricPoints);
+            continue;
+        }
+        Json::Value polygon(Json::arrayValue);
+        for (const QPoint &p : {r.topLeft(), r.bottomLeft(), r.bottomRight(), r.topRight()}) {
+            Json::Value point(Json::objectValue);
+            point["x"] = double(p.x());
+            point["y"] = double(p.y());
+            polygon.append(point);
+        }
+        object["polygon"] = polygon;
+        object["avg"] = true;
+        object["layer"] = 0;
+        object["max"] = true;
+        object["min"] = true;
+        client_->WriteObject(object, FotricRegions);
+    }
+}
+
+void CameraFotric::GetTemperature(QVariant request, QVariant &result, int reserved)
+{
+    if (reserved != 0 || !client_)
+        return;
+    const QJsonObject asked = request.toJsonObject();
+    const int d = asked.value(QStringLiteral("detect")).toInt(0);
+    const int j = asked.value(QStringLiteral("funcNO")).toInt(0);
+    const std::string label = ObjectLabel(d, j).toStdString();
+    Json::Value reply;
+    float t = 0.0f;
+    auto temperatureOf = [](const Json::Value &v) {
+        const Json::Value &m = v.isObject() && v.isMember("t") ? v["t"] : Json::Value::nullSingleton();
+        return m.isConvertibleTo(Json::realValue) ? m.asFloat() : 0.0f;
+    };
+    if (d == 0) {
+        if (client_->ReadObjectValue(reply, FotricPoints, label) == 200)
+            t = temperatureOf(reply);
+    } else if (client_->ReadObjectValue(reply, FotricRegions, label) == 200 && reply.isObject()) {
+        const int slot = d * PositionRois + j;
+        const int type = slot >= 0 && slot < int(temperatureTypes_.size()) ? temperatureTypes_[size_t(slot)] : 0;
+        const char *kind = type == 1 ? "avg" : (type == 2 ? "max" : "min");
+        t = reply.isMember(kind) ? temperatureOf(reply[kind]) : 0.0f;
+    }
+    result = QVariant(t);
+}

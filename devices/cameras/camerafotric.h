@@ -1,0 +1,113 @@
+// The REST thermal camera driver: finds cameras at the configured addresses, turns their raw sensor
+// frames into false-colour or filtered grey frames with a temperature image beside them, maps the
+// thermal meaning of the camera settings onto the camera's configuration, and programs and queries one
+// measuring object per temperature-alarm ROI.
+#pragma once
+
+#include <QStringList>
+
+#include <array>
+#include <atomic>
+#include <memory>
+#include <vector>
+
+#include "devices/cameras/cameraframestore.h"
+#include "devices/cameras/camerainterface.h"
+#include "devices/cameras/fotricpalette.h"
+#include "platform/fotricstream.h"
+
+class FotricRestClient;
+struct ThermalRegions;
+
+namespace Json {
+class Value;
+}
+
+class CameraFotric : public CameraInterface
+{
+    Q_OBJECT
+public:
+    static constexpr const char *InterfaceId = "fotriccamera_IID";
+    static constexpr int VendorBit = 0x100;
+    // Largest sensor side taken from the camera; a larger dimension fails the open.
+    static constexpr int MaxSensorSide = 4096;
+    // Lost-check calls after which the camera counts as lost.
+    static constexpr int LostChecks = 3;
+    // Positions that get measuring objects: product and cavity checks of both sides.
+    static constexpr int MeasuredPositions = 4;
+
+    explicit CameraFotric(const CameraInfo &info = CameraInfo());
+    ~CameraFotric() override;
+
+    // The addresses looked at for cameras: installation setting "fotric/addresses".
+    static QStringList DiscoveryAddresses();
+
+    bool OpenCamera() override;
+    void CloseCamera() override;
+    bool StartGrabbing() override;
+    void StopGrabbing() override;
+    void StopAndClose() override {}
+    bool Reconnect() override;
+    QJsonObject SetAutoExposure(bool on) override;
+    void SetExposure(int emissivity100) override;
+    void SetGain(int reflectedTemperature) override;
+    void SetSharpness(int ambientTemperature) override;
+    void SetContrast(int) override {}
+    void SetGamma(int distance100) override;
+    void Reserved23() override {}
+    void SetAutoWDR(bool) override {}
+    void WhiteBalanceOnce() override {}
+    void SetAutoExp(bool) override {}
+    void SetColorMode(bool colour) override;
+    void SetDisplayWidget(QWidget *) override {}
+    void SetMirror(bool, bool) override {}
+    void SetFrameRate(int) override {}
+    void SetTemperatureRegions(QVariant regions, int reserved) override;
+    void GetTemperature(QVariant request, QVariant &result, int reserved) override;
+    bool FramesSinceLastCheck(int *count) override;
+    void SetTriggerMode(bool) override {}
+    void LoadSimulatedFrame() override {}
+    bool IsColorMode() override;
+    void GetImageSize(int *width, int *height) override;
+    QString GetInterfaceID() override { return InterfaceId; }
+    QString GetSerialNumber() override { return host_; }
+    bool GetFrame(uchar *dst) override;
+    void LoadUserSet(SysParam *, int) override {}
+    QList<CameraInfo> EnumerateDevices() override;
+    int DeviceCount() override { return 1; }
+    CameraInterface *CreateInstance(CameraInfo info) override;
+    int GetCameraKind() override;
+    bool IsConnected() override;
+
+    // The label of the measuring object of ROI `roi` of `position`.
+    static QString ObjectLabel(int position, int roi);
+
+    // Degrees Celsius of pixel (x, y) of the newest frame; 0 outside the frame or before one came.
+    float TemperatureAt(int x, int y);
+    // The newest raw frame, row after row.
+    std::vector<uint16_t> RawCopy();
+    // The temperature type programmed for a ROI slot (0 none, 1 average, 2 maximum, else minimum).
+    int TemperatureType(int slot) const { return slot >= 0 && slot < int(temperatureTypes_.size()) ? temperatureTypes_[size_t(slot)] : 0; }
+
+    // The frame callback of the raw stream (the stream's thread).
+    static void FrameCallback(int status, const FotricRawFrame *frame, void *user);
+
+private:
+    void OnFrame(const FotricRawFrame &frame);
+    // Reads the configuration, sets one member, writes the whole object back; nothing when unread.
+    void WriteConfigMember(const char *key, const Json::Value &value);
+    void ProgramObjects(const ThermalRegions &regions);
+    void DeleteClient();
+
+    CameraFrameStore frames_;
+    std::vector<uint8_t> work_;          // 4 x pixel count: false colour in grey mode, then filter scratch
+    std::vector<uint16_t> raw_;          // sensor width x height, under the frame mutex
+    std::vector<float> temperatures_;    // pixel count, under the frame mutex
+    std::array<int, 400> temperatureTypes_{};
+    std::array<uint8_t, 256> greyOfEntry_{};
+    std::array<uint32_t, 256> pixelOfEntry_{};  // B, G, R, 0 as a little-endian word
+    QString host_;
+    std::atomic<int> lostChecks_{0};
+    std::atomic<bool> wrongSizeReported_{false};
+    std::unique_ptr<FotricRestClient> client_;
+};

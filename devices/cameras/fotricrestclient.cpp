@@ -1,0 +1,219 @@
+// The thermal camera's REST dialogue, raw stream and temperature table.
+#include "devices/cameras/fotricrestclient.h"
+
+#include <QtGlobal>
+
+#include "devices/cameras/restconnection.h"
+#include "platform/planck.h"
+
+namespace {
+const Json::Value &Null()
+{
+    static const Json::Value null;
+    return null;
+}
+
+// Members and numbers read without JsonCpp's exceptions: a reply of the wrong shape reads as 0.
+const Json::Value &Member(const Json::Value &v, const char *key)
+{
+    return v.isObject() && v.isMember(key) ? v[key] : Null();
+}
+
+int IntOf(const Json::Value &v) { return v.isConvertibleTo(Json::intValue) ? v.asInt() : 0; }
+
+float FloatOf(const Json::Value &v) { return v.isConvertibleTo(Json::realValue) ? v.asFloat() : 0.0f; }
+
+bool IsRaw(const Json::Value &v)
+{
+    return v.isConvertibleTo(Json::intValue) && v.asInt() >= 0 && v.asInt() < FotricRestClient::TableSize;
+}
+}  // namespace
+
+FotricRestClient::FotricRestClient(const std::string &host, const std::string &user, const std::string &password,
+                                   uint16_t restPort, uint16_t streamPort)
+    : host_(host), user_(user), password_(password), restPort_(restPort), streamPort_(streamPort),
+      table_(TableSize, 0.0f)
+{
+    RestConnection connection(host_, restPort_, user_, password_);
+    connection.SetTimeout(ProbeTimeoutMs);
+    connection.SetQuiet(true);
+    Json::Value dimension;
+    int status = 0;
+    connection.Get("/sensor/dimension", dimension, status);
+    const int width = IntOf(Member(dimension, "w"));
+    const int height = IntOf(Member(dimension, "h"));
+    sensorWidth_ = width > 0 ? uint32_t(width) : 0;
+    sensorHeight_ = height > 0 ? uint32_t(height) : 0;
+}
+
+FotricRestClient::~FotricRestClient() { StopStream(); }
+
+bool FotricRestClient::ProbeBootId()
+{
+    RestConnection connection(host_, restPort_, user_, password_);
+    connection.SetTimeout(ProbeTimeoutMs);
+    connection.SetQuiet(true);
+    Json::Value ignored;
+    int status = 0;
+    connection.Get("/admin/boot-id", ignored, status);
+    return status == 200;
+}
+
+int FotricRestClient::ReadConfig(Json::Value &out)
+{
+    RestConnection connection(host_, restPort_, user_, password_);
+    int status = 0;
+    connection.Get("/isp/instrument/jconfig", out, status);
+    return status;
+}
+
+int FotricRestClient::WriteConfig(const Json::Value &config)
+{
+    RestConnection connection(host_, restPort_, user_, password_);
+    int status = 0;
+    connection.Put("/isp/instrument/jconfig", config, status);
+    return status;
+}
+
+std::string FotricRestClient::ObjectPath(FotricObjectKind kind, const std::string &name)
+{
+    static const char *const segments[] = {"points/", "regions/", "lines/"};
+    const int k = kind >= FotricPoints && kind <= FotricLines ? int(kind) : 0;
+    return std::string("/isp/instrument/objects/") + segments[k] + name;
+}
+
+int FotricRestClient::ReadObjectValue(Json::Value &out, FotricObjectKind kind, const std::string &name)
+{
+    RestConnection connection(host_, restPort_, user_, password_);
+    int status = 0;
+    connection.Get(ObjectPath(kind, name) + "?value", out, status);
+    return status;
+}
+
+int FotricRestClient::WriteObject(const Json::Value &object, FotricObjectKind kind)
+{
+    const Json::Value &label = Member(object, "label");
+    if (!label.isString())
+        return 404;
+    RestConnection connection(host_, restPort_, user_, password_);
+    int status = 0;
+    connection.Put(ObjectPath(kind, label.asString()), object, status);
+    return status;
+}
+
+int FotricRestClient::SetCalibrationMode(bool manual)
+{
+    user_.clear();
+    password_.clear();
+    RestConnection connection(host_, restPort_, user_, password_);
+    int status = 0;
+    connection.Put("/sensor/cali-mode", Json::Value(manual ? "manual" : "auto"), status);
+    return status;
+}
+
+int FotricRestClient::Calibrate()
+{
+    RestConnection connection(host_, restPort_, user_, password_);
+    int status = 0;
+    connection.Post("/sensor/cali", Json::Value(), status);
+    return status;
+}
+
+void FotricRestClient::StartStream(FotricFrameCallback callback, void *user)
+{
+    if (stream_)
+        return;
+    if (streamsdk_create_stream(host_.c_str(), streamPort_, &stream_) != 0) {
+        stream_ = nullptr;
+        return;
+    }
+    Json::Value reply;
+    int status = 0;
+    {
+        RestConnection connection(host_, restPort_, user_, password_);
+        connection.Get("/stream/video/raw", reply, status);
+    }
+    streamsdk_start_stream(stream_, "/video/raw", IntOf(Member(reply, "max-packet-size")), callback, user);
+}
+
+void FotricRestClient::StopStream()
+{
+    if (!stream_)
+        return;
+    streamsdk_stop_stream(stream_);
+    streamsdk_destroy_stream(stream_);
+    stream_ = nullptr;
+}
+
+bool FotricRestClient::Interpolate(const Json::Value &list)
+{
+    if (!list.isArray() || list.size() < 2 || !IsRaw(Member(list[0], "r")))
+        return false;
+    const int first = Member(list[0], "r").asInt();
+    int last = first;
+    for (Json::ArrayIndex i = 0; i + 1 < list.size(); ++i) {
+        const Json::Value &low = Member(list[i], "r");
+        const Json::Value &high = Member(list[i + 1], "r");
+        // A point that stops rising ends the list; so does one outside the table.
+        if (!IsRaw(low) || !IsRaw(high) || low.asInt() >= high.asInt())
+            break;
+        const int lo = low.asInt(), hi = high.asInt();
+        last = hi;
+        const float tlo = FloatOf(Member(list[i], "t"));
+        const float thi = FloatOf(Member(list[i + 1], "t"));
+        for (int k = 0; k <= hi - lo; ++k)
+            table_[size_t(lo + k)] = float(k) * (thi - tlo) / float(hi - lo) + tlo;
+    }
+    if (last == first)
+        return false;
+    for (int r = 0; r < first; ++r)
+        table_[size_t(r)] = table_[size_t(first)];
+    for (int r = last + 1; r < TableSize; ++r)
+        table_[size_t(r)] = table_[size_t(last)];
+    firstRaw_ = first;
+    lastRaw_ = last;
+    return true;
+}
+
+bool FotricRestClient::LoadTemperatureTable()
+{
+    Json::Value number;
+    Json::Value list;
+    Json::Value config;
+    int status = 0;
+    {
+        RestConnection connection(host_, restPort_, user_, password_);
+        connection.Get("/sensor/lut", number, status);
+    }
+    if (status != 200 || !number.isConvertibleTo(Json::intValue) || number.isNull()) {
+        qWarning("thermal camera %s: no factory table number (status %d)", host_.c_str(), status);
+        return false;
+    }
+    const std::string listPath = "/sensor/luts/" + std::to_string(IntOf(number)) + "?list";
+    {
+        RestConnection connection(host_, restPort_, user_, password_);
+        connection.Get(listPath, list, status);
+    }
+    if (status != 200 || !Interpolate(list)) {
+        qWarning("thermal camera %s: factory table %s unusable (status %d, a rising list of raw values and "
+                 "temperatures expected)",
+                 host_.c_str(), listPath.c_str(), status);
+        return false;
+    }
+    for (float &t : table_)
+        t += KelvinOffset;
+    if (ReadConfig(config) != 200 || !config.isObject()) {
+        qWarning("thermal camera %s: configuration unreadable, no temperature correction", host_.c_str());
+        return false;
+    }
+    const float humidity = FloatOf(Member(config, "rh"));
+    const float distance = FloatOf(Member(config, "distance"));
+    const float ambient = FloatOf(Member(config, "ambient-t"));
+    const float reflected = FloatOf(Member(config, "reflect-t"));
+    const float emissivity = FloatOf(Member(config, "emissivity"));
+    CalculateFromFactoryLUT(emissivity, reflected + KelvinOffset, ambient + KelvinOffset, distance, humidity, 1.0f,
+                            293.15f, table_.data(), 0, TableSize - 1);
+    for (float &t : table_)
+        t -= KelvinOffset;
+    return true;
+}

@@ -1,0 +1,79 @@
+// The thermal camera's REST client for one camera: connection parameters, the REST dialogue, the raw
+// stream start and stop, and the 65536-entry table from raw sensor value to degrees Celsius.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <json/value.h>
+
+#include "platform/fotricstream.h"
+
+// Kinds of the camera's measuring objects and their path segments.
+enum FotricObjectKind : int { FotricPoints = 0, FotricRegions = 1, FotricLines = 2 };
+
+class FotricRestClient
+{
+public:
+    static constexpr uint16_t RestPort = 10080;
+    static constexpr uint16_t StreamPort = 10081;
+    static constexpr int ProbeTimeoutMs = 500;
+    static constexpr int TableSize = 65536;
+    static constexpr float KelvinOffset = 273.15f;
+
+    // Reads "/sensor/dimension" with the probe time-out; width and height stay 0 when it fails.
+    FotricRestClient(const std::string &host, const std::string &user, const std::string &password,
+                     uint16_t restPort = RestPort, uint16_t streamPort = StreamPort);
+    ~FotricRestClient();
+    FotricRestClient(const FotricRestClient &) = delete;
+    FotricRestClient &operator=(const FotricRestClient &) = delete;
+
+    // True exactly when "/admin/boot-id" answers 200 within the probe time-out.
+    bool ProbeBootId();
+    int ReadConfig(Json::Value &out);
+    int WriteConfig(const Json::Value &config);
+    int ReadObjectValue(Json::Value &out, FotricObjectKind kind, const std::string &name);
+    // 404 without a request when the object's "label" is missing or no string.
+    int WriteObject(const Json::Value &object, FotricObjectKind kind);
+    int SetCalibrationMode(bool manual);
+    int Calibrate();
+    void StartStream(FotricFrameCallback callback, void *user);
+    void StopStream();
+    bool Streaming() const { return stream_ != nullptr; }
+
+    // Builds the table from the camera's factory list and its correction parameters. False, with a
+    // WARNING, when a reply is missing or unusable (the table then holds no temperatures).
+    bool LoadTemperatureTable();
+    // Temperature of a raw value, clamped to the factory list's ends.
+    float Temperature(uint16_t raw) const
+    {
+        const int r = raw < firstRaw_ ? firstRaw_ : (raw > lastRaw_ ? lastRaw_ : raw);
+        return table_[size_t(r)];
+    }
+    const std::vector<float> &Table() const { return table_; }
+    int FirstRaw() const { return firstRaw_; }
+    int LastRaw() const { return lastRaw_; }
+    uint32_t SensorWidth() const { return sensorWidth_; }
+    uint32_t SensorHeight() const { return sensorHeight_; }
+    const std::string &Host() const { return host_; }
+
+    // "/isp/instrument/objects/" + kind segment + name.
+    static std::string ObjectPath(FotricObjectKind kind, const std::string &name);
+
+private:
+    // Fills the table from a factory list; false when it interpolates nothing.
+    bool Interpolate(const Json::Value &list);
+
+    std::string host_;
+    std::string user_;
+    std::string password_;
+    uint16_t restPort_;
+    uint16_t streamPort_;
+    std::vector<float> table_;
+    int firstRaw_ = 0;
+    int lastRaw_ = 0;
+    uint32_t sensorWidth_ = 0;
+    uint32_t sensorHeight_ = 0;
+    RawStream *stream_ = nullptr;
+};

@@ -1,0 +1,461 @@
+// The REST thermal camera driver against the loopback stand-in camera: discovery at the configured
+// addresses, opening, raw frames turned into palette, grey and temperature images, the measuring
+// objects programmed byte for byte and queried by kind, the configuration writes, and a camera that
+// is lost and found again.
+#include <QRegularExpression>
+#include <QtTest>
+
+#include "core/appsettings.h"
+#include "core/globals.h"
+#include "core/sysparam.h"
+#include "devices/cameras/camerafotric.h"
+#include "devices/cameras/fotricpalette.h"
+#include "devices/cameras/thermalregions.h"
+#include "fakefotriccamera.h"
+#include "testworkdir.h"
+#include "vision/cammersingleton.h"
+#include "vision/clustomrect.h"
+
+namespace {
+// Addresses of this test alone, so that it can run beside other tests on the fixed camera ports.
+const std::string Here = "127.0.31.2";
+
+CameraInfo Record(const std::string &address)
+{
+    CameraInfo info;
+    info.index = 0;
+    info.interfaceId = CameraFotric::InterfaceId;
+    info.SetKey(QByteArray::fromStdString(address));
+    return info;
+}
+
+ThermalRegion Roi(int position, int index, QRect rect, int type, int func = 9, int shape = 1)
+{
+    ThermalRegion roi;
+    roi.position = position;
+    roi.roi = index;
+    roi.funcCode = func;
+    roi.shapeKind = shape;
+    roi.points = {rect.topLeft(), rect.topRight(), rect.bottomRight(), rect.bottomLeft()};
+    roi.minWH = (5 << 16) | 95;                       // offset 5, emissivity 0.95
+    roi.sensitivity = int32_t(uint32_t(type) << 16);  // temperature type
+    roi.area = int32_t(uint32_t(uint16_t(-3)) << 16);  // reflected temperature -3
+    return roi;
+}
+
+QByteArray Pixel(const FotricPalette::Rgb &p)
+{
+    const char bytes[4] = {char(p.b), char(p.g), char(p.r), 0};
+    return QByteArray(bytes, 4);
+}
+}  // namespace
+
+class TestCameraFotric : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestWorkDir> dir_;
+    std::unique_ptr<FakeFotricCamera> fake_;
+    SysParam record_;
+    SysParam *previous_ = nullptr;
+
+    std::unique_ptr<CameraFotric> open(bool colour = false)
+    {
+        auto camera = std::make_unique<CameraFotric>(Record(Here));
+        camera->SetColorMode(colour);
+        return camera->OpenCamera() ? std::move(camera) : nullptr;
+    }
+
+    // Opens, grabs and waits for the first frame of `raw` (sensor 4 x 2 unless set otherwise).
+    std::unique_ptr<CameraFotric> grab(const std::vector<uint16_t> &raw, bool colour, QByteArray *frame)
+    {
+        fake_->SetFrame(raw);
+        auto camera = open(colour);
+        if (!camera)
+            return nullptr;
+        camera->StartGrabbing();
+        int w = 0, h = 0;
+        camera->GetImageSize(&w, &h);
+        frame->fill(0, w * h * (colour ? 4 : 1));
+        QElapsedTimer clock;
+        clock.start();
+        while (!camera->GetFrame(reinterpret_cast<uchar *>(frame->data())) && clock.elapsed() < 5000)
+            QTest::qWait(10);
+        return camera;
+    }
+
+private slots:
+    void init()
+    {
+        dir_ = std::make_unique<TestWorkDir>();
+        previous_ = SysParamLive;
+        SysParamLive = &record_;
+        fake_ = std::make_unique<FakeFotricCamera>(Here);
+        QVERIFY(fake_->Start());
+        fake_->SetSensor(4, 2);
+        fake_->SetFrameIntervalMs(20);
+    }
+    void cleanup()
+    {
+        fake_.reset();
+        SysParamLive = previous_;
+        dir_.reset();
+    }
+
+    void discoveryFindsTheCameraOnlyWhereItListens()
+    {
+        QVERIFY(dir_->writeFile(AppSettings::FileName(), "[fotric]\naddresses=127.0.31.1, 127.0.31.2, 127.0.31.3\n"));
+        AppSettings::Reload();
+        QCOMPARE(CameraFotric::DiscoveryAddresses(),
+                 (QStringList{"127.0.31.1", "127.0.31.2", "127.0.31.3"}));
+        const QList<CameraInfo> found = CameraFotric().EnumerateDevices();
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found[0].index, 0);
+        QCOMPARE(found[0].secondIndex, -1);
+        QCOMPARE(found[0].interfaceId, QString("fotriccamera_IID"));
+        QCOMPARE(found[0].Key(), QByteArray("127.0.31.2"));
+        QCOMPARE(found[0].Address(), QByteArray("127.0.31.2"));
+    }
+
+    void discoveryDefaultsToTheFactoryAddresses()
+    {
+        QCOMPARE(CameraFotric::DiscoveryAddresses().size(), 4);
+        for (const QString &a : CameraFotric::DiscoveryAddresses())
+            QVERIFY(!a.startsWith("127."));
+    }
+
+    void beforeTheOpen()
+    {
+        CameraFotric camera(Record(Here));
+        int w = 0, h = 0;
+        camera.GetImageSize(&w, &h);
+        QCOMPARE(QSize(w, h), QSize(1920, 1080));
+        QByteArray frame(1920 * 1080, 0);
+        QVERIFY(!camera.GetFrame(reinterpret_cast<uchar *>(frame.data())));
+        QCOMPARE(camera.GetInterfaceID(), QString("fotriccamera_IID"));
+        QCOMPARE(camera.GetSerialNumber(), QString("127.0.31.2"));
+        QCOMPARE(camera.GetCameraKind(), 2);
+        QVariant result(5);
+        camera.GetTemperature(QJsonObject{{"detect", 0}, {"funcNO", 0}}, result, 0);
+        QCOMPARE(result.toInt(), 5);
+    }
+
+    void openTakesTheSensorSizeAndAutoCalibration()
+    {
+        auto camera = open();
+        QVERIFY(camera);
+        int w = 0, h = 0;
+        camera->GetImageSize(&w, &h);
+        QCOMPARE(QSize(w, h), QSize(4, 2));
+        QCOMPARE(fake_->BodiesOf("PUT", "/sensor/cali-mode"), std::vector<std::string>{"\"auto\"\n"});
+    }
+
+    void openFailsWithAWarning_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("no boot id") << "GET" << "/admin/boot-id" << "" << "does not answer";
+        QTest::newRow("sensor too large") << "GET" << "/sensor/dimension" << R"({"w":5000,"h":2})"
+                                          << "reports a sensor of 5000 x 2";
+        QTest::newRow("sensor size unread") << "GET" << "/sensor/dimension" << "" << "reports a sensor of 0 x 0";
+        QTest::newRow("no table") << "GET" << "/sensor/lut" << "" << "no temperature table";
+    }
+    void openFailsWithAWarning()
+    {
+        QFETCH(QString, method);
+        QFETCH(QString, path);
+        QFETCH(QString, body);
+        QFETCH(QString, warning);
+        if (body.isEmpty())
+            fake_->RemoveReply(method.toStdString(), path.toStdString());
+        else
+            fake_->SetReply(method.toStdString(), path.toStdString(), {200, body.toStdString(), 0});
+        if (path == "/sensor/lut")
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no factory table number"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(warning)));
+        QVERIFY(!open());
+    }
+
+    void openFailsWhereNoCameraListens()
+    {
+        fake_->Stop();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("thermal camera 127.0.31.2 does not answer"));
+        QVERIFY(!open());
+    }
+
+    void colourFrameTakesPaletteEntries()
+    {
+        QByteArray frame;
+        auto camera = grab({1000, 2000, 3000, 1500, 1000, 1000, 3000, 2999}, true, &frame);
+        QVERIFY(camera);
+        QCOMPARE(frame.size(), 4 * 8);
+        const auto &palette = FotricPalette::Entries();
+        QCOMPARE(frame.mid(0, 4), Pixel(palette[0]));
+        QCOMPARE(frame.mid(4, 4), Pixel(palette[127]));  // (1000 x 255) / 2000
+        QCOMPARE(frame.mid(8, 4), Pixel(palette[255]));
+        QCOMPARE(frame.mid(12, 4), Pixel(palette[63]));
+        QCOMPARE(frame.mid(28, 4), Pixel(palette[254]));
+    }
+
+    void equalRawValuesTakeEntryZero()
+    {
+        QByteArray frame;
+        auto camera = grab(std::vector<uint16_t>(8, 4321), true, &frame);
+        QVERIFY(camera);
+        for (int i = 0; i < 8; ++i)
+            QCOMPARE(frame.mid(4 * i, 4), Pixel(FotricPalette::Entries()[0]));
+    }
+
+    void greyFrameIsFilteredGreyOfThePalette()
+    {
+        // Cold left half, hot right half: the filters keep the edge, each half its palette grey.
+        fake_->SetSensor(16, 8);
+        std::vector<uint16_t> raw(16 * 8);
+        for (int i = 0; i < 16 * 8; ++i)
+            raw[size_t(i)] = (i % 16) < 8 ? 2000 : 9000;
+        QByteArray frame;
+        auto camera = grab(raw, false, &frame);
+        QVERIFY(camera);
+        QCOMPARE(frame.size(), 16 * 8);
+        const auto grey = [](const FotricPalette::Rgb &p) {
+            return (int(p.b * 0.299 * 1024) + int(p.g * 0.587 * 1024) + int(p.r * 0.114 * 1024)) / 1024;
+        };
+        const int cold = grey(FotricPalette::Entries()[0]), hot = grey(FotricPalette::Entries()[255]);
+        QCOMPARE(cold, 14);
+        for (int y = 0; y < 8; ++y) {
+            QCOMPARE(int(uchar(frame[y * 16 + 2])), cold);
+            QCOMPARE(int(uchar(frame[y * 16 + 13])), hot);
+        }
+    }
+
+    void temperatureImageClampsToTheTable()
+    {
+        // The stand-in's factory list runs from 1000 (-20 degrees) to 16000 (130 degrees).
+        QByteArray frame;
+        auto camera = grab({500, 1000, 5500, 16000, 20000, 65535, 0, 3000}, false, &frame);
+        QVERIFY(camera);
+        const QList<float> expected{-20, -20, 25, 130, 130, 130, -20, 0};
+        for (int i = 0; i < 8; ++i)
+            QVERIFY2(qAbs(camera->TemperatureAt(i % 4, i / 4) - expected[i]) < 0.01,
+                     qPrintable(QStringLiteral("pixel %1: %2").arg(i).arg(camera->TemperatureAt(i % 4, i / 4))));
+        QCOMPARE(camera->RawCopy(), (std::vector<uint16_t>{500, 1000, 5500, 16000, 20000, 65535, 0, 3000}));
+    }
+
+    void frameOfTheWrongSizeIsDropped()
+    {
+        fake_->SetFrame(std::vector<uint16_t>(9, 1000), 3, 3);
+        auto camera = open();
+        QVERIFY(camera);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("frame of 3 x 3 values dropped"));
+        camera->StartGrabbing();
+        QTRY_VERIFY(fake_->FramesSent() >= 3);
+        int count = -1;
+        QVERIFY(!camera->FramesSinceLastCheck(&count));
+        QCOMPARE(count, 0);
+        QByteArray frame(8, 0);
+        QVERIFY(!camera->GetFrame(reinterpret_cast<uchar *>(frame.data())));
+    }
+
+    void measuringObjectsAsSent()
+    {
+        record_.slot[Slot::Gamma0 + 1] = 150;  // target distance 1.5 m of camera 1
+        auto camera = open();
+        QVERIFY(camera);
+        ThermalRegions regions;
+        regions.valid = true;
+        regions.cameraIndex = 1;
+        const QRect rect(QPoint(10, 20), QPoint(31, 40));
+        regions.regions = {Roi(0, 3, rect, 1),    Roi(1, 3, rect, 2),       Roi(2, 4, rect, 1),
+                        Roi(1, 5, rect, 1, 9, 4), Roi(1, 6, rect, 1, 0), Roi(4, 1, rect, 1)};
+        fake_->ClearRequests();
+        camera->SetTemperatureRegions(QVariant::fromValue(regions), 0);
+        const std::string common = R"("alarm-t":100,"api-visible":true,)";
+        const std::string params = R"("distance":1.5,"emissivity":0.94999999999999996,)";
+        QCOMPARE(fake_->BodiesOf("PUT", "/isp/instrument/objects/points/P3"),
+                 std::vector<std::string>{"{" + common + params +
+                                          R"("label":"P3","mb-slot":0,"offset":5,"osd-visible":true,)"
+                                          R"("pos":{"x":20,"y":30},"reflect-t":-3})" "\n"});
+        const std::string polygon =
+            R"("polygon":[{"x":10.0,"y":20.0},{"x":10.0,"y":40.0},{"x":31.0,"y":40.0},{"x":31.0,"y":20.0}])";
+        QCOMPARE(fake_->BodiesOf("PUT", "/isp/instrument/objects/regions/R3"),
+                 std::vector<std::string>{"{" + common + R"("avg":true,)" + params +
+                                          R"("label":"R3","layer":0,"max":true,"mb-slot":0,"min":true,)"
+                                          R"("offset":5,"osd-visible":true,)" + polygon + R"(,"reflect-t":-3})" "\n"});
+        QCOMPARE(fake_->BodiesOf("PUT", "/isp/instrument/objects/regions/R2_4").size(), size_t(1));
+        // Circles, other function codes and positions beyond the fourth get no object.
+        int puts = 0;
+        for (const auto &r : fake_->Requests())
+            puts += r.method == "PUT";
+        QCOMPARE(puts, 3);
+        QCOMPARE(camera->TemperatureType(RoiSlot(1, 3)), 2);
+        QCOMPARE(camera->TemperatureType(RoiSlot(1, 5)), 0);
+    }
+
+    void theCameraViewsRecordConvertsToRegions()
+    {
+        auto camera = open();
+        QVERIFY(camera);
+        CammerSingleton record(0);
+        for (int d = 0; d < MaxPositions; ++d)
+            record.roiLists.append(QList<ROIInterface *>());
+        auto *rect = new ClustomRect;
+        rect->setRect(2, 1, 2, 1);
+        record.roiLists[1].append(rect);
+        record.roiCount[1] = 1;
+        record.funcCode[RoiSlot(1, 0)] = 9;
+        record.shapeKind[RoiSlot(1, 0)] = 1;
+        record.minWH[RoiSlot(1, 0)] = 100;
+        fake_->ClearRequests();
+        camera->SetTemperatureRegions(QVariant::fromValue(&record), 0);
+        const std::vector<std::string> bodies = fake_->BodiesOf("PUT", "/isp/instrument/objects/regions/R0");
+        QCOMPARE(bodies.size(), size_t(1));
+        QVERIFY(bodies[0].find(R"("polygon":[{"x":2.0,"y":1.0},{"x":2.0,"y":1.0},{"x":3.0,"y":1.0},{"x":3.0,"y":1.0}])") !=
+                std::string::npos);
+        // A reserved argument other than 0 programs nothing.
+        fake_->ClearRequests();
+        camera->SetTemperatureRegions(QVariant::fromValue(&record), 1);
+        QVERIFY(fake_->Requests().empty());
+    }
+
+    void queriesByKindPerPosition_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("roi");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("position 0 asks its point") << 0 << 3 << 33.5;
+        QTest::newRow("position 1 average") << 1 << 1 << 41.5;
+        QTest::newRow("position 1 maximum") << 1 << 2 << 55.0;
+        QTest::newRow("position 1 type 3 gives the minimum") << 1 << 3 << 20.25;
+        QTest::newRow("position 2 reads its own region") << 2 << 1 << 61.0;
+        QTest::newRow("position 3 reads its own region") << 3 << 2 << 72.0;
+        QTest::newRow("an object the camera lacks gives 0") << 1 << 9 << 0.0;
+    }
+    void queriesByKindPerPosition()
+    {
+        QFETCH(int, position);
+        QFETCH(int, roi);
+        QFETCH(double, expected);
+        auto camera = open();
+        QVERIFY(camera);
+        ThermalRegions regions;
+        regions.valid = true;
+        regions.cameraIndex = 0;
+        const QRect r(0, 0, 2, 2);
+        regions.regions = {Roi(0, 3, r, 1), Roi(1, 1, r, 1), Roi(1, 2, r, 2), Roi(1, 3, r, 3), Roi(2, 1, r, 1),
+                        Roi(3, 2, r, 2)};
+        camera->SetTemperatureRegions(QVariant::fromValue(regions), 0);
+        fake_->SetObjectValue("P3", R"({"t":33.5})");
+        for (const char *label : {"R1", "R2", "R3"})
+            fake_->SetObjectValue(label, R"({"avg":{"t":41.5},"max":{"t":55},"min":{"t":20.25}})");
+        fake_->SetObjectValue("R2_1", R"({"avg":{"t":61},"max":{"t":62},"min":{"t":60}})");
+        fake_->SetObjectValue("R3_2", R"({"avg":{"t":71},"max":{"t":72},"min":{"t":70}})");
+        QVariant result(99);
+        camera->GetTemperature(QJsonObject{{"detect", position}, {"funcNO", roi}}, result, 0);
+        QCOMPARE(result.userType(), int(QMetaType::Float));
+        QCOMPARE(result.toDouble(), expected);
+    }
+
+    void measuredOnTheFrameByTheStandIn()
+    {
+        QByteArray frame;
+        auto camera = grab({5500, 5500, 6500, 6500, 5500, 5500, 6500, 7500}, false, &frame);
+        QVERIFY(camera);
+        ThermalRegions regions;
+        regions.valid = true;
+        regions.cameraIndex = 0;
+        regions.regions = {Roi(1, 0, QRect(QPoint(2, 0), QPoint(3, 1)), 2)};
+        camera->SetTemperatureRegions(QVariant::fromValue(regions), 0);
+        QVariant result;
+        camera->GetTemperature(QJsonObject{{"detect", 1}, {"funcNO", 0}}, result, 0);
+        QCOMPARE(result.toDouble(), 45.0);  // raw 7500
+    }
+
+    void configurationWritesChangeOneMember_data()
+    {
+        QTest::addColumn<int>("setting");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("body");
+        const QString rest = R"("rh":0.5})" "\n";
+        QTest::newRow("emissivity") << 0 << 95
+                                    << R"({"ambient-t":20,"distance":1.0,"emissivity":0.94999999999999996,"reflect-t":20,)" + rest;
+        QTest::newRow("reflected temperature") << 1 << 35
+                                               << R"({"ambient-t":20,"distance":1.0,"emissivity":1.0,"reflect-t":35,)" + rest;
+        QTest::newRow("ambient temperature") << 2 << -5
+                                             << R"({"ambient-t":-5,"distance":1.0,"emissivity":1.0,"reflect-t":20,)" + rest;
+        QTest::newRow("distance") << 3 << 250
+                                  << R"({"ambient-t":20,"distance":2.5,"emissivity":1.0,"reflect-t":20,)" + rest;
+    }
+    void configurationWritesChangeOneMember()
+    {
+        QFETCH(int, setting);
+        QFETCH(int, value);
+        QFETCH(QString, body);
+        auto camera = open();
+        QVERIFY(camera);
+        switch (setting) {
+        case 0: camera->SetExposure(value); break;
+        case 1: camera->SetGain(value); break;
+        case 2: camera->SetSharpness(value); break;
+        default: camera->SetGamma(value); break;
+        }
+        QCOMPARE(fake_->BodiesOf("PUT", "/isp/instrument/jconfig"), std::vector<std::string>{body.toStdString()});
+    }
+
+    void unreadConfigurationIsNotWritten()
+    {
+        auto camera = open();
+        QVERIFY(camera);
+        fake_->RemoveReply("GET", "/isp/instrument/jconfig");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("configuration unreadable, \"emissivity\" not written"));
+        camera->SetExposure(90);
+        QVERIFY(fake_->BodiesOf("PUT", "/isp/instrument/jconfig").empty());
+    }
+
+    void autoExposureCalibratesOnlyWhenSwitchedOn()
+    {
+        auto camera = open();
+        QVERIFY(camera);
+        QVERIFY(camera->SetAutoExposure(false).isEmpty());
+        QVERIFY(fake_->BodiesOf("POST", "/sensor/cali").empty());
+        QVERIFY(camera->SetAutoExposure(true).isEmpty());
+        QCOMPARE(fake_->BodiesOf("POST", "/sensor/cali"), std::vector<std::string>{"null\n"});
+    }
+
+    void lostAndFoundAgain()
+    {
+        QByteArray frame;
+        auto camera = grab(std::vector<uint16_t>(8, 3000), false, &frame);
+        QVERIFY(camera);
+        QTRY_VERIFY(camera->Reconnect());
+        QVERIFY(camera->IsConnected());
+        // The stream goes quiet: the third check without a reset reports the camera lost.
+        fake_->Stop();
+        QTest::qWait(100);
+        camera->GetFrame(reinterpret_cast<uchar *>(frame.data()));
+        QVERIFY(!camera->IsConnected());
+        QVERIFY(!camera->IsConnected());
+        QVERIFY(!camera->Reconnect());
+        QVERIFY(fake_->Start());
+        QTRY_VERIFY_WITH_TIMEOUT(camera->Reconnect(), 5000);
+        QVERIFY(camera->IsConnected());
+        QVERIFY(camera->GetFrame(reinterpret_cast<uchar *>(frame.data())));
+    }
+
+    void threeChecksWithoutResetReportLostAndClearTheFlag()
+    {
+        QByteArray frame;
+        auto camera = grab(std::vector<uint16_t>(8, 3000), false, &frame);
+        QVERIFY(camera);
+        QTRY_VERIFY(camera->Reconnect());  // a frame is waiting; the count starts afresh
+        camera->StopGrabbing();
+        QVERIFY(camera->IsConnected());
+        QVERIFY(camera->IsConnected());
+        QVERIFY(!camera->IsConnected());
+        QVERIFY(!camera->Reconnect());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCameraFotric)
+#include "tst_camerafotric.moc"

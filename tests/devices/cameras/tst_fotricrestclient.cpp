@@ -1,0 +1,261 @@
+// The thermal camera's REST client against the loopback stand-in camera: the probe, the temperature
+// table built from the served factory list, the bodies sent, and failed, slow and oversized replies.
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QtTest>
+
+#include <json/reader.h>
+#include <json/value.h>
+
+#include "devices/cameras/fotricrestclient.h"
+#include "devices/cameras/restconnection.h"
+#include "fakefotriccamera.h"
+
+namespace {
+using Points = std::vector<std::pair<int, double>>;
+using Expected = QList<QPair<int, double>>;
+
+std::string ListBody(const Points &points)
+{
+    std::string body = "[";
+    for (const auto &p : points)
+        body += (body.size() > 1 ? "," : "") + std::string("{\"r\":") + std::to_string(p.first) +
+                ",\"t\":" + std::to_string(p.second) + "}";
+    return body + "]";
+}
+}  // namespace
+
+Q_DECLARE_METATYPE(Points)
+Q_DECLARE_METATYPE(Expected)
+
+class TestFotricRestClient : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<FakeFotricCamera> camera_;
+
+    std::unique_ptr<FotricRestClient> client()
+    {
+        return std::make_unique<FotricRestClient>("127.0.0.1", "", "", camera_->RestPort(), camera_->StreamPort());
+    }
+
+private slots:
+    void init()
+    {
+        camera_ = std::make_unique<FakeFotricCamera>("127.0.0.1", 0, 0);
+        QVERIFY(camera_->Start());
+        camera_->SetSensor(64, 48);
+    }
+    void cleanup() { camera_.reset(); }
+
+    void constructionReadsTheSensorSize()
+    {
+        auto c = client();
+        QCOMPARE(c->SensorWidth(), 64u);
+        QCOMPARE(c->SensorHeight(), 48u);
+        QVERIFY(c->ProbeBootId());
+    }
+
+    void probeFailsWhereNoCameraListens()
+    {
+        const uint16_t port = camera_->RestPort();
+        camera_->Stop();
+        FotricRestClient c("127.0.0.1", "", "", port, 1);
+        QCOMPARE(c.SensorWidth(), 0u);
+        QVERIFY(!c.ProbeBootId());
+    }
+
+    void probeGivesUpAfterItsTimeOut()
+    {
+        camera_->SetReply("GET", "/admin/boot-id", {200, "\"late\"", 1500});
+        auto c = client();
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(!c->ProbeBootId());
+        QVERIFY2(clock.elapsed() < 1200, qPrintable(QString::number(clock.elapsed())));
+    }
+
+    void probeNeedsStatus200()
+    {
+        camera_->SetReply("GET", "/admin/boot-id", {503, "", 0});
+        QVERIFY(!client()->ProbeBootId());
+    }
+
+    void table_data()
+    {
+        QTest::addColumn<Points>("points");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("last");
+        QTest::addColumn<Expected>("expected");
+        QTest::newRow("ends repeat the first and the last point")
+            << Points{{1000, 10.0}, {30000, 40.0}, {60000, 100.0}} << 1000 << 60000
+            << Expected{{0, 10.0}, {999, 10.0}, {1000, 10.0}, {30000, 40.0}, {45000, 70.0},
+                                         {60000, 100.0}, {60001, 100.0}, {65535, 100.0}};
+        QTest::newRow("a point that stops rising ends the list")
+            << Points{{100, 0.0}, {200, 10.0}, {150, 99.0}, {300, 50.0}} << 100 << 200
+            << Expected{{150, 5.0}, {200, 10.0}, {250, 10.0}, {65535, 10.0}};
+        QTest::newRow("a point beyond 65535 ends the list")
+            << Points{{0, -20.0}, {100, 80.0}, {70000, 500.0}} << 0 << 100
+            << Expected{{50, 30.0}, {101, 80.0}};
+    }
+    void table()
+    {
+        QFETCH(Points, points);
+        QFETCH(int, first);
+        QFETCH(int, last);
+        QFETCH(Expected, expected);
+        camera_->SetReply("GET", "/sensor/luts/3?list", {200, ListBody(points), 0});
+        auto c = client();
+        QVERIFY(c->LoadTemperatureTable());
+        QCOMPARE(c->FirstRaw(), first);
+        QCOMPARE(c->LastRaw(), last);
+        for (const auto &e : expected)
+            QVERIFY2(qAbs(c->Table()[size_t(e.first)] - e.second) < 0.01,
+                     qPrintable(QStringLiteral("raw %1: %2").arg(e.first).arg(c->Table()[size_t(e.first)])));
+    }
+
+    void tableListPathCarriesTheNumber()
+    {
+        camera_->SetReply("GET", "/sensor/lut", {200, "7", 0});
+        camera_->SetReply("GET", "/sensor/luts/7?list", {200, ListBody({{0, 1.0}, {10, 2.0}}), 0});
+        QVERIFY(client()->LoadTemperatureTable());
+        QCOMPARE(camera_->BodiesOf("GET", "/sensor/luts/7?list").size(), size_t(1));
+    }
+
+    void tableIsCorrectedForEmissivity()
+    {
+        camera_->SetReply("GET", "/sensor/luts/3?list", {200, ListBody({{0, 26.85}, {65535, 26.85}}), 0});
+        camera_->SetReply("GET", "/isp/instrument/jconfig",
+                          {200, R"({"ambient-t":20,"distance":1.0,"emissivity":0.5,"reflect-t":0,"rh":0.5})", 0});
+        auto c = client();
+        QVERIFY(c->LoadTemperatureTable());
+        // Seen 300 K from a grey body of emissivity 0.5 before a 0 degree background.
+        const double reflected = std::pow(273.15, 4) * 0.5;
+        const double own = std::pow((std::pow(300.0, 4) - reflected) / 0.5, 0.25) - 273.15;
+        QVERIFY2(qAbs(c->Table()[1000] - own) < 0.05, qPrintable(QString::number(c->Table()[1000])));
+    }
+
+    void tableLongerThanTheBodyBufferIsReadWhole()
+    {
+        Points points;
+        for (int r = 0; r <= 64000; r += 100)
+            points.emplace_back(r, r / 1000.0);
+        QVERIFY(ListBody(points).size() > 10 * RestConnection::BodyBytes);
+        camera_->SetReply("GET", "/sensor/luts/3?list", {200, ListBody(points), 0});
+        auto c = client();
+        QVERIFY(c->LoadTemperatureTable());
+        QCOMPARE(c->LastRaw(), 64000);
+        QVERIFY(qAbs(c->Table()[63950] - 63.95) < 0.01);
+    }
+
+    void tableFailsWithAWarning_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("body");
+        QTest::newRow("no table number") << "/sensor/lut" << 404 << "";
+        QTest::newRow("number is no number") << "/sensor/lut" << 200 << "\"three\"";
+        QTest::newRow("list missing") << "/sensor/luts/3?list" << 500 << "";
+        QTest::newRow("list is no array") << "/sensor/luts/3?list" << 200 << "{\"r\":1}";
+        QTest::newRow("list of one point") << "/sensor/luts/3?list" << 200 << "[{\"r\":5,\"t\":1}]";
+        QTest::newRow("list is no JSON") << "/sensor/luts/3?list" << 200 << "[{\"r\":5,";
+        QTest::newRow("configuration missing") << "/isp/instrument/jconfig" << 404 << "";
+    }
+    void tableFailsWithAWarning()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, status);
+        QFETCH(QString, body);
+        camera_->SetReply("GET", path.toStdString(), {status, body.toStdString(), 0});
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("thermal camera 127.0.0.1: .*"));
+        if (body == QStringLiteral("[{\"r\":5,"))
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("reply is no JSON"));
+        QVERIFY(!client()->LoadTemperatureTable());
+    }
+
+    void oversizedReplyIsRefusedNotCut()
+    {
+        const std::string huge = "[" + std::string(RestConnection::ReplyLimit, ' ') + "]";
+        camera_->SetReply("GET", "/sensor/luts/3?list", {200, huge, 0});
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("reply longer than .* refused"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("factory table .* unusable"));
+        QVERIFY(!client()->LoadTemperatureTable());
+    }
+
+    void slowRequestEndsWithItsTimeOut()
+    {
+        camera_->SetReply("GET", "/isp/instrument/jconfig", {200, "{}", RestConnection::DefaultTimeoutMs + 1500});
+        Json::Value config("untouched");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("GET /isp/instrument/jconfig: .*[Tt]ime"));
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(client()->ReadConfig(config), 0);
+        QVERIFY(clock.elapsed() < RestConnection::DefaultTimeoutMs + 1000);
+        QCOMPARE(config.asString(), std::string("untouched"));
+    }
+
+    void failedReadLeavesTheValue()
+    {
+        camera_->SetReply("GET", "/isp/instrument/objects/points/P1?value", {404, "{\"t\":5}", 0});
+        Json::Value value(7);
+        QCOMPARE(client()->ReadObjectValue(value, FotricPoints, "P1"), 404);
+        QCOMPARE(value.asInt(), 7);
+    }
+
+    void bodiesAsSent()
+    {
+        auto c = client();
+        QCOMPARE(c->SetCalibrationMode(false), 200);
+        QCOMPARE(c->SetCalibrationMode(true), 200);
+        QCOMPARE(c->Calibrate(), 200);
+        Json::Value config(Json::objectValue);
+        config["emissivity"] = 0.5;
+        config["rh"] = 40;
+        QCOMPARE(c->WriteConfig(config), 200);
+        QCOMPARE(camera_->BodiesOf("PUT", "/sensor/cali-mode"),
+                 (std::vector<std::string>{"\"auto\"\n", "\"manual\"\n"}));
+        QCOMPARE(camera_->BodiesOf("POST", "/sensor/cali"), std::vector<std::string>{"null\n"});
+        QCOMPARE(camera_->BodiesOf("PUT", "/isp/instrument/jconfig"),
+                 std::vector<std::string>{"{\"emissivity\":0.5,\"rh\":40}\n"});
+    }
+
+    void objectWithoutStringLabelIsNotSent_data()
+    {
+        QTest::addColumn<QString>("object");
+        QTest::newRow("no label") << R"({"pos":{"x":1,"y":2}})";
+        QTest::newRow("number label") << R"({"label":3})";
+        QTest::newRow("empty array label") << R"({"label":[]})";
+    }
+    void objectWithoutStringLabelIsNotSent()
+    {
+        QFETCH(QString, object);
+        Json::Value value;
+        Json::CharReaderBuilder builder;
+        std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+        const std::string text = object.toStdString();
+        QVERIFY(reader->parse(text.data(), text.data() + text.size(), &value, nullptr));
+        camera_->ClearRequests();
+        QCOMPARE(client()->WriteObject(value, FotricPoints), 404);
+        for (const auto &r : camera_->Requests())
+            QVERIFY(r.method != "PUT");
+    }
+
+    void requestBodyAboveTheBufferIsNotSent()
+    {
+        Json::Value object(Json::objectValue);
+        object["label"] = "R1";
+        object["note"] = std::string(RestConnection::BodyBytes, 'x');
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("body of .* bytes exceeds 1024, not sent"));
+        QCOMPARE(client()->WriteObject(object, FotricRegions), 0);
+        QVERIFY(camera_->BodiesOf("PUT", "/isp/instrument/objects/regions/R1").empty());
+    }
+
+    void objectPaths()
+    {
+        QCOMPARE(FotricRestClient::ObjectPath(FotricPoints, "P3"), std::string("/isp/instrument/objects/points/P3"));
+        QCOMPARE(FotricRestClient::ObjectPath(FotricRegions, "R3"), std::string("/isp/instrument/objects/regions/R3"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFotricRestClient)
+#include "tst_fotricrestclient.moc"
