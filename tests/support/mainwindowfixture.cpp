@@ -66,6 +66,12 @@ void MainWindowFixture::useIoDevice(const QString &device)
     writeSettings(QByteArray());
 }
 
+void MainWindowFixture::useThermalCameraAddresses(const QByteArray &addresses)
+{
+    settings_.replace("addresses=127.0.0.253", "addresses=" + addresses);
+    writeSettings(QByteArray());
+}
+
 void MainWindowFixture::writeSettings(const QByteArray &extraLines)
 {
     settings_ += extraLines;

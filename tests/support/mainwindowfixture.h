@@ -30,6 +30,9 @@ public:
     // The IO board's serial device (a board simulator's pseudo-terminal); before build.
     void useIoDevice(const QString &device);
 
+    // The addresses where the thermal camera driver looks for cameras (a stand-in camera's); before build.
+    void useThermalCameraAddresses(const QByteArray &addresses);
+
     // Appends lines to monitor.ini (before the window is built) and reloads the settings.
     void writeSettings(const QByteArray &extraLines);
 
