@@ -5,9 +5,9 @@
 #include <QRegularExpression>
 #include <QtTest>
 
-#include "core/appsettings.h"
-#include "core/globals.h"
-#include "core/sysparam.h"
+#include "core/params/appsettings.h"
+#include "core/system/globals.h"
+#include "core/params/sysparam.h"
 #include "devices/cameras/camerafotric.h"
 #include "devices/cameras/fotricpalette.h"
 #include "devices/cameras/thermalregions.h"

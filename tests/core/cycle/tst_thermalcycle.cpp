@@ -7,9 +7,9 @@
 #include <opencv2/core.hpp>
 
 #include "boardsimulator.h"
-#include "core/globals.h"
-#include "core/mojuwizard.h"
-#include "core/sysparam.h"
+#include "core/system/globals.h"
+#include "core/mainwindow/mojuwizard.h"
+#include "core/params/sysparam.h"
 #include "devices/cameras/camerafotric.h"
 #include "devices/cameras/cameradriver.h"
 #include "devices/cameras/cameraregistry.h"
@@ -19,7 +19,8 @@
 #include "mainwindowfixture.h"
 #include "modbusreadback.h"
 #include "mouldsetup.h"
-#include "core/parametermanager.h"
+#include "core/params/camerarecordtable.h"
+#include "core/params/parametermanager.h"
 #include "results/temperaturechartdata.h"
 #include "vision/cammersingleton.h"
 #include "vision/cammerwidget.h"
@@ -57,7 +58,7 @@ bool SaveTemperatureRoi()
     record.minWH[slot] = 100;                 // emissivity 1.00, no compensation
     record.sensitivity[slot] = (2 << 16) | 0;  // maximum, lower limit 0
     record.area[slot] = 100;                  // upper limit 100
-    return CammerSingleton::EnsureTable(ParameterManager::instance()->ParamQuery(), 0) &&
+    return EnsureCameraRecordTable(ParameterManager::instance()->ParamQuery(), 0) &&
            record.SaveToDB(ParameterManager::instance()->ParamQuery());
 }
 
