@@ -4,5 +4,6 @@ add_library(fakefotriccamera STATIC ${CMAKE_SOURCE_DIR}/tools/fakefotric/fakefot
             ${CMAKE_SOURCE_DIR}/tools/fakefotric/fakefotriccamera.h)
 target_include_directories(fakefotriccamera PUBLIC ${CMAKE_SOURCE_DIR}/tools/fakefotric)
 target_link_libraries(fakefotriccamera PUBLIC monitor)
-add_executable(fakefotric ${CMAKE_SOURCE_DIR}/tools/fakefotric/main.cpp)
+add_executable(fakefotric ${CMAKE_SOURCE_DIR}/tools/fakefotric/main.cpp
+               ${CMAKE_SOURCE_DIR}/tools/fakefotric/thermaldemo.cpp)
 target_link_libraries(fakefotric PRIVATE fakefotriccamera)

@@ -1,23 +1,39 @@
 // Runs the stand-in thermal camera on a loopback address until interrupted, for trying the monitor
-// without a camera: fakefotric [address]   (default 127.0.0.1; REST port 10080, stream port 10081)
+// without a camera, or prepares a working folder for it:
+//   fakefotric [address]        serve on address (default 127.0.0.1), REST port 10080, stream port 10081
+//   fakefotric --demo FOLDER    camera 1's cavity template and temperature-alarm ROI into FOLDER
+#include <QCoreApplication>
+
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 
 #include "fakefotriccamera.h"
+#include "thermaldemo.h"
+
+namespace {
+constexpr int SensorWidth = 160;
+constexpr int SensorHeight = 120;
+}  // namespace
 
 int main(int argc, char **argv)
 {
+    if (argc == 3 && std::strcmp(argv[1], "--demo") == 0) {
+        QCoreApplication app(argc, argv);
+        return MakeThermalDemo(QString::fromLocal8Bit(argv[2]), SensorWidth, SensorHeight) ? 0 : 1;
+    }
     const std::string address = argc > 1 ? argv[1] : "127.0.0.1";
-    if (address.rfind("127.", 0) != 0) {
-        std::fprintf(stderr, "fakefotric: serves on loopback addresses (127.x.x.x) only\n");
+    if (argc > 2 || address.rfind("127.", 0) != 0) {
+        std::fprintf(stderr, "usage: fakefotric [127.x.x.x] | fakefotric --demo FOLDER (loopback addresses only)\n");
         return 2;
     }
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &signals, nullptr);  // before the server threads start, so they inherit it
+    sigset_t stops;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGINT);
+    sigaddset(&stops, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stops, nullptr);  // before the server threads start, so they inherit it
     FakeFotricCamera camera(address);
+    camera.SetSensor(SensorWidth, SensorHeight);
     if (!camera.Start()) {
         std::fprintf(stderr, "fakefotric: cannot listen on %s ports 10080 and 10081\n", address.c_str());
         return 1;
@@ -26,7 +42,7 @@ int main(int argc, char **argv)
                 unsigned(camera.RestPort()), unsigned(camera.StreamPort()));
     std::fflush(stdout);
     int signal = 0;
-    sigwait(&signals, &signal);
+    sigwait(&stops, &signal);
     camera.Stop();
     return 0;
 }
