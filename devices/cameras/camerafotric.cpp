@@ -2,6 +2,7 @@
 #include "devices/cameras/camerafotric.h"
 
 #include <QJsonObject>
+#include <QRect>
 #include <QThread>
 #include <QtGlobal>
 
