@@ -1,12 +1,55 @@
-// WizardParaWidget: a titled page until its content exists.
+// Settings wizard: the IO screens' doors and the leaving button until the pages exist.
 #include "settings/wizardparawidget.h"
 
 #include <QLabel>
-#include <QVBoxLayout>
+
+#include "core/system/globals.h"
+#include "settings/iowidget.h"
+#include "settings/settingshost.h"
+#include "widgets/colorbutton.h"
+#include "widgets/kitglobals.h"
 
 WizardParaWidget::WizardParaWidget(QWidget *parent) : QWidget(parent)
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(tr("参数设置向导"), this), 1, Qt::AlignCenter);
+    setGeometry(ScreenWidth / 2 - 900, ScreenHeight / 2 - 475, 1800, 950);
+    auto *title = new QLabel(tr("参数设置向导"), this);
+    title->setGeometry(0, 0, 1800, 50);
+    title->setAlignment(Qt::AlignCenter);
+    auto *stepsButton = new ColorButton(TextRow(499), this, 0);
+    stepsButton->setObjectName(QStringLiteral("wizardIoSteps"));
+    stepsButton->setGeometry(1430, 240, 360, 50);
+    auto *namesButton = new ColorButton(tr("IO命名"), this, 0);
+    namesButton->setObjectName(QStringLiteral("wizardIoNames"));
+    namesButton->setGeometry(1430, 300, 360, 50);
+    auto *confirm = new ColorButton(TextRow(121), this, 0);
+    confirm->setObjectName(QStringLiteral("wizardConfirm"));
+    confirm->setGeometry(1545, 845, 210, 90);
+    connect(stepsButton, &QPushButton::clicked, this, &WizardParaWidget::SlotShowIOWidget);
+    connect(namesButton, &QPushButton::clicked, this, &WizardParaWidget::SlotShowCustomIONameWidget);
+    connect(confirm, &QPushButton::clicked, this, &WizardParaWidget::accept);
+    steps_ = new IOWidget(this);
+    connect(steps_, &IOWidget::confirmed, this, &WizardParaWidget::DoChangePage);
+    hide();
+}
+
+void WizardParaWidget::SlotShowIOWidget()
+{
+    steps_->show();
+    steps_->raise();
+}
+
+void WizardParaWidget::SlotShowCustomIONameWidget()
+{
+    hide();
+    SettingsHost::Instance()->ShowIoNames();
+}
+
+void WizardParaWidget::DoChangePage()
+{
+    update();
+}
+
+void WizardParaWidget::accept()
+{
     hide();
 }

@@ -1,11 +1,27 @@
-// The settings wizard page of the main window, made hidden; this first form shows its title only.
+// The settings wizard page of the main window, made hidden and opened from the hardware configuration page.
+// This form carries the multiple-detection IO screen and the IO signal names; its pages are still to come.
 #pragma once
 
 #include <QWidget>
+
+class IOWidget;
 
 class WizardParaWidget : public QWidget
 {
     Q_OBJECT
 public:
     explicit WizardParaWidget(QWidget *parent = nullptr);
+
+    IOWidget *StepsScreen() const { return steps_; }
+
+public slots:
+    // The multiple-detection IO screen over the wizard.
+    void SlotShowIOWidget();
+    // Hides the wizard for the IO signal name screen of the main window.
+    void SlotShowCustomIONameWidget();
+    void DoChangePage();
+    void accept();
+
+private:
+    IOWidget *steps_;
 };

@@ -417,6 +417,7 @@ void MoJuWizard::CreateScreens()
     helpWidget = new HelpWidget(this);
     changeCamera = new WidgetChangeCamera(this);
     ioNameWidget = new CustomIONameWidget(this);
+    ioNameWidget->SetStepsScreen(wizardPara->StepsScreen());
     ioNameWidget->LoadNames();
     ioNameWidget->hide();
     zoomSlider = new FloatSlider(this);

@@ -102,7 +102,13 @@ const std::vector<KeyDef> &Keys()
          Zeros20},
         {"system10", Join({Run(InputNameIndex0, 8), Run(OutputNameIndex0, 8), Run(ThermalTempSetting0, 4)}),
          Zeros20},
-        {"system11", Join({Run(StoredUnusedA0, 8), Run(StoredUnusedB0, 8), Run(ThermalTempSetting0 + 4, 4)}),
+        // The 9th and 10th IO names and multiple-detection entries sit where older files kept unused
+        // numbers, so those files still load (as names and steps 0).
+        {"system11",
+         Join({{InputNameIndex0 + 8, InputNameIndex0 + 9, OutputNameIndex0 + 8, OutputNameIndex0 + 9,
+                MultiStepTrigger0 + 8, MultiStepTrigger0 + 9, MultiStepCutMode0 + 8, MultiStepCutMode0 + 9},
+               {MultiOutputStep0 + 8, MultiOutputStep0 + 9}, Run(StoredUnusedB0 + 2, 6),
+               Run(ThermalTempSetting0 + 4, 4)}),
          Zeros20},
         {"system12",
          Join({{AngleCorrectionByRegistration, SpareOutput3Delay1, SpareOutput3Delay2}, Run(StoredUnusedC0, 6),

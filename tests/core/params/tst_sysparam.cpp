@@ -61,7 +61,7 @@ SysparamRows SlotNumberRows()
         {"system8", "243 " + Numbers(254, 8) + " " + Numbers(264, 8) + " 155 177 179"},
         {"system9", Numbers(244, 8) + " 216 213 " + Numbers(56, 8) + " 320 202"},
         {"system10", Numbers(285, 8) + " " + Numbers(295, 8) + " 64 65 66 67"},
-        {"system11", Numbers(323, 8) + " " + Numbers(339, 8) + " 68 69 70 71"},
+        {"system11", "293 294 303 304 262 263 272 273 252 253 " + Numbers(341, 6) + " 68 69 70 71"},
         {"system12", "180 356 357 " + Numbers(358, 6) + " 159 160 322 " + Numbers(182, 8)},
         {"mirror", Numbers(40, 16)},
         {"enable", Numbers(192, 8)},
