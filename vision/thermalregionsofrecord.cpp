@@ -8,8 +8,9 @@
 
 namespace {
 
-// The positions whose temperature-alarm ROIs get measurement rules.
-constexpr int RulePositions = 2;
+// The positions whose temperature-alarm ROIs a thermal camera may measure (each driver takes those its
+// device has rules for).
+constexpr int RulePositions = 4;
 
 ThermalRegions ThermalRegionsOf(CammerSingleton *record)
 {

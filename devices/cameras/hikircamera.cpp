@@ -516,6 +516,9 @@ void HikIRCamera::WriteRules(const ThermalRegions &record)
     for (const ThermalRegion &roi : record.regions) {
         if (roi.funcCode != TemperatureAlarmCode || (roi.shapeKind != RectangleKind && roi.shapeKind != PolygonKind))
             continue;
+        // The device's rules serve positions 0 and 1; the later positions are measured by other cameras.
+        if (roi.position >= 2)
+            continue;
         const int r = RuleIndex(roi.position, roi.roi);
         if (r < 0 || roi.roi < 0 || roi.roi >= MaxRois) {
             unplaced << QStringLiteral("%1/%2").arg(roi.position + 1).arg(roi.roi + 1);

@@ -307,10 +307,19 @@ private slots:
         record.funcCode[RoiSlot(1, 0)] = 9;
         record.shapeKind[RoiSlot(1, 0)] = 1;
         record.minWH[RoiSlot(1, 0)] = 100;
+        // A later position's ROI reaches the camera as well.
+        auto *later = new ClustomRect;
+        later->setRect(1, 1, 2, 2);
+        record.roiLists[2].append(later);
+        record.roiCount[2] = 1;
+        record.funcCode[RoiSlot(2, 0)] = 9;
+        record.shapeKind[RoiSlot(2, 0)] = 1;
+        record.minWH[RoiSlot(2, 0)] = 100;
         fake_->ClearRequests();
         camera->SetTemperatureRegions(QVariant::fromValue(&record), 0);
         const std::vector<std::string> bodies = fake_->BodiesOf("PUT", "/isp/instrument/objects/regions/R0");
         QCOMPARE(bodies.size(), size_t(1));
+        QCOMPARE(fake_->BodiesOf("PUT", "/isp/instrument/objects/regions/R2_0").size(), size_t(1));
         QVERIFY(bodies[0].find(R"("polygon":[{"x":2.0,"y":1.0},{"x":2.0,"y":1.0},{"x":3.0,"y":1.0},{"x":3.0,"y":1.0}])") !=
                 std::string::npos);
         // A reserved argument other than 0 programs nothing.
