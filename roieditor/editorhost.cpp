@@ -8,7 +8,10 @@ EditorHost::~EditorHost()
     Forget(this);
 }
 
-void EditorHost::EndDrawing() {}
+void EditorHost::EndDrawing()
+{
+    drawMode_ = 0;
+}
 
 bool EditorHost::ReCheckCurrentPosition()
 {
@@ -24,5 +27,100 @@ void EditorHost::ReturnToNormalView() {}
 
 void EditorHost::SetEditPosition(int position)
 {
+    editPosition_ = position;
+}
+
+int EditorHost::EditPosition() const
+{
+    return editPosition_;
+}
+
+int EditorHost::CyclePosition() const
+{
+    return 0;
+}
+
+int EditorHost::SelectedCamera() const
+{
+    return selectedCamera_;
+}
+
+void EditorHost::SetSelectedCamera(int camera)
+{
+    selectedCamera_ = camera;
+}
+
+void EditorHost::ChangeCamera() {}
+
+int EditorHost::ViewMode() const
+{
+    return 3;
+}
+
+int EditorHost::WindowHeight() const
+{
+    return 1017;
+}
+
+int EditorHost::CheckPermission()
+{
+    return 2;
+}
+
+void EditorHost::AlarmOutputOff() {}
+
+void EditorHost::ZoomToMin() {}
+
+void EditorHost::SetZoomSliderVisible(bool visible)
+{
+    (void)visible;
+}
+
+bool EditorHost::IsPanelVisible(int camera) const
+{
+    (void)camera;
+    return true;
+}
+
+CammerWidget *EditorHost::CameraView(int camera) const
+{
+    (void)camera;
+    return nullptr;
+}
+
+int EditorHost::DrawMode() const
+{
+    return drawMode_;
+}
+
+void EditorHost::SetDrawMode(int mode)
+{
+    drawMode_ = mode;
+}
+
+bool EditorHost::Freehand() const
+{
+    return freehand_;
+}
+
+void EditorHost::SetFreehand(bool freehand)
+{
+    freehand_ = freehand;
+}
+
+bool EditorHost::CopyRequest() const
+{
+    return copyRequest_;
+}
+
+void EditorHost::SetCopyRequest(bool request)
+{
+    copyRequest_ = request;
+}
+
+void EditorHost::SelectPickerDetect(int position)
+{
     (void)position;
 }
+
+void EditorHost::Repaint() {}

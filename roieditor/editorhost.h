@@ -1,11 +1,13 @@
-// What the ROI and template editor column and the image picker need of the main window: ending the
-// drawing, the re-check of the current position, the operator log, the return to the normal view and the
-// position being edited. The main window installs its host; until then a built-in host does nothing, so
-// the column also works on its own.
+// What the ROI and template editor column and the image picker need of the main window: the editor
+// state it keeps (camera shown, edited position, draw and copy requests, view mode), the camera views,
+// the access check, the alarm output, the zoom, the re-check, the operator log and the return to the
+// normal view. The main window installs its host; until then a built-in host keeps the editor state
+// itself and has no camera views, so the column and the picker also work on their own.
 #pragma once
 
 #include "core/system/hostslot.h"
 
+class CammerWidget;
 class QString;
 
 class EditorHost : public HostSlot<EditorHost>
@@ -28,4 +30,46 @@ public:
     virtual void ReturnToNormalView();
     // The position the camera views edit.
     virtual void SetEditPosition(int position);
+    virtual int EditPosition() const;
+    // The position the machine cycle is at.
+    virtual int CyclePosition() const;
+    // The camera shown alone, or CameraCount while all are shown; the camera grid is not laid out again.
+    virtual int SelectedCamera() const;
+    virtual void SetSelectedCamera(int camera);
+    // Lays the camera grid out again for the selected camera.
+    virtual void ChangeCamera();
+    // 0 normal, 1 result, 2 NG review, 3 ROI editing.
+    virtual int ViewMode() const;
+    // Height of the main window (the picker stands 60 pixels shorter).
+    virtual int WindowHeight() const;
+    // The access level to act with (a password box when needed); 0 refuses.
+    virtual int CheckPermission();
+    // Alarm output (output 2) off and the output word published.
+    virtual void AlarmOutputOff();
+    // Zoom back to 1, and the zoom slider shown or hidden.
+    virtual void ZoomToMin();
+    virtual void SetZoomSliderVisible(bool visible);
+    // The panel of `camera` is shown (enabled camera).
+    virtual bool IsPanelVisible(int camera) const;
+    // The view of `camera`, null when there is none.
+    virtual CammerWidget *CameraView(int camera) const;
+    // The editor's tool requests: draw mode (0 none, 1 rectangle, 2 polygon or freehand, 4 circle), the
+    // freehand trace instead of clicked vertices, and a copy at the next press.
+    virtual int DrawMode() const;
+    virtual void SetDrawMode(int mode);
+    virtual bool Freehand() const;
+    virtual void SetFreehand(bool freehand);
+    virtual bool CopyRequest() const;
+    virtual void SetCopyRequest(bool request);
+    // Clicks position `position` in the image picker.
+    virtual void SelectPickerDetect(int position);
+    // Repaints the main window.
+    virtual void Repaint();
+
+private:
+    int editPosition_ = 0;
+    int selectedCamera_ = 0;
+    int drawMode_ = 0;
+    bool freehand_ = false;
+    bool copyRequest_ = false;
 };

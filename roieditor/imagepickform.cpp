@@ -1,56 +1,101 @@
-// Image picker: source and camera buttons.
+// Image picker: source, camera and position buttons over the picture list.
 #include "roieditor/imagepickform.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
-#include <QHBoxLayout>
-#include <QPushButton>
+#include <QListView>
 #include <QVBoxLayout>
 
-#include "core/system/globals.h"
+#include "roieditor/editorhost.h"
+#include "roieditor/imageinfolistmodel.h"
+#include "roieditor/imagepickformlist.h"
+#include "roieditor/imagepickformsource.h"
+#include "roieditor/imagepicklists.h"
 
-ImagePickForm::ImagePickForm(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+ImagePickForm::ImagePickForm(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("pImgForm"));
+    setWindowFlags(windowFlags() | Qt::CustomizeWindowHint | Qt::WindowStaysOnTopHint);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setFixedSize(420, qMax(0, EditorHost::Instance()->WindowHeight() - 60));
     auto *layout = new QVBoxLayout(this);
-    auto *sourceRow = new QHBoxLayout;
-    auto *cameraRow = new QHBoxLayout;
-    layout->addLayout(sourceRow);
-    layout->addLayout(cameraRow);
-    sources_ = new QButtonGroup(this);
-    const QStringList names = {tr("模板"), tr("实时图片"), tr("最近NG图片"), tr("OK图片记录"), tr("NG图片记录")};
-    for (int i = 0; i < names.size(); ++i) {
-        auto *button = new QPushButton(names.at(i), this);
-        button->setCheckable(true);
-        sources_->addButton(button, i);
-        sourceRow->addWidget(button);
-    }
-    cameras_ = new QButtonGroup(this);
-    for (int i = 0; i < qMax(CameraCount, 1); ++i) {
-        auto *button = new QPushButton(tr("相机%1").arg(i + 1), this);
-        button->setCheckable(true);
-        cameras_->addButton(button, i);
-        cameraRow->addWidget(button);
-    }
-    connect(sources_, &QButtonGroup::idClicked, this, [this](int id) {
-        source_ = id;
-        emit sourceChange(id);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    source_ = new ImagePickForm_Source(this);
+    list_ = new ImagePickForm_List(this);
+    layout->addWidget(source_, 0, Qt::AlignTop);
+    layout->addWidget(list_);
+
+    connect(source_, &ImagePickForm_Source::sourceClicked, this, [this](int s) {
+        if (s == 1)
+            list_->hide();
+        else
+            list_->show();
+        emit sourceChange(s);
+        RebuildList();
     });
-    connect(cameras_, &QButtonGroup::idClicked, this, [this](int id) {
-        camera_ = id;
-        emit cameraChange(id);
+    connect(source_, &ImagePickForm_Source::cameraClicked, this, [this](int k) {
+        emit cameraChange(k);
+        RebuildList();
     });
+    connect(source_, &ImagePickForm_Source::detectClicked, this, [this](int p) {
+        emit detectChange(p);
+        RebuildList();
+    });
+    connect(list_, &ImagePickForm_List::rowClicked, this, &ImagePickForm::imageChange);
     hide();
 }
 
-void ImagePickForm::SelectSource(int source)
+void ImagePickForm::SelectSource(int n)
 {
-    if (QAbstractButton *button = sources_->button(source))
-        button->click();
+    ClickIn("sourcegroup", n);
 }
 
-void ImagePickForm::SelectCamera(int camera)
+void ImagePickForm::SelectCamera(int n)
 {
-    if (QAbstractButton *button = cameras_->button(camera))
+    ClickIn("cameragroup", n);
+}
+
+void ImagePickForm::SelectDetect(int n)
+{
+    ClickIn("detectgroup", n);
+}
+
+int ImagePickForm::SelectedSource() const
+{
+    return source_->CurrentSource();
+}
+
+int ImagePickForm::SelectedCamera() const
+{
+    return source_->CurrentCamera();
+}
+
+int ImagePickForm::SelectedDetect() const
+{
+    return source_->CurrentPosition();
+}
+
+QStringList ImagePickForm::ListRows() const
+{
+    return list_->Model()->Rows();
+}
+
+void ImagePickForm::RebuildList()
+{
+    const EditorHost *host = EditorHost::Instance();
+    list_->Model()->SetRows(ImagePickLists::Rows(source_->CurrentSource(), host->SelectedCamera(),
+                                                 host->EditPosition(), source_->CurrentCamera(),
+                                                 source_->CurrentPosition()));
+    list_->View()->update();
+    list_->update();
+}
+
+void ImagePickForm::ClickIn(const char *groupName, int n)
+{
+    auto *group = source_->findChild<QButtonGroup *>(QLatin1String(groupName));
+    if (!group || n < 0 || n >= group->buttons().size())
+        return;
+    if (QAbstractButton *button = group->button(n))
         button->click();
 }

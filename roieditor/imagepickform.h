@@ -1,10 +1,12 @@
-// The image picker of the ROI editor: a top-level window with the source and camera choices; its
-// signals drive the editor column.
+// The image picker of the ROI editor: an overlay with large touch buttons for the picture kind, the
+// camera and the position, and the list of templates or recorded pictures to pick from. It only emits;
+// the main window connects its signals to the editor column.
 #pragma once
 
 #include <QWidget>
 
-class QButtonGroup;
+class ImagePickForm_List;
+class ImagePickForm_Source;
 
 class ImagePickForm : public QWidget
 {
@@ -12,21 +14,31 @@ class ImagePickForm : public QWidget
 public:
     explicit ImagePickForm(QWidget *parent = nullptr);
 
-    // Press button n of the source (0 template .. 4 NG records) or camera group; nothing out of range.
-    void SelectSource(int source);
-    void SelectCamera(int camera);
-    int SelectedSource() const { return source_; }
-    int SelectedCamera() const { return camera_; }
+    // Click button n of the source (0 template .. 4 NG records), camera or position group exactly as a
+    // touch would; nothing when n is out of range.
+    void SelectSource(int n);
+    void SelectCamera(int n);
+    void SelectDetect(int n);
+    int SelectedSource() const;
+    int SelectedCamera() const;
+    int SelectedDetect() const;
+    // The rows the list shows now.
+    QStringList ListRows() const;
+
+    ImagePickForm_Source *SourcePart() const { return source_; }
+    ImagePickForm_List *ListPart() const { return list_; }
 
 signals:
     void sourceChange(int source);
     void cameraChange(int camera);
-    void detectChange(int detect);
-    void imageChange(int image);
+    void detectChange(int position);
+    void imageChange(int row);
 
 private:
-    QButtonGroup *sources_;
-    QButtonGroup *cameras_;
-    int source_ = -1;
-    int camera_ = -1;
+    // Rebuilds the list for the current source (after the signal, so the editor has reacted).
+    void RebuildList();
+    void ClickIn(const char *groupName, int n);
+
+    ImagePickForm_Source *source_;
+    ImagePickForm_List *list_;
 };

@@ -18,6 +18,27 @@ public:
     void InsertRecord(const QString &text) override;
     void ReturnToNormalView() override;
     void SetEditPosition(int position) override;
+    int EditPosition() const override;
+    int CyclePosition() const override;
+    int SelectedCamera() const override;
+    void SetSelectedCamera(int camera) override;
+    void ChangeCamera() override;
+    int ViewMode() const override;
+    int WindowHeight() const override;
+    int CheckPermission() override;
+    void AlarmOutputOff() override;
+    void ZoomToMin() override;
+    void SetZoomSliderVisible(bool visible) override;
+    bool IsPanelVisible(int camera) const override;
+    CammerWidget *CameraView(int camera) const override;
+    int DrawMode() const override;
+    void SetDrawMode(int mode) override;
+    bool Freehand() const override;
+    void SetFreehand(bool freehand) override;
+    bool CopyRequest() const override;
+    void SetCopyRequest(bool request) override;
+    void SelectPickerDetect(int position) override;
+    void Repaint() override;
 
 private:
     MoJuWizard &w_;
