@@ -1,12 +1,14 @@
-// The ROI and template editor column of the side menu. This first form carries the operations the main
-// window and the cycle call (enter and leave editing, re-check, template deletion, source choice) so the
-// window and the cycle run; the editing tools come with the editor itself.
+// The ROI and template editor column of the side menu: source, camera and position choices and the
+// buttons of the template and area pages. It keeps no ROI data; the editor state lives in the main window
+// (through the editor host) and in ImageSource, the ROIs in each camera view's working record.
 #pragma once
 
 #include <QImage>
+#include <QString>
 #include <QWidget>
 
-class QComboBox;
+class ComboBox;
+class QPushButton;
 
 class DrawROIWidget : public QWidget
 {
@@ -18,9 +20,10 @@ public:
 
     explicit DrawROIWidget(QWidget *parent = nullptr);
 
-    // Starts editing on every camera view; togglePage also shows the column.
-    void EnterEdit(bool togglePage);
-    // Ends editing: editor mode 0, column hidden, repaint.
+    // Opens the editor (ROI editing or NG review): working records := live, position and source chosen;
+    // turnPage also flips the template and area pages.
+    void EnterEdit(bool turnPage);
+    // Ends an NG review without saving: selections cleared, column hidden, live frames shown again.
     void LeaveEdit();
     // Sets the source choice (a change runs SlotChangeSource).
     void SetSourceIndex(int source);
@@ -29,33 +32,100 @@ public:
     int EditPosition() const { return editPosition_; }
     bool IsEditing() const { return editing_; }
     // The stored OK or NG picture shown for sources 3 and 4; null when none is loaded.
-    QImage RecordImage() const { return recordImage_; }
+    QImage RecordImage() const { return recordCount > 0 ? recordPicture : QImage(); }
+    int AreaPage() const { return areaPage; }
+    bool RetrainPending(int camera) const { return camera >= 0 && camera < 8 && retrainFlags[camera]; }
 
 signals:
     void recentNgImg(QString imgInfo);
 
 public slots:
-    // Evaluates the current position again on the shown images.
-    void SlotReCheck();
-    // Deletes the template files of the current camera and position, or of all cameras.
-    void SlotTempDeleteAll();
+    void SlotShowHide();
     // Leaves the editor and hands the cycle back (BackTrain).
     void SlotReturn();
     void SlotChangeSource(int source);
-    void SlotChangeCamera(int camera);
-    void SlotChangeDetect(int detect);
-    void SlotTempList(int image);
+    void SlotChangeCamera(int index);
+    void SlotChangeDetect(int position);
+    void SlotChangeOp();
+    void SlotCopyArea();
+    void SlotDrawHand();
+    void SlotDrawRect();
+    void SlotDrawCircle();
+    void SlotDrawPloygn();
+    void SlotDeleteROI();
+    void SlotDeleteAllROI();
+    void SlotTempLast();
+    void SlotTempNext();
+    void SlotTempList(int index);
+    void SlotTempDeleteCur();
+    // Deletes the template files of the current camera and position, or of all cameras.
+    void SlotTempDeleteAll();
+    void SlotNoCheckCur();
+    void SlotAddTemp();
+    // Evaluates the current position again on the shown images.
+    void SlotReCheck();
+    void SlotHelp();
+    void SlotAutoChange();
+    void SlotTimerAutoC();
+    void SlotChangePage();
     void SlotSaveData();
+    void LoadPic();
     // Sets the modification-time text of template n of camera c and position d.
     void GetTempTIme(int c, int d, int n);
 
 private:
-    QComboBox *sourceBox_;
+    // The current camera when one camera is chosen, else -1.
+    int SingleCamera() const;
+    // Working record := live and working masks reloaded, every camera.
+    void RefreshWorkingRecords();
+    // Sets a combo's row without running its slot.
+    static void SetQuietly(ComboBox *combo, int row);
+    // Arms a drawing tool on the current camera's view: the common part of the rectangle, circle and
+    // freehand tools; false when the tools do not apply.
+    bool StartTool(int drawMode);
+    // Lists and shows record 0 of the current camera and position (sources 3 and 4).
+    void ShowRecord();
+    QPushButton *MakeButton(const char *name, const QString &text, void (DrawROIWidget::*slot)());
+
+public:
+    QString recordName;
+    QImage recordPicture;
+    int recordCamera = -1;
+    int recordPosition = -1;
+    int recordCount = 0;
+    int recordKind = 0;
+    int recordIndex = 0;
+    int areaPage = 0;
+
+private:
+    QPushButton *pCButtonReturn;
+    ComboBox *pComboChangeSource;
+    ComboBox *pComboChangeCamera;
+    ComboBox *pComboChangeDetect;
+    QPushButton *pCButtonChangeOp;
+    QPushButton *pCButtonEditArea;
+    QPushButton *pCButtonNoCheckCur;
+    QPushButton *pCButtonDrawRect;
+    QPushButton *pCButtonTempLast;
+    QPushButton *pCButtonAddTemp;
+    QPushButton *pCButtonDrawCircle;
+    QPushButton *pCButtonTempNext;
+    QPushButton *pCButtonDrawPloygn;
+    QPushButton *pCButtonTempDeleteCur;
+    QPushButton *pCButtonDrawHand;
+    QPushButton *pCButtonCopyArea;
+    QPushButton *pCButtonDeleteROI;
+    QPushButton *pCButtonReCheck;
+    QPushButton *pCButtonDeleteAllROI;
+    QPushButton *pCButtonAutoChange;
+    bool refreshPending = false;
+    bool retrainFlags[8] = {};
+
     int editPosition_ = 0;
-    int editCamera_ = -1;  // -1: all cameras
     bool editing_ = false;
-    QImage recordImage_;
 };
 
 // The editor's image source (DrawROIWidget::Source); -1 while nothing is edited. Written only by the editor.
 extern int ImageSource;
+// 1 until the note on shared parameters was shown once in this run.
+extern int SharedParamNotePending;

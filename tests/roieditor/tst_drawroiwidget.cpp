@@ -1,14 +1,54 @@
-// The editor column through its host: re-check keeps or drops the image source by the verdict view,
-// template deletion names itself in the operator log, return and leave hand the window back, the edited
-// position reaches the window only when it exists.
+// The editor column through its host: the controls shown in each state, the position it opens on, the
+// camera and position refusals, the source changes with the NG review's access check and alarm output,
+// the recorded pictures it shows (also from odd folders), re-check keeping or dropping the image source
+// by the verdict view, template deletion named in the operator log, return and leave handing the window
+// back. With MONITOR_SCREENSHOT_DIR set, the column is saved in each state.
 #include <QDir>
+#include <QImage>
+#include <QPushButton>
 #include <QtTest>
 
+#include "core/params/sysparam.h"
 #include "core/system/globals.h"
 #include "fakeeditorhost.h"
+#include "modalanswer.h"
 #include "results/picturefolders.h"
 #include "roieditor/drawroiwidget.h"
+#include "roieditor/editorcolumnpages.h"
+#include "screenshot.h"
 #include "testworkdir.h"
+#include "widgets/combobox.h"
+
+namespace {
+
+QStringList ShownControls(const DrawROIWidget &column)
+{
+    QStringList shown;
+    for (const QString &name : EditorColumnPages::ControlNames()) {
+        const QWidget *control = column.findChild<QWidget *>(name);
+        if (control && !control->isHidden())
+            shown << name;
+    }
+    return shown;
+}
+
+QStringList Sorted(QStringList list)
+{
+    list.sort();
+    return list;
+}
+
+ComboBox *Combo(const DrawROIWidget &column, const char *name)
+{
+    return column.findChild<ComboBox *>(QLatin1String(name));
+}
+
+QString ButtonText(const DrawROIWidget &column, const char *name)
+{
+    return column.findChild<QPushButton *>(QLatin1String(name))->text();
+}
+
+}  // namespace
 
 class TestDrawRoiWidget : public QObject
 {
@@ -16,9 +56,357 @@ class TestDrawRoiWidget : public QObject
 private slots:
     void init()
     {
+        live_ = SysParam();
+        live_.slot[Slot::ProductDetection] = 1;
+        live_.slot[Slot::PositionEnabled0] = 1;
+        SysParamLive = &live_;
         ImageSource = DrawROIWidget::SourceTemplate;
+        SharedParamNotePending = 1;
         CameraCount = 2;
         DetectCount = 2;
+    }
+    void cleanup() { SysParamLive = nullptr; }
+
+    void combosFollowCamerasAndIoMode_data()
+    {
+        QTest::addColumn<int>("cameras");
+        QTest::addColumn<int>("ioMode");
+        QTest::addColumn<QStringList>("cameraItems");
+        QTest::addColumn<int>("positions");
+        QTest::newRow("one camera, standard") << 1 << 0 << QStringList{"1 号相机"} << 2;
+        QTest::newRow("no camera") << 0 << 0 << QStringList{"1 号相机"} << 2;
+        QTest::newRow("three cameras, two-colour")
+            << 3 << 1 << QStringList{"1 号相机", "2 号相机", "3 号相机", "全部相机"} << 4;
+        QTest::newRow("two cameras, turntable") << 2 << 2 << QStringList{"1 号相机", "2 号相机", "全部相机"} << 4;
+    }
+    void combosFollowCamerasAndIoMode()
+    {
+        QFETCH(int, cameras);
+        QFETCH(int, ioMode);
+        QFETCH(QStringList, cameraItems);
+        QFETCH(int, positions);
+        CameraCount = cameras;
+        live_.slot[Slot::IoMode] = ioMode;
+        DrawROIWidget column;
+        ComboBox *camera = Combo(column, "pComboChangeCamera");
+        QStringList items;
+        for (int i = 0; i < camera->count(); ++i)
+            items << camera->itemText(i);
+        QCOMPARE(items, cameraItems);
+        QCOMPARE(camera->itemData(camera->count() - 1).toInt(), cameras > 1 ? cameras : 0);
+        QCOMPARE(Combo(column, "pComboChangeDetect")->count(), positions);
+        QCOMPARE(Combo(column, "pComboChangeSource")->count(), 5);
+    }
+
+    // Opening, flipping the page and the NG review show the rows of the table, one camera or several.
+    void controlsShownByState_data()
+    {
+        QTest::addColumn<int>("cameras");
+        QTest::addColumn<int>("viewMode");
+        QTest::addColumn<bool>("flip");
+        QTest::addColumn<int>("source");
+        QTest::newRow("editing, template page") << 2 << 3 << false << 0;
+        QTest::newRow("editing, area page") << 2 << 3 << true << 0;
+        QTest::newRow("editing, one camera") << 1 << 3 << false << 0;
+        QTest::newRow("NG review opens on live") << 2 << 2 << false << 1;
+        QTest::newRow("NG review, one camera") << 1 << 2 << false << 1;
+    }
+    void controlsShownByState()
+    {
+        QFETCH(int, cameras);
+        QFETCH(int, viewMode);
+        QFETCH(bool, flip);
+        QFETCH(int, source);
+        CameraCount = cameras;
+        FakeEditorHost host;
+        host.viewMode = viewMode;
+        host.selectedCamera = viewMode == 2 && cameras > 1 ? cameras : 0;
+        DrawROIWidget column;
+        column.resize(200, 2200);
+        column.EnterEdit(false);
+        if (flip)
+            column.SlotChangeOp();
+        QCOMPARE(ImageSource, source);
+        QCOMPARE(column.SourceIndex(), source);
+        QCOMPARE(Sorted(ShownControls(column)),
+                 Sorted(EditorColumnPages::Shown(source, flip ? 1 : 0, viewMode, cameras)));
+        column.show();
+        SaveScreenshot(&column, QStringLiteral("editor-column-%1").arg(QTest::currentDataTag()));
+    }
+
+    void sourceChoicesShowTheirControls_data()
+    {
+        QTest::addColumn<int>("source");
+        QTest::newRow("recent NG") << 2;
+        QTest::newRow("OK records") << 3;
+        QTest::newRow("NG records") << 4;
+        QTest::newRow("live") << 1;
+    }
+    void sourceChoicesShowTheirControls()
+    {
+        QFETCH(int, source);
+        TestWorkDir dir;
+        FakeEditorHost host;
+        DrawROIWidget column;
+        column.EnterEdit(false);
+        column.SetSourceIndex(source);
+        QCOMPARE(ImageSource, source);
+        QCOMPARE(Sorted(ShownControls(column)), Sorted(EditorColumnPages::Shown(source, 0, 3, 2)));
+        QCOMPARE(host.zoomSliderVisible, source != 1);
+        QVERIFY(host.zoomResets > 0);
+    }
+
+    void opensOnThePositionOfItsRules_data()
+    {
+        QTest::addColumn<int>("viewMode");
+        QTest::addColumn<int>("cycle");
+        QTest::addColumn<int>("productOn");
+        QTest::addColumn<int>("position");
+        QTest::newRow("editing, cavity") << 3 << 1 << 1 << 1;
+        QTest::newRow("editing, product off: cavity") << 3 << 0 << 0 << 1;
+        QTest::newRow("NG review keeps the cycle position") << 2 << 0 << 0 << 0;
+    }
+    void opensOnThePositionOfItsRules()
+    {
+        QFETCH(int, viewMode);
+        QFETCH(int, cycle);
+        QFETCH(int, productOn);
+        QFETCH(int, position);
+        live_.slot[Slot::PositionEnabled0] = productOn;
+        FakeEditorHost host;
+        host.viewMode = viewMode;
+        host.cyclePosition = cycle;
+        DrawROIWidget column;
+        column.EnterEdit(false);
+        QCOMPARE(host.editPosition, position);
+        QCOMPARE(column.EditPosition(), position);
+        QCOMPARE(Combo(column, "pComboChangeDetect")->currentIndex(), position);
+        QCOMPARE(host.pickerDetects.last(), position);
+    }
+
+    void cameraChoices_data()
+    {
+        QTest::addColumn<int>("source");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("camera");
+        QTest::newRow("template, all cameras: refused") << 0 << 3 << 1;
+        QTest::newRow("template, camera 3") << 0 << 2 << 2;
+        QTest::newRow("live, all cameras") << 1 << 3 << 3;
+        QTest::newRow("recent NG, all: the last camera") << 2 << 3 << 2;
+        QTest::newRow("NG records, all: the last camera") << 4 << 3 << 2;
+    }
+    void cameraChoices()
+    {
+        QFETCH(int, source);
+        QFETCH(int, index);
+        QFETCH(int, camera);
+        TestWorkDir dir;
+        CameraCount = 3;
+        FakeEditorHost host;
+        host.selectedCamera = 1;
+        DrawROIWidget column;
+        column.EnterEdit(false);
+        column.SetSourceIndex(source);
+        Combo(column, "pComboChangeCamera")->setCurrentIndex(index);
+        QCOMPARE(host.selectedCamera, camera);
+        QCOMPARE(Combo(column, "pComboChangeCamera")->currentIndex(), camera);
+        QCOMPARE(ImageSource, source);
+    }
+
+    void cameraWithoutPanelIsRefused()
+    {
+        CameraCount = 3;
+        FakeEditorHost host;
+        host.hiddenPanels << 2;
+        DrawROIWidget column;
+        column.EnterEdit(false);
+        ModalAnswer answer(ModalAnswer::Confirm);
+        Combo(column, "pComboChangeCamera")->setCurrentIndex(2);
+        QCOMPARE(answer.texts(), QStringList{"此相机未启用"});
+        QCOMPARE(host.selectedCamera, 0);
+        QCOMPARE(Combo(column, "pComboChangeCamera")->currentIndex(), 0);
+    }
+
+    void productPositionOffChoosesTheCavity()
+    {
+        live_.slot[Slot::ProductDetection] = 0;
+        FakeEditorHost host;
+        host.cyclePosition = 1;
+        DrawROIWidget column;
+        column.EnterEdit(false);
+        ModalAnswer answer(ModalAnswer::Confirm);
+        Combo(column, "pComboChangeDetect")->setCurrentIndex(0);
+        QCOMPARE(answer.texts(), QStringList{TextRow(118)});
+        QCOMPARE(host.editPosition, 1);
+        QCOMPARE(Combo(column, "pComboChangeDetect")->currentIndex(), 1);
+    }
+
+    void sharedParameterNoteOncePerRun()
+    {
+        live_.slot[Slot::CavityUsesProductParams] = 1;
+        FakeEditorHost host;
+        ModalAnswer answer(ModalAnswer::Confirm);
+        for (int round = 0; round < 2; ++round) {
+            DrawROIWidget column;
+            column.EnterEdit(false);  // opens on the product position (shared parameters)
+            Combo(column, "pComboChangeDetect")->setCurrentIndex(1);
+            QCOMPARE(host.editPosition, 1);
+        }
+        QCOMPARE(answer.texts(), QStringList{TextRow(119)});
+        QCOMPARE(SharedParamNotePending, 0);
+    }
+
+    void positionIgnoredWithLiveOrAllCameras()
+    {
+        FakeEditorHost host;
+        DrawROIWidget column;
+        column.EnterEdit(false);
+        column.SetSourceIndex(DrawROIWidget::SourceLive);
+        column.SlotChangeDetect(1);
+        QCOMPARE(host.editPosition, 0);
+        column.SetSourceIndex(DrawROIWidget::SourceTemplate);
+        host.selectedCamera = CameraCount;
+        column.SlotChangeDetect(1);
+        QCOMPARE(host.editPosition, 0);
+    }
+
+    // In the NG review every source but the live frames switches the alarm off, and each asks for
+    // access first; a refusal leaves everything as it was.
+    void ngReviewSourceNeedsAccess_data()
+    {
+        QTest::addColumn<int>("source");
+        QTest::addColumn<int>("permission");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<int>("alarmOffs");
+        QTest::newRow("template refused") << 0 << 0 << 1 << 0;
+        QTest::newRow("template granted") << 0 << 2 << 0 << 1;
+        QTest::newRow("recent NG refused") << 2 << 0 << 1 << 0;
+        QTest::newRow("NG records refused") << 4 << 0 << 1 << 0;
+        QTest::newRow("OK records granted") << 3 << 1 << 3 << 1;
+    }
+    void ngReviewSourceNeedsAccess()
+    {
+        QFETCH(int, source);
+        QFETCH(int, permission);
+        QFETCH(int, shown);
+        QFETCH(int, alarmOffs);
+        TestWorkDir dir;
+        FakeEditorHost host;
+        host.viewMode = 2;
+        host.selectedCamera = 1;
+        DrawROIWidget column;
+        column.EnterEdit(false);
+        QCOMPARE(ImageSource, 1);
+        host.permission = permission;
+        column.SetSourceIndex(source);
+        QCOMPARE(host.permissionChecks, 1);
+        QCOMPARE(ImageSource, shown);
+        QCOMPARE(column.SourceIndex(), shown);
+        QCOMPARE(host.alarmOffs, alarmOffs);
+        column.SetSourceIndex(DrawROIWidget::SourceLive);
+        QCOMPARE(host.alarmOffs, alarmOffs);
+        QCOMPARE(host.permissionChecks, 1);
+    }
+
+    void autoChangeTogglesInNgReview()
+    {
+        FakeEditorHost host;
+        host.viewMode = 2;
+        DrawROIWidget column;
+        column.EnterEdit(false);
+        column.SlotAutoChange();
+        QCOMPARE(ImageSource, 0);
+        column.SlotAutoChange();
+        QCOMPARE(ImageSource, 1);
+        host.viewMode = 3;
+        column.SlotAutoChange();
+        QCOMPARE(ImageSource, 1);
+    }
+
+    // The recorded picture shown, newest first; a damaged file or an empty folder shows nothing.
+    void recordsShownFromWhatIsThere_data()
+    {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<bool>("picture");
+        QTest::addColumn<int>("count");
+        QTest::newRow("a picture") << "picture" << true << 1;
+        QTest::newRow("a damaged picture") << "damaged" << false << 1;
+        QTest::newRow("empty folder") << "empty" << false << 0;
+        QTest::newRow("missing folder") << "missing" << false << 0;
+    }
+    void recordsShownFromWhatIsThere()
+    {
+        QFETCH(QString, layout);
+        QFETCH(bool, picture);
+        QFETCH(int, count);
+        TestWorkDir dir;
+        const QString folder = PictureFolders::NgFolder(0, 1);
+        if (layout != QLatin1String("missing"))
+            QVERIFY(QDir().mkpath(folder));
+        if (layout == QLatin1String("picture")) {
+            QImage image(16, 8, QImage::Format_RGB32);
+            image.fill(Qt::red);
+            QVERIFY(image.save(folder + QStringLiteral("/2026-01-01 10.00.00.jpg")));
+        }
+        if (layout == QLatin1String("damaged"))
+            QVERIFY(dir.writeFile(folder + QStringLiteral("/bad.jpg"), "no jpeg"));
+        FakeEditorHost host;
+        host.cyclePosition = 1;
+        DrawROIWidget column;
+        column.EnterEdit(false);
+        column.SetSourceIndex(DrawROIWidget::SourceNgRecords);
+        QCOMPARE(column.recordCount, count);
+        QCOMPARE(column.recordKind, 0);
+        QCOMPARE(!column.RecordImage().isNull(), picture);
+        if (picture)
+            QCOMPARE(column.recordName, QStringLiteral("2026-01-01 10.00.00"));
+    }
+
+    // The tools act only on one camera with the template source.
+    void toolsArmOnlyOnATemplateOfOneCamera_data()
+    {
+        QTest::addColumn<int>("source");
+        QTest::addColumn<int>("camera");
+        QTest::addColumn<int>("drawMode");
+        QTest::newRow("template, one camera") << 0 << 1 << 4;
+        QTest::newRow("template, all cameras") << 0 << 2 << 0;
+        QTest::newRow("live") << 1 << 1 << 0;
+        QTest::newRow("recent NG") << 2 << 1 << 0;
+    }
+    void toolsArmOnlyOnATemplateOfOneCamera()
+    {
+        QFETCH(int, source);
+        QFETCH(int, camera);
+        QFETCH(int, drawMode);
+        FakeEditorHost host;
+        host.selectedCamera = 1;
+        DrawROIWidget column;
+        column.EnterEdit(false);
+        column.SetSourceIndex(source);
+        host.selectedCamera = camera;
+        host.copyRequest = true;
+        column.SlotDrawCircle();
+        QCOMPARE(host.drawMode, drawMode);
+        QCOMPARE(host.copyRequest, drawMode == 0);
+        column.SlotCopyArea();
+        QCOMPARE(host.copyRequest, true);
+    }
+
+    void polygonButtonNamesItsState()
+    {
+        FakeEditorHost host;
+        DrawROIWidget column;
+        column.EnterEdit(false);
+        column.SlotDrawPloygn();
+        QCOMPARE(host.drawMode, 2);
+        QVERIFY(!host.freehand);
+        QCOMPARE(ButtonText(column, "pCButtonDrawPloygn"), TextRow(33));
+        column.SlotDrawRect();
+        QCOMPARE(host.drawMode, 1);
+        QCOMPARE(ButtonText(column, "pCButtonDrawPloygn"), TextRow(53));
+        column.SlotDrawHand();
+        QCOMPARE(host.drawMode, 2);
+        QVERIFY(host.freehand);
     }
 
     void reCheckKeepsSourceOnlyInNgView_data()
@@ -102,12 +490,15 @@ private slots:
     void worksWithoutAWindow()
     {
         DrawROIWidget column;
-        column.SlotReCheck();
         column.SlotChangeDetect(2);
+        column.SlotReCheck();
         column.SlotReturn();
         QCOMPARE(column.EditPosition(), 2);
         QCOMPARE(ImageSource, -1);
     }
+
+private:
+    SysParam live_;
 };
 
 QTEST_MAIN(TestDrawRoiWidget)
