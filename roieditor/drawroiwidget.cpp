@@ -60,10 +60,12 @@ const char *const ButtonPictures[][2] = {
     {"pCButtonAutoChange", ":/RealTime2Temp.png"},
 };
 
+// Picture on top, text at the bottom; no negative bottom padding, with which Qt draws the text below
+// the button's edge where it cannot be seen.
 QString ButtonRules(const QString &name, const QString &picture)
 {
     const QString common = QStringLiteral(
-        "padding-top: 20px;padding-bottom: -20px;background-image: url(%2);background-repeat: no-repeat;"
+        "padding-top: 20px;padding-bottom: 0px;background-image: url(%2);background-repeat: no-repeat;"
         "background-origin: content;background-position: top;");
     const QString text = QStringLiteral("font-size: 16px;text-align: bottom;color: #FFFFFF;font-weight: 400;");
     const QString rules = QStringLiteral("QPushButton#%1{") + common + QStringLiteral("background-color: #4F5963;")
