@@ -36,3 +36,8 @@ bool SettingsHost::FirstCameraSimulated() const
 {
     return false;
 }
+
+void SettingsHost::SetAccessLevel(int level)
+{
+    (void)level;
+}

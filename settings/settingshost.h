@@ -20,6 +20,7 @@ public:
     virtual QWidget *Window() const;
     // 0 none, 1 operator, 2 service.
     virtual int AccessLevel() const;
+    virtual void SetAccessLevel(int level);
     // One line of the operator log.
     virtual void InsertRecord(const QString &text);
 

@@ -1,9 +1,14 @@
-// Settings wizard: the IO screens' doors and the leaving button until the pages exist.
+// Settings wizard: the IO screens' doors and the apply of what they wrote, until the pages exist.
 #include "settings/wizardparawidget.h"
 
 #include <QLabel>
 
+#include "core/params/parametermanager.h"
+#include "core/params/sysparam.h"
 #include "core/system/globals.h"
+#include "settings/wizardapply.h"
+#include "widgets/tipbox.h"
+#include "widgets/warnbox.h"
 #include "settings/iowidget.h"
 #include "settings/settingshost.h"
 #include "widgets/colorbutton.h"
@@ -51,5 +56,48 @@ void WizardParaWidget::DoChangePage()
 
 void WizardParaWidget::accept()
 {
+    SettingsHost *host = SettingsHost::Instance();
+    if (!SysParamLive || !SysParamEdit) {
+        hide();
+        return;
+    }
+    // The wizard changes service settings: its Confirm asks for the service level as its door did.
+    if (!host->CheckServicePermission())
+        return;
+    host->SetAccessLevel(WizardApply::LoweredAccessLevel(host->AccessLevel(), *SysParamLive));
+    // Normalising an untouched record would count as an edit; only an edited record is normalised.
+    if (!WizardApply::Equal(*SysParamLive, *SysParamEdit))
+        WizardApply::Normalise(*SysParamEdit);
+    if (WizardApply::AlgorithmsOff(*SysParamEdit)) {
+        Ask(TextRow(232), false);
+        return;
+    }
+    if (!WizardApply::Equal(*SysParamLive, *SysParamEdit)) {
+        if (Ask(TextRow(234), true)) {
+            const SysParam old = *SysParamLive;
+            host->InsertRecord(TextRow(235));
+            SysParamEdit->slot[Slot::IoMode] = SysParamEdit->slot[Slot::IoModeChosen];
+            SysParamEdit->DeriveFromIoMode();
+            *SysParamLive = *SysParamEdit;
+            SysParam::Save(SysParamLive, ParameterManager::instance()->ParamQuery());
+            for (int row : WizardApply::RestartNotes(old, *SysParamLive))
+                Ask(TextRow(row), false);
+        } else {
+            *SysParamEdit = *SysParamLive;
+        }
+    }
     hide();
+}
+
+bool WizardParaWidget::Ask(const QString &text, bool question)
+{
+    if (question) {
+        tipbox box(2, nullptr);
+        box.setText(text);
+        return box.exec() == 1;
+    }
+    Warnbox box;
+    box.setText(text);
+    box.exec();
+    return false;
 }

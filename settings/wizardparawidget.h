@@ -20,8 +20,11 @@ public slots:
     // Hides the wizard for the IO signal name screen of the main window.
     void SlotShowCustomIONameWidget();
     void DoChangePage();
+    // The apply: service level, algorithm check, confirmation, log line, live record saved, notes.
     void accept();
 
 private:
+    // A question (true on confirm) or a notice (false).
+    bool Ask(const QString &text, bool question);
     IOWidget *steps_;
 };

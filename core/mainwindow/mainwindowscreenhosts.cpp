@@ -166,6 +166,11 @@ void MainWindowSettingsHost::InsertRecord(const QString &text)
     w_.InsertRecord(text);
 }
 
+void MainWindowSettingsHost::SetAccessLevel(int level)
+{
+    w_.SetAccessLevel(level);
+}
+
 bool MainWindowSettingsHost::CheckServicePermission()
 {
     return w_.CheckServicePermission();

@@ -52,6 +52,7 @@ public:
     QWidget *Window() const override;
     int AccessLevel() const override;
     void InsertRecord(const QString &text) override;
+    void SetAccessLevel(int level) override;
     bool CheckServicePermission() override;
     void ShowWizard() override;
     void ShowIoNames() override;

@@ -14,6 +14,7 @@ public:
     ~FakeSettingsRoadHost() override { Install(nullptr); }
 
     int AccessLevel() const override { return accessLevel; }
+    void SetAccessLevel(int level) override { accessLevel = level; }
     bool CheckServicePermission() override
     {
         ++serviceChecks;
