@@ -41,3 +41,8 @@ void SettingsHost::SetAccessLevel(int level)
 {
     (void)level;
 }
+
+bool SettingsHost::RestartProgram()
+{
+    return false;
+}

@@ -31,4 +31,7 @@ public:
     virtual void ShowIoNames();
     // Whether the first camera view runs the simulated camera (the hardware page then counts none).
     virtual bool FirstCameraSimulated() const;
+    // Closes the stores and starts a new instance of the program; false (stores open again) when the
+    // restart did not start. The built-in host restarts nothing.
+    virtual bool RestartProgram();
 };

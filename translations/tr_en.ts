@@ -1199,4 +1199,46 @@ the update is installed at the next start</translation>
         <translation>The system time could not be set!</translation>
     </message>
 </context>
+<context>
+    <name>ParameterGroupWidget</name>
+    <message>
+        <source>备份</source>
+        <translation>Backup</translation>
+    </message>
+    <message>
+        <source>还原</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>参数组名称无效，请重新输入！</source>
+        <translation>The parameter group name is not allowed, please type another!</translation>
+    </message>
+    <message>
+        <source>参数组备份失败！</source>
+        <translation>The parameter group could not be backed up!</translation>
+    </message>
+    <message>
+        <source>参数组删除失败！</source>
+        <translation>The parameter group could not be deleted!</translation>
+    </message>
+    <message>
+        <source>参数组还原失败，未重启</source>
+        <translation>The parameter group could not be restored, no restart</translation>
+    </message>
+</context>
+<context>
+    <name>VersionDownloadDialog</name>
+    <message>
+        <source>此更新包没有校验值，需要服务级别权限才能下载</source>
+        <translation>This package has no checksum; downloading it needs the service level</translation>
+    </message>
+    <message>
+        <source>此更新包未经校验，确定要下载？</source>
+        <translation>This package is not verified. Download it anyway?</translation>
+    </message>
+</context>
 </TS>

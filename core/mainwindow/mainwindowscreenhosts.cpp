@@ -193,6 +193,11 @@ bool MainWindowSettingsHost::FirstCameraSimulated() const
     return CameraCount > 0 && w_.cammerWidgets[0] && w_.cammerWidgets[0]->IsSimulated();
 }
 
+bool MainWindowSettingsHost::RestartProgram()
+{
+    return w_.RestartProgram();
+}
+
 QWidget *MainWindowResultScreenHost::Window() const
 {
     return &w_;

@@ -57,6 +57,7 @@ public:
     void ShowWizard() override;
     void ShowIoNames() override;
     bool FirstCameraSimulated() const override;
+    bool RestartProgram() override;
 
 private:
     MoJuWizard &w_;
