@@ -124,3 +124,42 @@ void EditorHost::SelectPickerDetect(int position)
 }
 
 void EditorHost::Repaint() {}
+
+CammerData *EditorHost::Camera(int) const
+{
+    return nullptr;
+}
+
+CammerAlgorithm *EditorHost::Engine(int) const
+{
+    return nullptr;
+}
+
+bool EditorHost::LastVerdictNg() const
+{
+    return false;
+}
+
+int EditorHost::PictureState(int, int) const
+{
+    return 0;
+}
+
+void EditorHost::SetPictureState(int, int, int) {}
+
+void EditorHost::ResetRun() {}
+
+void EditorHost::SetCameraMask(int, int) {}
+
+void EditorHost::RunAlgorithm(int, int) {}
+
+void EditorHost::CheckNG(bool) {}
+
+void EditorHost::SetOutput(int, bool) {}
+
+void EditorHost::PublishOutputs() {}
+
+bool EditorHost::AskPassword()
+{
+    return false;
+}

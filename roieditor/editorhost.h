@@ -7,6 +7,8 @@
 
 #include "core/system/hostslot.h"
 
+class CammerAlgorithm;
+class CammerData;
 class CammerWidget;
 class QString;
 
@@ -65,6 +67,27 @@ public:
     virtual void SelectPickerDetect(int position);
     // Repaints the main window.
     virtual void Repaint();
+
+    // Camera c's data (records, masks, templates, verdict, skip flags) and its detection engine; null
+    // when there is no such camera view.
+    virtual CammerData *Camera(int camera) const;
+    virtual CammerAlgorithm *Engine(int camera) const;
+    // The last verdict had an NG camera.
+    virtual bool LastVerdictNg() const;
+    // Picture state of (camera, position): 3 NG picture held, 4 skipped, 5 taken as template, 7 run again.
+    virtual int PictureState(int camera, int position) const;
+    virtual void SetPictureState(int camera, int position, int state);
+    // The cycle's results cleared; the cameras run at position kind `kind` (0 product, 1 cavity); one
+    // camera evaluated at a position; the verdict of the mould decided again.
+    virtual void ResetRun();
+    virtual void SetCameraMask(int kind, int mask);
+    virtual void RunAlgorithm(int camera, int position);
+    virtual void CheckNG(bool clearNg);
+    // An output bit of the IO board wanted on or off, and the wanted word handed to the board.
+    virtual void SetOutput(int index, bool on);
+    virtual void PublishOutputs();
+    // The password box for level 1: true when it was accepted and left an access level above 0.
+    virtual bool AskPassword();
 
 private:
     int editPosition_ = 0;

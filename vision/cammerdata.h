@@ -91,6 +91,9 @@ public:
     int32_t roiValue[RoiSlots] = {};
     std::vector<DefectBoxes> defectBoxes;           // [slot]
     bool trainingPending[MaxPositions] = {};
+    // 1: this camera is left out of the verdict at the position for the current mould (set by the editor,
+    // cleared when the next cycle input arrives in the NG review).
+    unsigned char skipFlags[MaxPositions] = {};
     bool alarmShown[MaxPositions] = {};
     int blinkState = 0;
     bool previewShown = false;

@@ -2,6 +2,8 @@
 #include "core/mainwindow/mainwindowscreenhosts.h"
 
 #include "core/mainwindow/mojuwizard.h"
+#include "widgets/inputbox.h"
+#include "vision/cammeralgorithm.h"
 #include "devices/io/controlport.h"
 #include "roieditor/imagepickform.h"
 #include "settings/customionamewidget.h"
@@ -149,6 +151,71 @@ void MainWindowEditorHost::SelectPickerDetect(int position)
 void MainWindowEditorHost::Repaint()
 {
     w_.update();
+}
+
+CammerData *MainWindowEditorHost::Camera(int camera) const
+{
+    return camera >= 0 && camera < MaxCameras ? w_.cammerWidgets[camera] : nullptr;
+}
+
+CammerAlgorithm *MainWindowEditorHost::Engine(int camera) const
+{
+    CammerWidget *view = camera >= 0 && camera < MaxCameras ? w_.cammerWidgets[camera] : nullptr;
+    return view ? view->engine.get() : nullptr;
+}
+
+bool MainWindowEditorHost::LastVerdictNg() const
+{
+    return w_.lastVerdictNg;
+}
+
+int MainWindowEditorHost::PictureState(int camera, int position) const
+{
+    return w_.PictureState(camera, position);
+}
+
+void MainWindowEditorHost::SetPictureState(int camera, int position, int state)
+{
+    w_.SetPictureState(camera, position, state);
+}
+
+void MainWindowEditorHost::ResetRun()
+{
+    w_.ResetRun();
+}
+
+void MainWindowEditorHost::SetCameraMask(int kind, int mask)
+{
+    if (kind == 0 || kind == 1)
+        w_.pendingCameraMask[kind] = mask;
+}
+
+void MainWindowEditorHost::RunAlgorithm(int camera, int position)
+{
+    w_.RunAlgorithm(camera, position);
+}
+
+void MainWindowEditorHost::CheckNG(bool clearNg)
+{
+    w_.CheckNG(clearNg);
+}
+
+void MainWindowEditorHost::SetOutput(int index, bool on)
+{
+    if (w_.controlPort)
+        w_.controlPort->SetOutput(index, on);
+}
+
+void MainWindowEditorHost::PublishOutputs()
+{
+    if (w_.controlPort)
+        w_.controlPort->PublishOutputs();
+}
+
+bool MainWindowEditorHost::AskPassword()
+{
+    inputbox box(1, nullptr);
+    return box.exec() == QDialog::Accepted && w_.accessLevel != 0;
 }
 
 QWidget *MainWindowSettingsHost::Window() const

@@ -40,6 +40,20 @@ public:
     void SelectPickerDetect(int position) override;
     void Repaint() override;
 
+
+    CammerData *Camera(int camera) const override;
+    CammerAlgorithm *Engine(int camera) const override;
+    bool LastVerdictNg() const override;
+    int PictureState(int camera, int position) const override;
+    void SetPictureState(int camera, int position, int state) override;
+    void ResetRun() override;
+    void SetCameraMask(int kind, int mask) override;
+    void RunAlgorithm(int camera, int position) override;
+    void CheckNG(bool clearNg) override;
+    void SetOutput(int index, bool on) override;
+    void PublishOutputs() override;
+    bool AskPassword() override;
+
 private:
     MoJuWizard &w_;
 };

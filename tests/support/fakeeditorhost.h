@@ -5,6 +5,11 @@
 
 #include <QSet>
 #include <QStringList>
+#include <QVector>
+#include <functional>
+
+#include "core/system/globals.h"
+#include "vision/cammerdata.h"
 
 #include "roieditor/editorhost.h"
 
@@ -56,6 +61,54 @@ public:
     void SelectPickerDetect(int position) override { pickerDetects << position; }
     void Repaint() override { ++repaints; }
 
+    CammerData *Camera(int camera) const override
+    {
+        return camera >= 0 && camera < cameras.size() ? cameras[camera] : nullptr;
+    }
+    CammerAlgorithm *Engine(int camera) const override
+    {
+        return camera >= 0 && camera < engines.size() ? engines[camera] : nullptr;
+    }
+    bool LastVerdictNg() const override { return lastVerdictNg; }
+    int PictureState(int camera, int position) const override { return pictureState[camera][position]; }
+    void SetPictureState(int camera, int position, int state) override { pictureState[camera][position] = state; }
+    void ResetRun() override { calls << QStringLiteral("reset"); }
+    void SetCameraMask(int kind, int mask) override { cameraMask[kind] = mask; }
+    void RunAlgorithm(int camera, int position) override
+    {
+        calls << QStringLiteral("run %1 %2").arg(camera).arg(position);
+        if (onRun)
+            onRun(camera, position);
+    }
+    // The mould is NG when a camera in the cycle's masks is NG (the stand-in of the window's verdict).
+    void CheckNG(bool clearNg) override
+    {
+        calls << QStringLiteral("verdict %1").arg(clearNg ? 1 : 0);
+        lastVerdictNg = false;
+        for (int c = 0; c < cameras.size(); ++c) {
+            if (((cameraMask[0] | cameraMask[1]) & (1 << c)) && !cameras[c]->overallOk)
+                lastVerdictNg = true;
+        }
+    }
+    void SetOutput(int index, bool on) override
+    {
+        calls << QStringLiteral("output %1 %2").arg(index).arg(on ? 1 : 0);
+        if (on)
+            outputs |= 1 << index;
+        else
+            outputs &= ~(1 << index);
+    }
+    void PublishOutputs() override
+    {
+        calls << QStringLiteral("publish");
+        published = outputs;
+    }
+    bool AskPassword() override
+    {
+        ++passwordPrompts;
+        return passwordAccepted;
+    }
+
     bool ngViewAfterReCheck = false;
     int endDrawingCalls = 0;
     int reChecks = 0;
@@ -77,5 +130,16 @@ public:
     bool copyRequest = false;
     QList<int> pickerDetects;
     int repaints = 0;
+    QVector<CammerData *> cameras;
+    QVector<CammerAlgorithm *> engines;
+    std::function<void(int camera, int position)> onRun;
+    bool lastVerdictNg = false;
+    int pictureState[MaxCameras][MaxPositions] = {};
+    int cameraMask[2] = {};
+    int outputs = 0;
+    int published = -1;
+    bool passwordAccepted = true;
+    int passwordPrompts = 0;
+    QStringList calls;
     QStringList records;
 };

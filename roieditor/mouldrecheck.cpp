@@ -1,0 +1,133 @@
+// Re-check and skip of the mould shown in the NG review.
+#include "roieditor/mouldrecheck.h"
+
+#include "core/params/sysparam.h"
+#include "core/params/sysparamslots.h"
+#include "core/system/globals.h"
+#include "roieditor/editorhost.h"
+#include "vision/cammerdata.h"
+
+namespace {
+constexpr int OutputClose = 0;
+constexpr int OutputEjector = 1;
+constexpr int ViewNg = 2;
+constexpr int PictureNgHeld = 3;
+constexpr int PictureSkipped = 4;
+constexpr int PictureRunAgain = 7;
+constexpr int SafetyDoorOpened = 10;
+}  // namespace
+
+int MouldReCheck::Kind(int position, int ioMode)
+{
+    return ioMode == 1 || ioMode == 2 ? (position & 1) : position;
+}
+
+int MouldReCheck::PermissiveOutputs(int kind, const SysParam &param)
+{
+    if (kind == 1)
+        return param.slot[Slot::AlarmCutsClose] == 0 ? 1 << OutputClose : 0;
+    if (kind == 0 && param.slot[Slot::ProductNoEjector] == 0 && param.slot[Slot::ProductNgEjectorPulse] == 0 &&
+        param.slot[Slot::AlarmCutsEjector] == 0)
+        return 1 << OutputEjector;
+    return 0;
+}
+
+int MouldReCheck::NextNgCamera(const EditorHost &host, int start)
+{
+    for (int i = 0; i < CameraCount; ++i) {
+        const int c = (start + i) % CameraCount;
+        const CammerData *data = host.Camera(c);
+        if (data && !data->overallOk)
+            return c;
+    }
+    return start;
+}
+
+void MouldReCheck::Run(EditorHost &host, const SysParam &param, bool liveSource)
+{
+    const int c0 = host.SelectedCamera();
+    const int p = host.CyclePosition();
+    if (p < 0 || p >= MaxPositions)
+        return;
+    host.ResetRun();
+    const int kind = Kind(p, param.slot[Slot::IoMode]);
+    host.SetCameraMask(kind, 0);
+    int mask = 0;
+    QVector<int> cameras;
+    for (int c = 0; c < CameraCount; ++c) {
+        const CammerData *data = host.Camera(c);
+        if (!data || data->skipFlags[p] != 0 || param.slot[Slot::PositionEnabled0 + p] == 0)
+            continue;
+        mask |= 1 << c;
+        cameras.append(c);
+        if (host.PictureState(c, p) == PictureNgHeld)
+            host.SetPictureState(c, p, PictureRunAgain);
+    }
+    host.SetCameraMask(kind, mask);
+    for (int c : cameras)
+        host.RunAlgorithm(c, p);
+    host.CheckNG(true);
+    // Only a mould the verdict passed may let the machine close or eject.
+    if (!host.LastVerdictNg()) {
+        const int outputs = PermissiveOutputs(kind, param);
+        for (int n : {OutputClose, OutputEjector}) {
+            if (outputs & (1 << n))
+                host.SetOutput(n, true);
+        }
+    }
+    host.PublishOutputs();
+    if (host.ViewMode() == ViewNg && liveSource && c0 >= 0 && c0 < CameraCount)
+    {
+        host.SetSelectedCamera(NextNgCamera(host, c0));
+        host.ChangeCamera();
+    }
+}
+
+bool MouldReCheck::Skip(EditorHost &host, const SysParam &param, const Ui &ui,
+                        const std::function<void()> &beforeAccepted, bool liveSource)
+{
+    const bool protectedByPassword =
+        param.slot[Slot::SkipMouldNeedsPassword] != 0 && param.slot[Slot::PasswordOn] == 0;
+    if (protectedByPassword ? !ui.password() : host.CheckPermission() == 0)
+        return false;
+    if (param.slot[Slot::AlarmClearNeedsDoor] != 0 && StatusFlags[SafetyDoorOpened] == 0) {
+        ui.warn(TextRow(195));
+        return false;
+    }
+    const int p = host.CyclePosition();
+    if (p < 0 || p >= MaxPositions)
+        return false;
+    const int camera = host.SelectedCamera();
+    if (camera >= CameraCount) {
+        if (!ui.confirm(TextRow(102)))
+            return false;
+        if (beforeAccepted)
+            beforeAccepted();
+        host.ResetRun();
+        for (int c = 0; c < CameraCount; ++c) {
+            if (host.PictureState(c, p) == PictureNgHeld)
+                host.SetPictureState(c, p, PictureSkipped);
+        }
+        // With the cycle's results cleared the mould passes; the verdict sets its outputs.
+        host.CheckNG(true);
+        host.InsertRecord(TextRow(103));
+        return true;
+    }
+    CammerData *data = camera >= 0 ? host.Camera(camera) : nullptr;
+    if (!data)
+        return false;
+    if (data->overallOk && host.LastVerdictNg()) {
+        ui.warn(TextRow(107));
+        return false;
+    }
+    if (!ui.confirm(TextRow(105).arg(camera + 1)))
+        return false;
+    data->skipFlags[p] = 1;
+    if (host.PictureState(camera, p) == PictureNgHeld)
+        host.SetPictureState(camera, p, PictureSkipped);
+    host.InsertRecord(TextRow(106).arg(camera + 1));
+    if (beforeAccepted)
+        beforeAccepted();
+    Run(host, param, liveSource);
+    return true;
+}

@@ -1,0 +1,46 @@
+// Re-checking the mould in the NG review and passing it over, decided without a screen: which cameras
+// run again, the picture states, the camera shown afterwards, and the permissive outputs (mould close
+// allowed, ejector allowed), which are switched on only after the re-detection's verdict passed the
+// mould, never before it.
+#pragma once
+
+#include <functional>
+
+#include <QString>
+
+class EditorHost;
+class SysParam;
+
+class MouldReCheck
+{
+public:
+    // The operator's side of a skip: the password box (true: accepted with an access level above 0),
+    // a warning and a two-button question (true on confirm).
+    struct Ui
+    {
+        std::function<bool()> password;
+        std::function<void(const QString &)> warn;
+        std::function<bool(const QString &)> confirm;
+    };
+
+    // Position kind of position p: p & 1 in IO modes 1 and 2, p itself in IO mode 0 (0 product, 1 cavity).
+    static int Kind(int position, int ioMode);
+    // The outputs to switch on after a passed re-check at kind `kind`: bit 0 mould close allowed (cavity,
+    // unless the alarm cuts mould close), bit 1 ejector allowed (product, when the product neither stops
+    // driving the ejector, pulses it on NG nor has the alarm cut it).
+    static int PermissiveOutputs(int kind, const SysParam &param);
+    // The camera shown after a re-check in the NG review: the first NG camera from `start` on, cyclically;
+    // `start` when none is NG.
+    static int NextNgCamera(const EditorHost &host, int start);
+
+    // Runs detection again at the cycle position on every enabled camera not skipped there, lets the
+    // window decide the verdict, then switches the permissive outputs on when the mould passed.
+    // `liveSource`: the editor shows the live frames (the NG camera is then brought forward).
+    static void Run(EditorHost &host, const SysParam &param, bool liveSource);
+
+    // Skipping the mould for the shown camera, or accepting it for all cameras. `beforeAccepted` runs
+    // once the operator has confirmed (the column saves pending edits there). True when the mould was
+    // skipped or accepted.
+    static bool Skip(EditorHost &host, const SysParam &param, const Ui &ui, const std::function<void()> &beforeAccepted,
+                     bool liveSource);
+};
