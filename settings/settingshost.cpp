@@ -8,41 +8,36 @@ SettingsHost::~SettingsHost()
     Forget(this);
 }
 
-QWidget *SettingsHost::Window() const
-{
-    return nullptr;
-}
-
-int SettingsHost::AccessLevel() const
-{
-    return 0;
-}
-
-void SettingsHost::InsertRecord(const QString &text)
-{
-    (void)text;
-}
-
-bool SettingsHost::CheckServicePermission()
-{
-    return AccessLevel() == 2;
-}
-
+QWidget *SettingsHost::Window() const { return nullptr; }
+int SettingsHost::AccessLevel() const { return 0; }
+bool SettingsHost::CheckServicePermission() { return AccessLevel() == 2; }
+void SettingsHost::InsertRecord(const QString &) {}
+void SettingsHost::ClearRecord() {}
+CameraLink *SettingsHost::CameraView(int) const { return nullptr; }
+bool SettingsHost::CameraIsThermal(int) const { return false; }
+int SettingsHost::SelectedCamera() const { return 0; }
+void SettingsHost::SetSelectedCamera(int) {}
+void SettingsHost::ChangeCammer() {}
+void SettingsHost::RepaintCameras() {}
+void SettingsHost::OneKeyExposure(int) {}
+void SettingsHost::ApplyFrameRate() {}
+void SettingsHost::ApplyCameraEnable() {}
+void SettingsHost::InitLocate(int, int) {}
+void SettingsHost::InitRegister(int, int) {}
+void SettingsHost::Train(int, int) {}
+void SettingsHost::CopyCavityParams(int) {}
+void SettingsHost::SetMouldSide(int) {}
+bool SettingsHost::SaveAllAsTestImages() const { return false; }
+void SettingsHost::SetSaveAllAsTestImages(bool) {}
+bool SettingsHost::SaveLiveRecord() { return false; }
+void SettingsHost::ClearCounters(bool) {}
+void SettingsHost::FlushAll() {}
+bool SettingsHost::Reboot() { return false; }
+bool SettingsHost::PowerOff() { return false; }
+void SettingsHost::CloseCameras() {}
+void SettingsHost::ExitProgram(int) {}
 void SettingsHost::ShowWizard() {}
-
 void SettingsHost::ShowIoNames() {}
-
-bool SettingsHost::FirstCameraSimulated() const
-{
-    return false;
-}
-
-void SettingsHost::SetAccessLevel(int level)
-{
-    (void)level;
-}
-
-bool SettingsHost::RestartProgram()
-{
-    return false;
-}
+bool SettingsHost::FirstCameraSimulated() const { return false; }
+void SettingsHost::SetAccessLevel(int) {}
+bool SettingsHost::RestartProgram() { return false; }

@@ -1,10 +1,12 @@
 // What the settings screens (dialog, wizard, IO names, camera order, hardware and help pages) need of the
-// main window: its widget, the access level and the operator log. The main window installs its host;
-// until then a built-in host answers (no window, no access, lines dropped), so the screens also work alone.
+// main window: its widget, the access level, the operator log, the camera views, the counters and the
+// closing actions. The main window installs its host; until then a built-in host answers (no window, no
+// access, no cameras, lines dropped, nothing closed or restarted), so the screens also work alone.
 #pragma once
 
 #include "core/system/hostslot.h"
 
+class CameraLink;
 class QString;
 class QWidget;
 
@@ -21,11 +23,10 @@ public:
     // 0 none, 1 operator, 2 service.
     virtual int AccessLevel() const;
     virtual void SetAccessLevel(int level);
-    // One line of the operator log.
-    virtual void InsertRecord(const QString &text);
-
     // True at the service level, after the password box when needed.
     virtual bool CheckServicePermission();
+    // One line of the operator log; ClearRecord empties today's log.
+    virtual void InsertRecord(const QString &text);
     // The settings road between the main window's hidden screens: the wizard and the IO signal names.
     virtual void ShowWizard();
     virtual void ShowIoNames();
@@ -34,4 +35,44 @@ public:
     // Closes the stores and starts a new instance of the program; false (stores open again) when the
     // restart did not start. The built-in host restarts nothing.
     virtual bool RestartProgram();
+    virtual void ClearRecord();
+
+    // Camera views: the view of camera c (null when there is none), whether its camera is thermal, the
+    // selected camera (CameraCount = all) and the re-layout after a change of it, repainting.
+    virtual CameraLink *CameraView(int camera) const;
+    virtual bool CameraIsThermal(int camera) const;
+    virtual int SelectedCamera() const;
+    virtual void SetSelectedCamera(int camera);
+    virtual void ChangeCammer();
+    virtual void RepaintCameras();
+    // The one-key automatic exposure of camera c's driver.
+    virtual void OneKeyExposure(int camera);
+
+    // After a confirmed apply: frame rate and enable switches of the live record, and the detection
+    // engine of camera c at position k prepared again.
+    virtual void ApplyFrameRate();
+    virtual void ApplyCameraEnable();
+    virtual void InitLocate(int camera, int position);
+    virtual void InitRegister(int camera, int position);
+    virtual void Train(int camera, int position);
+    // The cavity ROIs follow the product ROIs and the camera's record is saved.
+    virtual void CopyCavityParams(int camera);
+    // Mould side of the two-mould IO modes (1 left, 0 right).
+    virtual void SetMouldSide(int side);
+    // The switch that keeps every evaluated frame as a test image.
+    virtual bool SaveAllAsTestImages() const;
+    virtual void SetSaveAllAsTestImages(bool on);
+
+    // Saves the live record to PARAM.db; false when the save failed.
+    virtual bool SaveLiveRecord();
+    // Production counters zeroed (and published to the Modbus registers when `publish`), then "count.txt".
+    virtual void ClearCounters(bool publish);
+
+    // Closing: the stores closed; then reboot or power off, which on failure reopen the stores, tell the
+    // operator and answer false; the cameras closed before an exit; the process ended.
+    virtual void FlushAll();
+    virtual bool Reboot();
+    virtual bool PowerOff();
+    virtual void CloseCameras();
+    virtual void ExitProgram(int status);
 };

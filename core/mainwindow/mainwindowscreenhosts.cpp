@@ -11,6 +11,18 @@
 #include "vision/camerawgtbox.h"
 #include "vision/cammerwidget.h"
 
+#include <QDebug>
+
+#include "core/params/parametermanager.h"
+#include "core/params/sysparam.h"
+#include "core/plant/databaseflush.h"
+#include "core/system/boardhelpers.h"
+#include "devices/cameras/camerainterface.h"
+#include "devices/cameras/cameratype.h"
+#include "vision/cammeralgorithm.h"
+#include "vision/cammerwidget.h"
+#include "widgets/warnbox.h"
+
 void MainWindowEditorHost::EndDrawing()
 {
     w_.drawMode = 0;
@@ -228,11 +240,6 @@ int MainWindowSettingsHost::AccessLevel() const
     return w_.AccessLevel();
 }
 
-void MainWindowSettingsHost::InsertRecord(const QString &text)
-{
-    w_.InsertRecord(text);
-}
-
 void MainWindowSettingsHost::SetAccessLevel(int level)
 {
     w_.SetAccessLevel(level);
@@ -241,6 +248,11 @@ void MainWindowSettingsHost::SetAccessLevel(int level)
 bool MainWindowSettingsHost::CheckServicePermission()
 {
     return w_.CheckServicePermission();
+}
+
+void MainWindowSettingsHost::InsertRecord(const QString &text)
+{
+    w_.InsertRecord(text);
 }
 
 void MainWindowSettingsHost::ShowWizard()
@@ -263,6 +275,151 @@ bool MainWindowSettingsHost::FirstCameraSimulated() const
 bool MainWindowSettingsHost::RestartProgram()
 {
     return w_.RestartProgram();
+}
+
+void MainWindowSettingsHost::ClearRecord()
+{
+    w_.ClearRecord();
+}
+
+CameraLink *MainWindowSettingsHost::CameraView(int camera) const
+{
+    if (camera < 0 || camera >= MaxCameras || camera >= CameraCount)
+        return nullptr;
+    return w_.cammerWidgets[camera];
+}
+
+bool MainWindowSettingsHost::CameraIsThermal(int camera) const
+{
+    CameraLink *view = CameraView(camera);
+    return view && view->camera && (view->camera->GetCameraKind() & CAMERA_THERMAL) != 0;
+}
+
+int MainWindowSettingsHost::SelectedCamera() const
+{
+    return w_.selectedCamera;
+}
+
+void MainWindowSettingsHost::SetSelectedCamera(int camera)
+{
+    w_.selectedCamera = camera;
+}
+
+void MainWindowSettingsHost::ChangeCammer()
+{
+    w_.ChangeCammer();
+}
+
+void MainWindowSettingsHost::RepaintCameras()
+{
+    for (int c = 0; c < CameraCount && c < MaxCameras; ++c) {
+        if (w_.cammerWidgets[c])
+            w_.cammerWidgets[c]->update();
+    }
+}
+
+void MainWindowSettingsHost::OneKeyExposure(int camera)
+{
+    CameraLink *view = CameraView(camera);
+    if (view && view->camera)
+        view->camera->SetAutoExposure(true);
+}
+
+void MainWindowSettingsHost::ApplyFrameRate()
+{
+    w_.ApplyFrameRate();
+}
+
+void MainWindowSettingsHost::ApplyCameraEnable()
+{
+    w_.ApplyCameraEnable();
+}
+
+void MainWindowSettingsHost::InitLocate(int camera, int position)
+{
+    if (CameraView(camera) && w_.cammerWidgets[camera]->engine)
+        w_.cammerWidgets[camera]->engine->InitLocate(position);
+}
+
+void MainWindowSettingsHost::InitRegister(int camera, int position)
+{
+    if (CameraView(camera) && w_.cammerWidgets[camera]->engine)
+        w_.cammerWidgets[camera]->engine->InitRegister(position);
+}
+
+void MainWindowSettingsHost::Train(int camera, int position)
+{
+    if (CameraView(camera) && w_.cammerWidgets[camera]->engine)
+        w_.cammerWidgets[camera]->engine->Train(position);
+}
+
+void MainWindowSettingsHost::CopyCavityParams(int camera)
+{
+    if (!CameraView(camera))
+        return;
+    CammerWidget *view = w_.cammerWidgets[camera];
+    view->CopyPara();
+    if (!view->liveRecord.SaveToDB(ParameterManager::instance()->ParamQuery()))
+        qWarning() << "camera record of camera" << camera + 1 << "not saved after the settings apply";
+}
+
+void MainWindowSettingsHost::SetMouldSide(int side)
+{
+    w_.side = side;
+}
+
+bool MainWindowSettingsHost::SaveAllAsTestImages() const
+{
+    return w_.saveAllFrames;
+}
+
+void MainWindowSettingsHost::SetSaveAllAsTestImages(bool on)
+{
+    w_.saveAllFrames = on;
+}
+
+bool MainWindowSettingsHost::SaveLiveRecord()
+{
+    return SysParamLive && SysParam::Save(SysParamLive, ParameterManager::instance()->ParamQuery());
+}
+
+void MainWindowSettingsHost::ClearCounters(bool publish)
+{
+    w_.counters.Clear();
+    if (publish)
+        w_.WriteCountsToModbus();
+    w_.CountWrite();
+}
+
+void MainWindowSettingsHost::FlushAll()
+{
+    w_.FLushAll();
+}
+
+bool MainWindowSettingsHost::Reboot()
+{
+    if (RebootAfterFlush(ParameterManager::instance(), w_.operatorLog()))
+        return true;
+    Warnbox::ShowModal(QObject::tr("重启失败，数据库已重新打开"));
+    return false;
+}
+
+bool MainWindowSettingsHost::PowerOff()
+{
+    if (PowerOffAfterFlush(ParameterManager::instance(), w_.operatorLog()))
+        return true;
+    Warnbox::ShowModal(QObject::tr("关机失败，数据库已重新打开"));
+    return false;
+}
+
+void MainWindowSettingsHost::CloseCameras()
+{
+    w_.CloseCameras();
+}
+
+void MainWindowSettingsHost::ExitProgram(int status)
+{
+    SleepAndExit(status);
 }
 
 QWidget *MainWindowResultScreenHost::Window() const

@@ -65,13 +65,37 @@ public:
 
     QWidget *Window() const override;
     int AccessLevel() const override;
-    void InsertRecord(const QString &text) override;
     void SetAccessLevel(int level) override;
     bool CheckServicePermission() override;
+    void InsertRecord(const QString &text) override;
     void ShowWizard() override;
     void ShowIoNames() override;
     bool FirstCameraSimulated() const override;
     bool RestartProgram() override;
+    void ClearRecord() override;
+    CameraLink *CameraView(int camera) const override;
+    bool CameraIsThermal(int camera) const override;
+    int SelectedCamera() const override;
+    void SetSelectedCamera(int camera) override;
+    void ChangeCammer() override;
+    void RepaintCameras() override;
+    void OneKeyExposure(int camera) override;
+    void ApplyFrameRate() override;
+    void ApplyCameraEnable() override;
+    void InitLocate(int camera, int position) override;
+    void InitRegister(int camera, int position) override;
+    void Train(int camera, int position) override;
+    void CopyCavityParams(int camera) override;
+    void SetMouldSide(int side) override;
+    bool SaveAllAsTestImages() const override;
+    void SetSaveAllAsTestImages(bool on) override;
+    bool SaveLiveRecord() override;
+    void ClearCounters(bool publish) override;
+    void FlushAll() override;
+    bool Reboot() override;
+    bool PowerOff() override;
+    void CloseCameras() override;
+    void ExitProgram(int status) override;
 
 private:
     MoJuWizard &w_;

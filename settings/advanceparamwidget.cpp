@@ -1,0 +1,283 @@
+// Advance tab.
+#include "settings/advanceparamwidget.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "core/params/sysparam.h"
+#include "core/system/globals.h"
+#include "settings/passwordchange.h"
+#include "settings/settingshost.h"
+#include "settings/settingslayout.h"
+#include "settings/settingsmaintenance.h"
+#include "settings/systemparamdialog.h"
+#include "widgets/checkbox.h"
+#include "widgets/colorbutton.h"
+#include "widgets/combobox.h"
+#include "widgets/edit.h"
+#include "widgets/editbox.h"
+#include "widgets/modifytimewidget.h"
+#include "widgets/stylehelpers.h"
+
+namespace {
+const int FieldSlots[9] = {174, 140, 200, 215, 138, 141, 135, 136, 137};
+// -1: the main window's "save all as test images" switch.
+const int SwitchSlots[11] = {203, 201, 161, 162, 163, -1, 175, 176, 172, 177, 202};
+const char *const GroupFolder = "./paraGroup";
+}  // namespace
+
+AdvanceParamWidget::AdvanceParamWidget(SystemParamDialog *dialog) : TabParamWidget(dialog), dialog_(dialog)
+{
+    const QString s = TextRow(540);
+    fields_[0] = new EditBox(1, 8000, this, TextRow(213));
+    fields_[1] = new EditBox(0, 4, this, TextRow(188));
+    fields_[2] = new EditBox(1, 20, this, TextRow(181));
+    fields_[3] = new EditBox(0, 180, this, TextRow(403));
+    fields_[4] = new EditBox(30, 9999, this, TextRow(243), s);
+    fields_[4]->SetZeroAllowed(true);
+    fields_[5] = new EditBox(0, 1000, this, TextRow(189), s);
+    fields_[6] = new EditBox(1, 100, this, TextRow(185));
+    fields_[7] = new EditBox(0, 500, this, TextRow(186));
+    fields_[8] = new EditBox(0, 500, this, TextRow(187));
+
+    groupName_ = new Edit(6, this);
+    groupName_->setFixedSize(150, 50);
+    groupName_->setFont(QFont(QStringLiteral("SimHei"), 25));
+    groups_ = SettingsLayout::Combo({}, this);
+    auto groupButton = [this](int row, const char *name) {
+        auto *b = new ColorButton(TextRow(row), this, 0);
+        b->setObjectName(QLatin1String(name));
+        b->setFixedSize(150, 50);
+        return b;
+    };
+    ColorButton *backup = groupButton(182, "pCButtonBackup");
+    ColorButton *restore = groupButton(183, "pCButtonRestore");
+    ColorButton *remove = groupButton(184, "pCButtonDelete");
+    auto *groupRow = new QHBoxLayout;
+    groupRow->setSpacing(10);
+    groupRow->setContentsMargins(30, 0, 0, 0);
+    for (QWidget *w : std::initializer_list<QWidget *>{groupName_, groups_, backup, restore, remove})
+        groupRow->addWidget(w);
+    groupRow->addStretch();
+
+    auto *left = new QVBoxLayout;
+    left->addWidget(SettingsLayout::Heading(tr("参数组"), this));
+    left->addLayout(groupRow);
+    left->addWidget(SettingsLayout::Heading(tr("参数编辑"), this));
+    for (EditBox *f : fields_)
+        left->addWidget(f);
+    left->addStretch();
+
+    const QString switchTexts[11] = {TextRow(254), TextRow(272), TextRow(194), TextRow(341),
+                                     TextRow(556), TextRow(201), TextRow(457), TextRow(470),
+                                     TextRow(554), TextRow(558), TextRow(579)};
+    auto *column = new QVBoxLayout;
+    column->setSpacing(20);
+    column->setContentsMargins(40, 0, 10, 0);
+    column->addWidget(SettingsLayout::Heading(tr("参数开关"), this));
+    auto *switchGrid = new QGridLayout;
+    switchGrid->setVerticalSpacing(20);
+    for (int i = 0; i < 11; ++i) {
+        switches_[i] = new CheckBox(this, switchTexts[i]);
+        switchGrid->addWidget(switches_[i], i % 6, i / 6);
+    }
+    column->addLayout(switchGrid);
+
+    auto *passwordBox = new QWidget(this);
+    passwordBox->setObjectName(QStringLiteral("passwordManager"));
+    passwordBox->setFixedHeight(80);
+    passwordBox->setStyleSheet(QStringLiteral("QWidget#passwordManager{border: 1px solid #707070}"));
+    auto passwordEdit = [passwordBox] {
+        auto *e = new Edit(9, passwordBox);
+        e->setFixedSize(160, 50);
+        e->SetAppendDigits(true);
+        e->setEchoMode(QLineEdit::Password);
+        return e;
+    };
+    oldPassword_ = passwordEdit();
+    password_ = passwordEdit();
+    confirm_ = passwordEdit();
+    auto *change = new ColorButton(TextRow(171), passwordBox, 0);
+    change->setFixedSize(150, 50);
+    auto *passwordRow = new QHBoxLayout(passwordBox);
+    const QString passwordLabels[3] = {tr("旧密码"), tr("新密码"), tr("确认密码")};
+    Edit *passwordEdits[3] = {oldPassword_, password_, confirm_};
+    for (int i = 0; i < 3; ++i) {
+        auto *label = new QLabel(passwordLabels[i], passwordBox);
+        label->setFixedHeight(40);
+        passwordRow->addWidget(label);
+        passwordRow->addWidget(passwordEdits[i]);
+    }
+    passwordRow->addWidget(change);
+    column->addWidget(passwordBox);
+
+    auto button = [this](int row, const char *name) {
+        auto *b = new ColorButton(TextRow(row), this, 0);
+        b->setObjectName(QLatin1String(name));
+        b->setFixedSize(150, 50);
+        return b;
+    };
+    ColorButton *exportData = button(326, "pCButtonExportData");
+    ColorButton *update = button(325, "pCButtonUpdateApp");
+    ColorButton *exitButton = button(210, "pCButtonExit");
+    ColorButton *modifyTime = button(401, "pBtnModifyTime");
+    ColorButton *calibrate = button(458, "pBtnCalibrateTouch");
+    ColorButton *factory = button(551, "pCButtonResoryFactorySet");
+    ColorButton *version = button(615, "pCButtonVersionLibrary");
+    auto *buttonRow = new QHBoxLayout;
+    buttonRow->setSpacing(10);
+    buttonRow->setContentsMargins(20, 0, 0, 0);
+    for (ColorButton *b : {exportData, update, exitButton, modifyTime, calibrate})
+        buttonRow->addWidget(b);
+    buttonRow->addStretch();
+    auto *lastRow = new QHBoxLayout;
+    lastRow->addSpacing(29);
+    lastRow->setSpacing(18);
+    lastRow->addWidget(factory);
+    lastRow->addWidget(version);
+    lastRow->addStretch();
+
+    auto *right = new QVBoxLayout;
+    right->addLayout(column);
+    right->addLayout(buttonRow);
+    right->addLayout(lastRow);
+    right->addStretch();
+
+    auto *layout = new QHBoxLayout(this);
+    layout->setSpacing(26);
+    layout->addLayout(left, 1);
+    layout->addLayout(right, 1);
+
+    connect(exitButton, &QPushButton::clicked, this, &AdvanceParamWidget::SlotExit);
+    connect(modifyTime, &QPushButton::clicked, this, &AdvanceParamWidget::SlotModifyTime);
+    connect(calibrate, &QPushButton::clicked, this, &AdvanceParamWidget::SlotCalibration);
+    connect(change, &QPushButton::clicked, this, &AdvanceParamWidget::ChangePwd);
+    connect(groups_, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            [this](int) { groupName_->setText(groups_->currentText()); });
+
+    const struct { ColorButton *button; const char *icon; } icons[] = {
+        {backup, ":/Backup.png"}, {restore, ":/Restore.png"}, {remove, ":/Delete.png"},
+        {exportData, ":/Export.png"}, {update, ":/Update.png"}, {exitButton, ":/Shutoff.png"},
+        {modifyTime, ":/ModifyTime.png"}, {calibrate, ":/Calibrate.png"}, {factory, ":/Reset.png"},
+        {version, ":/Version.png"}};
+    QString sheet;
+    for (const auto &icon : icons)
+        sheet += SettingsLayout::IconButtonRule(icon.button->objectName(), QLatin1String(icon.icon), 20, 5);
+    ApplyBaseStyleSheet(this, sheet);
+}
+
+EditBox *AdvanceParamWidget::field(int slot) const
+{
+    for (int i = 0; i < 9; ++i) {
+        if (FieldSlots[i] == slot)
+            return fields_[i];
+    }
+    return nullptr;
+}
+
+CheckBox *AdvanceParamWidget::switchFor(int slot) const
+{
+    for (int i = 0; i < 11; ++i) {
+        if (SwitchSlots[i] == slot)
+            return switches_[i];
+    }
+    return nullptr;
+}
+
+void AdvanceParamWidget::RefillGroups()
+{
+    const bool blocked = groups_->blockSignals(true);
+    groups_->clear();
+    const QStringList names = groupFolder_.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    for (int i = 0; i < names.size(); ++i)
+        groups_->addItem(names.at(i), i);
+    groups_->setCurrentIndex(-1);
+    groups_->blockSignals(blocked);
+}
+
+void AdvanceParamWidget::LoadFromRecord()
+{
+    const SysParam &r = *SysParamEdit;
+    for (int i = 0; i < 9; ++i)
+        fields_[i]->setValue(r.slot[FieldSlots[i]]);
+    for (int i = 0; i < 11; ++i) {
+        const int slot = SwitchSlots[i];
+        switches_[i]->setChecked(slot < 0 ? SettingsHost::Instance()->SaveAllAsTestImages() : r.slot[slot] != 0);
+    }
+    groupFolder_.setPath(QLatin1String(GroupFolder));
+    if (!groupFolder_.exists())
+        QDir().mkpath(QLatin1String(GroupFolder));
+    RefillGroups();
+}
+
+void AdvanceParamWidget::StoreToRecord()
+{
+    SysParam &r = *SysParamEdit;
+    for (int i = 0; i < 9; ++i)
+        r.slot[FieldSlots[i]] = fields_[i]->value();
+    for (int i = 0; i < 11; ++i) {
+        const int slot = SwitchSlots[i];
+        const bool on = switches_[i]->isChecked();
+        if (slot < 0)
+            SettingsHost::Instance()->SetSaveAllAsTestImages(on);
+        else
+            r.slot[slot] = on ? 1 : 0;
+    }
+}
+
+void AdvanceParamWidget::SlotExit()
+{
+    SettingsMaintenance::Exit(
+        [this] {
+            dialog_->StoreAllTabs();
+            dialog_->ApplyParams();
+        },
+        true);
+}
+
+void AdvanceParamWidget::SlotModifyTime()
+{
+    if (!SettingsHost::Instance()->CheckServicePermission())
+        return;
+    auto *picker = new modifyTimeWidget(nullptr);
+    picker->setAttribute(Qt::WA_DeleteOnClose);
+    if (QWidget *window = SettingsHost::Instance()->Window())
+        picker->move(window->geometry().center() - picker->rect().center());
+    picker->setWindowModality(Qt::WindowModal);
+    connect(picker, &modifyTimeWidget::sendModifyTime, this, &AdvanceParamWidget::ModifyTimeChosen);
+    picker->show();
+}
+
+void AdvanceParamWidget::ModifyTimeChosen(const QDateTime &time)
+{
+    SettingsMaintenance::SetClockAndRestart(time, [this] {
+        dialog_->StoreAllTabs();
+        dialog_->ApplyParams();
+    });
+}
+
+void AdvanceParamWidget::SlotCalibration()
+{
+    // The application outlives the dialog, which may be closed before the calibration ends.
+    SettingsMaintenance::Calibrate(qApp);
+}
+
+void AdvanceParamWidget::ChangePwd()
+{
+    if (!SettingsHost::Instance()->CheckServicePermission())
+        return;
+    const PasswordChange::Result result =
+        PasswordChange::Check(*SysParamLive, oldPassword_->text(), password_->text(), confirm_->text());
+    if (result != PasswordChange::Ok) {
+        SettingsMaintenance::Warn(PasswordChange::RefusalText(result));
+        return;
+    }
+    PasswordChange::Store(*SysParamEdit, password_->text());
+    SettingsMaintenance::Notice(TextRow(279));
+    oldPassword_->clear();
+    password_->clear();
+    confirm_->clear();
+}

@@ -1,0 +1,59 @@
+// The advance tab of the settings dialog: nine detection and display values, eleven switches (and the main
+// window's "save all as test images" switch), the password change and the maintenance buttons (parameter
+// groups, export, updates, exit, clock, touch calibration, factory restore, update download).
+#pragma once
+
+#include <QDir>
+
+#include "settings/tabparamwidget.h"
+
+class CheckBox;
+class ColorButton;
+class ComboBox;
+class Edit;
+class EditBox;
+class SystemParamDialog;
+
+class AdvanceParamWidget : public TabParamWidget
+{
+    Q_OBJECT
+public:
+    // Index of the "save all as test images" switch among the switches.
+    static constexpr int SaveAllIndex = 5;
+
+    explicit AdvanceParamWidget(SystemParamDialog *dialog);
+
+    void LoadFromRecord() override;
+    void StoreToRecord() override;
+
+    EditBox *field(int slot) const;
+    CheckBox *switchFor(int slot) const;
+    CheckBox *saveAllSwitch() const { return switches_[SaveAllIndex]; }
+    Edit *oldPasswordField() const { return oldPassword_; }
+    Edit *passwordField() const { return password_; }
+    Edit *confirmField() const { return confirm_; }
+    Edit *groupNameField() const { return groupName_; }
+    ComboBox *groupCombo() const { return groups_; }
+    const QDir &groupFolder() const { return groupFolder_; }
+
+public slots:
+    void SlotExit();
+    void SlotModifyTime();
+    void SlotCalibration();
+    void ChangePwd();
+    // The clock chosen in the clock widget.
+    void ModifyTimeChosen(const QDateTime &time);
+
+private:
+    void RefillGroups();
+
+    SystemParamDialog *dialog_;
+    QDir groupFolder_;
+    EditBox *fields_[9];
+    CheckBox *switches_[11];
+    Edit *groupName_;
+    ComboBox *groups_;
+    Edit *oldPassword_;
+    Edit *password_;
+    Edit *confirm_;
+};

@@ -1,0 +1,16 @@
+// The one operator-log line of a settings apply: the heading, then one piece per changed item in a fixed
+// order (numbers with their old and new values, switches with their new state, camera values per camera),
+// and the password notice last. Written by the settings dialog and the settings wizard alike.
+#pragma once
+
+#include <QString>
+
+class SysParam;
+
+class SettingsChangeLine
+{
+public:
+    // The line for the change from `before` (live) to `after` (working), in the current language; the
+    // heading alone when no named item changed. The password itself never appears.
+    static QString Build(const SysParam &before, const SysParam &after);
+};

@@ -1,0 +1,23 @@
+// Small building helpers shared by the settings tabs: the blue section heading, a labelled combo box and
+// an icon button rule of the tabs' style sheets.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class ComboBox;
+class QLabel;
+class QWidget;
+
+class SettingsLayout
+{
+public:
+    // "· " + heading, 50 pixels high, in the settings blue.
+    static QLabel *Heading(const QString &text, QWidget *parent);
+    // A 150 x 50 combo box with the items (data = index), font "SimHei" 17 and rows of 50 pixels.
+    static ComboBox *Combo(const QStringList &items, QWidget *parent);
+    // The icon button rule of a tab's style sheet.
+    static QString IconButtonRule(const QString &objectName, const QString &icon, int paddingLeft, int paddingRight);
+    // The combo's entry whose data is `value`, else the first.
+    static void SelectValue(ComboBox *combo, int value);
+};

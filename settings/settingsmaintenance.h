@@ -1,0 +1,43 @@
+// The maintenance actions of the settings screens that end the program or the machine (shut down, exit,
+// clock, touch calibration) and the boxes they ask with. Each saves the settings, logs, closes the stores
+// and only then asks the host to reboot or power off; a failure of the clock or of a save is shown and
+// stops the action.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+class QObject;
+class QWidget;
+
+class SettingsMaintenance
+{
+public:
+    // Stores and applies the screen the action was started from (empty: nothing to apply).
+    using ApplyScreen = std::function<void()>;
+
+    // A two-button question; true when confirmed.
+    static bool Ask(const QString &text, QWidget *parent = nullptr);
+    // A one-button notice, waited for.
+    static void Notice(const QString &text, QWidget *parent = nullptr);
+    // A warning box, waited for.
+    static void Warn(const QString &text, QWidget *parent = nullptr);
+
+    // Saves the live record to PARAM.db; a failure is shown, logged and answered false.
+    static bool SaveLiveRecord();
+
+    // Power question, apply, save, log, close the stores, then restart or power off as the operator says.
+    static void ShutDown(const ApplyScreen &apply);
+    // Exit question (service level), log, apply, save, notice, cameras closed when asked, process end.
+    static void Exit(const ApplyScreen &apply, bool closeCameras);
+    // Restart question, the clock set (its failure shown, nothing further), apply, save, log, restart.
+    static void SetClockAndRestart(const QDateTime &time, const ApplyScreen &apply);
+    // Runs the calibration program (the installation setting "calibration/program", "./tsc" by default)
+    // in a worker thread with a time limit, then closes the stores and restarts. `context` receives the
+    // end; the call returns at once. False when the service level is refused.
+    static bool Calibrate(QObject *context);
+    // The calibration program and its time limit.
+    static QString CalibrationProgram();
+    static constexpr int CalibrationTimeoutMs = 10 * 60 * 1000;
+};
