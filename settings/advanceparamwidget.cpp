@@ -64,6 +64,7 @@ AdvanceParamWidget::AdvanceParamWidget(SystemParamDialog *dialog) : TabParamWidg
     groupRow->addStretch();
 
     auto *left = new QVBoxLayout;
+    left->setSpacing(2);
     left->addWidget(SettingsLayout::Heading(tr("参数组"), this));
     left->addLayout(groupRow);
     left->addWidget(SettingsLayout::Heading(tr("参数编辑"), this));
@@ -92,7 +93,7 @@ AdvanceParamWidget::AdvanceParamWidget(SystemParamDialog *dialog) : TabParamWidg
     passwordBox->setStyleSheet(QStringLiteral("QWidget#passwordManager{border: 1px solid #707070}"));
     auto passwordEdit = [passwordBox] {
         auto *e = new Edit(9, passwordBox);
-        e->setFixedSize(160, 50);
+        e->setFixedSize(120, 50);
         e->SetAppendDigits(true);
         e->setEchoMode(QLineEdit::Password);
         return e;
@@ -108,6 +109,7 @@ AdvanceParamWidget::AdvanceParamWidget(SystemParamDialog *dialog) : TabParamWidg
     for (int i = 0; i < 3; ++i) {
         auto *label = new QLabel(passwordLabels[i], passwordBox);
         label->setFixedHeight(40);
+        label->setMinimumWidth(label->sizeHint().width());
         passwordRow->addWidget(label);
         passwordRow->addWidget(passwordEdits[i]);
     }

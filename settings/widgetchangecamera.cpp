@@ -51,6 +51,7 @@ WidgetChangeCamera::WidgetChangeCamera(QWidget *parent) : CComp_DialogFrame(tr("
     confirm_ = new ColorButton(TextRow(121), this, 0);
     confirm_->setGeometry(30, 490 - 60 * count, w - 60, 50);
     connect(confirm_, &QPushButton::clicked, this, &WidgetChangeCamera::SlotConfirm);
+    ApplyBaseStyleSheet(this, QString());
 }
 
 void WidgetChangeCamera::ResetOrder()
