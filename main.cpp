@@ -4,6 +4,7 @@
 #include <QLoggingCategory>
 #include <QMutex>
 #include <QTextCodec>
+#include <cstdlib>
 #include <cstring>
 
 #include "core/mainwindow/mapplication.h"
@@ -11,9 +12,11 @@
 #include "core/mainwindow/taskmanager.h"
 #include "core/params/parametermanager.h"
 #include "core/params/sysparam.h"
+#include "core/plant/databaseflush.h"
 #include "core/system/globals.h"
 #include "core/system/logmanager.h"
 #include "core/system/skinpictures.h"
+#include "core/system/stopsignals.h"
 #include "core/text/texttable.h"
 #include "core/text/translation.h"
 #include "devices/io/controlport.h"
@@ -31,6 +34,18 @@ int main(int argc, char *argv[])
 
     // File logging before anything logs; the log takes the program's path from the application.
     new LogManager();
+    // SIGTERM and SIGINT stop in order: the stores closed as before a reboot, one log line, exit 0. Taken
+    // over from the crash handler, which stays for real crashes. The process ends at once, so a stop
+    // inside a question box of the start does not run on into the rest of the start.
+    QObject::connect(new StopSignals(&app), &StopSignals::stopRequested, [](int number) {
+        if (MainWizard)
+            MainWizard->FLushAll();
+        else
+            FlushDatabases(ParameterManager::instance(), nullptr);
+        qInfo().noquote() << StopSignals::StopLine(number);
+        LogManager::Flush();
+        std::_Exit(EXIT_SUCCESS);
+    });
     // The 100 ms task ticker, started once the main window is shown.
     TaskManager::instance();
     qInfo().noquote() << QStringLiteral("MouldMonitor %1 release").arg(QStringLiteral(MONITOR_VERSION));

@@ -10,7 +10,7 @@ packages=(
   qtbase5-dev libqt5sql5-sqlite libqt5serialport5-dev libqt5charts5-dev libqt5svg5-dev
   qttools5-dev-tools qttools5-dev
   libopencv-dev libgoogle-glog-dev libjsoncpp-dev libqcustomplot-dev
-  fonts-wqy-zenhei fontconfig xvfb xauth sqlite3 libbenchmark-dev libmodbus-dev
+  fonts-wqy-zenhei fontconfig xvfb xauth x11vnc sqlite3 libbenchmark-dev libmodbus-dev
   libaravis-dev libusb-1.0-0-dev libxml2-dev zlib1g-dev
   libcurl4-openssl-dev
 )

@@ -224,7 +224,10 @@ bool CammerSingleton::LoadFromDB(QSqlQuery query, int imageWidth, int imageHeigh
                 shapeKind[slot] = RoiKind::Rectangle;
                 outputChoice[i] = 0;
                 shape = CreateROI(RoiKind::Rectangle);
-                shape->setCoords(50, 50, 100, 100);
+                // Read like a stored row so that it is kept inside a small image as well.
+                QString square = QStringLiteral("50 50 100 100");
+                QTextStream numbers(&square);
+                shape->LoadText(numbers, geometry);
             }
             shape->UpdateRect();
             masks[slot] = shape->CreateMask();

@@ -69,6 +69,7 @@ struct CycleState
     bool outputNg[OutputChoices] = {};        // per ROI output choice, for the product NG pulse
     bool cameraNgInCycle[MaxCameras] = {};
     bool mouldCounted = false;                // this cycle's mould is in the counters
+    bool mouldCountedNg = false;              // ... and counted as an NG mould
     bool lastVerdictNg = false;
     int pictureState[MaxCameras][MaxPositions] = {};
     bool retrainAll = false;

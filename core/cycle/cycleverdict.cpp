@@ -211,10 +211,13 @@ void CycleVerdict::Count(int f)
             s.cameraNgInCycle[c] = true;
         anyMarked = anyMarked || s.cameraNgInCycle[c];
     }
-    // One mould is counted once, also when a re-check of the NG view decides its cavity again.
-    if (f != CountingPosition || s.mouldCounted)
+    // A re-check of the NG view decides the counted mould again and is not counted twice; an NG found
+    // after the mould was counted good (the safety door after the cavity check, or the other way
+    // round) is counted.
+    if (f != CountingPosition || (s.mouldCounted && (!anyMarked || s.mouldCountedNg)))
         return;
     s.mouldCounted = true;
+    s.mouldCountedNg = anyMarked;
     for (int c = 0; c < CameraCount; ++c) {
         ++s.counters.cameraTotal[c];
         if (s.cameraNgInCycle[c])

@@ -323,6 +323,7 @@ void MachineCycle::CycleStart(int p)
     // A new mould: nothing of it is counted or marked yet, and a position forced for the mould whose NG
     // view was left (and taken otherwise, say by the safety door) no longer applies.
     s.mouldCounted = false;
+    s.mouldCountedNg = false;
     s.forcedPosition = -1;
     for (bool &marked : s.cameraNgInCycle)
         marked = false;

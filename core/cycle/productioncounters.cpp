@@ -2,7 +2,7 @@
 #include "core/cycle/productioncounters.h"
 
 #include <QFile>
-#include <QTextStream>
+#include <QList>
 
 #include "core/system/statefile.h"
 
@@ -17,11 +17,15 @@ bool ProductionCounters::Read(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return false;
-    QTextStream in(&file);
-    auto next = [&in]() -> quint32 {
-        qint64 value = 0;
-        in >> value;
-        if (in.status() != QTextStream::Ok || value < 0 || value > MaxPlausible)
+    // Word by word: a damaged word zeroes only its own value, never the ones after it.
+    const QList<QByteArray> words = file.readAll().simplified().split(' ');
+    int index = 0;
+    auto next = [&words, &index]() -> quint32 {
+        if (index >= words.size())
+            return 0;
+        bool ok = false;
+        const qint64 value = words.at(index++).toLongLong(&ok);
+        if (!ok || value < 0 || value > MaxPlausible)
             return 0;
         return static_cast<quint32>(value);
     };

@@ -63,7 +63,9 @@ LogManager::LogManager(QObject *parent) : QObject(parent)
     google::InitGoogleLogging(programPath.constData());
     google::SetLogFilenameExtension(".log");
     google::SetLogDestination(google::GLOG_INFO, "./vexa_net/workspace/LOG/log");
-    google::SetLogDestination(google::GLOG_WARNING, "./vexa_net/workspace/LOG/log");
+    // A name of its own: glog opens each file exclusively, and INFO and WARNING files of the same second
+    // under one name would leave the WARNING file uncreated.
+    google::SetLogDestination(google::GLOG_WARNING, "./vexa_net/workspace/LOG/WARNING_");
     google::SetLogDestination(google::GLOG_ERROR, "./vexa_net/workspace/LOG/ERROR_");
     google::SetLogDestination(google::GLOG_FATAL, "./vexa_net/workspace/LOG/FATAL_");
     google::InstallFailureSignalHandler();
@@ -114,4 +116,9 @@ void LogManager::FailureWriter(const char *data, size_t size)
     while (!chunk.empty() && chunk.back() == '\n')
         chunk.pop_back();
     google::LogMessage(RecordSource, CrashLine, google::GLOG_ERROR).stream() << chunk;
+}
+
+void LogManager::Flush()
+{
+    google::FlushLogFiles(google::GLOG_INFO);
 }

@@ -27,6 +27,10 @@ public:
     // glog's crash-report writer: each chunk of the report becomes one ERROR record.
     static void FailureWriter(const char *data, size_t size);
 
+    // Writes what glog holds of every severity to its files (before the process ends without its exit
+    // handlers).
+    static void Flush();
+
     // Gives each earlier "log*.log" of `folder`, newest first, the name "glog_<now>.txt"; a log whose new
     // name is taken already is deleted instead.
     static void RenameEarlierLogs(const QString &folder, const std::function<QDateTime()> &now);

@@ -294,14 +294,27 @@ private slots:
         QCOMPARE(db.Value("ROI0-0"), saved);
     }
 
+    void missingRoiRowsGetDefaults_data()
+    {
+        QTest::addColumn<QSize>("image");
+        QTest::addColumn<QString>("saved");
+        QTest::addColumn<QSize>("mask");
+        QTest::newRow("640 x 480: the default square") << QSize(W, H) << "3 25 100 0 1 0 0 50 50 100 100"
+                                                       << QSize(51, 51);
+        QTest::newRow("80 x 60: kept inside the image like a loaded ROI")
+            << QSize(80, 60) << "3 25 100 0 1 0 0 50 50 77 57" << QSize(28, 8);
+    }
     void missingRoiRowsGetDefaults()
     {
+        QFETCH(QSize, image);
+        QFETCH(QString, saved);
+        QFETCH(QSize, mask);
         TestWorkDir dir;
         ParamDb db;
         db.Put("detect4", "2");
         CammerSingleton record(0);
         RoiMaskTable masks;
-        record.LoadFromDB(db.Query(), W, H, masks);
+        record.LoadFromDB(db.Query(), image.width(), image.height(), masks);
         QCOMPARE(record.roiLists[4].size(), 2);
         for (int i = 0; i < 2; ++i) {
             const int slot = RoiSlot(4, i);
@@ -310,11 +323,11 @@ private slots:
             QCOMPARE(record.area[slot], 100);
             QCOMPARE(record.funcCode[slot], 0);
             QCOMPARE(record.shapeKind[slot], 1);
-            QCOMPARE(masks[slot].cols, 51);
+            QCOMPARE(QSize(masks[slot].cols, masks[slot].rows), mask);
         }
         QVERIFY(db.Value("ROI4-0").isNull());  // not inserted by the load
         QVERIFY(record.SaveToDB(db.Query()));
-        QCOMPARE(db.Value("ROI4-1"), QString("3 25 100 0 1 0 0 50 50 100 100"));
+        QCOMPARE(db.Value("ROI4-1"), saved);
     }
 
     void polygonCountOutOfRangeCountsAsMissing_data()

@@ -53,6 +53,7 @@ private slots:
     void doorTakesTheCavityNextMouldKeepsItsDelay();
     void ngStopLogNamesCameras();
     void countsOncePerMould();
+    void ngFoundAfterCountingCounts();
     void countFileAfterClearAndOneCycle();
     void countFileDamage_data();
     void countFileDamage();
@@ -314,6 +315,30 @@ void TestCycleVerdict::countsOncePerMould()
     QCOMPARE(f.state.counters.cameraTotal[0], 2u);
     QCOMPARE(f.state.counters.cameraNg[1], 1u);
     QCOMPARE(f.host.countWrites, 2);
+}
+
+void TestCycleVerdict::ngFoundAfterCountingCounts()
+{
+    // IO mode 0, delays 0: input 0 runs both positions, input 1 is the safety door.
+    CycleFixture f(2);
+    f.param().slot[Slot::SafetyDoorTriggers] = 1;
+    f.camera(0).Queue(1, {ScriptedCamera::Ok()});
+    f.camera(0).SetVerdict(1, ScriptedCamera::Ng());
+    f.Pulse(0);
+    QCOMPARE(f.state.counters.mouldsTotal, 1u);
+    QCOMPARE(f.state.counters.mouldsNg, 0u);
+    // The door finds the counted mould NG: the machine stops and the NG is counted.
+    f.Pulse(1);
+    QCOMPARE(f.camera(0).safetyDoorRuns.mid(0, 3), (QList<bool>{false, false, true}));
+    QCOMPARE(f.state.viewMode, int(CycleState::ViewNg));
+    QCOMPARE(f.state.counters.mouldsTotal, 2u);
+    QCOMPARE(f.state.counters.mouldsNg, 1u);
+    QCOMPARE(f.state.counters.cameraNg[0], 1u);
+    QCOMPARE(f.state.counters.cameraNg[1], 0u);
+    QCOMPARE(f.host.countWrites, 2);
+    QFile file(f.dir().filePath("count.txt"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("2 1 2 0 ") + QByteArray("0 0 ").repeated(6) + "2 1 ");
 }
 
 void TestCycleVerdict::countFileAfterClearAndOneCycle()

@@ -45,6 +45,9 @@ private slots:
                                                    << QByteArray("0 3 5 1 0 0 0 0 0 0 0 0 0 0 0 0 9 2 ");
         QTest::newRow("negative reads 0") << QByteArray("-4 3 5 1 0 0 0 0 0 0 0 0 0 0 0 0 9 2")
                                           << QByteArray("0 3 5 1 0 0 0 0 0 0 0 0 0 0 0 0 9 2 ");
+        QTest::newRow("unreadable word: only its value is 0")
+            << QByteArray("12 x 12 0 0 0 0 0 0 0 0 0 0 0 0 0 12 1 ")
+            << QByteArray("12 0 12 0 0 0 0 0 0 0 0 0 0 0 0 0 12 1 ");
         QTest::newRow("short file: the rest is 0") << QByteArray("4 1\n")
                                                    << QByteArray("4 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 ");
     }

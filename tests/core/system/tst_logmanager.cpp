@@ -99,7 +99,7 @@ private slots:
     }
 
     // The one test that starts glog (once per process): earlier files are tidied, then info lines reach
-    // the INFO file and debug lines do not.
+    // the INFO file, warning lines the WARNING file as well, and debug lines neither.
     void routesMessagesIntoLogFiles()
     {
         TestWorkDir dir;
@@ -120,6 +120,12 @@ private slots:
         QVERIFY2(text.contains("logmanager:1] 开模终 info line\n"), qPrintable(text));
         QVERIFY(text.contains("warning line"));
         QVERIFY(!text.contains("debug line"));
+        // Warnings also have a file of their own, which glog could create beside the INFO file.
+        const QStringList warnings = QDir("vexa_net/workspace/LOG").entryList({"WARNING_*.log"}, QDir::Files);
+        QCOMPARE(warnings.size(), 1);
+        const QString warningText = Content("vexa_net/workspace/LOG/" + warnings.first());
+        QVERIFY2(warningText.contains("logmanager:2] warning line\n"), qPrintable(warningText));
+        QVERIFY(!warningText.contains("info line"));
         QCOMPARE(QDir("vexa_net/workspace/LOG").entryList({"glog_*.txt"}, QDir::Files).size(), 1);
     }
 };
