@@ -1241,4 +1241,27 @@ the update is installed at the next start</translation>
         <translation>This package is not verified. Download it anyway?</translation>
     </message>
 </context>
+<context>
+    <name>ModbusCommands</name>
+    <message>
+        <source>参数组%1已在使用中</source>
+        <translation>Parameter group %1 is already in use</translation>
+    </message>
+    <message>
+        <source>参数组%1不存在，未切换</source>
+        <translation>Parameter group %1 does not exist, not switched</translation>
+    </message>
+    <message>
+        <source>参数组%1无法复制，未切换</source>
+        <translation>Parameter group %1 could not be copied, not switched</translation>
+    </message>
+    <message>
+        <source>参数组%1仅部分恢复，未重启</source>
+        <translation>Parameter group %1 only partly restored, not restarted</translation>
+    </message>
+    <message>
+        <source>前一分钟内另有%1条相同记录未写入：%2</source>
+        <translation>%1 more identical lines of the last minute not written: %2</translation>
+    </message>
+</context>
 </TS>

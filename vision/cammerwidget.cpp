@@ -257,7 +257,9 @@ void CammerWidget::PaintOverlay(QPainter &painter)
     QFont font(QStringLiteral("SimHei"));
     font.setWeight(50);
     painter.setFont(font);
-    OverlayPixels::ConvertForDisplay(shownFrame, displayBuffer);
+    const bool measured = OverlayLayout::ShowsMeasuredFrame(viewMode, source) &&
+                          positionedFrame.size == shownFrame.size && positionedFrame.type() == shownFrame.type();
+    OverlayPixels::ConvertForDisplay(measured ? positionedFrame : shownFrame, displayBuffer);
 
     if (viewMode == CameraViewContext::NgView && source == CameraViewContext::LiveSource && blinkState == 1) {
         for (int i = 0; i < rois.size(); ++i)

@@ -15,6 +15,11 @@ bool OverlayLayout::ShowsOutlines(int viewMode, int imageSource, bool liveRoiDis
            (viewMode == CameraViewContext::NgView && imageSource == CameraViewContext::LiveSource);
 }
 
+bool OverlayLayout::ShowsMeasuredFrame(int viewMode, int imageSource)
+{
+    return viewMode == CameraViewContext::NgView && imageSource == CameraViewContext::LiveSource;
+}
+
 QColor OverlayLayout::OutlineColour(int viewMode, bool overallOk, int code, bool roiOk)
 {
     if (viewMode == CameraViewContext::NormalView)

@@ -21,6 +21,9 @@ public:
     // Outlines and labels are drawn in the result view, in the normal view with the live-ROI switch, on
     // the template, and in the NG view of the live image.
     static bool ShowsOutlines(int viewMode, int imageSource, bool liveRoiDisplay);
+    // The NG view of the live image shows the frame the verdict was measured on (aligned and
+    // positioned), so that the defect boxes lie on the part; every other view the frame as grabbed.
+    static bool ShowsMeasuredFrame(int viewMode, int imageSource);
     // Dark blue in the normal view; else green for a passed ROI (or any non-temperature ROI while the
     // camera is OK), red otherwise.
     static QColor OutlineColour(int viewMode, bool overallOk, int code, bool roiOk);

@@ -10,30 +10,34 @@
 #include "core/mainwindow/dottomdock_describe.h"
 #include "core/mainwindow/wizardhost.h"
 #include "devices/io/controlport.h"
+#include "widgets/captionfit.h"
 #include "widgets/iostatuswidget_2.h"
 #include "widgets/stylehelpers.h"
 
 namespace {
 const char RunningProperty[] = "is_running";
+constexpr int Padding = 10;     // left and right, as in the rules below
+constexpr int IconWidth = 30;   // the icons' width
+constexpr int IconGap = 6;      // between icon and caption
 
 QString NormalRule(const QString &name, const QString &icon)
 {
     return QStringLiteral(
-               "QPushButton#%1{padding-left: 40px;padding-right: 40px;background-image: url(%2);"
+               "QPushButton#%1{padding-left: 10px;padding-right: 10px;background-image: url(%2);"
                "background-repeat: no-repeat;background-origin: content;background-position: left;"
-               "background-color: #2687F2;font-size:22px;text-align: right;color: #FFFFFF;}"
-               "QPushButton#%1:pressed{padding-left: 40px;padding-right: 40px;background-image: url(%2);"
+               "background-color: #2687F2;text-align: right;color: #FFFFFF;}"
+               "QPushButton#%1:pressed{padding-left: 10px;padding-right: 10px;background-image: url(%2);"
                "background-repeat: no-repeat;background-origin: content;background-position: left;"
-               "background-color: #FFC107;font-size:22px;text-align: right;color: #2687F2;}")
+               "background-color: #FFC107;text-align: right;color: #2687F2;}")
         .arg(name, icon);
 }
 
 QString RunningRule(const QString &name, const QString &icon)
 {
     return QStringLiteral(
-               "QPushButton#%1[is_running = true]{padding-left: 40px;padding-right: 40px;"
+               "QPushButton#%1[is_running = true]{padding-left: 10px;padding-right: 10px;"
                "background-image: url(%2);background-repeat: no-repeat;background-origin: content;"
-               "background-position: left;background-color: #F24C3F;font-size:22px;text-align: right;"
+               "background-position: left;background-color: #F24C3F;text-align: right;"
                "color: #FFFFFF;}")
         .arg(name, icon);
 }
@@ -56,7 +60,7 @@ DottomDockWidget::DottomDockWidget(QWidget *parent) : QWidget(parent)
     describe_ = new DottomDock_Describe(this);
     layout->addWidget(describe_);
 
-    repick_ = new QPushButton(tr("重新取样"), this);
+    repick_ = new QPushButton(this);
     repick_->setObjectName(QStringLiteral("_btn_repick"));
     repick_->setFixedSize(200, 80);
     connect(repick_, &QPushButton::clicked, this, [] { WizardHost::Instance()->SlotReTrain(); });
@@ -77,7 +81,20 @@ DottomDockWidget::DottomDockWidget(QWidget *parent) : QWidget(parent)
     ApplyBaseStyleSheet(this, StyleSheetExtra());
     setAttribute(Qt::WA_StyledBackground);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
+    FitCaption(repick_, tr("重新取样"));
+    FitCaption(startStop_, CaptionFit::Caption(startStop_));
     show();
+}
+
+QRect DottomDockWidget::CaptionBox(const QPushButton *button)
+{
+    const int left = Padding + IconWidth + IconGap;
+    return QRect(left, 0, qMax(0, button->width() - left - Padding), button->height());
+}
+
+void DottomDockWidget::FitCaption(QPushButton *button, const QString &caption)
+{
+    CaptionFit::Apply(button, caption, CaptionPixelSize, CaptionBox(button).size());
 }
 
 QString DottomDockWidget::StyleSheetExtra()
@@ -90,7 +107,7 @@ QString DottomDockWidget::StyleSheetExtra()
 
 void DottomDockWidget::SetRunning(bool running)
 {
-    startStop_->setText(DockTexts::StartStopText(running));
+    FitCaption(startStop_, DockTexts::StartStopText(running));
     startStop_->setProperty(RunningProperty, running);
     // Property selectors are matched at polish time only.
     startStop_->style()->unpolish(startStop_);
@@ -102,7 +119,7 @@ void DottomDockWidget::SyncRunning()
 {
     const bool running = DockTexts::IsRunning(WizardHost::Instance()->DetectionState());
     if (startStop_->property(RunningProperty).toBool() != running
-        || startStop_->text() != DockTexts::StartStopText(running))
+        || CaptionFit::Caption(startStop_) != DockTexts::StartStopText(running))
         SetRunning(running);
 }
 

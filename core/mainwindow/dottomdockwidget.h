@@ -2,6 +2,8 @@
 // buttons for re-sampling the templates and for starting and stopping detection.
 #pragma once
 
+#include <QRect>
+#include <QString>
 #include <QWidget>
 
 class QPushButton;
@@ -31,7 +33,15 @@ public:
     QPushButton *startStopButton() const { return startStop_; }
     DottomDock_Describe *describe() const { return describe_; }
 
+    // Caption size of the two buttons in pixels, and the part of a button its caption has (right of the
+    // icon, inside the paddings), in the button's coordinates.
+    static constexpr int CaptionPixelSize = 22;
+    static QRect CaptionBox(const QPushButton *button);
+
 private:
+    // Fits a caption to its button: one or two lines, smaller when needed, never under the icon or cut.
+    static void FitCaption(QPushButton *button, const QString &caption);
+
     IOStatusWidget_2 *lamps_;
     DottomDock_Describe *describe_;
     QPushButton *repick_;

@@ -6,9 +6,14 @@
 #include <QVBoxLayout>
 
 #include "core/mainwindow/wizardhost.h"
+#include "widgets/captionfit.h"
 #include "widgets/stylehelpers.h"
 
 namespace {
+constexpr int IconTop = 40;      // padding above the icon
+constexpr int IconHeight = 40;   // the icons' height
+constexpr int CaptionSide = 4;   // kept free at each side of the caption
+
 struct MenuButton
 {
     const char *name;
@@ -39,7 +44,7 @@ QString IconButtonRule(const QString &name, const QString &icon)
 {
     const QString body = QStringLiteral(
         "{padding-top: 40px;padding-bottom: 0px;background-image: url(%2);background-repeat: no-repeat;"
-        "background-origin: content;background-position: top;background-color: %3;font-size: 16px;"
+        "background-origin: content;background-position: top;background-color: %3;"
         "text-align: bottom;color: #FFFFFF;font-weight: 400;}");
     const QString grey = body.arg(icon, QStringLiteral("#4F5963"));
     const QString blue = body.arg(icon, QStringLiteral("#2687F2"));
@@ -62,6 +67,7 @@ Main_MenuBtnWidget::Main_MenuBtnWidget(QWidget *parent) : QWidget(parent), logo_
         auto *button = new QPushButton(tr(entry.text), this);
         button->setObjectName(QString::fromLatin1(entry.name));
         button->setMinimumHeight(150);
+        buttons_.append(button);
         connect(button, &QPushButton::clicked, this, entry.action);
         layout->addWidget(button);
     }
@@ -82,8 +88,27 @@ QString Main_MenuBtnWidget::StyleSheetExtra()
     return sheet;
 }
 
+QRect Main_MenuBtnWidget::CaptionBox(const QPushButton *button)
+{
+    const int top = IconTop + IconHeight;
+    return QRect(CaptionSide, top, qMax(0, button->width() - 2 * CaptionSide), qMax(0, button->height() - top));
+}
+
+void Main_MenuBtnWidget::FitCaptions()
+{
+    for (QPushButton *button : buttons_)
+        CaptionFit::Apply(button, CaptionFit::Caption(button), CaptionPixelSize, CaptionBox(button).size());
+}
+
+void Main_MenuBtnWidget::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    FitCaptions();
+}
+
 void Main_MenuBtnWidget::showEvent(QShowEvent *event)
 {
+    FitCaptions();
     const QSize size = logo_->size();
     logo_->setIconSize(size);
     const QPixmap picture(QString::fromLatin1(LogoFile));

@@ -1,6 +1,7 @@
 // Remote commands: counter clear and parameter-group switch with its self-restart.
 #include "core/plant/modbuscommands.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 
 #include "core/cycle/modbusregistermap.h"
@@ -17,7 +18,25 @@ QString FromPeer(const QString &text, const QString &peer)
 {
     return QStringLiteral("%1 (Modbus %2)").arg(text, peer);
 }
+
+QString Text(const char *source)
+{
+    return QCoreApplication::translate("ModbusCommands", source);
+}
 }  // namespace
+
+void ModbusCommands::Refused(const QString &text, const QString &peer)
+{
+    const QString line = FromPeer(text, peer);
+    const RepeatLimiter::Decision decision = refusals_.Pass(line, parts_.nowMs());
+    if (!decision.write)
+        return;
+    if (decision.suppressed > 0)
+        parts_.log->Insert(Text(QT_TRANSLATE_NOOP("ModbusCommands", "前一分钟内另有%1条相同记录未写入：%2"))
+                               .arg(decision.suppressed)
+                               .arg(line));
+    parts_.log->Insert(line);
+}
 
 void ModbusCommands::Handle(const QList<int> &registers, const QString &peer)
 {
@@ -50,24 +69,21 @@ bool ModbusCommands::SwitchGroup(const QString &peer)
     const int index = value;
     if (index == SysParamLive->slot[Slot::GroupIndex]) {
         qInfo().noquote() << QStringLiteral("paramgroup index is same, index is %1").arg(index);
-        parts_.log->Insert(FromPeer(QStringLiteral("Parameter group %1 is already in use").arg(index), peer));
+        Refused(Text(QT_TRANSLATE_NOOP("ModbusCommands", "参数组%1已在使用中")).arg(index), peer);
         return false;
     }
 
     switch (parts_.groups->Restore(index, SysParamLive, CameraCount, DetectCount)) {
     case ParameterGroupSwitch::Outcome::UnknownGroup:
-        parts_.log->Insert(
-            FromPeer(QStringLiteral("Parameter group %1 does not exist, not switched").arg(index), peer));
+        Refused(Text(QT_TRANSLATE_NOOP("ModbusCommands", "参数组%1不存在，未切换")).arg(index), peer);
         return false;
     case ParameterGroupSwitch::Outcome::CopyFailed:
-        parts_.log->Insert(FromPeer(QStringLiteral("Parameter group %1 could not be copied, not switched")
-                                        .arg(parts_.groups->GroupName()),
-                                    peer));
+        Refused(Text(QT_TRANSLATE_NOOP("ModbusCommands", "参数组%1无法复制，未切换")).arg(parts_.groups->GroupName()),
+                peer);
         return false;
     case ParameterGroupSwitch::Outcome::SwapFailed:
-        parts_.log->Insert(FromPeer(QStringLiteral("Parameter group %1 only partly restored, not restarted")
-                                        .arg(parts_.groups->GroupName()),
-                                    peer));
+        Refused(Text(QT_TRANSLATE_NOOP("ModbusCommands", "参数组%1仅部分恢复，未重启")).arg(parts_.groups->GroupName()),
+                peer);
         return false;
     case ParameterGroupSwitch::Outcome::Restored:
         break;

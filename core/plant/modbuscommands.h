@@ -2,8 +2,12 @@
 // decided apart from the main window; every command leaves an operator-log line naming the peer.
 #pragma once
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
+#include <functional>
+
+#include "core/system/repeatlimiter.h"
 
 class ModbusRegisterMap;
 class ModbusServer;
@@ -22,6 +26,8 @@ public:
         ParameterGroupSwitch *groups = nullptr;
         ParameterManager *params = nullptr;
         OperatorLog *log = nullptr;
+        // Milliseconds of the clock that times the repeat limit of refused commands.
+        std::function<qint64()> nowMs = [] { return QDateTime::currentMSecsSinceEpoch(); };
     };
 
     explicit ModbusCommands(const Parts &parts) : parts_(parts) {}
@@ -35,6 +41,10 @@ private:
     void ClearCounts(const QString &peer);
     // True when the process is restarting.
     bool SwitchGroup(const QString &peer);
+    // A refused command's operator-log line; repeats of the same line within a minute are counted and
+    // reported with the next one written.
+    void Refused(const QString &text, const QString &peer);
 
     Parts parts_;
+    RepeatLimiter refusals_;
 };

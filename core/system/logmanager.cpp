@@ -3,12 +3,16 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <QMutexLocker>
 #include <atomic>
 #include <glog/logging.h>
 #include <string>
+
+#include "core/system/repeatlimiter.h"
 
 namespace {
 // glog's record prefix names this file and a line fixed per severity.
@@ -18,6 +22,11 @@ constexpr int WarningLine = 2;
 constexpr int ErrorLine = 3;
 constexpr int FatalLine = 4;
 constexpr int CrashLine = 5;
+
+// Messages come from every thread; one limiter for all of them, on a clock that never runs backwards.
+QMutex RepeatMutex;
+RepeatLimiter Repeats;
+QElapsedTimer RepeatClock;
 }  // namespace
 
 void LogManager::RenameEarlierLogs(const QString &folder, const std::function<QDateTime()> &now)
@@ -94,6 +103,21 @@ void LogManager::MessageHandler(QtMsgType type, const QMessageLogContext &, cons
         line = FatalLine;
         break;
     }
+    RepeatLimiter::Decision decision;
+    if (severity == google::GLOG_FATAL) {
+        decision.write = true;
+    } else {
+        QMutexLocker lock(&RepeatMutex);
+        if (!RepeatClock.isValid())
+            RepeatClock.start();
+        decision = Repeats.Pass(text, RepeatClock.elapsed());
+    }
+    if (!decision.write)
+        return;
+    if (decision.suppressed > 0)
+        google::LogMessage(RecordSource, line, severity).stream()
+            << decision.suppressed << " more identical lines of the last minute not written: "
+            << text.toUtf8().constData();
     google::LogMessage(RecordSource, line, severity).stream() << text.toUtf8().constData();
     static std::atomic<unsigned> records{0};
     if (++records % PruneCheckRecords == 0)

@@ -22,7 +22,9 @@ public:
     // Does the whole set-up; created once by main, before anything logs, and never destroyed.
     explicit LogManager(QObject *parent = nullptr);
 
-    // The Qt message handler: debug is dropped, the other kinds become one glog record of the text.
+    // The Qt message handler: debug is dropped, the other kinds become one glog record of the text. A
+    // text repeated within a minute is held back and counted (fatal ones never); the count is written
+    // before its next record.
     static void MessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &text);
     // glog's crash-report writer: each chunk of the report becomes one ERROR record.
     static void FailureWriter(const char *data, size_t size);

@@ -145,6 +145,9 @@ private slots:
         QTest::newRow("first start at 07:30 files under yesterday")
             << QByteArray("<missing>") << QDateTime(Day17, QTime(7, 30)) << QDateTime(Day17, QTime(7, 30))
             << QStringList{"2026-12-16.db"} << EightOn(Day17);
+        QTest::newRow("first start at 08:30 is today's")
+            << QByteArray("<missing>") << QDateTime(Day17, QTime(8, 30)) << QDateTime(Day17, QTime(8, 30))
+            << QStringList() << EightOn(Day17);
         QTest::newRow("check at 00:00:05 after a day begun at 08:00")
             << day16 << QDateTime(Day17.addDays(-1), QTime(22, 0)) << QDateTime(Day17, QTime(0, 0, 5))
             << QStringList{"2026-12-16.db"} << EightOn(Day17);

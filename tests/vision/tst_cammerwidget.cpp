@@ -438,21 +438,24 @@ private slots:
         QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier, QPoint(100, 200));
     }
 
-    // In the NG view of the live image, defect pixels of failed ROIs turn red while the blink is on.
+    // In the NG view of the live image, defect pixels of failed ROIs turn red while the blink is on, over
+    // the frame the verdict was measured on (positioned), not the frame as grabbed.
     void ngHighlight_data()
     {
         QTest::addColumn<int>("viewMode");
         QTest::addColumn<int>("blink");
         QTest::addColumn<bool>("red");
-        QTest::newRow("NG view, blink on") << 2 << 1 << true;
-        QTest::newRow("NG view, blink off") << 2 << 0 << false;
-        QTest::newRow("result view") << 1 << 1 << false;
+        QTest::addColumn<int>("beneath");
+        QTest::newRow("NG view, blink on") << 2 << 1 << true << 60;
+        QTest::newRow("NG view, blink off") << 2 << 0 << false << 60;
+        QTest::newRow("result view: the grabbed frame") << 1 << 1 << false << 128;
     }
     void ngHighlight()
     {
         QFETCH(int, viewMode);
         QFETCH(int, blink);
         QFETCH(bool, red);
+        QFETCH(int, beneath);
         TestWorkDir dir;
         Globals g;
         ParamDb db(0, {{"detect0", "1 0 0 0 0 0 0 0 0"}, {"ROI0-0", "0 50 10 4 1 0 0 10 10 49 39"}});
@@ -469,11 +472,14 @@ private slots:
         view.engine->Locate(0);
         view.engine->Detect(0);
         QVERIFY(!view.overallOk);
+        // As if positioning had moved the frame: the measured frame differs from the grabbed one.
+        view.positionedFrame(cv::Rect(12, 12, 6, 6)).setTo(60);
         view.blinkState = blink;
         view.grab();
         const uint32_t inside = view.displayBuffer.at<uint32_t>(25, 25);
         QCOMPARE(inside == OverlayPixels::DefectColour, red);
-        QCOMPARE(view.displayBuffer.at<uint32_t>(15, 15), 128u * 0x010101u);
+        QCOMPARE(view.displayBuffer.at<uint32_t>(15, 15), uint32_t(beneath) * 0x010101u);
+        QCOMPARE(view.displayBuffer.at<uint32_t>(5, 5), 128u * 0x010101u);
     }
 
     // Alarm blink: toggles while the camera is NG, back to 0 and stopped once it is OK.

@@ -1,7 +1,7 @@
 // Developer tool: turns a freshly laid working folder into a demonstration of the machine cycle on the
 // two simulated cameras. Their empty-mould pictures become the cavity templates, and each camera gets a
-// defect ROI over its cavities, so a manual cavity capture reads OK on the empty mould and NG on the
-// mould with a part left in it. Writes PARAM.db from the factory copy in paraGroup/default.
+// defect ROI over its cavities and a positioning ROI on a corner of the mould plate, so a manual cavity
+// capture reads OK on the empty mould and NG on the mould with a part left in it. Writes PARAM.db from the factory copy in paraGroup/default.
 // Usage: makesimulateddemo WORKING_FOLDER
 #include <QCoreApplication>
 #include <QDir>
@@ -21,6 +21,12 @@ constexpr int Cavity = 1;
 
 // The cavities of the two simulated moulds (see the simulated pictures).
 const QRect CavityArea[2] = {QRect(300, 270, 1320, 540), QRect(460, 160, 1000, 760)};
+// The positioning target of both moulds: the plate's top-left corner with its guide pin, which no part
+// covers. Without one the locator takes its default region (the lower right three quarters of the
+// frame), where a part left in a cavity inverts the cavity's edges; the edge model then agrees better
+// 231 px higher up (score 0.317 there against 0.287 in place at the coarsest level of camera 1's
+// "part left" picture) and moves the frame onto the cavity edges.
+const QRect PositioningTarget(80, 40, 240, 240);
 
 bool AddDemoRoi(QSqlQuery query, int camera)
 {
@@ -38,6 +44,16 @@ bool AddDemoRoi(QSqlQuery query, int camera)
     record.minWH[slot] = 3;
     record.sensitivity[slot] = 40;
     record.area[slot] = 100;
+
+    auto *target = new ClustomRect;
+    target->setRect(PositioningTarget.x(), PositioningTarget.y(), PositioningTarget.width(),
+                    PositioningTarget.height());
+    record.roiLists[Cavity].append(target);
+    const int targetSlot = RoiSlot(Cavity, 1);
+    record.roiCount[Cavity] = 2;
+    record.funcCode[targetSlot] = FuncCode::Positioning;
+    record.shapeKind[targetSlot] = 1;
+    record.minWH[targetSlot] = 5;
     return EnsureCameraRecordTable(query, camera) && record.SaveToDB(query);
 }
 }  // namespace

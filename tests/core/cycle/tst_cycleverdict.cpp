@@ -98,6 +98,8 @@ void TestCycleVerdict::outputWords_data()
         << Settings{{Slot::CavityOkCutsClose, 1}, {Slot::ClampPulse, 4}} << 1 << 1 << 0 << 400 << o0;
     QTest::newRow("close cuts the ejector at cavity OK") << Settings{{Slot::CloseCutsEjector, 1}} << 1 << 1 << o1
                                                          << 1000 << o1;
+    QTest::newRow("close cuts the ejector, product position off: a cavity OK leaves it free")
+        << Settings{{Slot::CloseCutsEjector, 1}, {Slot::PositionEnabled0, 0}} << 1 << 1 << 0 << 1000 << 0;
     QTest::newRow("temperature alarm without stop")
         << Settings{{Slot::TempAlarmNoStop, 1}, {Slot::AlarmDuration, 5}} << 1 << 2 << o2 << 500 << 0;
 }

@@ -12,7 +12,10 @@
 #include "core/mainwindow/wizardhost.h"
 #include "core/params/sysparam.h"
 #include "core/system/globals.h"
+#include "englishtexts.h"
 #include "screenshot.h"
+#include "testworkdir.h"
+#include "widgets/captionfit.h"
 #include "widgets/iostatuswidget_2.h"
 #include "widgets/iowidget_item.h"
 #include "widgets/kithost.h"
@@ -82,6 +85,7 @@ private slots:
     }
     void cleanupTestCase() { SysParamLive = nullptr; }
 
+
     void children()
     {
         DottomDockWidget bar(nullptr);
@@ -93,7 +97,7 @@ private slots:
         QCOMPARE(repick->text(), QStringLiteral("重新取样"));
         QCOMPARE(startStop->size(), QSize(200, 80));
         QCOMPARE(startStop->iconSize(), QSize(30, 30));
-        // The button pictures fit beside the four-character caption inside the 40 px paddings.
+        // The button pictures fit beside the caption inside the 10 px paddings.
         for (const char *picture : {":/StartStop.png", ":/Stop.png", ":/Retrain.png"})
             QCOMPARE(QPixmap(QString::fromLatin1(picture)).size(), startStop->iconSize());
         QVERIFY(bar.findChild<IOStatusWidget_2 *>(QStringLiteral("IOStatusWidget_2")));
@@ -107,7 +111,7 @@ private slots:
         QVERIFY(DottomDockWidget::StyleSheetExtra().startsWith(
             QStringLiteral("QWidget{background-color:#353D45;outline:0px;border:none;}QPushButton#_btn_startstop{")));
         QVERIFY(DottomDockWidget::StyleSheetExtra().contains(
-            QStringLiteral("QPushButton#_btn_startstop[is_running = true]{padding-left: 40px;")));
+            QStringLiteral("QPushButton#_btn_startstop[is_running = true]{padding-left: 10px;")));
     }
 
     // Wherever the state changes (the operator's click, the cycle's NG stop, re-sampling, a settings
@@ -240,6 +244,45 @@ private slots:
             for (int x = area.left(); x < area.right(); ++x)
                 light += qGray(picture.pixel(x, y)) > 200;
         QVERIFY(light > 100);
+    }
+
+
+    // Both captions, running and stopped, lie right of the icon inside the button on one or two lines
+    // in every language (English last: its translator stays for the process).
+    void captionsFitInEveryLanguage_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("Simplified Chinese") << 0;
+        QTest::newRow("Traditional Chinese") << 2;
+        QTest::newRow("Japanese") << 3;
+        QTest::newRow("English") << 1;
+    }
+    void captionsFitInEveryLanguage()
+    {
+        QFETCH(int, language);
+        TestWorkDir dir;
+        const int previous = LanguageIndex;
+        LanguageIndex = language;
+        if (language == 1 && !InstallEnglishTexts())
+            QSKIP("the built translation file is not there");
+        DottomDockWidget bar(nullptr);
+        for (bool running : {false, true}) {
+            bar.SetRunning(running);
+            for (QPushButton *button : {bar.reSampleButton(), bar.startStopButton()}) {
+                const QString name = button->objectName() + QLatin1Char(' ') + button->text();
+                const QRect box = DottomDockWidget::CaptionBox(button);
+                QVERIFY2(box.left() >= 10 + button->iconSize().width() && box.right() < button->width() - 9,
+                         qPrintable(name));
+                const QFontMetrics metrics(button->font());
+                const QStringList lines = button->text().split(QLatin1Char('\n'));
+                QVERIFY2(lines.size() <= 2 && lines.size() * metrics.height() <= box.height(), qPrintable(name));
+                for (const QString &line : lines)
+                    QVERIFY2(metrics.horizontalAdvance(line) <= box.width(), qPrintable(name));
+                if (language == 1)
+                    QVERIFY2(CaptionFit::Caption(button).at(0).unicode() < 0x80, qPrintable(name));
+            }
+        }
+        LanguageIndex = previous;
     }
 
 private:

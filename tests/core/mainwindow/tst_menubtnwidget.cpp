@@ -10,9 +10,12 @@
 #include "core/mainwindow/menubtnwidget.h"
 #include "core/mainwindow/menupage.h"
 #include "core/mainwindow/wizardhost.h"
+#include "core/system/globals.h"
+#include "englishtexts.h"
 #include "roieditor/drawroiwidget.h"
 #include "screenshot.h"
 #include "testworkdir.h"
+#include "widgets/captionfit.h"
 
 namespace {
 class FakeWizard : public WizardHost
@@ -103,7 +106,7 @@ private slots:
         MenuBtnWidget menu(nullptr);
         auto *button = menu.findChild<QPushButton *>(name);
         QVERIFY(button);
-        QTEST(button->text(), "text");
+        QTEST(CaptionFit::Caption(button), "text");
         QCOMPARE(button->minimumHeight(), 150);
         QVERIFY(menu.mainMenu()->styleSheet().contains(
             QStringLiteral("QPushButton#%1{padding-top: 40px;padding-bottom: 0px;background-image: url(").arg(name)));
@@ -121,9 +124,25 @@ private slots:
         QVERIFY(menu.mainMenu()->findChild<QPushButton *>(QStringLiteral("pBtnLogo"))->text().isEmpty());
     }
 
-    // White caption pixels in the bottom row would mean the caption runs past the edge and is cut.
+    // White caption pixels in the bottom row or in the outer columns would mean the caption runs past
+    // an edge and is cut; every line of a caption lies inside its box below the icon. Traditional
+    // Chinese and Japanese show the Chinese tr() texts; English comes last, its translator stays.
+    void captionsInsideButtons_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("Simplified Chinese") << 0;
+        QTest::newRow("Traditional Chinese") << 2;
+        QTest::newRow("Japanese") << 3;
+        QTest::newRow("English") << 1;
+    }
     void captionsInsideButtons()
     {
+        QFETCH(int, language);
+        TestWorkDir dir;
+        const int previous = LanguageIndex;
+        LanguageIndex = language;
+        if (language == 1 && !InstallEnglishTexts())
+            QSKIP("the built translation file is not there");
         QWidget window;
         window.setFixedSize(100, 1017);
         MenuBtnWidget menu(&window);
@@ -141,10 +160,28 @@ private slots:
                         count += qGray(picture.pixel(x, y)) > 200;
                 return count;
             };
+            auto whiteInColumn = [&](int x) {
+                int count = 0;
+                for (int y = 0; y < picture.height(); ++y)
+                    count += qGray(picture.pixel(x, y)) > 200;
+                return count;
+            };
+            const QString name = button->objectName() + QLatin1Char(' ') + button->text();
             const int h = picture.height();
-            QVERIFY2(whiteIn(h - 30, h - 2) > 20, qPrintable(button->objectName()));
-            QVERIFY2(whiteIn(h - 1, h - 1) == 0, qPrintable(button->objectName()));
+            QVERIFY2(whiteIn(h - 30, h - 2) > 20, qPrintable(name));
+            QVERIFY2(whiteIn(h - 1, h - 1) == 0, qPrintable(name));
+            QVERIFY2(whiteInColumn(0) == 0 && whiteInColumn(picture.width() - 1) == 0, qPrintable(name));
+            const QRect box = Main_MenuBtnWidget::CaptionBox(button);
+            const QFontMetrics metrics(button->font());
+            const QStringList lines = button->text().split(QLatin1Char('\n'));
+            QVERIFY2(lines.size() * metrics.height() <= box.height(), qPrintable(name));
+            for (const QString &line : lines)
+                QVERIFY2(metrics.horizontalAdvance(line) <= box.width(), qPrintable(name));
+            if (language == 1)
+                QVERIFY2(CaptionFit::Caption(button).at(0).unicode() < 0x80, qPrintable(name));
         }
+        SaveScreenshot(&window, QStringLiteral("side-menu-language-%1").arg(language));
+        LanguageIndex = previous;
     }
 
     void logoStretchedAndReplaced()

@@ -3,6 +3,8 @@
 #include <QtTest>
 
 #include <QDir>
+#include <QLabel>
+#include <QPushButton>
 #include <QSlider>
 
 #include "boardsimulator.h"
@@ -15,13 +17,16 @@
 #include "devices/cameras/cameraregistry.h"
 #include "devices/io/controlport.h"
 #include "devices/io/modbusserver.h"
+#include "englishtexts.h"
 #include "mainwindowfixture.h"
 #include "messagecapture.h"
 #include "modbusreadback.h"
 #include "modbustestclient.h"
 #include "platform/osactions.h"
+#include "screenshot.h"
 #include "results/picturefolders.h"
 #include "vision/camerawgt_datawidget.h"
+#include "vision/camerawgt_datawidget_title_normal.h"
 #include "vision/camerawgtbox.h"
 #include "vision/cammerwidget.h"
 #include "vision/templatecapture.h"
@@ -548,21 +553,51 @@ private slots:
     }
 
     // The whole window as the operator sees it after start-up; written to $MONITOR_SCREENSHOT when set.
-    void screenshot()
+    // The main window in each language: the camera titles in that language, every caption of the side
+    // menu and the bottom bar inside its button. English comes last: its translator stays. With
+    // MONITOR_SCREENSHOT_DIR set, the window is saved there to be looked at.
+    void languages_data()
     {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("Simplified Chinese") << 0 << QString::fromUtf8("相机%1");
+        QTest::newRow("Traditional Chinese") << 2 << QString::fromUtf8("相机%1");
+        QTest::newRow("Japanese") << 3 << QString::fromUtf8("相机%1");
+        QTest::newRow("English") << 1 << QStringLiteral("Camera %1");
+    }
+    void languages()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, title);
         MainWindowFixture fixture;
+        const int previous = LanguageIndex;
+        LanguageIndex = language;
+        if (language == 1 && !InstallEnglishTexts())
+            QSKIP("the built translation file is not there");
         MoJuWizard *window = fixture.build();
         window->show();
-        QTest::qWait(400);
-        const QPixmap picture = window->grab();
-        QCOMPARE(picture.size(), window->size());
-        const QString path = qEnvironmentVariable("MONITOR_SCREENSHOT");
-        if (!path.isEmpty())
-            QVERIFY(picture.save(path));
-        QWidget *view = window->cammerWidgets[0];
-        QVERIFY(view);
-        qInfo() << "box" << window->cameraBox->geometry() << "view" << view->geometry() << view->mapTo(window, QPoint(0, 0))
-                << "menu" << window->menuBtn->geometry();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        for (int c = 0; c < CameraCount; ++c)
+            QCOMPARE(window->cameraBox->GetDataWidget(c)->NormalTitle()->CameraLabel()->text(), title.arg(c + 1));
+        QList<QPushButton *> buttons = window->findChildren<QPushButton *>(QStringLiteral("_btn_repick"));
+        buttons += window->findChildren<QPushButton *>(QStringLiteral("_btn_startstop"));
+        QCOMPARE(buttons.size(), 2);
+        for (QPushButton *button : window->menuBtn->findChildren<QPushButton *>()) {
+            if (button->objectName().startsWith(QStringLiteral("pBtn")) && button->objectName() != "pBtnLogo" &&
+                button->isVisible())
+                buttons << button;
+        }
+        QCOMPARE(buttons.size(), 8);
+        for (QPushButton *button : buttons) {
+            const QString name = button->objectName() + QLatin1Char(' ') + button->text();
+            const QFontMetrics metrics(button->font());
+            const QStringList lines = button->text().split(QLatin1Char('\n'));
+            QVERIFY2(lines.size() <= 2 && lines.size() * metrics.height() <= button->height(), qPrintable(name));
+            for (const QString &line : lines)
+                QVERIFY2(metrics.horizontalAdvance(line) < button->width(), qPrintable(name));
+        }
+        SaveScreenshot(window, QStringLiteral("main-window-language-%1").arg(language));
+        LanguageIndex = previous;
     }
 };
 

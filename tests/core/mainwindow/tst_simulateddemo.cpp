@@ -107,6 +107,20 @@ private slots:
         QVERIFY(!window->cammerWidgets[0]->overallOk);
         QVERIFY(!window->cammerWidgets[1]->overallOk);
         QCOMPARE(window->counters.mouldsTotal, 0u);
+        // Camera 1's part fills its right cavity: the NG area is the part's, and every defect box lies on
+        // it, not on cavity edges of a moved frame.
+        const CammerWidget *first = window->cammerWidgets[0];
+        const int slot = RoiSlot(1, 0);
+        QVERIFY2(first->roiValue[slot] > 200000 && first->roiValue[slot] < 300000,
+                 qPrintable(QString::number(first->roiValue[slot])));
+        const QRect part(1030, 300, 560, 480);
+        const DefectBoxes &boxes = first->defectBoxes[slot];
+        QVERIFY(boxes.count > 0);
+        for (int j = 0; j < boxes.count; ++j) {
+            const QRect box(QPoint(boxes.box[j][0], boxes.box[j][1]), QPoint(boxes.box[j][2] - 1, boxes.box[j][3] - 1));
+            QVERIFY2(part.adjusted(-8, -8, 8, 8).contains(box),
+                     qPrintable(QStringLiteral("box %1,%2 %3x%4").arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())));
+        }
         CheckPanels(window, false);
 
         fixture.destroy();

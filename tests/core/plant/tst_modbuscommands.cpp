@@ -17,6 +17,7 @@
 #include "grouptree.h"
 #include "modbusreadback.h"
 #include "modbustestclient.h"
+#include "englishtexts.h"
 #include "modbustestserver.h"
 #include "sqliteprobe.h"
 
@@ -87,7 +88,8 @@ struct Station {
     ProductionCounters counters;
     ModbusRegisterMap map{&modbus.server()};
     ParameterGroupSwitch groups{&params};
-    ModbusCommands commands{{&modbus.server(), &map, &counters, &groups, &params, &log}};
+    qint64 now = 0;  // the commands' clock, in milliseconds
+    ModbusCommands commands{{&modbus.server(), &map, &counters, &groups, &params, &log, [this] { return now; }}};
     QObject receiver;
 };
 
@@ -142,9 +144,8 @@ private slots:
     {
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("line");
-        QTest::newRow("same group") << int(GroupTree::Beta)
-                                    << "Parameter group 2 is already in use (Modbus 127.0.0.2)";
-        QTest::newRow("unknown group") << 9 << "Parameter group 9 does not exist, not switched (Modbus 127.0.0.2)";
+        QTest::newRow("same group") << int(GroupTree::Beta) << QString::fromUtf8("参数组2已在使用中 (Modbus 127.0.0.2)");
+        QTest::newRow("unknown group") << 9 << QString::fromUtf8("参数组9不存在，未切换 (Modbus 127.0.0.2)");
     }
     void noSwitch()
     {
@@ -197,6 +198,36 @@ private slots:
         QCOMPARE(LogLines(), QStringList());
         QCOMPARE(station.counters.mouldsTotal, 70000u);
         QVERIFY(station.os.calls.isEmpty());
+    }
+
+    // A flood of one refused command leaves one line a minute, the next with the count held back; in
+    // English with the English texts (last: the translator stays).
+    void refusalsLimitedAndTranslated_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("summary");
+        QTest::newRow("Chinese") << false << QString::fromUtf8("参数组9不存在，未切换 (Modbus 127.0.0.2)")
+                                 << QString::fromUtf8("前一分钟内另有4条相同记录未写入：");
+        QTest::newRow("English") << true << "Parameter group 9 does not exist, not switched (Modbus 127.0.0.2)"
+                                 << "4 more identical lines of the last minute not written: ";
+    }
+    void refusalsLimitedAndTranslated()
+    {
+        QFETCH(bool, english);
+        QFETCH(QString, line);
+        QFETCH(QString, summary);
+        Station station;
+        if (english && !InstallEnglishTexts())
+            QSKIP("the built translation file is not there");
+        for (int i = 0; i < 5; ++i) {
+            station.now = i * 1000;
+            QVERIFY(station.Write(ModbusRegisterMap::CommandGroupSwitch, {9}));
+        }
+        QCOMPARE(LogLines(), QStringList{line});
+        station.now = 61000;
+        QVERIFY(station.Write(ModbusRegisterMap::CommandGroupSwitch, {9}));
+        QCOMPARE(LogLines(), (QStringList{line, summary + line, line}));
     }
 };
 

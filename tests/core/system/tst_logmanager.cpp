@@ -111,6 +111,8 @@ private slots:
             qDebug() << "debug line is dropped";
             qInfo() << "开模终 info line";
             qWarning() << "warning line";
+            for (int i = 0; i < 50; ++i)
+                qWarning() << "flooded line";
             qInstallMessageHandler(nullptr);
         }
         QCOMPARE(Files("vexa_net/workspace/log_stdout").size(), 10);
@@ -120,6 +122,8 @@ private slots:
         QVERIFY2(text.contains("logmanager:1] 开模终 info line\n"), qPrintable(text));
         QVERIFY(text.contains("warning line"));
         QVERIFY(!text.contains("debug line"));
+        // A flood of one line within the minute is written once.
+        QCOMPARE(text.count("flooded line"), 1);
         // Warnings also have a file of their own, which glog could create beside the INFO file.
         const QStringList warnings = QDir("vexa_net/workspace/LOG").entryList({"WARNING_*.log"}, QDir::Files);
         QCOMPARE(warnings.size(), 1);
