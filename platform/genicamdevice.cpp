@@ -19,7 +19,7 @@ namespace {
 QStringList probeAddresses;
 
 constexpr quint16 GvcpPort = 3956;
-constexpr int DiscoveryTimeoutMs = 400;
+constexpr int DiscoveryTimeoutMs = 1000;
 constexpr int DiscoveryTries = 2;
 // Aravis sends one heartbeat a second; a shorter device time-out would drop control between beats.
 constexpr qint64 HeartbeatTimeoutFloorMs = 3000;

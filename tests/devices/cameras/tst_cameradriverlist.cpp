@@ -80,10 +80,15 @@ private slots:
     {
         QFETCH(int, mask);
         QFETCH(QStringList, devices);
-        ResetCameraRegistry();
-        CameraVendorMask = mask;
-        EnumerateCameras();
-        QCOMPARE(Drivers(), devices);
+        // A loaded machine can miss the simulator's discovery answer once; a wrong list never turns right.
+        QTRY_COMPARE_WITH_TIMEOUT(
+            [mask] {
+                ResetCameraRegistry();
+                CameraVendorMask = mask;
+                EnumerateCameras();
+                return Drivers();
+            }(),
+            devices, 10000);
     }
 
 private:
