@@ -34,8 +34,9 @@ private slots:
                 MakeOldFile(QStringLiteral("glog_old%1.txt").arg(i, 2, 10, QLatin1Char('0')), 100 + i);
             FLAGS_max_log_size = 1;  // MB: glog starts a new file after each
             const QByteArray line(1000, 'n');
+            // Lines that differ: identical ones are held back by the repeat limit.
             for (int i = 0; i < 3000; ++i)
-                qInfo() << line;
+                qInfo() << line << i;
             qInstallMessageHandler(nullptr);
         }
         const QFileInfoList files = QDir(Folder).entryInfoList(QDir::Files, QDir::Time);
