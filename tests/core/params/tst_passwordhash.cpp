@@ -46,7 +46,9 @@ private slots:
         SetOperatorPassword(b, "1234");
         QVERIFY(std::strlen(a.password()) < SysParam::PasswordBytes);
         QVERIFY(QByteArray(a.password()) != QByteArray(b.password()));
-        QVERIFY(!QByteArray(a.password()).contains("1234"));
+        // The field holds the hash form, never the clear text (hex digits may contain "1234" by chance).
+        QVERIFY(IsPasswordHash(a.password()));
+        QVERIFY(QByteArray(a.password()) != QByteArray("1234"));
     }
 
     void storedClearValueReplacedAtNextSave()

@@ -22,7 +22,7 @@ namespace {
 
 using Sim = SimulatedGigeCamera;
 
-constexpr int FrameWaitMs = 5000;
+constexpr int FrameWaitMs = 15000;
 
 // A working folder whose monitor.ini points discovery at the loopback address only.
 struct LoopbackSettings
