@@ -16,6 +16,9 @@
 #include "results/picturefolders.h"
 #include "roieditor/editorcolumnpages.h"
 #include "roieditor/editorhost.h"
+#include "roieditor/templatelibrary.h"
+#include "vision/cammerdata.h"
+#include <QTimer>
 #include "roieditor/imagepicklists.h"
 #include "vision/cammerwidget.h"
 #include "vision/templatefiles.h"
@@ -568,41 +571,68 @@ void DrawROIWidget::SlotHelp() {}
 
 void DrawROIWidget::SlotReCheck()
 {
-    if (!EditorHost::Instance()->ReCheckCurrentPosition())
+    std::copy(std::begin(retrainFlags), std::end(retrainFlags), actions_.retrain);
+    actions_.ReCheck(ImageSource == SourceLive, false);
+    std::copy(std::begin(actions_.retrain), std::end(actions_.retrain), retrainFlags);
+    if (EditorHost::Instance()->ViewMode() != 2)
         ImageSource = -1;
+}
+
+void DrawROIWidget::ReCheckFromCycle()
+{
+    std::copy(std::begin(retrainFlags), std::end(retrainFlags), actions_.retrain);
+    actions_.ReCheck(ImageSource == SourceLive, true);
+    std::copy(std::begin(actions_.retrain), std::end(actions_.retrain), retrainFlags);
+    if (EditorHost::Instance()->ViewMode() != 2)
+        ImageSource = -1;
+    if (actions_.AnyChanged())
+        QTimer::singleShot(0, this, [this] { SlotSaveData(); });
 }
 
 void DrawROIWidget::SlotTempDeleteAll()
 {
-    for (int c = 0; c < CameraCount; ++c) {
-        for (int p = 0; p < DetectCount; ++p) {
-            QDir folder(PictureFolders::TemplateFolder(c, p));
-            const QStringList files =
-                folder.entryList({QStringLiteral("template*")}, QDir::Files, QDir::Name);
-            for (const QString &name : files) {
-                if (!folder.remove(name))
-                    qWarning().noquote() << "cannot remove template" << folder.absoluteFilePath(name);
-            }
-        }
-    }
-    EditorHost::Instance()->InsertRecord(TextRow(71));
+    actions_.DeleteAllTemplates();
+    std::copy(std::begin(actions_.retrain), std::end(actions_.retrain), retrainFlags);
 }
 
-// Template browsing, template management, saving and skipping a mould come with their own screens'
-// work; the buttons are connected already.
 void DrawROIWidget::SlotTempLast() {}
 
 void DrawROIWidget::SlotTempNext() {}
 
 void DrawROIWidget::SlotTempList(int) {}
 
-void DrawROIWidget::SlotTempDeleteCur() {}
+void DrawROIWidget::SlotTempDeleteCur()
+{
+    if (actions_.DeleteShownTemplate(editPosition_)) {
+        std::copy(std::begin(actions_.retrain), std::end(actions_.retrain), retrainFlags);
+        SlotTempNext();
+    }
+}
 
-void DrawROIWidget::SlotNoCheckCur() {}
+void DrawROIWidget::SlotNoCheckCur()
+{
+    EditorHost *host = EditorHost::Instance();
+    const bool all = host->SelectedCamera() >= CameraCount;
+    std::copy(std::begin(retrainFlags), std::end(retrainFlags), actions_.retrain);
+    const bool done = actions_.Skip(ImageSource == SourceLive);
+    std::copy(std::begin(actions_.retrain), std::end(actions_.retrain), retrainFlags);
+    if (done && (all || host->ViewMode() != 2))
+        ImageSource = -1;
+}
 
-void DrawROIWidget::SlotAddTemp() {}
+void DrawROIWidget::SlotAddTemp()
+{
+    std::copy(std::begin(retrainFlags), std::end(retrainFlags), actions_.retrain);
+    actions_.AddTemplate(SourceIndex(), editPosition_);
+    std::copy(std::begin(actions_.retrain), std::end(actions_.retrain), retrainFlags);
+}
 
-void DrawROIWidget::SlotSaveData() {}
+void DrawROIWidget::SlotSaveData()
+{
+    std::copy(std::begin(retrainFlags), std::end(retrainFlags), actions_.retrain);
+    actions_.SaveData();
+    std::copy(std::begin(actions_.retrain), std::end(actions_.retrain), retrainFlags);
+}
 
 void DrawROIWidget::LoadPic() {}
 

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "roieditor/editoractions.h"
+
 class ComboBox;
 class QPushButton;
 
@@ -64,6 +66,9 @@ public slots:
     void SlotAddTemp();
     // Evaluates the current position again on the shown images.
     void SlotReCheck();
+    // The re-check the machine cycle asks for in the NG review when its cycle input arrives: skip flags
+    // cleared, no question inside the cycle step (pending edits are offered right after it).
+    void ReCheckFromCycle();
     void SlotHelp();
     void SlotAutoChange();
     void SlotTimerAutoC();
@@ -120,6 +125,7 @@ private:
     QPushButton *pCButtonAutoChange;
     bool refreshPending = false;
     bool retrainFlags[8] = {};
+    EditorActions actions_;
 
     int editPosition_ = 0;
     bool editing_ = false;

@@ -261,7 +261,7 @@ void MainWindowCycleHost::LeaveNgView()
 void MainWindowCycleHost::ReCheckShown()
 {
     if (w_.drawROI)
-        w_.drawROI->SlotReCheck();
+        w_.drawROI->ReCheckFromCycle();
 }
 
 int MainWindowCycleHost::CheckPermission()

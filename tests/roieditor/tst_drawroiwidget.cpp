@@ -420,11 +420,15 @@ private slots:
     {
         QFETCH(bool, ngView);
         QFETCH(int, source);
+        SysParam param;
+        SysParam *previous = SysParamLive;
+        SysParamLive = &param;
         FakeEditorHost host;
-        host.ngViewAfterReCheck = ngView;
+        host.viewMode = ngView ? 2 : 0;
         DrawROIWidget column;
         column.SlotReCheck();
-        QCOMPARE(host.reChecks, 1);
+        SysParamLive = previous;
+        QVERIFY(host.calls.contains("verdict 1"));
         QCOMPARE(ImageSource, source);
     }
 

@@ -1,0 +1,94 @@
+// The NG review has a way out through the editor column on the whole window: skipping the NG camera runs
+// the other camera again and the board sees mould close allowed once the verdict passed; skipping for all
+// cameras passes the mould without detection; both are in the operator log.
+#include <QtTest>
+
+#include "boardsimulator.h"
+#include "core/mainwindow/mojuwizard.h"
+#include "core/params/sysparamslots.h"
+#include "core/system/globals.h"
+#include "devices/io/controlport.h"
+#include "mainwindowfixture.h"
+#include "modalanswer.h"
+#include "roieditor/drawroiwidget.h"
+#include "vision/cammerwidget.h"
+
+namespace {
+// The window stopped on an NG of camera 0 at the cavity position, camera 0 shown.
+void StopOnNg(MoJuWizard *window, int shown)
+{
+    window->ResetRun();
+    window->cammerWidgets[0]->overallOk = false;
+    window->lastVerdictNg = true;
+    window->currentPosition = 1;
+    window->viewMode = MoJuWizard::ViewNg;
+    window->selectedCamera = shown;
+    window->pictureState[0][1] = MoJuWizard::PictureNgHeld;
+    window->controlPort->SetOutput(0, false);
+    window->controlPort->PublishOutputs();
+}
+
+bool Logged(const QString &text)
+{
+    for (const QString &row : MainWindowFixture::RecordRows()) {
+        if (row.endsWith(QStringLiteral("|") + text))
+            return true;
+    }
+    return false;
+}
+}  // namespace
+
+class TestEditorNgReview : public QObject
+{
+    Q_OBJECT
+private slots:
+    void skippingTheNgCameraReleasesTheMould()
+    {
+        BoardSimulator board;
+        QVERIFY(board.isValid());
+        MainWindowFixture fixture;
+        fixture.useIoDevice(board.devicePath());
+        fixture.addCameras({"A1", "B2"});
+        fixture.record().slot[Slot::PositionEnabled0 + 1] = 1;
+        fixture.record().slot[Slot::AlarmClearNeedsDoor] = 0;
+        fixture.record().slot[Slot::PasswordOn] = 0;
+        MoJuWizard *window = fixture.build();
+        window->controlPort->StartIOThread(window, &MoJuWizard::Run);
+        window->runTimer->stop();
+        StopOnNg(window, 0);
+        QTRY_VERIFY(board.waitForCommands(2, 100) && (board.outputs() & 1) == 0);
+
+        ModalAnswer answer(ModalAnswer::Confirm);
+        window->drawROI->SlotNoCheckCur();
+        QCOMPARE(answer.texts(), QStringList{TextRow(105).arg(1)});
+        QCOMPARE(int(window->cammerWidgets[0]->skipFlags[1]), 1);
+        QVERIFY(!window->lastVerdictNg);
+        QVERIFY(Output(window, 0));
+        QTRY_COMPARE(board.outputs() & 1, 1);
+        QVERIFY(Logged(TextRow(106).arg(1)));
+    }
+
+    void skippingForAllCamerasPassesTheMould()
+    {
+        MainWindowFixture fixture;
+        fixture.addCameras({"A1", "B2"});
+        fixture.record().slot[Slot::PositionEnabled0 + 1] = 1;
+        fixture.record().slot[Slot::AlarmClearNeedsDoor] = 0;
+        fixture.record().slot[Slot::PasswordOn] = 0;
+        MoJuWizard *window = fixture.build();
+        window->runTimer->stop();
+        StopOnNg(window, CameraCount);
+        ModalAnswer answer(ModalAnswer::Confirm);
+        window->drawROI->SlotNoCheckCur();
+        QCOMPARE(answer.texts(), QStringList{TextRow(102)});
+        QVERIFY(!window->lastVerdictNg);
+        QVERIFY(Logged(TextRow(103)));
+        QCOMPARE(ImageSource, -1);
+    }
+
+private:
+    static bool Output(MoJuWizard *window, int index) { return window->controlPort->GetIO(true, index); }
+};
+
+QTEST_MAIN(TestEditorNgReview)
+#include "tst_editorngreview.moc"
