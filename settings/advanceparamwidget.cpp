@@ -2,6 +2,10 @@
 #include "settings/advanceparamwidget.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,7 +13,13 @@
 
 #include "core/params/sysparam.h"
 #include "core/system/globals.h"
+#include "core/system/boardhelpers.h"
+#include "platform/osactions.h"
+#include "settings/parametergroupwidget.h"
 #include "settings/passwordchange.h"
+#include "settings/usbmaintenance.h"
+#include "settings/versiondownloaddialog.h"
+#include "widgets/kitglobals.h"
 #include "settings/settingshost.h"
 #include "settings/settingslayout.h"
 #include "settings/settingsmaintenance.h"
@@ -43,24 +53,22 @@ AdvanceParamWidget::AdvanceParamWidget(SystemParamDialog *dialog) : TabParamWidg
     fields_[7] = new EditBox(0, 500, this, TextRow(186));
     fields_[8] = new EditBox(0, 500, this, TextRow(187));
 
-    groupName_ = new Edit(6, this);
-    groupName_->setFixedSize(150, 50);
-    groupName_->setFont(QFont(QStringLiteral("SimHei"), 25));
-    groups_ = SettingsLayout::Combo({}, this);
-    auto groupButton = [this](int row, const char *name) {
-        auto *b = new ColorButton(TextRow(row), this, 0);
-        b->setObjectName(QLatin1String(name));
+    // The group list, name field and backup, restore and delete buttons; a backup applies this dialog first.
+    groupControls_ = new ParameterGroupWidget(this);
+    groupControls_->SetApplyPending([this] {
+        dialog_->StoreAllTabs();
+        dialog_->ApplyParams();
+    });
+    groupControls_->layout()->setSpacing(10);
+    groupControls_->list()->setFixedSize(150, 50);
+    groupControls_->list()->setFont(QFont(QStringLiteral("SimHei"), 17));
+    groupControls_->nameField()->setFixedSize(150, 50);
+    groupControls_->nameField()->setFont(QFont(QStringLiteral("SimHei"), 25));
+    for (QPushButton *b : groupControls_->findChildren<QPushButton *>())
         b->setFixedSize(150, 50);
-        return b;
-    };
-    ColorButton *backup = groupButton(182, "pCButtonBackup");
-    ColorButton *restore = groupButton(183, "pCButtonRestore");
-    ColorButton *remove = groupButton(184, "pCButtonDelete");
     auto *groupRow = new QHBoxLayout;
-    groupRow->setSpacing(10);
     groupRow->setContentsMargins(30, 0, 0, 0);
-    for (QWidget *w : std::initializer_list<QWidget *>{groupName_, groups_, backup, restore, remove})
-        groupRow->addWidget(w);
+    groupRow->addWidget(groupControls_);
     groupRow->addStretch();
 
     auto *left = new QVBoxLayout;
@@ -129,6 +137,7 @@ AdvanceParamWidget::AdvanceParamWidget(SystemParamDialog *dialog) : TabParamWidg
     ColorButton *calibrate = button(458, "pBtnCalibrateTouch");
     ColorButton *factory = button(551, "pCButtonResoryFactorySet");
     ColorButton *version = button(615, "pCButtonVersionLibrary");
+    version_ = version;
     auto *buttonRow = new QHBoxLayout;
     buttonRow->setSpacing(10);
     buttonRow->setContentsMargins(20, 0, 0, 0);
@@ -153,21 +162,26 @@ AdvanceParamWidget::AdvanceParamWidget(SystemParamDialog *dialog) : TabParamWidg
     layout->addLayout(left, 1);
     layout->addLayout(right, 1);
 
+    connect(exportData, &QPushButton::clicked, this, &AdvanceParamWidget::SlotExportData);
+    connect(update, &QPushButton::clicked, this, &AdvanceParamWidget::SlotUpdateApp);
+    connect(factory, &QPushButton::clicked, this, &AdvanceParamWidget::SlotRestoreFactorySet);
+    connect(version, &QPushButton::clicked, this, &AdvanceParamWidget::SlotToVerion);
     connect(exitButton, &QPushButton::clicked, this, &AdvanceParamWidget::SlotExit);
     connect(modifyTime, &QPushButton::clicked, this, &AdvanceParamWidget::SlotModifyTime);
     connect(calibrate, &QPushButton::clicked, this, &AdvanceParamWidget::SlotCalibration);
     connect(change, &QPushButton::clicked, this, &AdvanceParamWidget::ChangePwd);
-    connect(groups_, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            [this](int) { groupName_->setText(groups_->currentText()); });
 
     const struct { ColorButton *button; const char *icon; } icons[] = {
-        {backup, ":/Backup.png"}, {restore, ":/Restore.png"}, {remove, ":/Delete.png"},
         {exportData, ":/Export.png"}, {update, ":/Update.png"}, {exitButton, ":/Shutoff.png"},
         {modifyTime, ":/ModifyTime.png"}, {calibrate, ":/Calibrate.png"}, {factory, ":/Reset.png"},
         {version, ":/Version.png"}};
     QString sheet;
     for (const auto &icon : icons)
         sheet += SettingsLayout::IconButtonRule(icon.button->objectName(), QLatin1String(icon.icon), 20, 5);
+    const struct { const char *name; const char *icon; } groupIcons[] = {
+        {"pCButtonBackup", ":/Backup.png"}, {"pCButtonRestore", ":/Restore.png"}, {"pCButtonDelete", ":/Delete.png"}};
+    for (const auto &icon : groupIcons)
+        sheet += SettingsLayout::IconButtonRule(QLatin1String(icon.name), QLatin1String(icon.icon), 20, 5);
     ApplyBaseStyleSheet(this, sheet);
 }
 
@@ -189,15 +203,14 @@ CheckBox *AdvanceParamWidget::switchFor(int slot) const
     return nullptr;
 }
 
-void AdvanceParamWidget::RefillGroups()
+QLineEdit *AdvanceParamWidget::groupNameField() const
 {
-    const bool blocked = groups_->blockSignals(true);
-    groups_->clear();
-    const QStringList names = groupFolder_.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-    for (int i = 0; i < names.size(); ++i)
-        groups_->addItem(names.at(i), i);
-    groups_->setCurrentIndex(-1);
-    groups_->blockSignals(blocked);
+    return groupControls_->nameField();
+}
+
+QComboBox *AdvanceParamWidget::groupCombo() const
+{
+    return groupControls_->list();
 }
 
 void AdvanceParamWidget::LoadFromRecord()
@@ -212,7 +225,7 @@ void AdvanceParamWidget::LoadFromRecord()
     groupFolder_.setPath(QLatin1String(GroupFolder));
     if (!groupFolder_.exists())
         QDir().mkpath(QLatin1String(GroupFolder));
-    RefillGroups();
+    groupControls_->ParaGroupUpdateList();
 }
 
 void AdvanceParamWidget::StoreToRecord()
@@ -282,4 +295,104 @@ void AdvanceParamWidget::ChangePwd()
     oldPassword_->clear();
     password_->clear();
     confirm_->clear();
+}
+
+namespace {
+// The USB disk at "/mnt", asking to insert one until it is found or the operator gives up.
+QString UsbDisk()
+{
+    QString disk;
+    while ((disk = FindUsbDisk()).isEmpty()) {
+        if (!SettingsMaintenance::Ask(TextRow(320)))
+            return QString();
+    }
+    return disk;
+}
+}  // namespace
+
+QString AdvanceParamWidget::InstallFolder()
+{
+    return QDir::currentPath();
+}
+
+void AdvanceParamWidget::SlotExportData()
+{
+    if (!SettingsMaintenance::Ask(TextRow(324)))
+        return;
+    const QString disk = UsbDisk();
+    if (disk.isEmpty())
+        return;
+    UsbMaintenance usb(disk, InstallFolder());
+    switch (usb.Export(CameraCount, DetectCount)) {
+    case UsbMaintenance::Outcome::Done:
+        SettingsMaintenance::Notice(TextRow(147));
+        break;
+    case UsbMaintenance::Outcome::UmountFailed:
+        SettingsMaintenance::Notice(TextRow(147) + tr("\n但U盘未能卸载，请稍后再拔出！"));
+        break;
+    case UsbMaintenance::Outcome::CleanFailed:
+        SettingsMaintenance::Notice(TextRow(147) + tr("\n但部分原始图片未能清除！"));
+        break;
+    default:
+        SettingsMaintenance::Notice(tr("导出失败！本机数据未删除。"));
+        break;
+    }
+}
+
+void AdvanceParamWidget::SlotUpdateApp()
+{
+    if (!SettingsHost::Instance()->CheckServicePermission())
+        return;
+    const QString disk = UsbDisk();
+    if (disk.isEmpty())
+        return;
+    QFileDialog chooser(this, tr("选择投影数据文件目录"), disk);
+    chooser.setOption(QFileDialog::DontUseNativeDialog, true);
+    chooser.setFileMode(QFileDialog::ExistingFile);
+    chooser.setViewMode(QFileDialog::List);
+    chooser.setNameFilter(QStringLiteral("*.tar.gz *.tar.xz *.rar"));
+    chooser.setFixedSize(ScreenWidth - 50, ScreenHeight - 100);
+    chooser.setFont(QFont(QStringLiteral("SimHei"), 20));
+    // The chooser stays on the disk.
+    const QString root = QFileInfo(disk).canonicalFilePath();
+    connect(&chooser, &QFileDialog::directoryEntered, &chooser, [&chooser, disk, root](const QString &folder) {
+        const QString entered = QFileInfo(folder).canonicalFilePath();
+        if (entered != root && !entered.startsWith(root + QLatin1Char('/')))
+            chooser.setDirectory(disk);
+    });
+    if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty())
+        return;
+    const QString selected = chooser.selectedFiles().first();
+    if (selected.size() < 3 || UsbMaintenance::UsbDropName(QFileInfo(selected).fileName()).isEmpty()) {
+        SettingsMaintenance::Warn(tr("请选择U盘上的更新包（.tar.gz、.tar.xz 或 .rar）！"));
+        return;
+    }
+    if (!SettingsMaintenance::Ask(TextRow(323)))
+        return;
+    SleepOneSecond();
+    UsbMaintenance usb(disk, InstallFolder());
+    if (usb.PlaceUsbPackage(selected) != UsbMaintenance::Outcome::Done) {
+        SettingsMaintenance::Warn(tr("更新包复制失败！"));
+        return;
+    }
+    OsActions::instance()->Sleep(300);
+    SettingsHost::Instance()->FlushAll();
+}
+
+void AdvanceParamWidget::SlotRestoreFactorySet()
+{
+    if (!SettingsHost::Instance()->CheckServicePermission())
+        return;
+    if (!SettingsMaintenance::Ask(TextRow(551) + QStringLiteral("?")))
+        return;
+    UsbMaintenance usb(QString(), InstallFolder());
+    usb.PlaceFactoryArchive();
+}
+
+void AdvanceParamWidget::SlotToVerion()
+{
+    if (!SettingsHost::Instance()->CheckServicePermission())
+        return;
+    // Parentless, so the warning box is a window of its own rather than drawn inside the tab.
+    VersionDownloadDialog::Open(version_, nullptr);
 }

@@ -9,9 +9,11 @@
 
 class CheckBox;
 class ColorButton;
-class ComboBox;
 class Edit;
 class EditBox;
+class ParameterGroupWidget;
+class QComboBox;
+class QLineEdit;
 class SystemParamDialog;
 
 class AdvanceParamWidget : public TabParamWidget
@@ -32,28 +34,36 @@ public:
     Edit *oldPasswordField() const { return oldPassword_; }
     Edit *passwordField() const { return password_; }
     Edit *confirmField() const { return confirm_; }
-    Edit *groupNameField() const { return groupName_; }
-    ComboBox *groupCombo() const { return groups_; }
+    QLineEdit *groupNameField() const;
+    QComboBox *groupCombo() const;
+    ParameterGroupWidget *groupControls() const { return groupControls_; }
     const QDir &groupFolder() const { return groupFolder_; }
+    ColorButton *versionButton() const { return version_; }
 
 public slots:
+    void SlotExportData();
+    void SlotUpdateApp();
+    void SlotRestoreFactorySet();
+    void SlotToVerion();
     void SlotExit();
     void SlotModifyTime();
     void SlotCalibration();
     void ChangePwd();
+    // The installation folder is the working folder of the program ("/root/bin-AOI" on the panel PC):
+    // the USB export copies it and the USB and factory drop files go into it.
+    static QString InstallFolder();
     // The clock chosen in the clock widget.
     void ModifyTimeChosen(const QDateTime &time);
 
 private:
-    void RefillGroups();
 
     SystemParamDialog *dialog_;
     QDir groupFolder_;
     EditBox *fields_[9];
     CheckBox *switches_[11];
-    Edit *groupName_;
-    ComboBox *groups_;
+    ParameterGroupWidget *groupControls_;
     Edit *oldPassword_;
     Edit *password_;
     Edit *confirm_;
+    ColorButton *version_ = nullptr;
 };

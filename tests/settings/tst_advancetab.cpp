@@ -1,0 +1,120 @@
+// The Advance tab's maintenance buttons over a stand-in main window: the parameter-group controls with
+// the dialog applied before a backup, the USB update and factory restore at the service level only, and
+// the version library's network warning with the button enabled again.
+#include <QtTest>
+
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "core/params/appsettings.h"
+#include "core/params/sysparam.h"
+#include "core/system/globals.h"
+#include "core/text/texttable.h"
+#include "fakeosactions.h"
+#include "fakesettingshost.h"
+#include "loopbackhttpserver.h"
+#include "modalanswer.h"
+#include "settings/advanceparamwidget.h"
+#include "settings/parametergroupwidget.h"
+#include "settings/systemparamdialog.h"
+#include "settings/systemparamwidget.h"
+#include "testworkdir.h"
+#include "widgets/colorbutton.h"
+#include "widgets/editbox.h"
+
+class TestAdvanceTab : public QObject
+{
+    Q_OBJECT
+    SysParam live_;
+    SysParam edit_;
+
+private slots:
+    void initTestCase()
+    {
+        FillTextTable();
+        SysParamLive = &live_;
+        SysParamEdit = &edit_;
+    }
+    void init()
+    {
+        LanguageIndex = 0;
+        CameraCount = 1;
+        DetectCount = 2;
+        live_ = SysParam();
+        live_.slot[Slot::DefectCheckOn] = 1;
+        live_.slot[Slot::CameraEnabled0] = 1;
+        for (int slot : {Slot::FilterSize, Slot::LocatorMaxOffset, Slot::SmallestSpot, Slot::TemplatesKept})
+            live_.slot[slot] = 1;
+        live_.slot[Slot::MotionCorrection] = -1;
+        edit_ = live_;
+    }
+
+    void backupAppliesTheDialogFirst()
+    {
+        TestWorkDir dir;
+        FakeSettingsHost host;
+        dir.writeFile("PARAM.db", "params");
+        dir.writeFile("cammer11/template0.bmp", "t");
+        SystemParamDialog dialog;
+        AdvanceParamWidget *tab = dialog.advanceTab();
+        QCOMPARE(tab->groupCombo()->count(), 0);
+        dialog.systemTab()->field(Slot::TriggerDelay0)->setValue(25);
+        tab->groupNameField()->setText("mould A");
+        ModalAnswer answer(ModalAnswer::Confirm);
+        answer.Then(ModalAnswer::Confirm);
+        tab->groupControls()->SlotParaGroupBackup();
+        QCOMPARE(answer.answered(), 2);
+        QCOMPARE(answer.texts().value(1), TextRow(234));  // the dialog's own apply question
+        QCOMPARE(live_.slot[Slot::TriggerDelay0], 25);
+        QVERIFY(host.calls.contains("save"));
+        QVERIFY(QFile::exists("paraGroup/mould A/PARAM.db"));
+        QVERIFY(QFile::exists("paraGroup/mould A/cammer11/template0.bmp"));
+        QCOMPARE(tab->groupCombo()->count(), 1);
+    }
+
+    void updateAndFactoryNeedTheServiceLevel()
+    {
+        TestWorkDir dir;
+        FakeSettingsHost host;
+        FakeOsActions os;
+        host.accessLevel = 1;
+        dir.writeFile("paraGroup/default/20clearsh.tar.gz", "factory");
+        SystemParamDialog dialog;
+        dialog.advanceTab()->SlotRestoreFactorySet();
+        dialog.advanceTab()->SlotUpdateApp();
+        QVERIFY(!QFile::exists("newupdate.tar.gz"));
+        QVERIFY(!os.calls.contains("blkid"));
+        host.accessLevel = 2;
+        ModalAnswer answer(ModalAnswer::Confirm);
+        dialog.advanceTab()->SlotRestoreFactorySet();
+        QCOMPARE(answer.texts(), QStringList{TextRow(551) + "?"});
+        QFile drop("newupdate.tar.gz");
+        QVERIFY(drop.open(QIODevice::ReadOnly));
+        QCOMPARE(drop.readAll(), QByteArray("factory"));
+    }
+
+    void refusedServerWarnsAndTheButtonComesBack()
+    {
+        TestWorkDir dir;
+        FakeSettingsHost host;
+        quint16 port;
+        {
+            LoopbackHttpServer gone;
+            QVERIFY(gone.Listen());
+            port = gone.port();
+        }
+        dir.writeFile("monitor.ini", QStringLiteral("[update]\nserver=127.0.0.1:%1\n").arg(port).toUtf8());
+        AppSettings::Reload();
+        SystemParamDialog dialog;
+        dialog.show();
+        ModalAnswer answer(ModalAnswer::Close);
+        dialog.advanceTab()->SlotToVerion();
+        QCOMPARE(answer.answered(), 1);
+        QVERIFY(dialog.advanceTab()->versionButton()->isEnabled());
+        QFile::remove("monitor.ini");
+        AppSettings::Reload();
+    }
+};
+
+QTEST_MAIN(TestAdvanceTab)
+#include "tst_advancetab.moc"
