@@ -826,6 +826,10 @@ Choose again?</translation>
 <context>
     <name>SystemParamDialog</name>
     <message>
+        <source>模具选择</source>
+        <translation>Mould side</translation>
+    </message>
+    <message>
         <source>参数设置</source>
         <translation>Parameter Settings</translation>
     </message>
@@ -968,6 +972,10 @@ Choose again?</translation>
 <context>
     <name>CameraParamWidget</name>
     <message>
+        <source>Gamma</source>
+        <translation>Gamma</translation>
+    </message>
+    <message>
         <source>%1 号相机</source>
         <translation>Camera %1</translation>
     </message>
@@ -1085,6 +1093,39 @@ Choose again?</translation>
 </context>
 <context>
     <name>AdvanceParamWidget</name>
+    <message>
+        <source>旧密码</source>
+        <translation>Old</translation>
+    </message>
+    <message>
+        <source>原密码错误，请重新输入！</source>
+        <translation>The old password is wrong,
+ please input again!</translation>
+    </message>
+    <message>
+        <source>
+但U盘未能卸载，请稍后再拔出！</source>
+        <translation>
+but the U disk was not released, wait before removing it!</translation>
+    </message>
+    <message>
+        <source>
+但部分原始图片未能清除！</source>
+        <translation>
+but some raw captures could not be removed!</translation>
+    </message>
+    <message>
+        <source>导出失败！本机数据未删除。</source>
+        <translation>Export failed! No data was deleted here.</translation>
+    </message>
+    <message>
+        <source>请选择U盘上的更新包（.tar.gz、.tar.xz 或 .rar）！</source>
+        <translation>Please choose an update package on the U disk (.tar.gz, .tar.xz or .rar)!</translation>
+    </message>
+    <message>
+        <source>更新包复制失败！</source>
+        <translation>The update package could not be copied!</translation>
+    </message>
     <message>
         <source>参数组</source>
         <translation>Parameter Group</translation>
@@ -1262,6 +1303,43 @@ the update is installed at the next start</translation>
     <message>
         <source>前一分钟内另有%1条相同记录未写入：%2</source>
         <translation>%1 more identical lines of the last minute not written: %2</translation>
+    </message>
+</context>
+<context>
+    <name>RecordWidget</name>
+    <message>
+        <source>今天的操作记录无法打开</source>
+        <translation>Today's operation record cannot be opened</translation>
+    </message>
+    <message>
+        <source>%1 的操作记录无法读取</source>
+        <translation>The operation record of %1 cannot be read</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsMaintenance</name>
+    <message>
+        <source>系统参数保存失败</source>
+        <translation>Saving the system parameters failed</translation>
+    </message>
+    <message>
+        <source>系统参数保存失败！</source>
+        <translation>Saving the system parameters failed!</translation>
+    </message>
+    <message>
+        <source>系统时间修改失败！</source>
+        <translation>The system time could not be set!</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>重启失败，数据库已重新打开</source>
+        <translation>The restart failed, the databases are open again</translation>
+    </message>
+    <message>
+        <source>关机失败，数据库已重新打开</source>
+        <translation>The power-off failed, the databases are open again</translation>
     </message>
 </context>
 </TS>
