@@ -898,13 +898,13 @@ void CammerWidget::SetupPanelSliders(int code)
     Slider *sliders[] = {c.minWHSlider, c.sensitivitySlider, c.areaSlider};
     const int32_t stored[] = {workRecord.minWH[slot], workRecord.sensitivity[slot], workRecord.area[slot]};
     for (int param = FuncParam::A; param <= FuncParam::C; ++param) {
-        const FuncParamSpec spec = FuncParamRange(code, param, paramHalf);
-        if (!spec.used)
+        const FuncParamSpec limits = FuncParamRange(code, param, paramHalf);
+        if (!limits.used)
             continue;
         // Setting up shows a stored value clamped; it stays stored until the slider itself moves.
         const QSignalBlocker blocker(sliders[param]);
-        SetupSlider(sliders[param], spec.minimum, spec.maximum, 1, FuncParamShown(code, param, paramHalf, stored[param]),
-                    TextRow(spec.textRow));
+        SetupSlider(sliders[param], limits.minimum, limits.maximum, 1, FuncParamShown(code, param, paramHalf, stored[param]),
+                    TextRow(limits.textRow));
     }
 }
 

@@ -110,7 +110,7 @@ private slots:
         QTest::addColumn<QString>("setting");
         QTest::addColumn<QString>("address");
         QTest::newRow("not set") << "" << "";
-        QTest::newRow("host only") << "192.168.1.5" << "http://192.168.1.5:10440/monitor/";
+        QTest::newRow("host only") << "127.0.0.5" << "http://127.0.0.5:10440/monitor/";
         QTest::newRow("host and port") << "127.0.0.1:8080" << "http://127.0.0.1:8080/monitor/";
         QTest::newRow("a path") << "host/x" << "";
         QTest::newRow("a query") << "host:1?x" << "";
