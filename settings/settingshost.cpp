@@ -1,6 +1,7 @@
 // The settings screens' view of the main window, with a built-in stand-in until the main window installs itself.
 #include "settings/settingshost.h"
 
+#include <QJsonObject>
 #include <QString>
 
 SettingsHost::~SettingsHost()
@@ -20,6 +21,8 @@ void SettingsHost::SetSelectedCamera(int) {}
 void SettingsHost::ChangeCammer() {}
 void SettingsHost::RepaintCameras() {}
 void SettingsHost::OneKeyExposure(int) {}
+QJsonObject SettingsHost::AutoExposure(int, bool) { return QJsonObject(); }
+void SettingsHost::ShowCameraOrder() {}
 void SettingsHost::ApplyFrameRate() {}
 void SettingsHost::ApplyCameraEnable() {}
 void SettingsHost::InitLocate(int, int) {}

@@ -7,6 +7,7 @@
 #include "core/system/hostslot.h"
 
 class CameraLink;
+class QJsonObject;
 class QString;
 class QWidget;
 
@@ -47,6 +48,11 @@ public:
     virtual void RepaintCameras();
     // The one-key automatic exposure of camera c's driver.
     virtual void OneKeyExposure(int camera);
+    // Camera c's driver switched to automatic exposure or back; switching back answers the settled
+    // values ("ExposureTime" in microseconds, "Gain"), empty without a camera or without the feature.
+    virtual QJsonObject AutoExposure(int camera, bool on);
+    // The main window's camera order screen, shown without waiting.
+    virtual void ShowCameraOrder();
 
     // After a confirmed apply: frame rate and enable switches of the live record, and the detection
     // engine of camera c at position k prepared again.

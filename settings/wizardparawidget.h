@@ -1,30 +1,131 @@
-// The settings wizard page of the main window, made hidden and opened from the hardware configuration page.
-// This form carries the multiple-detection IO screen and the IO signal names; its pages are still to come.
+// The in-window settings wizard: the system settings as pages (system, camera, input-output, advanced,
+// operator log) over the working record, the camera page's values pushed to the running cameras as they
+// change, and the Confirm that stores the pages and applies; made hidden and opened from the hardware
+// configuration page.
 #pragma once
 
+#include <QList>
+#include <QString>
 #include <QWidget>
 
+class CheckBox;
+class ColorButton;
+class ComboBox;
+class Edit;
+class EditBox;
 class IOWidget;
+class ParameterGroupWidget;
+class QTimer;
+class RecordWidget;
 
 class WizardParaWidget : public QWidget
 {
     Q_OBJECT
 public:
+    enum Page { PageSystem = 0, PageCamera = 1, PageNetwork = 2, PageIo = 3, PageAdvance = 4, PageRecord = 5 };
+
     explicit WizardParaWidget(QWidget *parent = nullptr);
 
     IOWidget *StepsScreen() const { return steps_; }
+    int currentPage() const { return page_; }
+    int GetoutSet() const { return camera_; }
+    int simpleDisplay() const { return simple_; }
+    // The control of `slot` on `page` (null when there is none).
+    EditBox *field(int page, int slot) const;
+    CheckBox *switchFor(int page, int slot) const;
+    ComboBox *combo(int page, int slot) const;
+    ColorButton *pageButton(int index) const { return pageButtons_.value(index); }
+    ComboBox *languageCombo() const { return language_; }
+    ParameterGroupWidget *groupControls() const { return groups_; }
+    Edit *oldPasswordField() const { return oldPassword_; }
+    Edit *passwordField() const { return password_; }
+    Edit *confirmField() const { return confirm_; }
+    RecordWidget *recordPage() const { return record_; }
+    QTimer *exposureTimer() const { return exposureTimer_; }
+    QString serialLabel() const { return serial_; }
+
+    // Fills every control from the working record; the record is left as it is.
+    void LoadFromRecord();
+    // Writes the controls the operator changed since the fill into the working record.
+    void StoreToRecord();
 
 public slots:
-    // The multiple-detection IO screen over the wizard.
-    void SlotShowIOWidget();
-    // Hides the wizard for the IO signal name screen of the main window.
-    void SlotShowCustomIONameWidget();
+    void SlotToCommon();
+    void SlotToCamera();
+    void SlotToNetwork();
+    void SlotToIO();
+    void SlotToAdvance();
+    void SlotToRecord();
     void DoChangePage();
-    // The apply: service level, algorithm check, confirmation, log line, live record saved, notes.
+    void SlotShowIOWidget();
+    void SlotShowCustomIONameWidget();
+    void SlotChangeSysFun(int index);
+    void SlotChangeLan(int index);
+    // Camera page.
+    void SlotChangeCamera();
+    void SlotAutoExposeTime();
+    void SlotAutoExposeTimeTimeout();
+    void SlotChangeShowMode();
+    void SlotTuneCamera();
+    void SlotRestoreDefaultSettings();
+    // Maintenance.
+    void ResetTotal();
+    void SlotShutDown();
+    void SlotExit();
+    void SlotModifyTime();
+    void SlotCalibration();
+    void ChangePwd();
+    void SlotUpdateApp();
+    void SlotRestoreFactorySet();
+    void SlotToVerion();
+    void SlotExportData();
+    void SlotClearRecord();
+    // The apply: service level, store, algorithm check, confirmation, change line, live record saved.
     void accept();
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
 private:
-    // A question (true on confirm) or a notice (false).
-    bool Ask(const QString &text, bool question);
-    IOWidget *steps_;
+    struct FieldEntry { EditBox *box; int page; int slot; bool perCamera; int loaded; };
+    struct SwitchEntry { CheckBox *box; int page; int slot; bool perCamera; bool loaded; };
+    struct ComboEntry { ComboBox *box; int page; int slot; int loaded; };
+
+    EditBox *AddField(int page, int slot, bool perCamera, int min, int max, const QString &caption, const QRect &at,
+                      const QString &unit = QString(), int kind = 0, int divisor = 1);
+    CheckBox *AddSwitch(int page, int slot, bool perCamera, const QString &text, const QRect &at);
+    ComboBox *AddCombo(int page, int slot, const QStringList &items, const QRect &at);
+    ColorButton *AddButton(int page, const QString &text, const QRect &at);
+    int SlotOf(int slot, bool perCamera) const { return perCamera ? slot + camera_ : slot; }
+    // The camera page's value handler: the working record and, for image values, the camera.
+    void CameraValueChanged(int base, int value);
+    // Camera values of the current camera into the fields, through their handlers.
+    void ShowCameraValues();
+    bool FactoryShown() const;
+    void BuildPages();
+
+    int page_ = PageSystem;
+    int camera_ = 0;
+    int simple_ = 0;
+    QString serial_;
+    QList<FieldEntry> fields_;
+    QList<SwitchEntry> switches_;
+    QList<ComboEntry> combos_;
+    QList<QWidget *> pageWidgets_[6];
+    QList<ColorButton *> pageButtons_;
+    QList<QWidget *> simpleHidden_;
+    ComboBox *language_ = nullptr;
+    ParameterGroupWidget *groups_ = nullptr;
+    Edit *oldPassword_ = nullptr;
+    Edit *password_ = nullptr;
+    Edit *confirm_ = nullptr;
+    ColorButton *showMode_ = nullptr;
+    ColorButton *order_ = nullptr;
+    ColorButton *version_ = nullptr;
+    CheckBox *saveAll_ = nullptr;
+    RecordWidget *record_ = nullptr;
+    QTimer *exposureTimer_ = nullptr;
+    IOWidget *steps_ = nullptr;
 };

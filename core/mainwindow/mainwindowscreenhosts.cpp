@@ -12,6 +12,9 @@
 #include "vision/cammerwidget.h"
 
 #include <QDebug>
+#include <QJsonObject>
+
+#include "settings/widgetchangecamera.h"
 
 #include "core/params/parametermanager.h"
 #include "core/params/sysparam.h"
@@ -323,6 +326,18 @@ void MainWindowSettingsHost::OneKeyExposure(int camera)
     CameraLink *view = CameraView(camera);
     if (view && view->camera)
         view->camera->SetAutoExposure(true);
+}
+
+QJsonObject MainWindowSettingsHost::AutoExposure(int camera, bool on)
+{
+    CameraLink *view = CameraView(camera);
+    return view && view->camera ? view->camera->SetAutoExposure(on) : QJsonObject();
+}
+
+void MainWindowSettingsHost::ShowCameraOrder()
+{
+    if (w_.changeCamera)
+        w_.changeCamera->show();
 }
 
 void MainWindowSettingsHost::ApplyFrameRate()

@@ -80,6 +80,8 @@ public:
     void ChangeCammer() override;
     void RepaintCameras() override;
     void OneKeyExposure(int camera) override;
+    QJsonObject AutoExposure(int camera, bool on) override;
+    void ShowCameraOrder() override;
     void ApplyFrameRate() override;
     void ApplyCameraEnable() override;
     void InitLocate(int camera, int position) override;

@@ -3,6 +3,7 @@
 // lifetime.
 #pragma once
 
+#include <QJsonObject>
 #include <QMap>
 #include <QStringList>
 
@@ -30,6 +31,12 @@ public:
     void ChangeCammer() override { calls << QStringLiteral("change camera %1").arg(selectedCamera); }
     void RepaintCameras() override { calls << QStringLiteral("repaint"); }
     void OneKeyExposure(int camera) override { calls << QStringLiteral("auto exposure %1").arg(camera); }
+    QJsonObject AutoExposure(int camera, bool on) override
+    {
+        calls << QStringLiteral("auto exposure %1 %2").arg(camera).arg(on ? "on" : "off");
+        return on ? QJsonObject() : settled;
+    }
+    void ShowCameraOrder() override { calls << QStringLiteral("camera order"); }
     void ApplyFrameRate() override { calls << QStringLiteral("frame rate"); }
     void ApplyCameraEnable() override { calls << QStringLiteral("camera enable"); }
     void InitLocate(int c, int k) override { calls << QStringLiteral("locate %1 %2").arg(c).arg(k); }
@@ -72,5 +79,6 @@ public:
     bool saveResult = true;
     bool rebootResult = true;
     QStringList calls;
+    QJsonObject settled;  // what switching automatic exposure off answers
     QStringList records;
 };

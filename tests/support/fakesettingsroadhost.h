@@ -24,11 +24,18 @@ public:
     void ShowWizard() override { ++wizardShown; }
     void ShowIoNames() override { ++ioNamesShown; }
     bool FirstCameraSimulated() const override { return simulated; }
+    // The store saves (a failing one is the settings screens' own tests).
+    bool SaveLiveRecord() override
+    {
+        ++saves;
+        return true;
+    }
 
     int accessLevel = 2;
     bool simulated = false;
     int serviceChecks = 0;
     int wizardShown = 0;
     int ioNamesShown = 0;
+    int saves = 0;
     QStringList records;
 };
