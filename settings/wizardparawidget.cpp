@@ -233,7 +233,12 @@ void WizardParaWidget::BuildPages()
 
     // Page 4, advanced.
     groups_ = new ParameterGroupWidget(this);
-    groups_->setGeometry(30, 115, 520, 70);
+    groups_->setGeometry(20, 115, 540, 70);
+    groups_->list()->setFixedSize(130, 50);
+    groups_->nameField()->setFixedSize(130, 50);
+    groups_->nameField()->setFont(QFont(QStringLiteral("SimHei"), 20));
+    for (QPushButton *b : groups_->findChildren<QPushButton *>())
+        b->setFixedSize(80, 50);
     groups_->SetApplyPending([this] { accept(); });
     pageWidgets_[PageAdvance] << groups_;
     connect(AddButton(PageAdvance, TextRow(326), QRect(560, 115, 150, 60)), &QPushButton::clicked, this,
@@ -272,6 +277,9 @@ void WizardParaWidget::BuildPages()
     oldPassword_ = passwordEdit(960);
     password_ = passwordEdit(1190);
     confirm_ = passwordEdit(1420);
+    oldPassword_->setPlaceholderText(tr("旧密码"));
+    password_->setPlaceholderText(TextRow(226));
+    confirm_->setPlaceholderText(TextRow(227));
     connect(AddButton(PageAdvance, TextRow(171), QRect(1630, 115, 150, 50)), &QPushButton::clicked, this,
             &WizardParaWidget::ChangePwd);
     connect(AddButton(PageAdvance, TextRow(551), QRect(1630, 225, 150, 50)), &QPushButton::clicked, this,
@@ -285,6 +293,11 @@ void WizardParaWidget::BuildPages()
         CheckBox *box = AddSwitch(PageAdvance, a.slot, false, TextRow(a.row), QRect(930, a.y, 690, 50));
         if (a.slot == SaveAllSlot)
             saveAll_ = box;
+        // Filled and stored, never shown.
+        if (a.slot == Slot::TemplateIsNg) {
+            pageWidgets_[PageAdvance].removeOne(box);
+            box->hide();
+        }
         if (a.slot == Slot::FactoryParamsSwitch)
             connect(box, &QCheckBox::toggled, this, &WizardParaWidget::DoChangePage);
     }
