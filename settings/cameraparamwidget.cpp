@@ -150,9 +150,19 @@ CameraParamWidget::CameraParamWidget(QWidget *dialog) : TabParamWidget(dialog), 
     SlotChangeShowMode();
 }
 
+int CameraParamWidget::FieldBase(int index) const
+{
+    // A thermal camera's temperature range is kept in its own slots (64 on, 0 to 2); slot 24+c stays the
+    // contrast of the record.
+    if (index == FieldContrast && thermal_)
+        return Slot::ThermalTempSetting0;
+    return FieldBases[index];
+}
+
 void CameraParamWidget::ApplyCameraKind()
 {
     const bool thermal = SettingsHost::Instance()->CameraIsThermal(camera_);
+    thermal_ = thermal;
     title_->setText(tr("%1 号相机").arg(camera_ + 1));
     const QString thermalLabels[5] = {tr("发射率"), tr("反射温度"), tr("大气温度"), tr("温度范围"), tr("目标距离")};
     const QString labels[5] = {tr("曝光时间"), tr("增益调节"), tr("清晰度"), tr("真实度"), tr("Gamma")};
@@ -165,7 +175,7 @@ void CameraParamWidget::ApplyCameraKind()
 
 void CameraParamWidget::FieldChanged(int index, int value)
 {
-    SysParamEdit->slot[FieldBases[index] + camera_] = value;
+    SysParamEdit->slot[FieldBase(index) + camera_] = value;
     CameraLink *view = SettingsHost::Instance()->CameraView(camera_);
     if (!view)
         return;
@@ -173,7 +183,10 @@ void CameraParamWidget::FieldChanged(int index, int value)
     case FieldExposure: view->SetExposure(true); break;
     case FieldGain: view->SetGain(true); break;
     case FieldSharpness: view->SetSharpness(true); break;
-    case FieldContrast: view->SetContrast(true); break;
+    case FieldContrast:
+        if (!thermal_)
+            view->SetContrast(true);
+        break;
     case FieldGamma: view->SetGamma(true); break;
     default: break;
     }
@@ -196,7 +209,7 @@ void CameraParamWidget::LoadFromRecord()
     for (int i = 0; i < FieldCount; ++i)
         blocked[i] = fields_[i]->blockSignals(true);
     for (int i = 0; i < 5; ++i)
-        fields_[i]->setValue(r.slot[FieldBases[i] + camera_]);
+        fields_[i]->setValue(r.slot[FieldBase(i) + camera_]);
     fields_[FieldSpeed]->setValue(r.slot[Slot::FrameRateIndex]);
     for (int i = 0; i < FieldCount; ++i)
         fields_[i]->blockSignals(blocked[i]);
@@ -235,7 +248,7 @@ void CameraParamWidget::NextCamera()
     ApplyCameraKind();
     const SysParam &r = *SysParamEdit;
     for (int i = 0; i < 5; ++i)
-        fields_[i]->setValue(r.slot[FieldBases[i] + camera_]);
+        fields_[i]->setValue(r.slot[FieldBase(i) + camera_]);
     SetPerCameraControls();
     update();
 }
@@ -248,7 +261,7 @@ void CameraParamWidget::SlotRestoreDefaults()
         view->LoadUserSet();
     const SysParam &r = *SysParamEdit;
     for (int i = 0; i < 5; ++i)
-        fields_[i]->setValue(r.slot[FieldBases[i] + camera_]);
+        fields_[i]->setValue(r.slot[FieldBase(i) + camera_]);
     fields_[FieldSpeed]->setValue(r.slot[Slot::FrameRateIndex]);
 }
 

@@ -45,11 +45,14 @@ public slots:
 
 private:
     void ApplyCameraKind();
+    // The record slot of field `index` for the current camera's kind (camera 0's slot).
+    int FieldBase(int index) const;
     void FieldChanged(int index, int value);
     void SetPerCameraControls();
 
     QWidget *dialog_;
     int camera_ = 0;
+    bool thermal_ = false;
     int simple_ = 1;  // toggled to full display at construction
     QLabel *title_;
     CheckBox *enable_;

@@ -326,6 +326,7 @@ private slots:
         FakeSettingsHost host;
         host.thermal[1] = true;
         live_.slot[Slot::Contrast0 + 1] = 150;
+        live_.slot[Slot::ThermalTempSetting0 + 1] = 1;
         edit_ = live_;
         host.selectedCamera = 2;  // all cameras: the tab takes camera 1
         SystemParamDialog dialog;
@@ -336,7 +337,12 @@ private slots:
         QCOMPARE(tab->currentCamera(), 1);
         QCOMPARE(tab->field(CameraParamWidget::FieldContrast)->maximum(), 2);
         QVERIFY(tab->field(CameraParamWidget::FieldExposure)->isHidden());
-        QCOMPARE(edit_.slot[Slot::Contrast0 + 1], 2);
+        // The thermal temperature range is the record's slot 64+c; the contrast slot is left alone.
+        QCOMPARE(edit_.slot[Slot::Contrast0 + 1], 150);
+        QCOMPARE(tab->field(CameraParamWidget::FieldContrast)->value(), 1);
+        tab->field(CameraParamWidget::FieldContrast)->setValue(2);
+        QCOMPARE(edit_.slot[Slot::ThermalTempSetting0 + 1], 2);
+        QCOMPARE(edit_.slot[Slot::Contrast0 + 1], 150);
         tab->NextCamera();
         QCOMPARE(tab->currentCamera(), 0);
         // Spot detection shows the details.
