@@ -70,6 +70,15 @@ void FromTimeToTime::SetToTime(const QDateTime &time)
     to_->setText(time.toString(kShownFormat));
 }
 
+void FromTimeToTime::ClosePicker()
+{
+    if (OpenRangePicker) {
+        OpenRangePicker->reject();
+        OpenRangePicker = nullptr;
+    }
+    pressCount = 0;
+}
+
 void FromTimeToTime::mousePressEvent(QMouseEvent *event)
 {
     ++pressCount;

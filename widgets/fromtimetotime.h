@@ -21,6 +21,8 @@ public:
 
     void SetFromTime(const QDateTime &time);
     void SetToTime(const QDateTime &time);
+    // Rejects the open range picker (if any) at once and starts the press count again.
+    void ClosePicker();
 
     _EditDateTime *fromField() const { return from_; }
     _EditDateTime *toField() const { return to_; }

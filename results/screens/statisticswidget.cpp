@@ -15,6 +15,7 @@
 #include "results/resultclock.h"
 #include "results/screens/camerastatisticswidget.h"
 #include "results/screens/histogram.h"
+#include "results/screens/resultscreenframe.h"
 #include "results/screens/resultscreenhost.h"
 #include "results/temperaturechartdata.h"
 #include "widgets/_editdatetime.h"
@@ -30,28 +31,9 @@
 namespace {
 constexpr int Regions = 10;
 
-ComboBox *MakeCombo(QWidget *parent, const QString &all, int textRow, int count)
-{
-    auto *combo = new ComboBox(parent);
-    combo->setFixedSize(180, 40);
-    SetComboBoxStyle(combo, 40);
-    SetComboBoxFont(combo, parent->font());
-    combo->addItem(all);
-    for (int i = 1; i <= count; ++i)
-        combo->addItem(TextRow(textRow).arg(i));
-    return combo;
-}
-
 QLabel *FilterLabel(QWidget *parent, const QString &text)
 {
     return new QLabel(text, parent);
-}
-
-void CloseRangePicker(FromTimeToTime *range)
-{
-    if (OpenRangePicker)
-        OpenRangePicker->reject();
-    range->pressCount = 0;
 }
 }  // namespace
 
@@ -73,28 +55,14 @@ StatisticsWidget::StatisticsWidget(QWidget *parent) : QDialog(parent)
     if (QWidget *window = ResultScreenHost::Instance()->Window())
         move(window->geometry().center() - rect().center());
 
-    auto *title = new QWidget(this);
-    title->setFixedSize(1800, 40);
-    title->setAttribute(Qt::WA_StyledBackground);
-    title->setStyleSheet(QStringLiteral("QWidget{background-color: #353D45;}"));
-    auto *icon = new QLabel(title);
-    icon->setPixmap(QIcon(QStringLiteral(":/Statistics.png")).pixmap(20, 20));
-    auto *close = new QPushButton(title);
-    close->setObjectName(QStringLiteral("closeButton"));
-    close->setStyleSheet(QStringLiteral(
-        "QPushButton{width: 40px;height: 40px;background-color: red;border-image: url(:/Close.png);}"));
-    auto *titleRow = new QHBoxLayout(title);
-    titleRow->setContentsMargins(20, 0, 0, 0);
-    titleRow->addWidget(icon);
-    titleRow->addWidget(new QLabel(tr("生产统计"), title));
-    titleRow->addStretch(1);
-    titleRow->addWidget(close);
+    QPushButton *close = nullptr;
+    QWidget *title = MakeResultTitleBar(this, 1800, QStringLiteral(":/Statistics.png"), tr("生产统计"), &close);
 
     auto *filters = new QWidget(this);
     filters->setFixedSize(1800, 80);
-    cameraCombo_ = MakeCombo(filters, tr("全部"), 586, CameraCount);
-    detectCombo_ = MakeCombo(filters, tr("全部"), 591, DetectCount);
-    regionCombo_ = MakeCombo(filters, tr("全部"), 592, Regions);
+    cameraCombo_ = MakeFilterCombo(filters, QSize(180, 40), filters->font(), tr("全部"), 586, CameraCount);
+    detectCombo_ = MakeFilterCombo(filters, QSize(180, 40), filters->font(), tr("全部"), 591, DetectCount);
+    regionCombo_ = MakeFilterCombo(filters, QSize(180, 40), filters->font(), tr("全部"), 592, Regions);
     range_ = new FromTimeToTime(filters);
     auto *search = new ColorButton(tr("确定"), filters, 0);
     search->setObjectName(QStringLiteral("searchButton"));
@@ -287,7 +255,7 @@ void StatisticsWidget::CloseScreen()
 {
     loadingBox_->close();
     close();
-    CloseRangePicker(range_);
+    range_->ClosePicker();
     CloseOpenTimePopup();
     TemperatureChartData *data = TemperatureChartData::instance();
     // A search still running is dropped: nothing of it reaches a closed screen.
@@ -300,7 +268,7 @@ bool StatisticsWidget::event(QEvent *event)
     if (event->type() == QEvent::MouseButtonPress) {
         ++range_->pressCount;
         if (OpenRangePicker && range_->pressCount % 2 == 1)
-            CloseRangePicker(range_);
+            range_->ClosePicker();
         CloseOpenTimePopup();
     }
     return QDialog::event(event);

@@ -18,6 +18,7 @@
 #include "core/system/globals.h"
 #include "results/resultclock.h"
 #include "results/screens/mcustomplot.h"
+#include "results/screens/resultscreenframe.h"
 #include "results/screens/resultscreenhost.h"
 #include "results/temperaturechartdata.h"
 #include "widgets/colorbutton.h"
@@ -36,28 +37,6 @@ constexpr int Regions = 10;
 constexpr int Width = 1850;
 constexpr int Height = 950;
 
-ComboBox *MakeCombo(QWidget *parent, const QString &all, int textRow, int count)
-{
-    auto *combo = new ComboBox(parent);
-    combo->setFixedSize(120, 40);
-    combo->setFont(QFont(QStringLiteral("SimHei"), 15));
-    SetComboBoxStyle(combo, 40);
-    SetComboBoxFont(combo, combo->font());
-    combo->addItem(all);
-    for (int i = 1; i <= count; ++i)
-        combo->addItem(TextRow(textRow).arg(i));
-    return combo;
-}
-
-void CloseRangePicker(FromTimeToTime *range)
-{
-    if (OpenRangePicker) {
-        OpenRangePicker->reject();
-        OpenRangePicker = nullptr;
-    }
-    range->pressCount = 0;
-}
-
 int StoredMinutes()
 {
     return SysParamLive ? SysParamLive->slot[Slot::RegularRecordMinutes] : 0;
@@ -68,28 +47,17 @@ TemperatureChartWidget::TemperatureChartWidget(QWidget *parent) : QDialog(parent
 {
     setFixedSize(Width, Height);
 
-    auto *title = new QWidget(this);
-    title->setFixedSize(Width, 40);
-    title->setAttribute(Qt::WA_StyledBackground);
-    title->setStyleSheet(QStringLiteral("QWidget{background-color: #353D45;}"));
-    auto *icon = new QLabel(title);
-    icon->setPixmap(QIcon(QStringLiteral(":/TemperatureChart")).pixmap(20, 20));
-    auto *close = new QPushButton(title);
-    close->setObjectName(QStringLiteral("closeButton"));
-    close->setStyleSheet(QStringLiteral(
-        "QPushButton{width: 40px;height: 40px;background-color: red;border-image: url(:/Close.png);}"));
-    auto *titleRow = new QHBoxLayout(title);
-    titleRow->setContentsMargins(20, 0, 0, 0);
-    titleRow->addWidget(icon);
-    titleRow->addWidget(new QLabel(tr("温度波形图"), title));
-    titleRow->addStretch(1);
-    titleRow->addWidget(close);
+    QPushButton *close = nullptr;
+    QWidget *title =
+        MakeResultTitleBar(this, Width, QStringLiteral(":/TemperatureChart"), tr("温度波形图"), &close);
 
     auto *filters = new QWidget(this);
     filters->setFixedSize(Width, 80);
-    cameraCombo_ = MakeCombo(filters, tr("全部"), 586, CameraCount);
-    detectCombo_ = MakeCombo(filters, tr("全部"), 591, DetectCount);
-    regionCombo_ = MakeCombo(filters, tr("全部"), 592, Regions);
+    const QSize comboSize(120, 40);
+    const QFont comboFont(QStringLiteral("SimHei"), 15);
+    cameraCombo_ = MakeFilterCombo(filters, comboSize, comboFont, tr("全部"), 586, CameraCount);
+    detectCombo_ = MakeFilterCombo(filters, comboSize, comboFont, tr("全部"), 591, DetectCount);
+    regionCombo_ = MakeFilterCombo(filters, comboSize, comboFont, tr("全部"), 592, Regions);
     range_ = new FromTimeToTime(filters);
     auto *search = new ColorButton(tr("确认"), filters, 0);
     search->setObjectName(QStringLiteral("searchButton"));
@@ -317,7 +285,7 @@ void TemperatureChartWidget::CloseScreen()
     loadingBox_->close();
     plot_->StopRefresh();
     close();
-    CloseRangePicker(range_);
+    range_->ClosePicker();
     CloseOpenTimePopup();
 }
 
@@ -334,7 +302,7 @@ bool TemperatureChartWidget::event(QEvent *event)
     if (event->type() == QEvent::MouseButtonPress) {
         ++range_->pressCount;
         if (OpenRangePicker && range_->pressCount % 2 == 1)
-            CloseRangePicker(range_);
+            range_->ClosePicker();
         CloseOpenTimePopup();
     }
     return QDialog::event(event);
