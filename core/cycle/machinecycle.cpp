@@ -8,6 +8,7 @@
 
 #include "core/cycle/cyclecamera.h"
 #include "core/cycle/cyclehost.h"
+#include "core/cycle/detectionrules.h"
 #include "core/cycle/timerinterval.h"
 #include "core/params/sysparam.h"
 #include "devices/io/controlport.h"
@@ -692,6 +693,41 @@ void MachineCycle::ReCheck()
         RunAlgorithms(cameras, position);
     }
     verdict_.CheckNG(false);
+}
+
+void MachineCycle::StartDetect()
+{
+    ControlPort *port = host_.Port();
+    port->InitOutputs();
+    for (int output : DetectionRules::StartOutputs(*SysParamLive))
+        port->SetOutput(output, true);
+    port->PublishOutputs();
+    s.viewMode = CycleState::ViewNormal;
+    s.reDetectsLeft[0] = s.reDetectsLeft[1] = 0;
+    s.reDetectPending = false;
+    verdict_.ResetRun();
+    s.detectionState = CycleState::DetectRunning;
+}
+
+void MachineCycle::StopDetect()
+{
+    ControlPort *port = host_.Port();
+    port->InitOutputs();
+    for (int output : DetectionRules::StopOutputs(*SysParamLive))
+        port->SetOutput(output, true);
+    port->PublishOutputs();
+    SetStopDetect();
+}
+
+void MachineCycle::SetStopDetect()
+{
+    s.pendingCameraMask[DetectionRules::PendingMaskIndex(s.currentPosition)] = 0;
+    for (int k = 0; k < DetectCount && k < MaxPositions; ++k) {
+        host_.StopTimer(CycleTimer::Delay0 + k);
+        s.remainingDelay[k] = 0;
+    }
+    host_.StopTimer(CycleTimer::NotAllowClose);
+    s.detectionState = CycleState::DetectStopped;
 }
 
 void MachineCycle::TimerShow()

@@ -44,6 +44,15 @@ public:
     void TimerShow();
     void CheckNG(bool isClearNG = false) { verdict_.CheckNG(isClearNG); }
 
+    // Detection start: outputs to the running start state, every result OK, state running.
+    void StartDetect();
+    // The operator's stop: outputs to idle (the mould close blocked when a stop forbids it), then
+    // SetStopDetect.
+    void StopDetect();
+    // Detection stop (also the NG stop's): the position delays and the mould-close pulse stopped, so no
+    // pulse that began before the stop switches an output afterwards; state stopped.
+    void SetStopDetect();
+
     // Dispatch of the cycle's timers (CycleTimer ids) to their slots.
     void OnTimer(int timer);
 

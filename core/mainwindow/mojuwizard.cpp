@@ -632,14 +632,7 @@ void MoJuWizard::mouseReleaseEvent(QMouseEvent *event)
 
 void MoJuWizard::StartDetect()
 {
-    controlPort->InitOutputs();
-    for (int output : DetectionRules::StartOutputs(*SysParamLive))
-        controlPort->SetOutput(output, true);
-    controlPort->PublishOutputs();
-    viewMode = ViewNormal;
-    reDetectsLeft[0] = reDetectsLeft[1] = 0;
-    reDetectPending = false;
-    ResetRun();
+    cycle_->StartDetect();
     SetDetectionState(DetectRunning);
 }
 
@@ -654,21 +647,13 @@ void MoJuWizard::StartDetectHoldingClose()
 
 void MoJuWizard::StopDetect()
 {
-    controlPort->InitOutputs();
-    for (int output : DetectionRules::StopOutputs(*SysParamLive))
-        controlPort->SetOutput(output, true);
-    controlPort->PublishOutputs();
-    SetStopDetect();
+    cycle_->StopDetect();
+    SetDetectionState(DetectStopped);
 }
 
 void MoJuWizard::SetStopDetect()
 {
-    pendingCameraMask[DetectionRules::PendingMaskIndex(currentPosition)] = 0;
-    for (int k = 0; k < DetectCount && k < MaxPositions; ++k) {
-        if (delayTimers[k])
-            delayTimers[k]->stop();
-        remainingDelay[k] = 0;
-    }
+    cycle_->SetStopDetect();
     SetDetectionState(DetectStopped);
 }
 

@@ -89,28 +89,11 @@ int FakeCycleHost::CheckPermission()
 void FakeCycleHost::StartDetect()
 {
     events.append(QStringLiteral("start detect"));
-    const SysParam &p = *SysParamLive;
-    port_->InitOutputs();
-    if (p.slot[Slot::CloseCutsEjector] != 0)
-        port_->SetOutput(1, true);
-    if (p.slot[Slot::SignalSeparation] == 1 && p.slot[Slot::ProductOkCutsEjector] != 0 &&
-        p.slot[Slot::EjectorPulse] > 0)
-        port_->SetOutput(1, true);
-    port_->PublishOutputs();
-    state_.viewMode = CycleState::ViewNormal;
-    state_.reDetectsLeft[0] = state_.reDetectsLeft[1] = 0;
-    state_.reDetectPending = false;
-    cycle_->ResetRun();
-    state_.detectionState = CycleState::DetectRunning;
+    cycle_->StartDetect();
 }
 
 void FakeCycleHost::SetStopDetect()
 {
     events.append(QStringLiteral("stop detect"));
-    state_.pendingCameraMask[state_.currentPosition & 1] = 0;
-    for (int k = 0; k < DetectCount && k < MaxPositions; ++k) {
-        StopTimer(CycleTimer::Delay0 + k);
-        state_.remainingDelay[k] = 0;
-    }
-    state_.detectionState = CycleState::DetectStopped;
+    cycle_->SetStopDetect();
 }

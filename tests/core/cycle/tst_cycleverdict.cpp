@@ -11,6 +11,11 @@
 using Settings = QList<QPair<int, int>>;
 Q_DECLARE_METATYPE(Settings)
 
+namespace {
+constexpr int StopByOperator = 1;  // the operator's stop: outputs idle, then detection stopped
+constexpr int StopAndStart = 2;    // detection stopped and started again by the cycle
+}  // namespace
+
 class TestCycleVerdict : public QObject
 {
     Q_OBJECT
@@ -73,35 +78,45 @@ void TestCycleVerdict::outputWords_data()
     QTest::addColumn<int>("word");      // outputs right after the verdict
     QTest::addColumn<int>("waitMs");
     QTest::addColumn<int>("later");     // outputs after waitMs
+    QTest::addColumn<int>("stopAtMs");  // detection stopped this long after the verdict, -1 never
+    QTest::addColumn<int>("stop");      // how: StopByOperator, or StopAndStart (as after the NG view)
 
     const int o0 = 1, o1 = 2, o2 = 4, o5 = 32;
     QTest::newRow("pulse, NG: close and alarm, then all off")
-        << Settings{{Slot::OkNgPulses, 1}, {Slot::ClampPulse, 5}} << 1 << 0 << (o0 | o2) << 500 << 0;
+        << Settings{{Slot::OkNgPulses, 1}, {Slot::ClampPulse, 5}} << 1 << 0 << (o0 | o2) << 500 << 0 << -1 << 0;
     QTest::newRow("pulse, OK: the OK pulse, then off")
-        << Settings{{Slot::OkNgPulses, 1}, {Slot::ClampPulse, 5}} << 1 << 1 << o1 << 500 << 0;
+        << Settings{{Slot::OkNgPulses, 1}, {Slot::ClampPulse, 5}} << 1 << 1 << o1 << 500 << 0 << -1 << 0;
     QTest::newRow("pulse, NG without clamp pulse stays")
-        << Settings{{Slot::OkNgPulses, 1}} << 1 << 0 << (o0 | o2) << 1000 << (o0 | o2);
+        << Settings{{Slot::OkNgPulses, 1}} << 1 << 0 << (o0 | o2) << 1000 << (o0 | o2) << -1 << 0;
     QTest::newRow("normal, cavity NG: close blocked, alarm") << Settings{} << 1 << 0 << (o0 | o2) << 1000
-                                                             << (o0 | o2);
-    QTest::newRow("normal, cavity OK releases the close") << Settings{} << 1 << 1 << 0 << 1000 << 0;
-    QTest::newRow("normal, product OK releases the ejector") << Settings{} << 0 << 1 << o0 << 1000 << o0;
+                                                             << (o0 | o2) << -1 << 0;
+    QTest::newRow("normal, cavity OK releases the close") << Settings{} << 1 << 1 << 0 << 1000 << 0 << -1 << 0;
+    QTest::newRow("normal, product OK releases the ejector") << Settings{} << 0 << 1 << o0 << 1000 << o0 << -1 << 0;
     QTest::newRow("normal, product NG blocks ejector and close, alarm")
-        << Settings{} << 0 << 0 << (o0 | o1 | o2) << 1000 << (o0 | o1 | o2);
+        << Settings{} << 0 << 0 << (o0 | o1 | o2) << 1000 << (o0 | o1 | o2) << -1 << 0;
     QTest::newRow("product NG, ejector pulse: ROI output and ejector pulse")
-        << Settings{{Slot::ProductNgEjectorPulse, 1}, {Slot::EjectorPulse, 3}} << 0 << 0 << (o1 | o5) << 300 << 0;
+        << Settings{{Slot::ProductNgEjectorPulse, 1}, {Slot::EjectorPulse, 3}} << 0 << 0 << (o1 | o5) << 300 << 0
+        << -1 << 0;
     QTest::newRow("product NG pulse without ejector: ROI output only")
         << Settings{{Slot::ProductNgEjectorPulse, 1}, {Slot::EjectorPulse, 3}, {Slot::ProductNoEjector, 1}} << 0 << 0
-        << o5 << 300 << 0;
+        << o5 << 300 << 0 << -1 << 0;
     QTest::newRow("product OK cuts the ejector after the pulse")
-        << Settings{{Slot::ProductOkCutsEjector, 1}, {Slot::EjectorPulse, 3}} << 0 << 1 << o0 << 300 << (o0 | o1);
+        << Settings{{Slot::ProductOkCutsEjector, 1}, {Slot::EjectorPulse, 3}} << 0 << 1 << o0 << 300 << (o0 | o1)
+        << -1 << 0;
     QTest::newRow("cavity OK cuts the close after the pulse")
-        << Settings{{Slot::CavityOkCutsClose, 1}, {Slot::ClampPulse, 4}} << 1 << 1 << 0 << 400 << o0;
+        << Settings{{Slot::CavityOkCutsClose, 1}, {Slot::ClampPulse, 4}} << 1 << 1 << 0 << 400 << o0 << -1 << 0;
+    QTest::newRow("cavity OK cuts the close, detection stopped and started inside the pulse: not re-blocked")
+        << Settings{{Slot::CavityOkCutsClose, 1}, {Slot::ClampPulse, 4}} << 1 << 1 << 0 << 400 << 0 << 200
+        << StopAndStart;
+    QTest::newRow("pulse, NG, operator stop inside the pulse forbidding the close: the close stays blocked")
+        << Settings{{Slot::OkNgPulses, 1}, {Slot::ClampPulse, 4}, {Slot::StopForbidsClose, 1}} << 1 << 0
+        << (o0 | o2) << 400 << o0 << 200 << StopByOperator;
     QTest::newRow("close cuts the ejector at cavity OK") << Settings{{Slot::CloseCutsEjector, 1}} << 1 << 1 << o1
-                                                         << 1000 << o1;
+                                                         << 1000 << o1 << -1 << 0;
     QTest::newRow("close cuts the ejector, product position off: a cavity OK leaves it free")
-        << Settings{{Slot::CloseCutsEjector, 1}, {Slot::PositionEnabled0, 0}} << 1 << 1 << 0 << 1000 << 0;
+        << Settings{{Slot::CloseCutsEjector, 1}, {Slot::PositionEnabled0, 0}} << 1 << 1 << 0 << 1000 << 0 << -1 << 0;
     QTest::newRow("temperature alarm without stop")
-        << Settings{{Slot::TempAlarmNoStop, 1}, {Slot::AlarmDuration, 5}} << 1 << 2 << o2 << 500 << 0;
+        << Settings{{Slot::TempAlarmNoStop, 1}, {Slot::AlarmDuration, 5}} << 1 << 2 << o2 << 500 << 0 << -1 << 0;
 }
 
 void TestCycleVerdict::outputWords()
@@ -112,6 +127,8 @@ void TestCycleVerdict::outputWords()
     QFETCH(int, word);
     QFETCH(int, waitMs);
     QFETCH(int, later);
+    QFETCH(int, stopAtMs);
+    QFETCH(int, stop);
     CycleFixture f;
     SemiAutomatic(f);
     for (const auto &s : settings)
@@ -131,7 +148,18 @@ void TestCycleVerdict::outputWords()
         f.Pulse(2);
     QCOMPARE(cam.evaluations.last(), position);
     QCOMPARE(Word(f), word);
-    f.Advance(waitMs);
+    if (stopAtMs >= 0) {
+        f.Advance(stopAtMs);
+        if (stop == StopByOperator) {
+            f.cycle.StopDetect();
+        } else {
+            f.host.SetStopDetect();
+            f.host.StartDetect();
+        }
+        f.Advance(waitMs - stopAtMs);
+    } else {
+        f.Advance(waitMs);
+    }
     QCOMPARE(Word(f), later);
 }
 
