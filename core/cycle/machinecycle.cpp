@@ -153,23 +153,10 @@ void MachineCycle::Run()
 
     // 8. Re-detection after an NG while re-detects are left.
     if (s.reDetectPending) {
-        const int position = s.currentPosition;
-        const int i = position & 1;
+        const int i = s.currentPosition & 1;
         if (s.reDetectsLeft[i] > 0) {
             --s.reDetectsLeft[i];
-            s.pendingCameraMask[i] = 0;
-            if (i == 1 && (Live(Slot::ClosePreCut) == 0 || s.reDetectsLeft[1] == 0))
-                port->SetOutput(CycleVerdict::OutputClose, true);
-            port->PublishOutputs();
-            if (Enabled(position)) {
-                QList<int> cameras;
-                for (int c = 0; c < CameraCount; ++c) {
-                    s.pendingCameraMask[i] |= 1 << c;
-                    cameras.append(c);
-                }
-                RunAlgorithms(cameras, position);
-            }
-            verdict_.CheckNG(false);
+            ReCheck();
         }
         host_.StopTimer(CycleTimer::InputTimeout);
         Tail();
