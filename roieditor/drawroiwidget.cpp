@@ -15,10 +15,11 @@
 #include "core/system/globals.h"
 #include "results/picturefolders.h"
 #include "roieditor/editorcolumnpages.h"
+#include "vision/cameratitletext.h"
+#include "vision/imagehelpers.h"
 #include "roieditor/editorhost.h"
 #include "roieditor/templatelibrary.h"
 #include "vision/cammerdata.h"
-#include <QTimer>
 #include "roieditor/imagepicklists.h"
 #include "vision/cammerwidget.h"
 #include "vision/templatefiles.h"
@@ -252,10 +253,30 @@ void DrawROIWidget::SlotShowHide()
 
 void DrawROIWidget::SlotReturn()
 {
+    EditorHost *host = Host();
+    host->HideKeypadAndPicker();
+    for (int c = 0; c < CameraCount; ++c) {
+        if (CammerData *data = host->Camera(c))
+            data->shownTemplate = 0;
+        if (CammerWidget *view = host->CameraView(c)) {
+            view->ClearSelection();
+            view->PlaceMovePanel();
+        }
+    }
+    host->ZoomToMin();
     SlotSaveData();
-    ImageSource = -1;
-    EditorHost::Instance()->ReturnToNormalView();
-    LeaveEdit();
+    // Asked after the save question: the machine may have ended the NG review meanwhile.
+    if (host->ViewMode() == 2) {
+        if (pComboChangeSource->currentIndex() != SourceLive)
+            pComboChangeSource->setCurrentIndex(SourceLive);
+    } else {
+        host->SetCopyRequest(false);
+        LeaveEdit();
+        host->ReturnToNormalView();
+    }
+    host->SendParamToCameras();
+    host->SetZoomSliderVisible(false);
+    host->ShowViewMode();
 }
 
 void DrawROIWidget::SlotChangeSource(int source)
@@ -263,7 +284,6 @@ void DrawROIWidget::SlotChangeSource(int source)
     if (source < SourceTemplate || source > SourceNgRecords)
         return;
     EditorHost *host = Host();
-    const int position = editPosition_;
     // In the NG review every source but the live frames switches the alarm off, so each of them asks
     // for the same access as the template source.
     if (host->ViewMode() == 2 && source != SourceLive) {
@@ -276,8 +296,9 @@ void DrawROIWidget::SlotChangeSource(int source)
     ImageSource = source;
     host->SetCopyRequest(false);
     for (int c = 0; c < CameraCount; ++c) {
+        if (CammerData *data = host->Camera(c))
+            data->shownTemplate = 0;
         if (CammerWidget *view = host->CameraView(c)) {
-            view->shownTemplate = 0;
             view->ClearSelection();
             view->PlaceMovePanel();
         }
@@ -294,7 +315,6 @@ void DrawROIWidget::SlotChangeSource(int source)
     pCButtonTempNext->setText(TextRow(62));
     host->ZoomToMin();
     host->SetZoomSliderVisible(source != SourceLive && camera != CameraCount);
-    CammerWidget *view = host->CameraView(camera);
     switch (source) {
     case SourceTemplate:
         pCButtonDrawPloygn->setText(TextRow(53));
@@ -305,9 +325,7 @@ void DrawROIWidget::SlotChangeSource(int source)
             refreshPending = false;
             RefreshWorkingRecords();
         }
-        GetTempTIme(camera, position, 0);
-        if (view)
-            view->update();
+        ShowTemplate(0);
         break;
     case SourceLive:
         if (host->ViewMode() == 2) {
@@ -319,36 +337,142 @@ void DrawROIWidget::SlotChangeSource(int source)
         emit recentNgImg(tr("实时画面"));
         break;
     case SourceRecentNg:
-        if (view) {
-            view->recentFrameIndex = 0;
-            view->update();
-        }
+        ShowRecentNg(0, true);
         break;
     default:
         recordKind = source == SourceOkRecords ? 1 : 0;
         recordIndex = 0;
-        ShowRecord();
-        if (source == SourceNgRecords && view)
-            view->update();
+        LoadPic();
+        emit recentNgImg(RecordTitle());
+        RepaintView();
         break;
     }
     SlotChangePage();
 }
 
-void DrawROIWidget::ShowRecord()
+CammerData *DrawROIWidget::SingleData() const
 {
-    recordCamera = SingleCamera();
-    recordPosition = editPosition_;
-    recordPicture = QImage();
-    recordName.clear();
-    if (recordCamera < 0) {
-        recordCount = 0;
+    const int camera = SingleCamera();
+    return camera >= 0 ? Host()->Camera(camera) : nullptr;
+}
+
+void DrawROIWidget::RepaintView()
+{
+    if (CammerWidget *view = Host()->CameraView(SingleCamera()))
+        view->update();
+}
+
+void DrawROIWidget::ShowTemplate(int k)
+{
+    const int camera = SingleCamera();
+    CammerData *data = SingleData();
+    const int p = editPosition_;
+    if (!data || p < 0 || p >= data->positions || k < 0 || k >= data->templateCount) {
+        RepaintView();
         return;
     }
+    data->shownTemplate = k;
+    const cv::Mat &picture = data->templates[p][k];
+    if (picture.size() == data->shownFrame.size() && picture.type() == data->shownFrame.type())
+        picture.copyTo(data->shownFrame);
+    GetTempTIme(camera, p, k);
+    // The tools' preview compares on the 8-bit picture the detection uses.
+    if (data->fourBytePixels && picture.type() == CV_8UC4) {
+        const auto *pixels = reinterpret_cast<const uint32_t *>(picture.data);
+        if (Live().slot[Slot::GreyChannel] != 0)
+            RgbToGray(data->greyFrame.data, pixels, data->imageWidth, data->imageHeight);
+        else
+            RgbToHue(data->greyFrame.data, pixels, data->imageWidth, data->imageHeight);
+    }
+    emit recentNgImg(CameraTitleText::TemplateLine(k, data->templateTotal[p], TemplateTimeText));
+    RepaintView();
+}
+
+void DrawROIWidget::ShowRecentNg(int j, bool withTitle)
+{
+    CammerData *data = SingleData();
+    const int p = editPosition_;
+    if (!data || p < 0 || p >= data->positions || j < 0 || j >= RecentFramesKept) {
+        RepaintView();
+        return;
+    }
+    data->recentFrameIndex = j;
+    const cv::Mat &picture = data->recentFrames[p][j];
+    if (picture.size() == data->shownFrame.size() && picture.type() == data->shownFrame.type())
+        picture.copyTo(data->shownFrame);
+    if (withTitle) {
+        const int names = TwoSided() ? 4 : 2;
+        const QString name = p < names ? TextRow((TwoSided() ? 372 : 263) + p) : QString();
+        const int shown = qMin(data->recentFrameCount[p], RecentFramesKept);
+        emit recentNgImg(TextRow(314).arg(name).arg(j + 1).arg(shown));
+    }
+    RepaintView();
+}
+
+QString DrawROIWidget::RecordTitle() const
+{
+    const bool ok = recordKind == 1;
+    if (recordCount <= 0)
+        return ok ? tr("OK记录共0张图片") : tr("NG记录共0张图片");
+    const QString text = ok ? tr("OK记录共%1张图片 当前为第%2张 %3") : tr("NG记录共%1张图片 当前为第%2张 %3");
+    return text.arg(recordCount).arg(recordIndex + 1).arg(recordName);
+}
+
+void DrawROIWidget::Page(int step)
+{
+    CammerData *data = SingleData();
+    const int p = editPosition_;
+    if (SingleCamera() < 0 || p < 0 || p >= DetectCount ||
+        (data && (data->shownTemplate < 0 || data->shownTemplate >= data->templateCount)))
+        return;
+    switch (ImageSource) {
+    case SourceTemplate:
+        if (data && p < data->positions) {
+            ShowTemplate(step < 0 ? TemplateLibrary::PreviousInUse(*data, p, data->shownTemplate)
+                                  : TemplateLibrary::NextInUse(*data, p, data->shownTemplate));
+            return;
+        }
+        break;
+    case SourceRecentNg:
+        if (data && p < data->positions) {
+            const int m = qMin(data->recentFrameCount[p], RecentFramesKept);
+            int j = data->recentFrameIndex + step;
+            if (j < 0)
+                j = qMax(m - 1, 0);
+            else if (j >= m)
+                j = 0;
+            ShowRecentNg(j, false);
+            return;
+        }
+        break;
+    case SourceOkRecords:
+    case SourceNgRecords:
+        if (recordCount == 0)
+            return;
+        recordIndex = ((recordIndex + step) % recordCount + recordCount) % recordCount;
+        LoadPic();
+        emit recentNgImg(RecordTitle());
+        break;
+    default:
+        break;
+    }
+    RepaintView();
+}
+
+void DrawROIWidget::LoadPic()
+{
+    const int camera = Host()->SelectedCamera();
+    recordCamera = camera >= 0 && camera < CameraCount ? camera : 0;
+    recordPosition = editPosition_ >= 0 && editPosition_ < DetectCount ? editPosition_ : 0;
+    recordPicture = QImage();
+    recordName.clear();
     const QFileInfoList entries = ImagePickLists::RecordEntries(recordCamera, recordPosition, recordKind == 1);
     recordCount = entries.size();
-    if (recordIndex < 0 || recordIndex >= recordCount)
+    if (recordCount == 0) {
+        recordIndex = 0;
         return;
+    }
+    recordIndex = qBound(0, recordIndex, recordCount - 1);
     const QFileInfo &entry = entries.at(recordIndex);
     recordName = entry.completeBaseName();
     // A file that is not a picture shows nothing; the listing stays so the operator can browse on.
@@ -571,18 +695,14 @@ void DrawROIWidget::SlotHelp() {}
 
 void DrawROIWidget::SlotReCheck()
 {
-    std::copy(std::begin(retrainFlags), std::end(retrainFlags), actions_.retrain);
     actions_.ReCheck(ImageSource == SourceLive, false);
-    std::copy(std::begin(actions_.retrain), std::end(actions_.retrain), retrainFlags);
     if (EditorHost::Instance()->ViewMode() != 2)
         ImageSource = -1;
 }
 
 void DrawROIWidget::ReCheckFromCycle()
 {
-    std::copy(std::begin(retrainFlags), std::end(retrainFlags), actions_.retrain);
     actions_.ReCheck(ImageSource == SourceLive, true);
-    std::copy(std::begin(actions_.retrain), std::end(actions_.retrain), retrainFlags);
     if (EditorHost::Instance()->ViewMode() != 2)
         ImageSource = -1;
     if (actions_.AnyChanged())
@@ -592,20 +712,50 @@ void DrawROIWidget::ReCheckFromCycle()
 void DrawROIWidget::SlotTempDeleteAll()
 {
     actions_.DeleteAllTemplates();
-    std::copy(std::begin(actions_.retrain), std::end(actions_.retrain), retrainFlags);
 }
 
-void DrawROIWidget::SlotTempLast() {}
+void DrawROIWidget::SlotTempLast()
+{
+    Page(-1);
+}
 
-void DrawROIWidget::SlotTempNext() {}
+void DrawROIWidget::SlotTempNext()
+{
+    Page(1);
+}
 
-void DrawROIWidget::SlotTempList(int) {}
+void DrawROIWidget::SlotTempList(int index)
+{
+    const int camera = SingleCamera();
+    CammerData *data = SingleData();
+    const int p = editPosition_;
+    if (camera < 0 || p < 0 || p >= DetectCount ||
+        (data && (data->shownTemplate < 0 || data->shownTemplate >= data->templateCount)))
+        return;
+    if (ImageSource == SourceTemplate && data && p < data->positions) {
+        // The picker lists the files in folder order: the row's file name names the slot.
+        const QStringList rows = ImagePickLists::Rows(SourceTemplate, camera, p, camera, p);
+        if (index >= 0 && index < rows.size()) {
+            const int k = TemplateLibrary::SlotOfListName(*data, p, rows.at(index).section(QLatin1Char(' '), 0, 0));
+            if (k >= 0) {
+                ShowTemplate(k);
+                return;
+            }
+        }
+    } else if ((ImageSource == SourceOkRecords || ImageSource == SourceNgRecords) && recordCount > 0 && index >= 0) {
+        recordIndex = index;
+        LoadPic();
+        emit recentNgImg(RecordTitle());
+    }
+    RepaintView();
+}
 
 void DrawROIWidget::SlotTempDeleteCur()
 {
-    if (actions_.DeleteShownTemplate(editPosition_)) {
-        std::copy(std::begin(actions_.retrain), std::end(actions_.retrain), retrainFlags);
-        SlotTempNext();
+    // The actions move the shown index on to the next template in use; show it.
+    if (actions_.DeleteShownTemplate(editPosition_) && ImageSource == SourceTemplate) {
+        if (CammerData *data = SingleData())
+            ShowTemplate(data->shownTemplate);
     }
 }
 
@@ -613,28 +763,20 @@ void DrawROIWidget::SlotNoCheckCur()
 {
     EditorHost *host = EditorHost::Instance();
     const bool all = host->SelectedCamera() >= CameraCount;
-    std::copy(std::begin(retrainFlags), std::end(retrainFlags), actions_.retrain);
     const bool done = actions_.Skip(ImageSource == SourceLive);
-    std::copy(std::begin(actions_.retrain), std::end(actions_.retrain), retrainFlags);
     if (done && (all || host->ViewMode() != 2))
         ImageSource = -1;
 }
 
 void DrawROIWidget::SlotAddTemp()
 {
-    std::copy(std::begin(retrainFlags), std::end(retrainFlags), actions_.retrain);
     actions_.AddTemplate(SourceIndex(), editPosition_);
-    std::copy(std::begin(actions_.retrain), std::end(actions_.retrain), retrainFlags);
 }
 
 void DrawROIWidget::SlotSaveData()
 {
-    std::copy(std::begin(retrainFlags), std::end(retrainFlags), actions_.retrain);
     actions_.SaveData();
-    std::copy(std::begin(actions_.retrain), std::end(actions_.retrain), retrainFlags);
 }
-
-void DrawROIWidget::LoadPic() {}
 
 void DrawROIWidget::GetTempTIme(int c, int d, int n)
 {

@@ -9,6 +9,7 @@
 
 #include "roieditor/editoractions.h"
 
+class CammerData;
 class ComboBox;
 class QPushButton;
 
@@ -36,14 +37,16 @@ public:
     // The stored OK or NG picture shown for sources 3 and 4; null when none is loaded.
     QImage RecordImage() const { return recordCount > 0 ? recordPicture : QImage(); }
     int AreaPage() const { return areaPage; }
-    bool RetrainPending(int camera) const { return camera >= 0 && camera < 8 && retrainFlags[camera]; }
+    // The camera's templates or ROIs changed and its models are trained at the next save.
+    bool RetrainPending(int camera) const { return camera >= 0 && camera < MaxCameras && actions_.retrain[camera]; }
 
 signals:
     void recentNgImg(QString imgInfo);
 
 public slots:
     void SlotShowHide();
-    // Leaves the editor and hands the cycle back (BackTrain).
+    // Offers the edits for saving, then closes the editor (after an area check the cycle is handed
+    // back), or in the NG review goes back to the live frames.
     void SlotReturn();
     void SlotChangeSource(int source);
     void SlotChangeCamera(int index);
@@ -56,6 +59,8 @@ public slots:
     void SlotDrawPloygn();
     void SlotDeleteROI();
     void SlotDeleteAllROI();
+    // The previous and next picture of the current source (templates in use, recent NG pictures,
+    // recorded pictures, each wrapping), and row `index` of the picker's list.
     void SlotTempLast();
     void SlotTempNext();
     void SlotTempList(int index);
@@ -74,6 +79,7 @@ public slots:
     void SlotTimerAutoC();
     void SlotChangePage();
     void SlotSaveData();
+    // Lists the record folder of the current camera and position and loads picture recordIndex.
     void LoadPic();
     // Sets the modification-time text of template n of camera c and position d.
     void GetTempTIme(int c, int d, int n);
@@ -88,8 +94,18 @@ private:
     // Arms a drawing tool on the current camera's view: the common part of the rectangle, circle and
     // freehand tools; false when the tools do not apply.
     bool StartTool(int drawMode);
-    // Lists and shows record 0 of the current camera and position (sources 3 and 4).
-    void ShowRecord();
+    // The data of the current camera when one camera is chosen, else null.
+    CammerData *SingleData() const;
+    // Template k of the editor position shown on the current camera's view, with its title.
+    void ShowTemplate(int k);
+    // Recent NG picture j of the editor position shown; `withTitle` when the source was just chosen.
+    void ShowRecentNg(int j, bool withTitle);
+    // The title of the recorded picture shown (sources 3 and 4).
+    QString RecordTitle() const;
+    // Moves through the pictures of the current source: -1 previous, +1 next.
+    void Page(int step);
+    // Repaints the current camera's view.
+    void RepaintView();
     QPushButton *MakeButton(const char *name, const QString &text, void (DrawROIWidget::*slot)());
 
 public:
@@ -124,7 +140,7 @@ private:
     QPushButton *pCButtonDeleteAllROI;
     QPushButton *pCButtonAutoChange;
     bool refreshPending = false;
-    bool retrainFlags[8] = {};
+    // Holds, per camera, whether its models must be trained again (retrainFlags).
     EditorActions actions_;
 
     int editPosition_ = 0;

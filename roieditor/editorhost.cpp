@@ -13,17 +13,18 @@ void EditorHost::EndDrawing()
     drawMode_ = 0;
 }
 
-bool EditorHost::ReCheckCurrentPosition()
-{
-    return false;
-}
-
 void EditorHost::InsertRecord(const QString &text)
 {
     (void)text;
 }
 
 void EditorHost::ReturnToNormalView() {}
+
+void EditorHost::ShowViewMode() {}
+
+void EditorHost::HideKeypadAndPicker() {}
+
+void EditorHost::SendParamToCameras() {}
 
 void EditorHost::SetEditPosition(int position)
 {

@@ -22,14 +22,17 @@ public:
 
     // Draw mode off and the camera views repainted.
     virtual void EndDrawing();
-    // Evaluates the current position again on every camera's shown image and runs the NG check;
-    // true when the NG view is shown afterwards.
-    virtual bool ReCheckCurrentPosition();
     // One line of the operator log.
     virtual void InsertRecord(const QString &text);
-    // The editor's hold on the cycle released, normal view on every panel, and the cycle handed back
-    // (training again where needed).
+    // View mode 0; after the area check that follows a training, the editor's hold on the cycle
+    // released and the cycle handed back (BackTrain).
     virtual void ReturnToNormalView();
+    // The panels' titles and the side column set for the view mode in force.
+    virtual void ShowViewMode();
+    // The character keypad and the image picker hidden.
+    virtual void HideKeypadAndPicker();
+    // Every camera view's live temperature regions sent to its camera again.
+    virtual void SendParamToCameras();
     // The position the camera views edit.
     virtual void SetEditPosition(int position);
     virtual int EditPosition() const;

@@ -3,6 +3,8 @@
 
 #include "core/mainwindow/mojuwizard.h"
 #include "widgets/inputbox.h"
+#include "widgets/kitglobals.h"
+#include "widgets/numcharinput.h"
 #include "vision/cammeralgorithm.h"
 #include "devices/io/controlport.h"
 #include "roieditor/imagepickform.h"
@@ -32,15 +34,6 @@ void MainWindowEditorHost::EndDrawing()
     w_.update();
 }
 
-bool MainWindowEditorHost::ReCheckCurrentPosition()
-{
-    w_.ResetRun();
-    for (int c = 0; c < CameraCount; ++c)
-        w_.RunAlgorithm(c, w_.currentPosition);
-    w_.CheckNG(false);
-    return w_.viewMode == MoJuWizard::ViewNg;
-}
-
 void MainWindowEditorHost::InsertRecord(const QString &text)
 {
     w_.InsertRecord(text);
@@ -48,10 +41,32 @@ void MainWindowEditorHost::InsertRecord(const QString &text)
 
 void MainWindowEditorHost::ReturnToNormalView()
 {
-    AreaCheckPending = 0;
     w_.viewMode = MoJuWizard::ViewNormal;
-    w_.SetViewMode(MoJuWizard::ViewNormal);
-    w_.BackTrain();
+    if (AreaCheckPending != 0) {
+        AreaCheckPending = 0;
+        w_.BackTrain();
+    }
+}
+
+void MainWindowEditorHost::ShowViewMode()
+{
+    w_.SetViewMode(w_.viewMode);
+}
+
+void MainWindowEditorHost::HideKeypadAndPicker()
+{
+    if (gpNumCharInput)
+        gpNumCharInput->HideUpdate();
+    if (w_.imagePicker)
+        w_.imagePicker->hide();
+}
+
+void MainWindowEditorHost::SendParamToCameras()
+{
+    for (int c = 0; c < CameraCount && c < MaxCameras; ++c) {
+        if (w_.cammerWidgets[c])
+            w_.cammerWidgets[c]->SendParamToCamera();
+    }
 }
 
 void MainWindowEditorHost::SetEditPosition(int position)

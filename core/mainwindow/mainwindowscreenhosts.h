@@ -14,9 +14,11 @@ public:
     explicit MainWindowEditorHost(MoJuWizard &window) : w_(window) {}
 
     void EndDrawing() override;
-    bool ReCheckCurrentPosition() override;
     void InsertRecord(const QString &text) override;
     void ReturnToNormalView() override;
+    void ShowViewMode() override;
+    void HideKeypadAndPicker() override;
+    void SendParamToCameras() override;
     void SetEditPosition(int position) override;
     int EditPosition() const override;
     int CyclePosition() const override;

@@ -1,13 +1,17 @@
 // The editor column through its host: the controls shown in each state, the position it opens on, the
 // camera and position refusals, the source changes with the NG review's access check and alarm output,
-// the recorded pictures it shows (also from odd folders), re-check keeping or dropping the image source
-// by the verdict view, template deletion named in the operator log, return and leave handing the window
-// back. With MONITOR_SCREENSHOT_DIR set, the column is saved in each state.
+// the recorded pictures it shows (also from odd folders), paging through templates, recent NG and
+// recorded pictures with the title of each, re-check keeping or dropping the image source by the verdict
+// view, template deletion named in the operator log, return closing the editor or going back to the live
+// frames of the NG review, leave handing the window back. With MONITOR_SCREENSHOT_DIR set, the column is
+// saved in each state.
 #include <QDir>
 #include <QImage>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QtTest>
 
+#include "cammerfixture.h"
 #include "core/params/sysparam.h"
 #include "core/system/globals.h"
 #include "fakeeditorhost.h"
@@ -15,8 +19,11 @@
 #include "results/picturefolders.h"
 #include "roieditor/drawroiwidget.h"
 #include "roieditor/editorcolumnpages.h"
+#include "roieditor/imagepicklists.h"
 #include "screenshot.h"
 #include "testworkdir.h"
+#include "vision/cameratitletext.h"
+#include "vision/templatefiles.h"
 #include "widgets/combobox.h"
 
 namespace {
@@ -46,6 +53,44 @@ ComboBox *Combo(const DrawROIWidget &column, const char *name)
 QString ButtonText(const DrawROIWidget &column, const char *name)
 {
     return column.findChild<QPushButton *>(QLatin1String(name))->text();
+}
+
+// One grey camera of 16 x 8 pixels with six template slots, slots 0, 1, 3 and 5 in use (template k
+// filled with 10 k + 1), `recentNg` recent NG pictures counted at the product position (picture j filled
+// with 100 + j), seen by the column through the host double.
+struct OneCamera
+{
+    explicit OneCamera(int recentNg = 0) : rig(16, 8, false, 2, 6, 0)
+    {
+        CameraCount = 1;
+        rig.param.slot[Slot::ProductDetection] = 1;
+        for (int k : {0, 1, 3, 5})
+            rig.SetTemplate(0, k, cv::Mat(8, 16, CV_8UC1, cv::Scalar(10 * k + 1)));
+        for (int j = 0; j < RecentFramesKept; ++j)
+            rig.data->recentFrames[0][j].setTo(100 + j);
+        rig.data->recentFrameCount[0] = recentNg;
+        host.cameras << rig.data.get();
+    }
+    int Shown() const { return rig.data->shownFrame.at<uchar>(0, 0); }
+    TestWorkDir dir;
+    CammerFixture rig;
+    FakeEditorHost host;
+};
+
+// Writes pictures "<name>.jpg" into `folder`, the first oldest.
+void WritePictures(const QString &folder, const QStringList &names)
+{
+    QVERIFY(QDir().mkpath(folder));
+    QImage image(16, 8, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    const QDateTime base = QDateTime::currentDateTime().addDays(-1);
+    for (int i = 0; i < names.size(); ++i) {
+        const QString path = folder + QLatin1Char('/') + names.at(i) + QStringLiteral(".jpg");
+        QVERIFY(image.save(path));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(base.addSecs(60 * i), QFileDevice::FileModificationTime));
+    }
 }
 
 }  // namespace
@@ -409,6 +454,176 @@ private slots:
         QVERIFY(host.freehand);
     }
 
+    // Each source names what the view shows in the panel's title.
+    void titleOfEachSource_data()
+    {
+        QTest::addColumn<int>("source");
+        QTest::addColumn<QString>("title");
+        const QString time = QStringLiteral("2026-01-02 03.04.05");
+        QTest::newRow("template") << 0 << CameraTitleText::TemplateLine(0, 4, time);
+        QTest::newRow("live") << 1 << QStringLiteral("实时画面");
+        QTest::newRow("recent NG") << 2 << TextRow(314).arg(TextRow(263)).arg(1).arg(3);
+        QTest::newRow("OK records, none") << 3 << QStringLiteral("OK记录共0张图片");
+        QTest::newRow("NG records") << 4 << QStringLiteral("NG记录共3张图片 当前为第1张 c");
+    }
+    void titleOfEachSource()
+    {
+        QFETCH(int, source);
+        QFETCH(QString, title);
+        OneCamera one(7);
+        const QString file = TemplateFiles::TemplatePath(0, 0, 0);
+        QVERIFY(one.dir.writeFile(file, "BM"));
+        QFile stamp(file);
+        QVERIFY(stamp.open(QIODevice::ReadWrite));
+        QVERIFY(stamp.setFileTime(QDateTime::fromString("2026-01-02 03.04.05", "yyyy-MM-dd hh.mm.ss"),
+                                  QFileDevice::FileModificationTime));
+        stamp.close();
+        WritePictures(PictureFolders::NgFolder(0, 0), {"a", "b", "c"});
+        DrawROIWidget column;
+        column.EnterEdit(false);
+        column.SetSourceIndex(DrawROIWidget::SourceLive);
+        QSignalSpy titles(&column, &DrawROIWidget::recentNgImg);
+        column.SetSourceIndex(source);
+        QVERIFY(!titles.isEmpty());
+        QCOMPARE(titles.last().at(0).toString(), title);
+    }
+
+    // Templates page over the slots in use, wrapping; the view shows the template with its title.
+    void templatesPageOverGaps_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<bool>("next");
+        QTest::addColumn<int>("to");
+        QTest::newRow("next skips the gap") << 1 << true << 3;
+        QTest::newRow("previous skips the gap") << 3 << false << 1;
+        QTest::newRow("previous from the first wraps to the last") << 0 << false << 5;
+        QTest::newRow("next from the last wraps to the first") << 5 << true << 0;
+    }
+    void templatesPageOverGaps()
+    {
+        QFETCH(int, from);
+        QFETCH(bool, next);
+        QFETCH(int, to);
+        OneCamera one;
+        DrawROIWidget column;
+        column.EnterEdit(false);
+        QCOMPARE(one.Shown(), 1);
+        one.rig.data->shownTemplate = from;
+        QSignalSpy titles(&column, &DrawROIWidget::recentNgImg);
+        next ? column.SlotTempNext() : column.SlotTempLast();
+        QCOMPARE(one.rig.data->shownTemplate, to);
+        QCOMPARE(one.Shown(), 10 * to + 1);
+        QCOMPARE(titles.size(), 1);
+        QCOMPARE(titles.last().at(0).toString(), CameraTitleText::TemplateLine(to, 4, QString()));
+    }
+
+    // A picker row shows the template its file names, whatever the folder order; a row naming no slot
+    // in use changes nothing.
+    void pickerRowShowsTheTemplateItNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("slot in use") << "template3.bmp" << 3;
+        QTest::newRow("slot not in use") << "template2.bmp" << 0;
+        QTest::newRow("past the limit") << "template9.bmp" << 0;
+    }
+    void pickerRowShowsTheTemplateItNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, shown);
+        OneCamera one;
+        for (const char *file : {"template0.bmp", "template2.bmp", "template3.bmp", "template9.bmp"})
+            QVERIFY(one.dir.writeFile(PictureFolders::TemplateFolder(0, 0) + QLatin1Char('/') + file, "BM"));
+        DrawROIWidget column;
+        column.EnterEdit(false);
+        const QStringList rows = ImagePickLists::Rows(0, 0, 0, 0, 0);
+        int row = -1;
+        for (int i = 0; i < rows.size(); ++i)
+            row = rows.at(i).startsWith(name + QLatin1Char(' ')) ? i : row;
+        QVERIFY(row >= 0);
+        column.SlotTempList(row);
+        QCOMPARE(one.rig.data->shownTemplate, shown);
+        QCOMPARE(one.Shown(), 10 * shown + 1);
+    }
+
+    // Recent NG pictures page over the first three at most, wrapping; the title stays.
+    void recentNgPagesOverTheFirstThree_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<bool>("next");
+        QTest::addColumn<int>("to");
+        QTest::newRow("seven: next from the third wraps") << 7 << 2 << true << 0;
+        QTest::newRow("seven: previous from the first wraps") << 7 << 0 << false << 2;
+        QTest::newRow("two: next from the second wraps") << 2 << 1 << true << 0;
+        QTest::newRow("two: next") << 2 << 0 << true << 1;
+        QTest::newRow("none: next stays") << 0 << 0 << true << 0;
+        QTest::newRow("none: previous stays") << 0 << 0 << false << 0;
+    }
+    void recentNgPagesOverTheFirstThree()
+    {
+        QFETCH(int, count);
+        QFETCH(int, from);
+        QFETCH(bool, next);
+        QFETCH(int, to);
+        OneCamera one(count);
+        DrawROIWidget column;
+        column.EnterEdit(false);
+        column.SetSourceIndex(DrawROIWidget::SourceRecentNg);
+        QCOMPARE(one.Shown(), 100);
+        one.rig.data->recentFrameIndex = from;
+        QSignalSpy titles(&column, &DrawROIWidget::recentNgImg);
+        next ? column.SlotTempNext() : column.SlotTempLast();
+        QCOMPARE(one.rig.data->recentFrameIndex, to);
+        QCOMPARE(one.Shown(), 100 + to);
+        QCOMPARE(titles.size(), 0);
+    }
+
+    // Recorded pictures page newest first, wrapping, each with its title; a picker row loads that
+    // record; an empty folder pages nowhere.
+    void recordsPageNewestFirst_data()
+    {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<QString>("title");
+        const QStringList three{"a", "b", "c"};
+        QTest::newRow("next") << three << "next" << 0 << "OK记录共3张图片 当前为第2张 b";
+        QTest::newRow("next from the oldest wraps") << three << "next" << 2 << "OK记录共3张图片 当前为第1张 c";
+        QTest::newRow("previous from the newest wraps") << three << "last" << 0 << "OK记录共3张图片 当前为第3张 a";
+        QTest::newRow("picker row") << three << "row 2" << 0 << "OK记录共3张图片 当前为第3张 a";
+        QTest::newRow("empty folder") << QStringList() << "next" << 0 << QString();
+    }
+    void recordsPageNewestFirst()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QString, step);
+        QFETCH(int, from);
+        QFETCH(QString, title);
+        OneCamera one;
+        if (!files.isEmpty())
+            WritePictures(PictureFolders::OkFolder(0, 0), files);
+        DrawROIWidget column;
+        column.EnterEdit(false);
+        column.SetSourceIndex(DrawROIWidget::SourceOkRecords);
+        column.recordIndex = from;
+        QSignalSpy titles(&column, &DrawROIWidget::recentNgImg);
+        if (step == QLatin1String("next"))
+            column.SlotTempNext();
+        else if (step == QLatin1String("last"))
+            column.SlotTempLast();
+        else
+            column.SlotTempList(step.section(' ', 1).toInt());
+        if (title.isEmpty()) {
+            QCOMPARE(titles.size(), 0);
+            QVERIFY(column.RecordImage().isNull());
+            return;
+        }
+        QCOMPARE(titles.size(), 1);
+        QCOMPARE(titles.last().at(0).toString(), title);
+        QVERIFY(!column.RecordImage().isNull());
+    }
+
     void reCheckKeepsSourceOnlyInNgView_data()
     {
         QTest::addColumn<bool>("ngView");
@@ -444,17 +659,67 @@ private slots:
         QCOMPARE(host.records, QStringList{TextRow(71)});
     }
 
-    void returnHandsTheWindowBack()
+    // Deleting a template flags the camera for training, and the next save (declined or not) trains it.
+    void deletedTemplateIsTrainedAtTheNextSave()
     {
-        FakeEditorHost host;
+        OneCamera one;
         DrawROIWidget column;
+        column.EnterEdit(false);
+        one.rig.data->shownTemplate = 3;
+        ModalAnswer yes(ModalAnswer::Confirm);
+        column.SlotTempDeleteCur();
+        QCOMPARE(one.rig.data->templateEnabled[0][3], 0);
+        QCOMPARE(one.rig.data->shownTemplate, 5);
+        QCOMPARE(one.Shown(), 51);
+        QVERIFY(column.RetrainPending(0));
+        column.SlotSaveData();
+        QVERIFY(!column.RetrainPending(0));
+    }
+
+    // Return hides keypad and picker, shows template 0 next time, sends the cameras their live settings
+    // and hides the zoom; editing closes, the NG review goes back to the live frames and stays open.
+    void returnClosesOrGoesBackToLive_data()
+    {
+        QTest::addColumn<int>("viewMode");
+        QTest::addColumn<int>("source");
+        QTest::addColumn<int>("sourceAfter");
+        QTest::addColumn<int>("viewModeAfter");
+        QTest::addColumn<bool>("open");
+        QTest::newRow("editing a template closes") << 3 << 0 << -1 << 0 << false;
+        QTest::newRow("editing records closes") << 3 << 4 << -1 << 0 << false;
+        QTest::newRow("NG review on a template goes live") << 2 << 0 << 1 << 2 << true;
+        QTest::newRow("NG review on live stays live") << 2 << 1 << 1 << 2 << true;
+    }
+    void returnClosesOrGoesBackToLive()
+    {
+        QFETCH(int, viewMode);
+        QFETCH(int, source);
+        QFETCH(int, sourceAfter);
+        QFETCH(int, viewModeAfter);
+        QFETCH(bool, open);
+        OneCamera one;
+        one.host.viewMode = viewMode;
+        DrawROIWidget column;
+        column.show();
         column.EnterEdit(true);
+        column.SetSourceIndex(source);
+        one.rig.data->shownTemplate = 3;
+        one.host.zoomSliderVisible = true;
+        QSignalSpy titles(&column, &DrawROIWidget::recentNgImg);
         column.SlotReturn();
-        QCOMPARE(host.normalViewReturns, 1);
-        QCOMPARE(host.endDrawingCalls, 1);
-        QCOMPARE(ImageSource, -1);
-        QVERIFY(!column.IsEditing());
-        QVERIFY(column.isHidden());
+        QCOMPARE(one.host.keypadAndPickerHides, 1);
+        QCOMPARE(one.rig.data->shownTemplate, 0);
+        QCOMPARE(one.host.cameraParamSends, 1);
+        QVERIFY(!one.host.zoomSliderVisible);
+        QCOMPARE(ImageSource, sourceAfter);
+        QCOMPARE(one.host.viewMode, viewModeAfter);
+        QCOMPARE(one.host.viewModesShown, QList<int>{viewModeAfter});
+        QCOMPARE(one.host.normalViewReturns, open ? 0 : 1);
+        QCOMPARE(column.IsEditing(), open);
+        QCOMPARE(column.isHidden(), !open);
+        QCOMPARE(one.host.endDrawingCalls, open ? 0 : 1);
+        if (open && source != 1)
+            QCOMPARE(titles.last().at(0).toString(), QStringLiteral("实时画面"));
     }
 
     void leavingShowsLiveFramesAgain()

@@ -1,5 +1,5 @@
 // A stand-in main window for the editor column and the image picker: keeps the editor state in plain
-// members, records what the column asks of it and answers the re-check and the access check with set
+// members, records what the column asks of it and answers the access check and the password box with set
 // values; installed for its lifetime.
 #pragma once
 
@@ -24,13 +24,15 @@ public:
         ++endDrawingCalls;
         drawMode = 0;
     }
-    bool ReCheckCurrentPosition() override
-    {
-        ++reChecks;
-        return ngViewAfterReCheck;
-    }
     void InsertRecord(const QString &text) override { records << text; }
-    void ReturnToNormalView() override { ++normalViewReturns; }
+    void ReturnToNormalView() override
+    {
+        ++normalViewReturns;
+        viewMode = 0;
+    }
+    void ShowViewMode() override { viewModesShown << viewMode; }
+    void HideKeypadAndPicker() override { ++keypadAndPickerHides; }
+    void SendParamToCameras() override { ++cameraParamSends; }
     void SetEditPosition(int position) override { editPosition = position; }
     int EditPosition() const override { return editPosition; }
     int CyclePosition() const override { return cyclePosition; }
@@ -109,10 +111,11 @@ public:
         return passwordAccepted;
     }
 
-    bool ngViewAfterReCheck = false;
     int endDrawingCalls = 0;
-    int reChecks = 0;
     int normalViewReturns = 0;
+    QList<int> viewModesShown;
+    int keypadAndPickerHides = 0;
+    int cameraParamSends = 0;
     int editPosition = -1;
     int cyclePosition = 0;
     int selectedCamera = 0;
