@@ -67,10 +67,15 @@ void ControlPort::SetOutput(int index, bool on)
 
 void ControlPort::PublishOutputs()
 {
+    bool changed;
     {
         QMutexLocker lock(IoMutex);
+        changed = IoOutputWord != wanted_;
         IoOutputWord = wanted_;
     }
+    // The IO thread sends a new word right away; the inputs keep their poll period.
+    if (changed && ioThread_)
+        ioThread_->OutputsPublished();
     if (wanted_ == lastPublished_)
         return;
     lastPublished_ = wanted_;

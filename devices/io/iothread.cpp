@@ -1,6 +1,7 @@
 // The IO board's polling loop: read and parse replies, resend outputs, send the next poll command.
 #include "devices/io/iothread.h"
 
+#include <QDeadlineTimer>
 #include <QMutexLocker>
 #include <QSerialPort>
 #include <QtDebug>
@@ -18,13 +19,23 @@ constexpr qint64 MaxPendingWrite = 4096;
 
 IOThread::IOThread(QSerialPort *port, QObject *parent)
     : QThread(parent), port_(port), homeThread_(QThread::currentThread()), now_(&IOThread::MonotonicSeconds),
-      sleep_([](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); })
+      sleep_([this](int ms) {
+          // Only the poll period gives way to outputs: the waits of a stalled cycle or a closed port stay whole.
+          if (ms == PollMilliseconds)
+              AwaitNextPass(ms);
+          else
+              QThread::msleep(static_cast<unsigned long>(ms));
+      })
 {
 }
 
 IOThread::~IOThread()
 {
-    requestInterruption();
+    {
+        QMutexLocker lock(&wakeMutex_);
+        requestInterruption();
+        wake_.wakeAll();
+    }
     wait();
 }
 
@@ -122,6 +133,35 @@ int IOThread::PollOnce()
         SendIoFrame(IoFrame::ReadInputs, 0);
     }
     return PollMilliseconds;
+}
+
+void IOThread::OutputsPublished()
+{
+    QMutexLocker lock(&wakeMutex_);
+    outputsPublished_ = true;
+    wake_.wakeAll();
+}
+
+bool IOThread::AwaitNextPass(int milliseconds)
+{
+    const QDeadlineTimer deadline(milliseconds);
+    {
+        QMutexLocker lock(&wakeMutex_);
+        while (!outputsPublished_ && !isInterruptionRequested()) {
+            if (!wake_.wait(&wakeMutex_, deadline))
+                break;
+        }
+        if (!outputsPublished_)
+            return false;
+        outputsPublished_ = false;
+    }
+    // The last poll's reply may still be on the wire; without it the pass would send no outputs.
+    while (port_ && port_->isOpen() && !isInterruptionRequested() &&
+           received_.Fill() + port_->bytesAvailable() < IoFrame::ReplyBytes) {
+        if (!port_->waitForReadyRead(static_cast<int>(deadline.remainingTime())))
+            break;
+    }
+    return true;
 }
 
 void IOThread::SendIoFrame(int command, int value)

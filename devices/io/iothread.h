@@ -3,7 +3,9 @@
 #pragma once
 
 #include <QAtomicInt>
+#include <QMutex>
 #include <QThread>
+#include <QWaitCondition>
 #include <functional>
 
 #include "devices/io/ioreplyparser.h"
@@ -45,6 +47,15 @@ public:
     // One pass of the loop; returns how long to sleep before the next one.
     int PollOnce();
 
+    // A new wanted output word was published: the pass that rewrites the board's outputs need not wait
+    // for the end of the poll period. Called from the publishing thread.
+    void OutputsPublished();
+
+    // The wait after a pass: up to `milliseconds`, ended early by a published output word as soon as
+    // the reply to the last poll is in (the pass needs it to resend the outputs). Returns whether an
+    // output word ended it. The loop's own sleep for the poll period; tests may call it from theirs.
+    bool AwaitNextPass(int milliseconds);
+
 signals:
     // The board reported an input word different from IoInputWord (already stored when emitted).
     void sigIOChange();
@@ -64,4 +75,7 @@ private:
     bool writeStalled_ = false;
     NowFunction now_;
     SleepFunction sleep_;
+    QMutex wakeMutex_;
+    QWaitCondition wake_;
+    bool outputsPublished_ = false;
 };

@@ -254,6 +254,54 @@ private slots:
         port.KeepAlive();
     }
 
+    // With a poll period of a minute, only the publish can bring the outputs to the board: the woken pass
+    // is an ordinary one (command 1 after the parsed reply, then the poll), and a change published before
+    // the board has answered waits for that answer instead of polling again.
+    void publishedOutputsReachTheBoardBeforeTheNextPoll_data()
+    {
+        QTest::addColumn<bool>("replyBeforePublish");
+        QTest::newRow("reply waiting") << true;
+        QTest::newRow("reply after the publish") << false;
+    }
+
+    void publishedOutputsReachTheBoardBeforeTheNextPoll()
+    {
+        QFETCH(bool, replyBeforePublish);
+        BoardSimulator board;
+        board.setAutoReply(false);
+        IoTestFixture fixture(board.devicePath());
+        std::unique_ptr<QSerialPort> port(OpenIoSerialPort());
+        QVERIFY(port->isOpen());
+        IoOutputWord = IdleWord;
+        const QByteArray reply = BoardSimulator::replyFrame(2, 0, 0, 0, 0);
+        {
+            IOThread thread(port.get());
+            thread.SetClock(&IOThread::MonotonicSeconds, [&thread](int ms) {
+                if (ms == IOThread::PollMilliseconds)
+                    thread.AwaitNextPass(60000);
+                else
+                    QThread::msleep(static_cast<unsigned long>(ms));
+            });
+            thread.StartPolling();
+            QVERIFY(board.waitForCommands(1, 5000));
+            if (replyBeforePublish)
+                board.writeRaw(reply);
+
+            {
+                QMutexLocker lock(IoMutex);
+                IoOutputWord = IdleWord | 0x5;
+            }
+            thread.OutputsPublished();
+            if (!replyBeforePublish) {
+                QThread::msleep(100);  // the woken thread is waiting for the answer by now
+                board.writeRaw(reply);
+            }
+
+            QVERIFY(board.waitForCommands(3, 5000));
+            QCOMPARE(board.received().toHex(), QByteArray("5f02000061f5" "5f0105fc61f5" "5f02000061f5"));
+        }
+    }
+
     void closedPortSendsNothingAndWakesEvery30ms()
     {
         IoTestFixture fixture;
