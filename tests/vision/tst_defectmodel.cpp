@@ -73,29 +73,37 @@ private slots:
         QCOMPARE(model.SampleCount(), 0);
     }
 
-    void singleSampleEdgesAcceptEverything()
+    // One template with a straight step, dark (60) in columns 0 to 5 and bright (200) in 6 to 11: its edge
+    // is column 5, and the factor's square element widens it. Each character is one column of every row:
+    // E edge zone (band 0..255), d dark band 35..85, b bright band 175..225 (tolerance 25).
+    void singleSampleEdgeZone_data()
     {
-        cv::Mat sample = Full(60);
-        sample(cv::Rect(20, 0, 20, 30)).setTo(200);
+        QTest::addColumn<int>("factor");
+        QTest::addColumn<QByteArray>("columns");
+        QTest::newRow("factor 0: the edge column only") << 0 << QByteArray("dddddEbbbbbb");
+        QTest::newRow("factor 1: the edge column only") << 1 << QByteArray("dddddEbbbbbb");
+        QTest::newRow("factor 2: and the column after it") << 2 << QByteArray("dddddEEbbbbb");
+        QTest::newRow("factor 3: one column either side, two away stay banded") << 3 << QByteArray("ddddEEEbbbbb");
+    }
+    void singleSampleEdgeZone()
+    {
+        QFETCH(int, factor);
+        QFETCH(QByteArray, columns);
+        const cv::Size size(12, 6);
+        cv::Mat sample(size, CV_8UC1, cv::Scalar(60));
+        sample(cv::Rect(6, 0, 6, 6)).setTo(200);
         DefectModel model;
-        model.Init(RoiSize.width, RoiSize.height, Full(255), DefectModel::BandMode);
+        model.Init(size.width, size.height, cv::Mat(size, CV_8UC1, cv::Scalar(255)), DefectModel::BandMode);
         model.AddSample(sample);
-        model.Train(25, 0, 100, 150);
-        cv::Mat edges;
-        cv::Canny(sample, edges, 100, 150, 3, false);
-        QVERIFY(cv::countNonZero(edges) > 0);
-        for (int r = 0; r < RoiSize.height; ++r) {
-            for (int c = 0; c < RoiSize.width; ++c) {
+        model.Train(25, factor, 100, 150);
+        for (int r = 0; r < size.height; ++r) {
+            QByteArray seen;
+            for (int c = 0; c < size.width; ++c) {
                 const int lo = model.Lower().at<uchar>(r, c);
                 const int hi = model.Upper().at<uchar>(r, c);
-                if (edges.at<uchar>(r, c)) {
-                    QCOMPARE(lo, 0);
-                    QCOMPARE(hi, 255);
-                } else if (c > 25) {
-                    QCOMPARE(lo, 175);
-                    QCOMPARE(hi, 225);
-                }
+                seen += lo == 0 && hi == 255 ? 'E' : lo == 35 && hi == 85 ? 'd' : lo == 175 && hi == 225 ? 'b' : '?';
             }
+            QCOMPARE(seen, columns);
         }
     }
 
