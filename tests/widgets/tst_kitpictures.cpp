@@ -1,9 +1,12 @@
-// The kit as drawn: box colours and pictures, readable Chinese font, icons present. With
-// MONITOR_SCREENSHOT_DIR set, every picture is also saved there to be looked at.
+// The kit as drawn: box colours and pictures, readable Chinese font, icons present, and every text of
+// the boxes, keypads and the dialog frame drawn whole inside its place. With MONITOR_SCREENSHOT_DIR set,
+// every picture is also saved there to be looked at.
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDir>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QSlider>
 #include <QTranslator>
@@ -33,6 +36,7 @@
 #include "widgets/multiplebtngroup.h"
 #include "widgets/numberkeypad.h"
 #include "widgets/numcharinput.h"
+#include "widgets/cancelbtn.h"
 #include "widgets/okbtn.h"
 #include "widgets/slider.h"
 #include "widgets/stylehelpers.h"
@@ -61,6 +65,66 @@ bool Activate(QWidget *window)
     return QTest::qWaitForWindowActive(window);
 }
 
+// The bounding box of the pixels inside `area` that differ from the plain `background` (what is drawn on
+// it: text, icons), leaving out `skip`; empty when there are none.
+QRect InkBox(const QImage &image, const QRect &area, const QColor &background, const QRect &skip = QRect())
+{
+    QRect box;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (skip.contains(x, y))
+                continue;
+            const QColor c(image.pixel(x, y));
+            if (qAbs(c.red() - background.red()) > 48 || qAbs(c.green() - background.green()) > 48 ||
+                qAbs(c.blue() - background.blue()) > 48)
+                box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box;
+}
+
+// Whether something is drawn inside `place` and all of it clear of the place's outer ring: a text cut at
+// a side keeps its strokes up to that side.
+bool WholeInside(const QRect &ink, const QRect &place)
+{
+    return !ink.isEmpty() && place.adjusted(1, 1, -1, -1).contains(ink);
+}
+
+// Every key of the letter keypad shows its label whole on the key's blue, clear of the rounded corners.
+void CheckKeyLabels(NumCharInput &pad)
+{
+    const QImage image = pad.grab().toImage();
+    QList<QAbstractButton *> keys = pad.keyGroup()->buttons();
+    keys << pad.symbolButton() << pad.capsButton() << pad.eraseButton() << pad.hideButton();
+    for (QAbstractButton *key : keys) {
+        const QRect face = key->geometry().adjusted(4, 4, -4, -4);
+        QCOMPARE(QColor(image.pixel(face.topLeft())), QColor(0x26, 0x87, 0xF2));
+        QVERIFY2(WholeInside(InkBox(image, face, QColor(0x26, 0x87, 0xF2)), face), qPrintable(key->text()));
+        QVERIFY2(QFontMetrics(key->font()).horizontalAdvance(key->text()) < face.width(), qPrintable(key->text()));
+    }
+}
+
+// A confirmation or notice box of 600 x 420: its title whole inside the title place and nothing else in
+// the header, its message whole inside the message place above the button row, every button caption
+// whole on its button.
+void CheckTipbox(tipbox &box)
+{
+    const QImage image = box.grab().toImage();
+    const QColor header(0x35, 0x3D, 0x45), body(0x26, 0x2E, 0x34);
+    QVERIFY(WholeInside(InkBox(image, QRect(0, 0, 600, 60), header), QRect(15, 15, 48, 32)));
+    const int buttonTop = box.confirmButton()->geometry().top();
+    QVERIFY(WholeInside(InkBox(image, QRect(0, 60, 600, buttonTop - 60), body), QRect(100, 60, 400, 300)));
+    QList<QWidget *> buttons{box.confirmButton()};
+    if (box.cancelButton())
+        buttons << box.cancelButton();
+    for (QWidget *button : buttons) {
+        const QRect face = button->geometry().adjusted(4, 4, -4, -4);
+        QVERIFY(WholeInside(InkBox(image, face, QColor(image.pixel(face.topLeft()))), face));
+    }
+}
+}  // namespace
+
+namespace {
 // Whether the rectangle holds pixels of the text colour (white text on the dark body).
 bool HasLightPixels(const QImage &image, const QRect &area)
 {
@@ -150,6 +214,10 @@ private slots:
         notice.setText(QStringLiteral("数据还未加载完成.."));
         notice.show();
         QVERIFY(QTest::qWaitForWindowExposed(&notice));
+        QVERIFY(!notice.cancelButton());
+        QVERIFY(qAbs(notice.confirmButton()->geometry().center().x() - 300) <= 1);
+        QCOMPARE(At(&notice, 240, 340), QColor(0x26, 0x87, 0xF2));
+        CheckTipbox(notice);
         SaveScreenshot(&notice, QStringLiteral("tipbox-one-button"));
     }
 
@@ -164,15 +232,27 @@ private slots:
         ask.show();
         QVERIFY(QTest::qWaitForWindowExposed(&ask));
         QCOMPARE(ask.confirmButton()->text(), QStringLiteral("Confirm"));
+        QCOMPARE(ask.cancelButton()->text(), QStringLiteral("Cancel"));
+        CheckTipbox(ask);
         SaveScreenshot(&ask, QStringLiteral("tipbox-english"));
         Warnbox warn;
         warn.setText(QStringLiteral("Camera 1 is not connected"));
         warn.show();
         QVERIFY(QTest::qWaitForWindowExposed(&warn));
+        {
+            // "Warning" whole in the title place (the red close button aside), the message whole in its
+            // place below the warning sign.
+            const QImage image = warn.grab().toImage();
+            QVERIFY(WholeInside(InkBox(image, QRect(0, 0, 540, 60), QColor(0x35, 0x3D, 0x45)), QRect(15, 15, 96, 33)));
+            QVERIFY(WholeInside(InkBox(image, QRect(0, 60, 600, 360), QColor(0x26, 0x2E, 0x34), QRect(270, 143, 60, 54)),
+                                QRect(100, 190, 400, 150)));
+        }
         SaveScreenshot(&warn, QStringLiteral("warnbox-english"));
         NumCharInput letters(nullptr);
         letters.show();
         QVERIFY(QTest::qWaitForWindowExposed(&letters));
+        QCOMPARE(letters.capsButton()->text(), QStringLiteral("Lower"));
+        CheckKeyLabels(letters);
         SaveScreenshot(&letters, QStringLiteral("letter-keypad-english"));
         QCoreApplication::removeTranslator(&translator);
         LanguageIndex = 0;
@@ -219,10 +299,13 @@ private slots:
         letters.show();
         QVERIFY(QTest::qWaitForWindowExposed(&letters));
         QCOMPARE(At(&letters, 0, 0), QColor(0x19, 0x15, 0x32));
+        CheckKeyLabels(letters);
         SaveScreenshot(&letters, QStringLiteral("letter-keypad"));
         letters.capsButton()->click();
+        CheckKeyLabels(letters);
         SaveScreenshot(&letters, QStringLiteral("letter-keypad-upper"));
         letters.symbolButton()->click();
+        CheckKeyLabels(letters);
         SaveScreenshot(&letters, QStringLiteral("letter-keypad-symbols"));
     }
 
@@ -282,6 +365,23 @@ private slots:
         frame.show();
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
         QCOMPARE(At(&frame, 500, 30), QColor(80, 80, 80));
+        const QImage image = frame.grab().toImage();
+        // The title whole in its label at the left of the bar, nothing else on the bar's grey; the
+        // confirm caption whole on its button at the right.
+        QLabel *title = frame.titleLabel();
+        QVERIFY(QFontMetrics(title->font()).horizontalAdvance(title->text()) <= title->contentsRect().width());
+        const QRect okPlace = frame.okButton()->geometry().adjusted(4, 4, -4, -4);
+        QVERIFY(WholeInside(InkBox(image, QRect(0, 0, okPlace.left() - 4, 60), QColor(80, 80, 80)),
+                            title->geometry().adjusted(-1, -1, 1, 1)));
+        QCOMPARE(frame.okButton()->geometry().right(), frame.width() - 1);
+        QVERIFY(WholeInside(InkBox(image, okPlace, QColor(0x26, 0x87, 0xF2)), okPlace));
+        // The content starts below the bar and holds its fields; the check box caption is drawn whole.
+        QCOMPARE(frame.contentWidget()->geometry().top(), 60);
+        for (QWidget *field : frame.contentWidget()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            QVERIFY(frame.contentWidget()->rect().contains(field->geometry()));
+        auto *check = frame.contentWidget()->findChild<CheckBox *>();
+        const QRect checkPlace = check->geometry().translated(frame.contentWidget()->pos());
+        QVERIFY(WholeInside(InkBox(image, checkPlace, QColor(0x1E, 0x1E, 0x1E)), checkPlace));
         SaveScreenshot(&frame, QStringLiteral("dialog-frame"));
     }
 
