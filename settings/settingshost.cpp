@@ -42,5 +42,6 @@ void SettingsHost::ExitProgram(int) {}
 void SettingsHost::ShowWizard() {}
 void SettingsHost::ShowIoNames() {}
 bool SettingsHost::FirstCameraSimulated() const { return false; }
+bool SettingsHost::LensOptimisedAtStartup() const { return true; }
 void SettingsHost::SetAccessLevel(int) {}
 bool SettingsHost::RestartProgram() { return false; }

@@ -33,6 +33,8 @@ public:
     virtual void ShowIoNames();
     // Whether the first camera view runs the simulated camera (the hardware page then counts none).
     virtual bool FirstCameraSimulated() const;
+    // Whether lens optimisation was on when the program started (the wizard's version letter).
+    virtual bool LensOptimisedAtStartup() const;
     // Closes the stores and starts a new instance of the program; false (stores open again) when the
     // restart did not start. The built-in host restarts nothing.
     virtual bool RestartProgram();

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QHash>
 #include <QJsonObject>
 #include <QPainter>
 #include <QPixmap>
@@ -13,6 +14,7 @@
 #include "core/params/sysparam.h"
 #include "core/system/boardhelpers.h"
 #include "core/system/globals.h"
+#include "core/system/skinpictures.h"
 #include "settings/iowidget.h"
 #include "settings/parametergroupwidget.h"
 #include "settings/passwordchange.h"
@@ -45,6 +47,18 @@ const int ImageBases[5] = {Slot::Exposure0, Slot::Gain0, Slot::Sharpness0, Slot:
 // The save-all switch has no slot of the record.
 constexpr int SaveAllSlot = -2;
 const int PageTitleRows[6] = {267, 260, -1, 259, 229, 206};
+
+// A shared skin picture, or the file itself while the shared pictures are not loaded (screens built alone).
+const QPixmap &Skin(const QPixmap *shared, const char *file)
+{
+    if (shared)
+        return *shared;
+    static QHash<QString, QPixmap> own;
+    const QString name = QString::fromLatin1(file);
+    if (!own.contains(name))
+        own.insert(name, QPixmap(name));
+    return own[name];
+}
 }  // namespace
 
 WizardParaWidget::WizardParaWidget(QWidget *parent) : QWidget(parent)
@@ -265,18 +279,23 @@ void WizardParaWidget::BuildPages()
             box->SetZeroAllowed(true);
         y += 55;
     }
-    auto passwordEdit = [this](int x) {
+    auto passwordEdit = [this](const QRect &at) {
         auto *e = new Edit(5, this);
-        e->setGeometry(x, 115, 180, 50);
+        e->setGeometry(at);
         e->setEchoMode(QLineEdit::Password);
         e->SetAppendDigits(true);
         e->setFont(QFont(QStringLiteral("SimHei"), 25));
         pageWidgets_[PageAdvance] << e;
         return e;
     };
-    oldPassword_ = passwordEdit(960);
-    password_ = passwordEdit(1190);
-    confirm_ = passwordEdit(1420);
+    // The fields follow their painted labels, which are wider in Japanese; the old password sits on the
+    // heading row above the confirmation.
+    const bool japanese = LanguageIndex == 3;
+    const int passwordX = japanese ? 1130 : 1020;
+    const int passwordWidth = japanese ? 195 : 250;
+    password_ = passwordEdit(QRect(passwordX, 115, passwordWidth, 50));
+    confirm_ = passwordEdit(QRect(passwordX + passwordWidth + 100, 115, passwordWidth, 50));
+    oldPassword_ = passwordEdit(QRect(passwordX + passwordWidth + 100, 58, passwordWidth, 50));
     oldPassword_->setPlaceholderText(tr("旧密码"));
     password_->setPlaceholderText(TextRow(226));
     confirm_->setPlaceholderText(TextRow(227));
@@ -333,6 +352,12 @@ ComboBox *WizardParaWidget::combo(int page, int slot) const
             return c.box;
     }
     return nullptr;
+}
+
+bool WizardParaWidget::DetailsShown() const
+{
+    CheckBox *details = switchFor(PageCamera, Slot::ShowDetails);
+    return details && details->isChecked();
 }
 
 bool WizardParaWidget::FactoryShown() const
@@ -434,9 +459,20 @@ void WizardParaWidget::CameraValueChanged(int base, int value)
 
 void WizardParaWidget::ShowCameraValues()
 {
+    // The fields show the new camera's values and the camera gets them as stored: a value outside a
+    // field's range is shown clamped but rewritten only when the operator changes it.
     for (FieldEntry &f : fields_) {
-        if (f.perCamera)
-            f.box->setValue(SysParamEdit->slot[f.slot + camera_]);
+        if (!f.perCamera)
+            continue;
+        const QSignalBlocker blocker(f.box);
+        f.box->setValue(SysParamEdit->slot[f.slot + camera_]);
+    }
+    if (CameraLink *view = SettingsHost::Instance()->CameraView(camera_)) {
+        view->SetExposure(true);
+        view->SetGain(true);
+        view->SetSharpness(true);
+        view->SetContrast(true);
+        view->SetGamma(true);
     }
 }
 
@@ -451,7 +487,7 @@ void WizardParaWidget::DoChangePage()
             w->hide();
     }
     const bool factory = FactoryShown();
-    const bool details = switchFor(PageCamera, Slot::ShowDetails) && switchFor(PageCamera, Slot::ShowDetails)->isChecked();
+    const bool details = DetailsShown();
     for (QWidget *w : pageWidgets_[page_])
         w->show();
     if (page_ == PageSystem) {
@@ -612,7 +648,12 @@ void WizardParaWidget::SlotRestoreDefaultSettings()
         return;
     if (CameraLink *view = SettingsHost::Instance()->CameraView(camera_))
         view->LoadUserSet();
-    ShowCameraValues();
+    // The camera's own values go through the handlers as typed ones do.
+    for (FieldEntry &f : fields_) {
+        if (f.perCamera)
+            f.box->setValue(SysParamEdit->slot[f.slot + camera_]);
+    }
+    field(PageCamera, Slot::FrameRateIndex)->setValue(SysParamEdit->slot[Slot::FrameRateIndex]);
 }
 
 void WizardParaWidget::ResetTotal()
@@ -777,7 +818,12 @@ void WizardParaWidget::hideEvent(QHideEvent *event)
         gpNumberInput->HideUpdate();
     if (gpNumCharInput)
         gpNumCharInput->HideUpdate();
-    exposureTimer_->stop();
+    // A one-key exposure still running is ended, so the camera is not left in automatic exposure; its
+    // read-back is dropped, as the wizard's values are settled by now.
+    if (exposureTimer_->isActive()) {
+        exposureTimer_->stop();
+        SettingsHost::Instance()->AutoExposure(camera_, false);
+    }
     page_ = PageSystem;
     DoChangePage();
     QWidget::hideEvent(event);
@@ -787,26 +833,46 @@ void WizardParaWidget::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     const int w = width();
+    const int half = w / 2 - 30;
+    const int right = w / 2 + 30;
+    const QPixmap &line = Skin(SkinLine, "./images/line.png");
+    auto drawLine = [&](int x, int y) {
+        if (!line.isNull())
+            painter.drawPixmap(QRect(x, y, half, 5), line);
+    };
+    auto heading = [&](int row, int x, int y, int width = 300) {
+        painter.setPen(QColor(0, 255, 255));
+        painter.setFont(QFont(QStringLiteral("SimHei"), 30));
+        painter.drawText(QRect(x, y, width, 50), Qt::AlignLeft | Qt::AlignVCenter, TextRow(row));
+    };
     if (!simple_) {
-        const QPixmap background(QStringLiteral("./images/background.png"));
+        const QPixmap &background = Skin(SkinBackground, "./images/background.png");
         if (!background.isNull())
             painter.drawPixmap(rect(), background);
         else
             painter.fillRect(rect(), QColor(0x26, 0x2E, 0x34));
     }
-    painter.setPen(QColor(0, 255, 255));
-    painter.setFont(QFont(QStringLiteral("SimHei"), 30));
     if (page_ == PageCamera || simple_) {
+        painter.setPen(QColor(0, 255, 255));
+        painter.setFont(QFont(QStringLiteral("SimHei"), 30));
         painter.drawText(QRect(30, 60, 300, 50), Qt::AlignLeft | Qt::AlignVCenter, TextRow(221).arg(camera_ + 1));
         painter.setFont(QFont(QStringLiteral("SimHei"), 25));
         painter.setPen(Qt::green);
         painter.drawText(QRect(485, 60, 300, 50), Qt::AlignLeft | Qt::AlignVCenter, TextRow(214));
+        drawLine(30, 123);
         if (simple_)
             return;
     } else if (page_ == PageSystem) {
-        painter.drawText(QRect(30, 60, 300, 50), Qt::AlignLeft | Qt::AlignVCenter, TextRow(219));
-        painter.drawText(QRect(30, 225, 400, 50), Qt::AlignLeft | Qt::AlignVCenter, TextRow(222));
-        painter.drawText(QRect(w / 2 + 30, 60, 300, 50), Qt::AlignLeft | Qt::AlignVCenter, TextRow(228));
+        heading(219, 30, 60);
+        drawLine(30, 110);
+        heading(222, 30, 235);
+        drawLine(30, 285);
+        if (!DetailsShown()) {
+            heading(333, 30, 350, half);
+            drawLine(30, 400);
+        }
+        heading(228, right, 60);
+        drawLine(right, 110);
     } else if (page_ == PageIo) {
         painter.setFont(QFont(QStringLiteral("SimHei"), 28));
         painter.setPen(Qt::yellow);
@@ -815,13 +881,22 @@ void WizardParaWidget::paintEvent(QPaintEvent *)
         if (FactoryShown()) {
             const int rows[4] = {273, 274, 275, 281};
             for (int i = 0; i < 4; ++i)
-                painter.drawText(QRect(30, 540 + 60 * i, 400, 50), Qt::AlignLeft | Qt::AlignVCenter, TextRow(rows[i]));
+                painter.drawText(QRect(30, 540 + 60 * i, 300, 50), Qt::AlignLeft | Qt::AlignVCenter, TextRow(rows[i]));
         }
     } else if (page_ == PageAdvance) {
-        painter.drawText(QRect(30, 60, 600, 50), Qt::AlignLeft | Qt::AlignVCenter, TextRow(261));
-        painter.drawText(QRect(w / 2 + 30, 60, 300, 50), Qt::AlignLeft | Qt::AlignVCenter, TextRow(225));
+        heading(261, 30, 60, 600);
+        drawLine(30, 110);
+        drawLine(30, 310);
+        heading(225, right, 60);
+        drawLine(right, 110);
+        painter.setPen(Qt::yellow);
+        painter.setFont(QFont(QStringLiteral("SimHei"), 25));
+        painter.drawText(QRect(right, 117, 300, 50), Qt::AlignLeft | Qt::AlignVCenter, TextRow(226));
+        painter.drawText(QRect(right + (LanguageIndex == 3 ? 420 : 350), 117, 300, 50), Qt::AlignLeft | Qt::AlignVCenter,
+                         TextRow(227));
+        drawLine(right, 170);
     }
-    const QPixmap title(QStringLiteral("./images/title.png"));
+    const QPixmap &title = Skin(SkinTitle, "./images/title.png");
     if (!title.isNull())
         painter.drawPixmap(QRect(0, 0, w, 50), title);
     painter.setPen(Qt::yellow);
@@ -836,7 +911,12 @@ void WizardParaWidget::paintEvent(QPaintEvent *)
     }
     painter.setPen(Qt::yellow);
     painter.setFont(QFont(QStringLiteral("SimHei"), 32));
-    const QString version = SystemParamDialog::VersionText().mid(1);
-    painter.drawText(QRect(w - 235, 0, w, 50), Qt::AlignLeft | Qt::AlignVCenter,
-                     QStringLiteral("%1%2").arg(SysParamLive && SysParamLive->slot[Slot::LensOptimisationOff] == 0 ? "Q" : "Z", version));
+    painter.drawText(QRect(w - 235, 0, w, 50), Qt::AlignLeft | Qt::AlignVCenter, VersionText());
+}
+
+QString WizardParaWidget::VersionText()
+{
+    // The number without the dialog's leading "V"; the letter tells lens optimisation at start-up.
+    const QString number = SystemParamDialog::VersionText().mid(1);
+    return QStringLiteral("%1%2").arg(SettingsHost::Instance()->LensOptimisedAtStartup() ? "Q" : "Z", number);
 }

@@ -43,6 +43,8 @@ public:
     RecordWidget *recordPage() const { return record_; }
     QTimer *exposureTimer() const { return exposureTimer_; }
     QString serialLabel() const { return serial_; }
+    // The title bar's version: "Q" (lens optimisation on at start-up) or "Z", then the version number.
+    static QString VersionText();
 
     // Fills every control from the working record; the record is left as it is.
     void LoadFromRecord();
@@ -104,6 +106,7 @@ private:
     // Camera values of the current camera into the fields, through their handlers.
     void ShowCameraValues();
     bool FactoryShown() const;
+    bool DetailsShown() const;
     void BuildPages();
 
     int page_ = PageSystem;

@@ -290,6 +290,11 @@ bool MainWindowSettingsHost::FirstCameraSimulated() const
     return CameraCount > 0 && w_.cammerWidgets[0] && w_.cammerWidgets[0]->IsSimulated();
 }
 
+bool MainWindowSettingsHost::LensOptimisedAtStartup() const
+{
+    return StartupLensFlag != 0;
+}
+
 bool MainWindowSettingsHost::RestartProgram()
 {
     return w_.RestartProgram();

@@ -73,6 +73,7 @@ public:
     void ShowWizard() override;
     void ShowIoNames() override;
     bool FirstCameraSimulated() const override;
+    bool LensOptimisedAtStartup() const override;
     bool RestartProgram() override;
     void ClearRecord() override;
     CameraLink *CameraView(int camera) const override;

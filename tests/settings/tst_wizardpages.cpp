@@ -1,18 +1,23 @@
 // The settings wizard's pages over a stand-in main window: a fill and Confirm without edits writes
 // nothing (stored values outside a field's range included) while edits on every page round trip, the
-// service level on the pages, the camera page's next camera and one-key exposure read-back, and the
-// simple display.
+// service level on the pages, the camera page's next camera and one-key exposure read-back, the simple
+// display, the password fields of each language and the painted headings and lines.
 #include <QtTest>
 
 #include <QComboBox>
 #include <QJsonObject>
+#include <QPainter>
 #include <QTimer>
 
 #include "core/params/sysparam.h"
 #include "core/system/globals.h"
 #include "core/text/texttable.h"
 #include "fakesettingshost.h"
+#include "core/system/skinpictures.h"
 #include "modalanswer.h"
+#include "recordingcamera.h"
+#include "vision/cameralink.h"
+#include "widgets/edit.h"
 #include "settings/wizardparawidget.h"
 #include "testworkdir.h"
 #include "widgets/checkbox.h"
@@ -143,6 +148,103 @@ private slots:
         CameraCount = 1;
         wizard.SlotChangeCamera();
         QCOMPARE(wizard.GetoutSet(), 0);
+    }
+
+    void cameraSwitchShowsStoredValuesAndPushesThem()
+    {
+        FakeSettingsHost host;
+        live_.slot[Slot::Exposure0 + 1] = 150;  // outside the field's range
+        live_.slot[Slot::Gain0 + 1] = 7;
+        edit_ = live_;
+        RecordingCamera camera(64, 32);
+        CameraLink view(1, &camera);
+        host.views.insert(1, &view);
+        WizardParaWidget wizard;
+        wizard.show();
+        wizard.SlotChangeCamera();
+        QCOMPARE(wizard.field(WizardParaWidget::PageCamera, Slot::Exposure0)->value(), 100);
+        QCOMPARE(edit_.slot[Slot::Exposure0 + 1], 150);
+        QCOMPARE(camera.CallsNamed({"SetExposure", "SetGain"}), (QStringList{"SetExposure 150", "SetGain 7"}));
+        // Confirm without edits still writes nothing.
+        wizard.accept();
+        QVERIFY(host.records.isEmpty());
+        QCOMPARE(live_.slot[Slot::Exposure0 + 1], 150);
+    }
+
+    void hidingEndsARunningOneKeyExposure()
+    {
+        FakeSettingsHost host;
+        WizardParaWidget wizard;
+        wizard.show();
+        host.settled = QJsonObject{{"ExposureTime", 40000.0}};
+        wizard.SlotAutoExposeTime();
+        wizard.hide();
+        QVERIFY(!wizard.exposureTimer()->isActive());
+        QCOMPARE(host.calls.filter("auto exposure"), (QStringList{"auto exposure 0 on", "auto exposure 0 off"}));
+        QCOMPARE(edit_.slot[Slot::Exposure0], 150);  // the read-back is dropped
+    }
+
+    void passwordFieldsFollowTheLanguage_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<int>("x");
+        QTest::addColumn<int>("width");
+        QTest::newRow("Chinese") << 0 << 1020 << 250;
+        QTest::newRow("English") << 1 << 1020 << 250;
+        QTest::newRow("Japanese") << 3 << 1130 << 195;
+    }
+    void passwordFieldsFollowTheLanguage()
+    {
+        QFETCH(int, language);
+        QFETCH(int, x);
+        QFETCH(int, width);
+        LanguageIndex = language;
+        FakeSettingsHost host;
+        WizardParaWidget wizard;
+        QCOMPARE(wizard.passwordField()->geometry(), QRect(x, 115, width, 50));
+        QCOMPARE(wizard.confirmField()->geometry(), QRect(x + width + 100, 115, width, 50));
+        QCOMPARE(wizard.confirmField()->geometry().right() + 1 + 10, 1630);  // the change button's place
+        QCOMPARE(wizard.oldPasswordField()->geometry().x(), wizard.confirmField()->geometry().x());
+        QVERIFY(!wizard.oldPasswordField()->geometry().intersects(wizard.confirmField()->geometry()));
+    }
+
+    void systemPageHeadingsAndLines_data()
+    {
+        QTest::addColumn<bool>("details");
+        QTest::newRow("details clear") << false;
+        QTest::newRow("details shown") << true;
+    }
+    void systemPageHeadingsAndLines()
+    {
+        QFETCH(bool, details);
+        FakeSettingsHost host;
+        QPixmap red(10, 5);
+        red.fill(Qt::red);
+        SkinLine = &red;
+        WizardParaWidget wizard;
+        wizard.show();
+        wizard.switchFor(WizardParaWidget::PageCamera, Slot::ShowDetails)->setChecked(details);
+        wizard.DoChangePage();
+        QCOMPARE(wizard.field(WizardParaWidget::PageSystem, Slot::FilterSize)->isVisible(), !details);
+        // The wizard's own painting, without its controls.
+        QImage image(wizard.size(), QImage::Format_RGB32);
+        image.fill(Qt::black);
+        wizard.render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+        SkinLine = nullptr;
+        const QRgb lineColour = qRgb(255, 0, 0);
+        const int right = wizard.width() / 2 + 30;
+        QCOMPARE(image.pixel(100, 112), lineColour);
+        QCOMPARE(image.pixel(100, 287), lineColour);
+        QCOMPARE(image.pixel(right + 100, 112), lineColour);
+        QCOMPARE(image.pixel(wizard.width() / 2 - 31, 112), lineColour);
+        QVERIFY(image.pixel(wizard.width() / 2, 112) != lineColour);
+        // The shared filter heading and its line only while the details are hidden.
+        QCOMPARE(image.pixel(100, 402) == lineColour, !details);
+        bool cyan = false;
+        for (int y = 350; y < 400 && !cyan; ++y)
+            for (int x = 30; x < 330 && !cyan; ++x)
+                cyan = image.pixel(x, y) == qRgb(0, 255, 255);
+        QCOMPARE(cyan, !details);
     }
 
     void simpleDisplayHidesConfirm()

@@ -1,9 +1,12 @@
 // The settings screens over the real main window: an applied change reaches PARAM.db and one line of
-// RECORD.db, the counter reset zeroes "count.txt" and the Modbus registers, and a reboot that does not
-// start reopens the stores and tells the operator.
+// RECORD.db, the counter reset zeroes "count.txt" and the Modbus registers, a reboot that does not
+// start reopens the stores and tells the operator, the wizard's one-key exposure reaches the camera and
+// reads it back, and the wizard's version letter keeps the lens state of the start.
 #include <QtTest>
 
+#include <QJsonObject>
 #include <QSqlDatabase>
+#include <QTimer>
 #include <QSqlQuery>
 
 #include "core/mainwindow/mojuwizard.h"
@@ -13,11 +16,29 @@
 #include "devices/io/modbusserver.h"
 #include "mainwindowfixture.h"
 #include "modbusreadback.h"
+#include "recordingcamera.h"
+#include "settings/wizardparawidget.h"
+#include "vision/cammerwidget.h"
 #include "settings/settingshost.h"
 #include "settings/systemparamdialog.h"
 #include "settings/systemparamwidget.h"
 #include "widgets/colorbutton.h"
 #include "widgets/editbox.h"
+
+namespace {
+// A camera whose automatic exposure settles on scripted values, reported when it is switched off.
+class SettlingCamera : public RecordingCamera
+{
+public:
+    SettlingCamera() : RecordingCamera(64, 32) {}
+    QJsonObject SetAutoExposure(bool on) override
+    {
+        RecordingCamera::SetAutoExposure(on);
+        return on ? QJsonObject() : settled;
+    }
+    QJsonObject settled;
+};
+}  // namespace
 
 class TestMainWindowSettingsHost : public QObject
 {
@@ -89,6 +110,60 @@ private slots:
         QCOMPARE(answer.answered(), 1);
         QVERIFY(MainWindowFixture::ParamStoreOpen());
         QVERIFY(fixture.os().calls.contains("reboot"));
+    }
+    void oneKeyExposureReadsTheCameraBack_data()
+    {
+        QTest::addColumn<double>("microseconds");
+        QTest::addColumn<int>("gain");
+        QTest::addColumn<int>("shownExposure");
+        QTest::addColumn<int>("shownGain");
+        QTest::newRow("inside the ranges") << 12500.0 << 20 << 12 << 20;
+        QTest::newRow("clamped") << 250000.0 << 90 << 100 << 64;
+        QTest::newRow("below a millisecond") << 400.0 << 0 << 1 << 0;
+    }
+    void oneKeyExposureReadsTheCameraBack()
+    {
+        QFETCH(double, microseconds);
+        QFETCH(int, gain);
+        QFETCH(int, shownExposure);
+        QFETCH(int, shownGain);
+        MainWindowFixture fixture;
+        fixture.record().slot[Slot::Exposure0] = 30;
+        MoJuWizard *window = fixture.build();
+        *SysParamEdit = *SysParamLive;
+        CammerWidget *view = window->cammerWidgets[0];
+        QVERIFY(view);
+        SettlingCamera camera;
+        camera.settled = QJsonObject{{"ExposureTime", microseconds}, {"Gain", gain}};
+        CameraInterface *own = view->camera;
+        view->camera = &camera;
+        WizardParaWidget *wizard = window->wizardPara;
+        wizard->show();
+        wizard->SlotAutoExposeTime();
+        QCOMPARE(camera.CallsNamed({"SetAutoExposure"}), QStringList{"SetAutoExposure 1"});
+        QCOMPARE(wizard->exposureTimer()->interval(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(!wizard->exposureTimer()->isActive(), 6000);
+        view->camera = own;
+        QCOMPARE(camera.CallsNamed({"SetAutoExposure"}), (QStringList{"SetAutoExposure 1", "SetAutoExposure 0"}));
+        QCOMPARE(wizard->field(WizardParaWidget::PageCamera, Slot::Exposure0)->value(), shownExposure);
+        QCOMPARE(wizard->field(WizardParaWidget::PageCamera, Slot::Gain0)->value(), shownGain);
+        QCOMPARE(SysParamEdit->slot[Slot::Exposure0], shownExposure);
+        QCOMPARE(SysParamEdit->slot[Slot::Gain0], shownGain);
+        QCOMPARE(SysParamLive->slot[Slot::Exposure0], 30);
+        // The settled values went back to the camera as the field shows them.
+        QVERIFY(camera.calls.contains(QStringLiteral("SetExposure %1").arg(shownExposure)));
+        QVERIFY(camera.calls.contains(QStringLiteral("SetGain %1").arg(shownGain)));
+        wizard->hide();
+    }
+
+    void versionLetterKeepsTheLensStateOfTheStart()
+    {
+        MainWindowFixture fixture;
+        fixture.record().slot[Slot::LensOptimisationOff] = 1;
+        fixture.build();
+        QVERIFY(WizardParaWidget::VersionText().startsWith(QLatin1Char('Z')));
+        SysParamLive->slot[Slot::LensOptimisationOff] = 0;  // takes effect at the next start
+        QVERIFY(WizardParaWidget::VersionText().startsWith(QLatin1Char('Z')));
     }
 };
 
