@@ -696,6 +696,8 @@ void DrawROIWidget::SlotHelp() {}
 void DrawROIWidget::SlotReCheck()
 {
     actions_.ReCheck(ImageSource == SourceLive, false);
+    // The re-check may have moved on to the next NG camera.
+    SetQuietly(pComboChangeCamera, Host()->SelectedCamera());
     if (EditorHost::Instance()->ViewMode() != 2)
         ImageSource = -1;
 }
@@ -703,6 +705,7 @@ void DrawROIWidget::SlotReCheck()
 void DrawROIWidget::ReCheckFromCycle()
 {
     actions_.ReCheck(ImageSource == SourceLive, true);
+    SetQuietly(pComboChangeCamera, Host()->SelectedCamera());
     if (EditorHost::Instance()->ViewMode() != 2)
         ImageSource = -1;
     if (actions_.AnyChanged())
@@ -764,6 +767,7 @@ void DrawROIWidget::SlotNoCheckCur()
     EditorHost *host = EditorHost::Instance();
     const bool all = host->SelectedCamera() >= CameraCount;
     const bool done = actions_.Skip(ImageSource == SourceLive);
+    SetQuietly(pComboChangeCamera, host->SelectedCamera());
     if (done && (all || host->ViewMode() != 2))
         ImageSource = -1;
 }
@@ -771,6 +775,7 @@ void DrawROIWidget::SlotNoCheckCur()
 void DrawROIWidget::SlotAddTemp()
 {
     actions_.AddTemplate(SourceIndex(), editPosition_);
+    SetQuietly(pComboChangeCamera, Host()->SelectedCamera());
 }
 
 void DrawROIWidget::SlotSaveData()

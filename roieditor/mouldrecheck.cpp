@@ -22,7 +22,7 @@ int MouldReCheck::Kind(int position, int ioMode)
     return ioMode == 1 || ioMode == 2 ? (position & 1) : position;
 }
 
-int MouldReCheck::PermissiveOutputs(int kind, const SysParam &param)
+int MouldReCheck::HoldingOutputs(int kind, const SysParam &param)
 {
     if (kind == 1)
         return param.slot[Slot::AlarmCutsClose] == 0 ? 1 << OutputClose : 0;
@@ -51,6 +51,14 @@ void MouldReCheck::Run(EditorHost &host, const SysParam &param, bool liveSource)
         return;
     host.ResetRun();
     const int kind = Kind(p, param.slot[Slot::IoMode]);
+    // Output 0 on blocks the mould close and output 1 the ejector: the machine is held until the verdict
+    // of the re-detection, which releases it only when the mould passes.
+    const int holding = HoldingOutputs(kind, param);
+    for (int n : {OutputClose, OutputEjector}) {
+        if (holding & (1 << n))
+            host.SetOutput(n, true);
+    }
+    host.PublishOutputs();
     host.SetCameraMask(kind, 0);
     int mask = 0;
     QVector<int> cameras;
@@ -67,15 +75,6 @@ void MouldReCheck::Run(EditorHost &host, const SysParam &param, bool liveSource)
     for (int c : cameras)
         host.RunAlgorithm(c, p);
     host.CheckNG(true);
-    // Only a mould the verdict passed may let the machine close or eject.
-    if (!host.LastVerdictNg()) {
-        const int outputs = PermissiveOutputs(kind, param);
-        for (int n : {OutputClose, OutputEjector}) {
-            if (outputs & (1 << n))
-                host.SetOutput(n, true);
-        }
-    }
-    host.PublishOutputs();
     if (host.ViewMode() == ViewNg && liveSource && c0 >= 0 && c0 < CameraCount)
     {
         host.SetSelectedCamera(NextNgCamera(host, c0));

@@ -1,7 +1,7 @@
 // Re-checking the mould in the NG review and passing it over, decided without a screen: which cameras
-// run again, the picture states, the camera shown afterwards, and the permissive outputs (mould close
-// allowed, ejector allowed), which are switched on only after the re-detection's verdict passed the
-// mould, never before it.
+// run again, the picture states, the camera shown afterwards, and the outputs that hold the machine
+// (output 0 on blocks the mould close, output 1 on the ejector): switched on before the re-detection, so
+// that only the window's verdict on it releases the machine, never the re-check itself.
 #pragma once
 
 #include <functional>
@@ -25,16 +25,17 @@ public:
 
     // Position kind of position p: p & 1 in IO modes 1 and 2, p itself in IO mode 0 (0 product, 1 cavity).
     static int Kind(int position, int ioMode);
-    // The outputs to switch on after a passed re-check at kind `kind`: bit 0 mould close allowed (cavity,
-    // unless the alarm cuts mould close), bit 1 ejector allowed (product, when the product neither stops
-    // driving the ejector, pulses it on NG nor has the alarm cut it).
-    static int PermissiveOutputs(int kind, const SysParam &param);
+    // The outputs switched on before a re-check at kind `kind`: bit 0 mould close blocked (cavity, unless
+    // the alarm cuts mould close), bit 1 ejector blocked (product, when the product neither stops driving
+    // the ejector, pulses it on NG nor has the alarm cut it).
+    static int HoldingOutputs(int kind, const SysParam &param);
     // The camera shown after a re-check in the NG review: the first NG camera from `start` on, cyclically;
     // `start` when none is NG.
     static int NextNgCamera(const EditorHost &host, int start);
 
-    // Runs detection again at the cycle position on every enabled camera not skipped there, lets the
-    // window decide the verdict, then switches the permissive outputs on when the mould passed.
+    // Holds the machine (HoldingOutputs), runs detection again at the cycle position on every enabled
+    // camera not skipped there and lets the window decide the verdict, which releases the machine when
+    // the mould passed.
     // `liveSource`: the editor shows the live frames (the NG camera is then brought forward).
     static void Run(EditorHost &host, const SysParam &param, bool liveSource);
 

@@ -647,6 +647,24 @@ private slots:
         QCOMPARE(ImageSource, source);
     }
 
+    // After a re-check in the NG review the camera choice names the NG camera now shown.
+    void reCheckNamesTheNextNgCamera()
+    {
+        FakeEditorHost host;
+        host.viewMode = 2;
+        CammerData first(0, 16, 8, false, 2, 3);
+        CammerData second(1, 16, 8, false, 2, 3);
+        second.overallOk = false;
+        host.cameras << &first << &second;
+        DrawROIWidget column;
+        column.EnterEdit(false);
+        column.SlotChangeCamera(0);
+        QCOMPARE(Combo(column, "pComboChangeCamera")->currentIndex(), 0);
+        column.SlotReCheck();
+        QCOMPARE(host.selectedCamera, 1);
+        QCOMPARE(Combo(column, "pComboChangeCamera")->currentIndex(), 1);
+    }
+
     void deletingTemplatesIsLogged()
     {
         TestWorkDir dir;

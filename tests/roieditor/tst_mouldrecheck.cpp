@@ -1,5 +1,5 @@
-// Re-check and skip of the NG mould: which cameras run again, the picture states, the permissive outputs
-// switched on only after a passing verdict (never before it, never after an NG), the camera shown
+// Re-check and skip of the NG mould: which cameras run again, the picture states, the outputs that hold
+// the machine switched on before the re-detection (only the verdict releases them), the camera shown
 // afterwards, and the skip with its access, safety-door and OK-camera refusals.
 #include <memory>
 
@@ -58,22 +58,22 @@ private slots:
     void initTestCase() { FillTextTable(); }
     void init() { LanguageIndex = 0; }
 
-    void kindAndPermissiveOutputs_data()
+    void kindAndHoldingOutputs_data()
     {
         QTest::addColumn<int>("ioMode");
         QTest::addColumn<int>("position");
         QTest::addColumn<int>("setSlot");
         QTest::addColumn<int>("outputs");
-        QTest::newRow("IO mode 1, right cavity: close allowed") << 1 << 3 << -1 << 1;
+        QTest::newRow("IO mode 1, right cavity: close blocked") << 1 << 3 << -1 << 1;
         QTest::newRow("IO mode 1, right cavity, alarm cuts close") << 1 << 3 << int(Slot::AlarmCutsClose) << 0;
         QTest::newRow("IO mode 0, cavity") << 0 << 1 << -1 << 1;
-        QTest::newRow("IO mode 0, product: ejector allowed") << 0 << 0 << -1 << 2;
+        QTest::newRow("IO mode 0, product: ejector blocked") << 0 << 0 << -1 << 2;
         QTest::newRow("product, NG ejector pulse") << 0 << 0 << int(Slot::ProductNgEjectorPulse) << 0;
         QTest::newRow("product does not drive the ejector") << 0 << 0 << int(Slot::ProductNoEjector) << 0;
         QTest::newRow("product, alarm cuts ejector") << 0 << 0 << int(Slot::AlarmCutsEjector) << 0;
         QTest::newRow("IO mode 2, left product") << 2 << 2 << -1 << 2;
     }
-    void kindAndPermissiveOutputs()
+    void kindAndHoldingOutputs()
     {
         QFETCH(int, ioMode);
         QFETCH(int, position);
@@ -82,19 +82,20 @@ private slots:
         SysParam param;
         if (setSlot >= 0)
             param.slot[setSlot] = 1;
-        QCOMPARE(MouldReCheck::PermissiveOutputs(MouldReCheck::Kind(position, ioMode), param), outputs);
+        QCOMPARE(MouldReCheck::HoldingOutputs(MouldReCheck::Kind(position, ioMode), param), outputs);
     }
 
-    void outputsFollowThePassingVerdictOnly_data()
+    // Mould close blocked and published before the cameras run again; after the verdict the re-check
+    // switches nothing, whatever the verdict (releasing is the verdict's own).
+    void machineHeldBeforeTheReDetection_data()
     {
         QTest::addColumn<bool>("okAfter");
         QTest::addColumn<QStringList>("calls");
-        QTest::newRow("passes: close allowed after the verdict")
-            << true << QStringList{"reset", "run 0 1", "run 1 1", "verdict 1", "output 0 1", "publish"};
-        QTest::newRow("still NG: nothing switched on")
-            << false << QStringList{"reset", "run 0 1", "run 1 1", "verdict 1", "publish"};
+        const QStringList calls{"reset", "output 0 1", "publish", "run 0 1", "run 1 1", "verdict 1"};
+        QTest::newRow("passes") << true << calls;
+        QTest::newRow("still NG") << false << calls;
     }
-    void outputsFollowThePassingVerdictOnly()
+    void machineHeldBeforeTheReDetection()
     {
         QFETCH(bool, okAfter);
         QFETCH(QStringList, calls);
@@ -111,7 +112,7 @@ private slots:
         QCOMPARE(m.host.calls, calls);
         QCOMPARE(m.host.cameraMask[1], 3);
         QCOMPARE(m.host.pictureState[0][1], 7);
-        QCOMPARE(m.host.published, okAfter ? 1 : 0);
+        QCOMPARE(m.host.published, 1);
     }
 
     void skippedCameraIsLeftOut()

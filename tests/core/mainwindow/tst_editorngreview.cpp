@@ -1,6 +1,6 @@
 // The NG review has a way out through the editor column on the whole window: skipping the NG camera runs
-// the other camera again and the board sees mould close allowed once the verdict passed; skipping for all
-// cameras passes the mould without detection; both are in the operator log.
+// the other camera again and the board sees the mould close released (output 0 off) once the verdict
+// passed; skipping for all cameras passes the mould without detection; both are in the operator log.
 #include <QtTest>
 
 #include "boardsimulator.h"
@@ -14,7 +14,8 @@
 #include "vision/cammerwidget.h"
 
 namespace {
-// The window stopped on an NG of camera 0 at the cavity position, camera 0 shown.
+// The window stopped on an NG of camera 0 at the cavity position, camera 0 shown, the mould close
+// blocked (output 0 on) as the stop leaves it.
 void StopOnNg(MoJuWizard *window, int shown)
 {
     window->ResetRun();
@@ -24,7 +25,7 @@ void StopOnNg(MoJuWizard *window, int shown)
     window->viewMode = MoJuWizard::ViewNg;
     window->selectedCamera = shown;
     window->pictureState[0][1] = MoJuWizard::PictureNgHeld;
-    window->controlPort->SetOutput(0, false);
+    window->controlPort->SetOutput(0, true);
     window->controlPort->PublishOutputs();
 }
 
@@ -56,15 +57,15 @@ private slots:
         window->controlPort->StartIOThread(window, &MoJuWizard::Run);
         window->runTimer->stop();
         StopOnNg(window, 0);
-        QTRY_VERIFY(board.waitForCommands(2, 100) && (board.outputs() & 1) == 0);
+        QTRY_VERIFY(board.waitForCommands(2, 100) && (board.outputs() & 1) == 1);
 
         ModalAnswer answer(ModalAnswer::Confirm);
         window->drawROI->SlotNoCheckCur();
         QCOMPARE(answer.texts(), QStringList{TextRow(105).arg(1)});
         QCOMPARE(int(window->cammerWidgets[0]->skipFlags[1]), 1);
         QVERIFY(!window->lastVerdictNg);
-        QVERIFY(Output(window, 0));
-        QTRY_COMPARE(board.outputs() & 1, 1);
+        QVERIFY(!Output(window, 0));
+        QTRY_COMPARE(board.outputs() & 1, 0);
         QVERIFY(Logged(TextRow(106).arg(1)));
     }
 
