@@ -113,20 +113,37 @@ void NgPicture::SaveFailImage(CammerData &data, int position, int kind, bool saf
     StorePendingPicture(data.cameraIndex, position, kind, picture);
 }
 
+int NgPicture::StampedState(int state)
+{
+    switch (state) {
+    case 4:
+    case 5:
+    case 6:
+        return 9;
+    case 7:
+        return 8;
+    case 8:
+        return 10;
+    default:
+        return state;
+    }
+}
+
 NgPicture::Stamp NgPicture::StampFor(int state)
 {
     const QString prefix = TextRow(120);
+    const int next = StampedState(state);
     switch (state) {
     case 4:
-        return {prefix + TextRow(47), 9};
+        return {prefix + TextRow(47), next};
     case 5:
-        return {prefix + TextRow(48), 9};
+        return {prefix + TextRow(48), next};
     case 6:
-        return {prefix + TextRow(338), 9};
+        return {prefix + TextRow(338), next};
     case 7:
-        return {prefix + TextRow(61), 8};
+        return {prefix + TextRow(61), next};
     case 8:
-        return {TextRow(143), 10};
+        return {TextRow(143), next};
     default:
         return {QString(), state};
     }

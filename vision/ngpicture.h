@@ -48,6 +48,10 @@ public:
         int nextState;
     };
     static Stamp StampFor(int state);
+    // The picture state a stamp moves `state` to: cleared by skipping, adding as template or the switch
+    // to the cavity (4, 5, 6) to NG picture to hand over (9), re-detected (7) to stamped (8), stamped (8)
+    // to NG and OK pictures (10); every other state stays.
+    static int StampedState(int state);
     // Writes `text` in red in the top line of `picture`.
     static void DrawStamp(QImage &picture, const QString &text);
     // Stamps the waiting picture of (camera, position, kind) by the picture state the context holds and

@@ -1,6 +1,7 @@
 // Scripted camera for the cycle tests.
 #include "scriptedcamera.h"
 
+#include "vision/ngpicture.h"
 
 namespace {
 constexpr int FrameSide = 8;
@@ -50,13 +51,7 @@ void ScriptedCamera::SaveFailImage(int position, bool ok)
 void ScriptedCamera::UpdateFailImage(int position, bool ok)
 {
     pictures.append(QStringLiteral("update %1 %2").arg(ok ? "OK" : "NG").arg(position));
-    // The stamp moves the picture state as the camera view does.
+    // The stamp moves the picture state by the camera view's own rule.
     int &st = state_->pictureState[data_.cameraIndex][position];
-    if (st == CycleState::PictureClearedSkip || st == CycleState::PictureClearedAdd ||
-        st == CycleState::PictureClearedCavity)
-        st = CycleState::PictureNg;
-    else if (st == CycleState::PictureClearedRecheck)
-        st = CycleState::PictureStampedOk;
-    else if (st == CycleState::PictureStampedOk)
-        st = CycleState::PictureNgAndOk;
+    st = NgPicture::StampedState(st);
 }
