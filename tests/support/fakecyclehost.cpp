@@ -5,6 +5,9 @@
 #include "core/cycle/machinecycle.h"
 #include "core/params/sysparam.h"
 #include "devices/io/controlport.h"
+#include "roieditor/editoractions.h"
+#include "roieditor/mouldrecheck.h"
+#include "cycleeditorhost.h"
 #include "scriptedcamera.h"
 
 FakeCycleHost::FakeCycleHost(CycleState &state, ControlPort *port)
@@ -72,10 +75,12 @@ void FakeCycleHost::Advance(qint64 ms)
 void FakeCycleHost::ReCheckShown()
 {
     events.append(QStringLiteral("re-check"));
-    cycle_->ResetRun();
-    for (int c = 0; c < CameraCount; ++c)
-        cycle_->RunAlgorithm(c, state_.currentPosition);
-    cycle_->CheckNG(false);
+    // The editor column's re-check asked by the cycle, on the cycle's state.
+    CycleEditorHost editor(state_, *cycle_, port_, cameras_);
+    EditorHost *before = EditorHost::Installed();
+    EditorHost::Install(&editor);
+    EditorActions(MouldReCheck::Ui()).ReCheck(liveSource, true);
+    EditorHost::Install(before);
 }
 
 int FakeCycleHost::CheckPermission()

@@ -1,6 +1,7 @@
 // The cycle's host for tests: a clock and timers that move only when the test advances them, a record of
 // everything the cycle tells the outside (operator log, LEDs, Modbus, warning box, screens), and the
-// main window's detection start and stop and the editor's re-check done on the cycle's state.
+// main window's detection start and stop and the editor's re-check run by the cycle's and the editor's
+// own rules on the cycle's state.
 #pragma once
 
 #include <QDateTime>
