@@ -2,8 +2,9 @@
 // ROIs of mixed function codes: one camera, eight cameras one after another, and eight cameras with their
 // image work at once (each way of sharing the cores with OpenCV's threads) and their commits in camera
 // order; beside them the plain OpenCV registration of one frame and of eight at once, the machine's limit.
-// Prints the ratios of eight cameras to one. CPU times are the whole process's: their ratio to the real
-// time is how many cores the work kept busy.
+// Prints the ratios of eight cameras to one and the least ratio the cores allow (eight times one camera's
+// work spread over every core). CPU times are the whole process's: their ratio to the real time is how
+// many cores the work kept busy.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -101,6 +102,22 @@ void OneCamera(benchmark::State &state)
     }
 }
 
+// One camera with every OpenCV loop in the calling thread: its process CPU time is the work of one
+// camera, which eight cameras at once must do eight times on the cores there are.
+void OneCameraOneThread(benchmark::State &state)
+{
+    Bench &b = BenchFor(true);
+    CammerAlgorithm *engine = b.engines[0];
+    const int threads = cv::getNumThreads();
+    cv::setNumThreads(1);
+    for (auto _ : state) {
+        engine->Register(0);
+        engine->Locate(0);
+        engine->Detect(0);
+    }
+    cv::setNumThreads(threads);
+}
+
 // The three steps of one camera apart, to see where the time goes.
 void Step(benchmark::State &state)
 {
@@ -195,6 +212,7 @@ BENCHMARK(OneCamera)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
+BENCHMARK(OneCameraOneThread)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(Step)
     ->ArgName("step")
     ->Arg(0)
@@ -261,8 +279,9 @@ int main(int argc, char **argv)
 
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\n%d cores, OpenCV with %d threads; ratios to one camera, real time, this run\n",
-                QThread::idealThreadCount(), cv::getNumThreads());
+    const int cores = cv::getNumberOfCPUs();
+    std::printf("\n%d cores, OpenCV with %d threads; ratios to one camera, real time, this run\n", cores,
+                cv::getNumThreads());
     const char *sharings[] = {"nested OpenCV loops", "a thread per camera", "one OpenCV loop", "by the cores"};
     for (const char *arg : {"corrections:1", "corrections:0"}) {
         const std::string one = std::string("OneCamera/") + arg + "/real_time";
@@ -280,6 +299,14 @@ int main(int argc, char **argv)
                 std::printf("  8 at once, %-22s %8.1f ms  ratio %.2f  (process CPU %.0f ms)\n", sharings[s],
                             reporter.times[once], reporter.times[once] / reporter.times[one], reporter.cpu[once]);
         }
+    }
+    const std::string serial = "OneCameraOneThread/real_time", one = "OneCamera/corrections:1/real_time";
+    if (reporter.times.count(serial) && reporter.times.count(one)) {
+        // Eight cameras' work spread perfectly over the cores, against one camera with all of them.
+        const double least = 8.0 * reporter.cpu[serial] / cores;
+        std::printf("one camera on one thread %.1f ms (process CPU %.1f ms): 8 at once need at least %.1f ms on "
+                    "%d cores, ratio at least %.2f\n",
+                    reporter.times[serial], reporter.cpu[serial], least, cores, least / reporter.times[one]);
     }
     const std::string floorOne = "PlainFloor/frames:1/real_time", floorEight = "PlainFloor/frames:8/real_time";
     if (reporter.times.count(floorOne) && reporter.times.count(floorEight))
