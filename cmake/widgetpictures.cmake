@@ -7,6 +7,8 @@ target_link_libraries(svgtopng PRIVATE Qt5::Gui Qt5::Svg)
 # Reads a picture list and sets <prefix>_OUTPUTS (PNG files below out_dir), <prefix>_NAMES and
 # <prefix>_SOURCES (the SVG files).
 function(monitor_picture_list list out_dir prefix)
+  # A changed list (a new icon) configures again, so the resource file names every picture.
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${list})
   file(STRINGS ${list} lines REGEX "^[^#]")
   set(outputs)
   set(names)

@@ -51,7 +51,7 @@ EditorHost *Host()
     return EditorHost::Instance();
 }
 
-// Object name and picture of the 17 buttons, in column order.
+// Object name and picture of the 18 buttons, in column order.
 const char *const ButtonPictures[][2] = {
     {"pCButtonReturn", ":/SetSystem.png"},          {"pCButtonChangeOp", ":/ViewTemp.png"},
     {"pCButtonEditArea", ":/EditArea.png"},         {"pCButtonNoCheckCur", ":/DoNotDetectTemp.png"},
@@ -61,7 +61,7 @@ const char *const ButtonPictures[][2] = {
     {"pCButtonTempDeleteCur", ":/DeleteTemp.png"},  {"pCButtonDrawHand", ":/DrawGestureArea.png"},
     {"pCButtonCopyArea", ":/CopyArea.png"},         {"pCButtonDeleteROI", ":/DeleteSelect.png"},
     {"pCButtonReCheck", ":/Retest.png"},            {"pCButtonDeleteAllROI", ":/DeleteAll.png"},
-    {"pCButtonAutoChange", ":/RealTime2Temp.png"},
+    {"pCButtonAutoChange", ":/RealTime2Temp.png"},   {"pCButtonHelp", ":/Help.png"},
 };
 
 // Picture on top, text at the bottom; no negative bottom padding, with which Qt draws the text below
@@ -144,6 +144,8 @@ DrawROIWidget::DrawROIWidget(QWidget *parent) : QWidget(parent)
     pCButtonReCheck = MakeButton("pCButtonReCheck", tr("重新检测"), &DrawROIWidget::SlotReCheck);
     pCButtonDeleteAllROI = MakeButton("pCButtonDeleteAllROI", tr("删除全部区域"), &DrawROIWidget::SlotDeleteAllROI);
     pCButtonAutoChange = MakeButton("pCButtonAutoChange", tr("实时↔模板"), &DrawROIWidget::SlotAutoChange);
+    // The alarm page of the help, for the operator facing an NG stop.
+    pCButtonHelp = MakeButton("pCButtonHelp", TextRow(111), &DrawROIWidget::SlotHelp);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 1);
@@ -547,7 +549,24 @@ void DrawROIWidget::SlotChangePage()
         if (QWidget *control = findChild<QWidget *>(name))
             control->setVisible(shown.contains(name));
     }
+    FitControls();
     update();
+}
+
+void DrawROIWidget::FitControls()
+{
+    const QStringList shown = EditorColumnPages::Shown(ImageSource, areaPage, Host()->ViewMode(), CameraCount);
+    const int controlHeight = EditorColumnPages::ControlHeight(height(), shown.size());
+    for (const QString &name : shown) {
+        if (QWidget *control = findChild<QWidget *>(name))
+            control->setMinimumHeight(controlHeight);
+    }
+}
+
+void DrawROIWidget::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    FitControls();
 }
 
 bool DrawROIWidget::StartTool(int drawMode)
@@ -691,7 +710,10 @@ void DrawROIWidget::SlotAutoChange()
 
 void DrawROIWidget::SlotTimerAutoC() {}
 
-void DrawROIWidget::SlotHelp() {}
+void DrawROIWidget::SlotHelp()
+{
+    Host()->ShowAlarmHelp();
+}
 
 void DrawROIWidget::SlotReCheck()
 {

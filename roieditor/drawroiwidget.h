@@ -84,7 +84,12 @@ public slots:
     // Sets the modification-time text of template n of camera c and position d.
     void GetTempTIme(int c, int d, int n);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    // The shown controls share the column's height when their full height does not fit.
+    void FitControls();
     // The current camera when one camera is chosen, else -1.
     int SingleCamera() const;
     // Working record := live and working masks reloaded, every camera.
@@ -139,6 +144,7 @@ private:
     QPushButton *pCButtonReCheck;
     QPushButton *pCButtonDeleteAllROI;
     QPushButton *pCButtonAutoChange;
+    QPushButton *pCButtonHelp;
     bool refreshPending = false;
     // Holds, per camera, whether its models must be trained again (retrainFlags).
     EditorActions actions_;

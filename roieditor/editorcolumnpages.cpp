@@ -9,7 +9,8 @@ const QStringList &EditorColumnPages::ControlNames()
         "pCButtonReturn", "pComboChangeSource", "pComboChangeCamera", "pComboChangeDetect", "pCButtonChangeOp",
         "pCButtonEditArea", "pCButtonNoCheckCur", "pCButtonDrawRect", "pCButtonTempLast", "pCButtonAddTemp",
         "pCButtonDrawCircle", "pCButtonTempNext", "pCButtonDrawPloygn", "pCButtonTempDeleteCur", "pCButtonDrawHand",
-        "pCButtonCopyArea", "pCButtonDeleteROI", "pCButtonReCheck", "pCButtonDeleteAllROI", "pCButtonAutoChange"};
+        "pCButtonCopyArea", "pCButtonDeleteROI", "pCButtonReCheck", "pCButtonDeleteAllROI", "pCButtonAutoChange",
+        "pCButtonHelp"};
     return names;
 }
 
@@ -35,7 +36,8 @@ QStringList EditorColumnPages::Shown(int source, int areaPage, int viewMode, int
         break;
     case 1:
         if (ngReview)
-            shown << "pCButtonAddTemp" << "pCButtonNoCheckCur" << "pCButtonAutoChange" << "pCButtonReCheck";
+            shown << "pCButtonAddTemp" << "pCButtonNoCheckCur" << "pCButtonAutoChange" << "pCButtonReCheck"
+                  << "pCButtonHelp";
         else
             shown << "pCButtonReturn";
         break;
@@ -48,6 +50,16 @@ QStringList EditorColumnPages::Shown(int source, int areaPage, int viewMode, int
         break;
     }
     return shown;
+}
+
+int EditorColumnPages::ControlHeight(int columnHeight, int shownCount)
+{
+    constexpr int FullHeight = 100;
+    // The column's layout: bottom margin 1, spacing 1 between controls.
+    if (shownCount <= 0)
+        return FullHeight;
+    const int share = (columnHeight - 1 - (shownCount - 1)) / shownCount;
+    return qBound(0, share, FullHeight);
 }
 
 int EditorColumnPages::EnterPosition(int cyclePosition, int viewMode, const SysParam &param, int detectCount)

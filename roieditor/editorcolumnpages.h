@@ -15,6 +15,9 @@ public:
     // `areaPage` (0 template page, 1 area page) and `viewMode` (2 NG review); the camera choice only
     // with more than one camera.
     static QStringList Shown(int source, int areaPage, int viewMode, int cameraCount);
+    // Height of each of `shownCount` controls in a column `columnHeight` high: their full height (100)
+    // when it fits, else an even share, so that no control covers the text of the one above it.
+    static int ControlHeight(int columnHeight, int shownCount);
     // The position the editor opens on: the cycle's position, kept in the NG review, else moved by the
     // IO mode, the side and the shared-parameter and product switches of `param`.
     static int EnterPosition(int cyclePosition, int viewMode, const SysParam &param, int detectCount);

@@ -126,6 +126,8 @@ void EditorHost::SelectPickerDetect(int position)
 
 void EditorHost::Repaint() {}
 
+void EditorHost::ShowAlarmHelp() {}
+
 CammerData *EditorHost::Camera(int) const
 {
     return nullptr;

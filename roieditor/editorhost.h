@@ -70,6 +70,8 @@ public:
     virtual void SelectPickerDetect(int position);
     // Repaints the main window.
     virtual void Repaint();
+    // The help viewer shown on its alarm page.
+    virtual void ShowAlarmHelp();
 
     // Camera c's data (records, masks, templates, verdict, skip flags) and its detection engine; null
     // when there is no such camera view.

@@ -9,6 +9,7 @@
 #include "devices/io/controlport.h"
 #include "roieditor/imagepickform.h"
 #include "settings/customionamewidget.h"
+#include "settings/helpwidget.h"
 #include "settings/wizardparawidget.h"
 #include "vision/camerawgtbox.h"
 #include "vision/cammerwidget.h"
@@ -181,6 +182,14 @@ void MainWindowEditorHost::SelectPickerDetect(int position)
 void MainWindowEditorHost::Repaint()
 {
     w_.update();
+}
+
+void MainWindowEditorHost::ShowAlarmHelp()
+{
+    if (!w_.helpWidget)
+        return;
+    w_.helpWidget->SlotAlarm();
+    w_.SlotHelp();
 }
 
 CammerData *MainWindowEditorHost::Camera(int camera) const

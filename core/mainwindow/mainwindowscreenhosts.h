@@ -41,7 +41,7 @@ public:
     void SetCopyRequest(bool request) override;
     void SelectPickerDetect(int position) override;
     void Repaint() override;
-
+    void ShowAlarmHelp() override;
 
     CammerData *Camera(int camera) const override;
     CammerAlgorithm *Engine(int camera) const override;

@@ -7,6 +7,7 @@
 // saved in each state.
 #include <QDir>
 #include <QImage>
+#include <QLayout>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
@@ -177,6 +178,70 @@ private slots:
                  Sorted(EditorColumnPages::Shown(source, flip ? 1 : 0, viewMode, cameras)));
         column.show();
         SaveScreenshot(&column, QStringLiteral("editor-column-%1").arg(QTest::currentDataTag()));
+    }
+
+    // Whatever the state, the shown controls stand inside the column without covering one another: at
+    // their full height of 100 in a tall column, sharing the height of the panel's column otherwise.
+    void controlsFitTheColumn_data()
+    {
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("viewMode");
+        QTest::addColumn<int>("source");
+        QTest::addColumn<bool>("flip");
+        QTest::newRow("area page, panel height") << 1017 << 3 << 0 << true;
+        QTest::newRow("area page, tall column") << 1400 << 3 << 0 << true;
+        QTest::newRow("template page, NG review") << 1017 << 2 << 0 << false;
+        QTest::newRow("live, NG review") << 1017 << 2 << 1 << false;
+    }
+    void controlsFitTheColumn()
+    {
+        QFETCH(int, height);
+        QFETCH(int, viewMode);
+        QFETCH(int, source);
+        QFETCH(bool, flip);
+        FakeEditorHost host;
+        host.viewMode = viewMode;
+        host.selectedCamera = 0;
+        // As in the side column: a page of the given height, not a window that grows to its contents.
+        QWidget side;
+        side.resize(100, height);
+        DrawROIWidget column(&side);
+        column.setGeometry(0, 0, 100, height);
+        side.show();
+        column.EnterEdit(false);
+        column.SetSourceIndex(source);
+        if (flip)
+            column.SlotChangeOp();
+        column.layout()->activate();
+        const QStringList shown = ShownControls(column);
+        QVERIFY(shown.size() > 1);
+        const bool fullHeight = shown.size() * 101 <= height;
+        int bottom = -1;
+        for (const QString &name : shown) {
+            const QRect box = column.findChild<QWidget *>(name)->geometry();
+            QVERIFY2(box.top() > bottom, qPrintable(name));
+            QVERIFY2(box.bottom() < height, qPrintable(name));
+            if (fullHeight)
+                QCOMPARE(box.height(), 100);
+            else
+                QVERIFY2(box.height() >= 80, qPrintable(name));
+            bottom = box.bottom();
+        }
+        SaveScreenshot(&side, QStringLiteral("editor-column-fit-%1").arg(QTest::currentDataTag()));
+    }
+
+    // The help button of the NG review opens the help on its alarm page through the window.
+    void helpButtonShowsTheAlarmHelp()
+    {
+        FakeEditorHost host;
+        host.viewMode = 2;
+        DrawROIWidget column;
+        column.EnterEdit(false);
+        auto *help = column.findChild<QPushButton *>(QStringLiteral("pCButtonHelp"));
+        QVERIFY(help && !help->isHidden());
+        QCOMPARE(help->text(), TextRow(111));
+        QTest::mouseClick(help, Qt::LeftButton);
+        QCOMPARE(host.alarmHelps, 1);
     }
 
     void sourceChoicesShowTheirControls_data()

@@ -33,7 +33,8 @@ private slots:
                                   "pCButtonDeleteROI", "pCButtonDeleteAllROI"};
         QTest::newRow("live, NG review")
             << 1 << 0 << 2 << 2
-            << head + QStringList{"pCButtonAddTemp", "pCButtonNoCheckCur", "pCButtonAutoChange", "pCButtonReCheck"};
+            << head + QStringList{"pCButtonAddTemp", "pCButtonNoCheckCur", "pCButtonAutoChange", "pCButtonReCheck",
+                                  "pCButtonHelp"};
         QTest::newRow("live, editing") << 1 << 0 << 3 << 2 << head + QStringList{"pCButtonReturn"};
         QTest::newRow("recent NG")
             << 2 << 0 << 3 << 2
@@ -54,6 +55,26 @@ private slots:
         QCOMPARE(got, shown);
         for (const QString &name : got)
             QVERIFY(EditorColumnPages::ControlNames().contains(name));
+    }
+
+    // Full height while the controls fit (bottom margin 1, spacing 1), an even share below that.
+    void controlHeight_data()
+    {
+        QTest::addColumn<int>("columnHeight");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<int>("height");
+        QTest::newRow("ten fit exactly") << 1010 << 10 << 100;
+        QTest::newRow("ten, one pixel short") << 1009 << 10 << 99;
+        QTest::newRow("area page on the panel") << 1017 << 12 << 83;
+        QTest::newRow("NG review page") << 1017 << 7 << 100;
+        QTest::newRow("not yet laid out") << 0 << 12 << 0;
+    }
+    void controlHeight()
+    {
+        QFETCH(int, columnHeight);
+        QFETCH(int, shown);
+        QFETCH(int, height);
+        QCOMPARE(EditorColumnPages::ControlHeight(columnHeight, shown), height);
     }
 
     void enterPosition_data()

@@ -62,6 +62,7 @@ public:
     void SetCopyRequest(bool request) override { copyRequest = request; }
     void SelectPickerDetect(int position) override { pickerDetects << position; }
     void Repaint() override { ++repaints; }
+    void ShowAlarmHelp() override { ++alarmHelps; }
 
     CammerData *Camera(int camera) const override
     {
@@ -133,6 +134,7 @@ public:
     bool copyRequest = false;
     QList<int> pickerDetects;
     int repaints = 0;
+    int alarmHelps = 0;
     QVector<CammerData *> cameras;
     QVector<CammerAlgorithm *> engines;
     std::function<void(int camera, int position)> onRun;

@@ -1,6 +1,10 @@
 // The NG review has a way out through the editor column on the whole window: skipping the NG camera runs
 // the other camera again and the board sees the mould close released (output 0 off) once the verdict
-// passed; skipping for all cameras passes the mould without detection; both are in the operator log.
+// passed; skipping for all cameras passes the mould without detection; both are in the operator log. The
+// column's help button shows the help on its alarm page.
+#include <QDir>
+#include <QImage>
+#include <QPushButton>
 #include <QtTest>
 
 #include "boardsimulator.h"
@@ -11,6 +15,8 @@
 #include "mainwindowfixture.h"
 #include "modalanswer.h"
 #include "roieditor/drawroiwidget.h"
+#include "settings/helppages.h"
+#include "settings/helpwidget.h"
 #include "vision/cammerwidget.h"
 
 namespace {
@@ -85,6 +91,29 @@ private slots:
         QVERIFY(!window->lastVerdictNg);
         QVERIFY(Logged(TextRow(103)));
         QCOMPARE(ImageSource, -1);
+    }
+
+    void helpButtonShowsTheAlarmPage()
+    {
+        MainWindowFixture fixture;
+        QVERIFY(QDir(fixture.dir().path()).mkpath(QStringLiteral("help")));
+        for (int i = 0; i < 8; ++i) {
+            QImage page(40, 30, QImage::Format_RGB32);
+            page.fill(QColor(i * 30, 0, 0));
+            QVERIFY(page.save(fixture.dir().filePath(QStringLiteral("help/page%1.png").arg(i))));
+        }
+        MoJuWizard *window = fixture.build();
+        window->runTimer->stop();
+        StopOnNg(window, 0);
+        window->drawROI->EnterEdit(false);
+        HelpPages::SetCurrent(2);
+        QVERIFY(window->helpWidget->isHidden());
+        auto *help = window->drawROI->findChild<QPushButton *>(QStringLiteral("pCButtonHelp"));
+        QVERIFY(help && !help->isHidden());
+        help->click();
+        QVERIFY(!window->helpWidget->isHidden());
+        QCOMPARE(window->helpWidget->PageCount(), 8);
+        QCOMPARE(HelpPages::Current(), HelpPages::AlarmPage);
     }
 
 private:
