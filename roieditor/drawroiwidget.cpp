@@ -296,6 +296,8 @@ void DrawROIWidget::SlotChangeSource(int source)
         host->AlarmOutputOff();
     }
     ImageSource = source;
+    // The picker changes the source without the combo; the combo shows it, so choosing again works.
+    SetQuietly(pComboChangeSource, source);
     host->SetCopyRequest(false);
     for (int c = 0; c < CameraCount; ++c) {
         if (CammerData *data = host->Camera(c))
@@ -533,6 +535,7 @@ void DrawROIWidget::SlotChangeDetect(int position)
         view->ClearSelection();
     editPosition_ = position;
     host->SetEditPosition(position);
+    SetQuietly(pComboChangeDetect, position);
     SlotChangeSource(ImageSource);
 }
 

@@ -18,6 +18,9 @@ ImagePickForm::ImagePickForm(QWidget *parent) : QWidget(parent)
     setWindowFlags(windowFlags() | Qt::CustomizeWindowHint | Qt::WindowStaysOnTopHint);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setFixedSize(420, qMax(0, EditorHost::Instance()->WindowHeight() - 60));
+    // The parts' dark ground also below them, where the hidden list leaves the panel empty.
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("QWidget#pImgForm{background-color:#313131;}"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

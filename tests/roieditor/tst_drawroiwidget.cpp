@@ -230,6 +230,26 @@ private slots:
         SaveScreenshot(&side, QStringLiteral("editor-column-fit-%1").arg(QTest::currentDataTag()));
     }
 
+    // The picker changes source and position through the slots, not the combos: the combos show its
+    // choice, so that choosing the earlier entry in a combo afterwards is a change again.
+    void pickerChoicesShowInTheCombos()
+    {
+        FakeEditorHost host;
+        DrawROIWidget column;
+        column.EnterEdit(false);
+        QCOMPARE(column.EditPosition(), 0);
+        column.SlotChangeDetect(1);
+        QCOMPARE(Combo(column, "pComboChangeDetect")->currentIndex(), 1);
+        Combo(column, "pComboChangeDetect")->setCurrentIndex(0);
+        QCOMPARE(column.EditPosition(), 0);
+        QCOMPARE(host.editPosition, 0);
+
+        column.SlotChangeSource(DrawROIWidget::SourceLive);
+        QCOMPARE(column.SourceIndex(), int(DrawROIWidget::SourceLive));
+        Combo(column, "pComboChangeSource")->setCurrentIndex(DrawROIWidget::SourceTemplate);
+        QCOMPARE(ImageSource, int(DrawROIWidget::SourceTemplate));
+    }
+
     // The help button of the NG review opens the help on its alarm page through the window.
     void helpButtonShowsTheAlarmHelp()
     {

@@ -137,6 +137,8 @@ private slots:
         picker.SelectSource(1);
         QVERIFY(!Group(picker, "detectgroup")->button(0)->isVisible());
         QVERIFY(!picker.ListPart()->isVisible());
+        // Where the list stood, the panel's own dark ground.
+        QCOMPARE(picker.grab().toImage().pixelColor(210, picker.height() - 10), QColor(0x31, 0x31, 0x31));
         picker.SelectSource(2);
         QVERIFY(Group(picker, "detectgroup")->button(0)->isVisible());
         QVERIFY(picker.ListPart()->isVisible());
