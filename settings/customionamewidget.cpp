@@ -12,6 +12,7 @@
 #include "settings/ionametable.h"
 #include "settings/iowidget.h"
 #include "settings/settingshost.h"
+#include "settings/settingslayout.h"
 #include "widgets/colorbutton.h"
 #include "widgets/combobox.h"
 #include "widgets/stylehelpers.h"
@@ -36,10 +37,10 @@ CustomIONameWidget::CustomIONameWidget(QWidget *parent) : QWidget(parent)
         auto *combo = new ComboBox(this);
         combo->setObjectName(objectName);
         combo->setFixedSize(180, 60);
-        SetComboBoxFont(combo, font);
         SetComboBoxStyle(combo, 60);
         for (int i = 0; i < count; ++i)
             combo->addItem(name(i, LanguageIndex), i);
+        SettingsLayout::FitComboFont(combo, 30);
         return combo;
     };
     for (int k = 0; k < IoNameTable::BoardSignals; ++k) {

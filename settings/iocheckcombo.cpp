@@ -7,6 +7,7 @@
 #include "core/system/globals.h"
 #include "widgets/checkbox.h"
 #include "widgets/combobox.h"
+#include "settings/settingslayout.h"
 #include "widgets/stylehelpers.h"
 
 namespace {
@@ -43,6 +44,7 @@ IOCheckComBO::IOCheckComBO(QWidget *parent, int row, const QString &label, int b
     cut_ = MakeList(this, 185);
     for (int row : {474, 475, 523})
         cut_->addItem(TextRow(row), cut_->count());
+    SettingsLayout::FitComboFont(cut_, 28);
     layout->addWidget(cut_);
     connect(trigger_, qOverload<int>(&QComboBox::currentIndexChanged), this, &IOCheckComBO::SlotChangeTrigin);
     connect(cut_, qOverload<int>(&QComboBox::currentIndexChanged), this, &IOCheckComBO::SlotChangeCutMode);
@@ -55,6 +57,7 @@ void IOCheckComBO::SetTriggers(int offset, const QStringList &names, int trigger
     trigger_->clear();
     for (int i = 0; i < names.size(); ++i)
         trigger_->addItem(names[i], offset + i);
+    SettingsLayout::FitComboFont(trigger_, 28);
     trigger_->setCurrentIndex(trigger - offset);
 }
 

@@ -13,7 +13,9 @@ void IoStepRules::Load(const SysParam &record)
         const int cut = record.slot[Slot::MultiStepCutMode0 + i];
         cut_[i] = cut >= 0 && cut <= 2 ? cut : 0;
     }
-    SetStepCount(std::clamp(static_cast<int>(record.slot[Slot::MultiSteps]), MinSteps, MaxSteps));
+    // Owners of the columns and steps the count hides are kept as stored: loading and confirming
+    // unchanged rewrites nothing, and raising the count brings them back.
+    Layout(std::clamp(static_cast<int>(record.slot[Slot::MultiSteps]), MinSteps, MaxSteps), false);
 }
 
 bool IoStepRules::Store(SysParam &record) const
@@ -37,15 +39,22 @@ void IoStepRules::ClampTriggers()
 
 void IoStepRules::SetStepCount(int steps)
 {
+    Layout(steps, true);
+}
+
+void IoStepRules::Layout(int steps, bool clearHidden)
+{
     n_ = std::clamp(steps, MinSteps, MaxSteps);
     ClampTriggers();
-    for (int c = 0; c < EditedColumns; ++c) {
-        if (c >= n_ || owner_[c] >= n_)
-            owner_[c] = -1;
+    if (clearHidden) {
+        for (int c = 0; c < EditedColumns; ++c) {
+            if (c >= n_ || owner_[c] >= n_)
+                owner_[c] = -1;
+        }
     }
     // Stored assignments may contradict each other; applying them in column order keeps a valid set.
     for (int c = 0; c < n_; ++c) {
-        if (owner_[c] >= 0)
+        if (owner_[c] >= 0 && owner_[c] < n_)
             Assign(owner_[c], c);
     }
 }

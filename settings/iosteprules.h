@@ -14,7 +14,8 @@ public:
     // Only the first eight columns are edited by the screen.
     static constexpr int EditedColumns = 8;
 
-    // From the record: step count (kept inside 2..8), owners, triggers and cut modes, then the layout.
+    // From the record: step count (kept inside 2..8), owners, triggers and cut modes, then the layout;
+    // owners beyond the step count are kept.
     void Load(const SysParam &record);
     // Into the record: false (nothing written) while the last column has no owner.
     bool Store(SysParam &record) const;
@@ -46,6 +47,8 @@ public:
     int BoardOutput(int column) const { return column < n_ - 1 ? column + 1 : 0; }
 
 private:
+    // The layout for `steps` steps; `clearHidden` frees the columns that hidden columns or steps own.
+    void Layout(int steps, bool clearHidden);
     void ClampTriggers();
     void Assign(int step, int column);
 

@@ -12,6 +12,7 @@
 #include "widgets/checkbox.h"
 #include "widgets/colorbutton.h"
 #include "widgets/combobox.h"
+#include "settings/settingslayout.h"
 #include "widgets/stylehelpers.h"
 #include "widgets/warnbox.h"
 
@@ -21,12 +22,10 @@ IOWidget::IOWidget(QWidget *parent) : QWidget(parent), steps_(new ComboBox(this)
     const int parentHeight = parent ? parent->height() : 950;
     setGeometry(parentWidth / 2 - 900, parentHeight / 2 - 475, 1800, 950);
     steps_->setGeometry(40, 30, 150, 40);
-    QFont font(QStringLiteral("SimHei"));
-    font.setPointSize(32);
-    SetComboBoxFont(steps_, font);
     SetComboBoxStyle(steps_, 40);
     for (int row = 501; row <= 507; ++row)
         steps_->addItem(TextRow(row), steps_->count());
+    SettingsLayout::FitComboFont(steps_, 32);
     for (int j = 0; j < IoStepRules::Rows; ++j) {
         auto *row = new IOCheckComBO(this, j, QString(), 10);
         row->move(30, 100 + 70 * j);

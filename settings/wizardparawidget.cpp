@@ -2,12 +2,17 @@
 #include "settings/wizardparawidget.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QComboBox>
 #include <QFile>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QHash>
+#include <QLayout>
 #include <QJsonObject>
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
 #include <QTextStream>
 #include <QTimer>
 
@@ -58,6 +63,17 @@ const QPixmap &Skin(const QPixmap *shared, const char *file)
     if (!own.contains(name))
         own.insert(name, QPixmap(name));
     return own[name];
+}
+
+// Draws `text` left-aligned and vertically centred in `box` with `font`, made smaller when the text
+// would run into the control that starts `room` pixels from the box's left edge.
+void DrawFitted(QPainter &painter, const QRect &box, QFont font, const QString &text, int room)
+{
+    font.setPixelSize(QFontInfo(font).pixelSize());
+    while (font.pixelSize() > 10 && QFontMetrics(font).horizontalAdvance(text) > room)
+        font.setPixelSize(font.pixelSize() - 1);
+    painter.setFont(font);
+    painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, text);
 }
 }  // namespace
 
@@ -125,7 +141,7 @@ ComboBox *WizardParaWidget::AddCombo(int page, int slot, const QStringList &item
     ComboBox *box = SettingsLayout::Combo(items, this);
     box->setFixedSize(at.size());
     box->move(at.topLeft());
-    SetComboBoxFont(box, QFont(QStringLiteral("SimHei"), 25));
+    SettingsLayout::FitComboFont(box, 25);
     if (slot != -1)
         combos_.append({box, page, slot, 0});
     pageWidgets_[page] << box;
@@ -246,13 +262,27 @@ void WizardParaWidget::BuildPages()
     connect(mode, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &WizardParaWidget::SlotChangeSysFun);
 
     // Page 4, advanced.
+    // The shared group controls, laid out as the wizard's own: name and backup, list and restore, delete.
     groups_ = new ParameterGroupWidget(this);
-    groups_->setGeometry(20, 115, 540, 70);
-    groups_->list()->setFixedSize(130, 50);
-    groups_->nameField()->setFixedSize(130, 50);
-    groups_->nameField()->setFont(QFont(QStringLiteral("SimHei"), 20));
-    for (QPushButton *b : groups_->findChildren<QPushButton *>())
-        b->setFixedSize(80, 50);
+    if (QLayout *row = groups_->layout()) {
+        while (QLayoutItem *item = row->takeAt(0))
+            delete item;
+        row->setEnabled(false);
+    }
+    groups_->setGeometry(30, 115, 420, 190);
+    groups_->nameField()->setGeometry(0, 0, 250, 60);
+    groups_->nameField()->setFont(QFont(QStringLiteral("SimHei"), 25));
+    groups_->list()->setGeometry(0, 65, 250, 60);
+    groups_->list()->setFont(QFont(QStringLiteral("SimHei"), 25));
+    SetComboBoxStyle(groups_->list(), 60);
+    const struct { const char *name; int row; int y; } groupButtons[] = {
+        {"pCButtonBackup", 182, 0}, {"pCButtonRestore", 183, 65}, {"pCButtonDelete", 184, 130}};
+    for (const auto &b : groupButtons) {
+        if (auto *button = groups_->findChild<QPushButton *>(QLatin1String(b.name))) {
+            button->setText(TextRow(b.row));
+            button->setGeometry(267, b.y, 150, 60);
+        }
+    }
     groups_->SetApplyPending([this] { accept(); });
     pageWidgets_[PageAdvance] << groups_;
     connect(AddButton(PageAdvance, TextRow(326), QRect(560, 115, 150, 60)), &QPushButton::clicked, this,
@@ -297,8 +327,6 @@ void WizardParaWidget::BuildPages()
     confirm_ = passwordEdit(QRect(passwordX + passwordWidth + 100, 115, passwordWidth, 50));
     oldPassword_ = passwordEdit(QRect(passwordX + passwordWidth + 100, 58, passwordWidth, 50));
     oldPassword_->setPlaceholderText(tr("旧密码"));
-    password_->setPlaceholderText(TextRow(226));
-    confirm_->setPlaceholderText(TextRow(227));
     connect(AddButton(PageAdvance, TextRow(171), QRect(1630, 115, 150, 50)), &QPushButton::clicked, this,
             &WizardParaWidget::ChangePwd);
     connect(AddButton(PageAdvance, TextRow(551), QRect(1630, 225, 150, 50)), &QPushButton::clicked, this,
@@ -853,12 +881,12 @@ void WizardParaWidget::paintEvent(QPaintEvent *)
             painter.fillRect(rect(), QColor(0x26, 0x2E, 0x34));
     }
     if (page_ == PageCamera || simple_) {
+        // The heading and the unit note end where the page's buttons begin.
         painter.setPen(QColor(0, 255, 255));
-        painter.setFont(QFont(QStringLiteral("SimHei"), 30));
-        painter.drawText(QRect(30, 60, 300, 50), Qt::AlignLeft | Qt::AlignVCenter, TextRow(221).arg(camera_ + 1));
-        painter.setFont(QFont(QStringLiteral("SimHei"), 25));
+        DrawFitted(painter, QRect(30, 60, 300, 50), QFont(QStringLiteral("SimHei"), 30), TextRow(221).arg(camera_ + 1),
+                   220 - 30 - 5);
         painter.setPen(Qt::green);
-        painter.drawText(QRect(485, 60, 300, 50), Qt::AlignLeft | Qt::AlignVCenter, TextRow(214));
+        DrawFitted(painter, QRect(485, 60, 300, 50), QFont(QStringLiteral("SimHei"), 25), TextRow(214), 650 - 485 - 5);
         drawLine(30, 123);
         if (simple_)
             return;
@@ -889,11 +917,12 @@ void WizardParaWidget::paintEvent(QPaintEvent *)
         drawLine(30, 310);
         heading(225, right, 60);
         drawLine(right, 110);
+        // Each label ends where its field begins.
         painter.setPen(Qt::yellow);
-        painter.setFont(QFont(QStringLiteral("SimHei"), 25));
-        painter.drawText(QRect(right, 117, 300, 50), Qt::AlignLeft | Qt::AlignVCenter, TextRow(226));
-        painter.drawText(QRect(right + (LanguageIndex == 3 ? 420 : 350), 117, 300, 50), Qt::AlignLeft | Qt::AlignVCenter,
-                         TextRow(227));
+        const QFont labels(QStringLiteral("SimHei"), 25);
+        DrawFitted(painter, QRect(right, 117, 300, 50), labels, TextRow(226), password_->x() - right - 5);
+        const int confirmLabel = right + (LanguageIndex == 3 ? 420 : 350);
+        DrawFitted(painter, QRect(confirmLabel, 117, 300, 50), labels, TextRow(227), confirm_->x() - confirmLabel - 5);
         drawLine(right, 170);
     }
     const QPixmap &title = Skin(SkinTitle, "./images/title.png");

@@ -59,8 +59,13 @@ private slots:
         QCOMPARE(Availability(rules), QString("11|00"));
         SysParam out = Record(5);
         QVERIFY(rules.Store(out));
-        QCOMPARE(out.slot[Slot::MultiSteps], 2);
-        QCOMPARE(out.slot[Slot::MultiOutputStep0 + 1], 0);
+        // Confirming unchanged writes back what was stored, the hidden columns' owners included.
+        for (int slot = Slot::MultiSteps; slot < Slot::MultiStepCutMode0 + 10; ++slot)
+            QCOMPARE(out.slot[slot], record.slot[slot]);
+        // Raising the count hands the stored columns to their step again.
+        rules.SetStepCount(4);
+        QVERIFY(rules.Checked(0, 2) && rules.Checked(0, 3));
+        QCOMPARE(Availability(rules), QString("1111|0000|0000|0000"));
     }
 
     void assignment_data()

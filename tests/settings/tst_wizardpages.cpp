@@ -1,7 +1,8 @@
 // The settings wizard's pages over a stand-in main window: a fill and Confirm without edits writes
 // nothing (stored values outside a field's range included) while edits on every page round trip, the
 // service level on the pages, the camera page's next camera and one-key exposure read-back, the simple
-// display, the password fields of each language and the painted headings and lines.
+// display, the password fields of each language, the painted headings and lines, and closed combos that
+// show their items whole in every language (the wizard's, the steps screen's and the IO names').
 #include <QtTest>
 
 #include <QComboBox>
@@ -18,12 +19,28 @@
 #include "recordingcamera.h"
 #include "vision/cameralink.h"
 #include "widgets/edit.h"
+#include "settings/customionamewidget.h"
+#include "settings/iowidget.h"
 #include "settings/wizardparawidget.h"
 #include "testworkdir.h"
 #include "widgets/checkbox.h"
 #include "widgets/colorbutton.h"
 #include "widgets/combobox.h"
 #include "widgets/editbox.h"
+
+namespace {
+// The items of `combo` too wide for the closed combo beside its 30-pixel arrow.
+QStringList ClippedItems(const QComboBox *combo)
+{
+    QStringList clipped;
+    const QFontMetrics metrics(combo->font());
+    for (int i = 0; i < combo->count(); ++i) {
+        if (metrics.horizontalAdvance(combo->itemText(i)) > combo->width() - 40)
+            clipped << combo->itemText(i);
+    }
+    return clipped;
+}
+}  // namespace
 
 class TestWizardPages : public QObject
 {
@@ -245,6 +262,30 @@ private slots:
             for (int x = 30; x < 330 && !cyan; ++x)
                 cyan = image.pixel(x, y) == qRgb(0, 255, 255);
         QCOMPARE(cyan, !details);
+    }
+
+    void closedCombosShowTheirItemsWhole_data()
+    {
+        QTest::addColumn<int>("language");
+        for (int l = 0; l < 4; ++l)
+            QTest::newRow(qPrintable(QStringLiteral("language %1").arg(l))) << l;
+    }
+    void closedCombosShowTheirItemsWhole()
+    {
+        QFETCH(int, language);
+        LanguageIndex = language;
+        FakeSettingsHost host;
+        WizardParaWidget wizard;
+        wizard.show();
+        wizard.StepsScreen()->show();
+        CustomIONameWidget names;
+        names.LoadNames();
+        QList<QComboBox *> combos = wizard.findChildren<QComboBox *>() + names.findChildren<QComboBox *>();
+        QVERIFY(combos.size() > 30);
+        for (QComboBox *combo : combos) {
+            if (combo->count() > 0)
+                QVERIFY2(ClippedItems(combo).isEmpty(), qPrintable(ClippedItems(combo).join('|')));
+        }
     }
 
     void simpleDisplayHidesConfirm()
