@@ -256,7 +256,8 @@ void DrawROIWidget::SlotShowHide()
 void DrawROIWidget::SlotReturn()
 {
     EditorHost *host = Host();
-    host->HideKeypadAndPicker();
+    host->HideCharKeypad();
+    host->HidePicker();
     for (int c = 0; c < CameraCount; ++c) {
         if (CammerData *data = host->Camera(c))
             data->shownTemplate = 0;
@@ -790,6 +791,7 @@ void DrawROIWidget::SlotTempDeleteCur()
 void DrawROIWidget::SlotNoCheckCur()
 {
     EditorHost *host = EditorHost::Instance();
+    host->HidePicker();
     const bool all = host->SelectedCamera() >= CameraCount;
     const bool done = actions_.Skip(ImageSource == SourceLive);
     SetQuietly(pComboChangeCamera, host->SelectedCamera());
@@ -799,6 +801,7 @@ void DrawROIWidget::SlotNoCheckCur()
 
 void DrawROIWidget::SlotAddTemp()
 {
+    Host()->HidePicker();
     actions_.AddTemplate(SourceIndex(), editPosition_);
     SetQuietly(pComboChangeCamera, Host()->SelectedCamera());
 }

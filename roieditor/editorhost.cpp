@@ -22,7 +22,9 @@ void EditorHost::ReturnToNormalView() {}
 
 void EditorHost::ShowViewMode() {}
 
-void EditorHost::HideKeypadAndPicker() {}
+void EditorHost::HideCharKeypad() {}
+
+void EditorHost::HidePicker() {}
 
 void EditorHost::SendParamToCameras() {}
 

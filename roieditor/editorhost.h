@@ -29,8 +29,9 @@ public:
     virtual void ReturnToNormalView();
     // The panels' titles and the side column set for the view mode in force.
     virtual void ShowViewMode();
-    // The character keypad and the image picker hidden.
-    virtual void HideKeypadAndPicker();
+    // The character keypad hidden (its typing ended), and the image picker hidden.
+    virtual void HideCharKeypad();
+    virtual void HidePicker();
     // Every camera view's live temperature regions sent to its camera again.
     virtual void SendParamToCameras();
     // The position the camera views edit.

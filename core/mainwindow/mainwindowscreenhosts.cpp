@@ -54,11 +54,15 @@ void MainWindowEditorHost::ShowViewMode()
     w_.SetViewMode(w_.viewMode);
 }
 
-void MainWindowEditorHost::HideKeypadAndPicker()
+void MainWindowEditorHost::HideCharKeypad()
 {
     if (gpNumCharInput)
         gpNumCharInput->HideUpdate();
-    if (w_.imagePicker)
+}
+
+void MainWindowEditorHost::HidePicker()
+{
+    if (w_.imagePicker && w_.imagePicker->isVisible())
         w_.imagePicker->hide();
 }
 

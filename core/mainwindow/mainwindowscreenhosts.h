@@ -17,7 +17,8 @@ public:
     void InsertRecord(const QString &text) override;
     void ReturnToNormalView() override;
     void ShowViewMode() override;
-    void HideKeypadAndPicker() override;
+    void HideCharKeypad() override;
+    void HidePicker() override;
     void SendParamToCameras() override;
     void SetEditPosition(int position) override;
     int EditPosition() const override;

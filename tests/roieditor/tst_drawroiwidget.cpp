@@ -732,6 +732,22 @@ private slots:
         QCOMPARE(ImageSource, source);
     }
 
+    // Adding a template and skipping the mould hide the image picker first.
+    void pickerHiddenBeforeAddingOrSkipping_data()
+    {
+        QTest::addColumn<bool>("skip");
+        QTest::newRow("add as template") << false;
+        QTest::newRow("skip the mould") << true;
+    }
+    void pickerHiddenBeforeAddingOrSkipping()
+    {
+        QFETCH(bool, skip);
+        FakeEditorHost host;
+        DrawROIWidget column;
+        skip ? column.SlotNoCheckCur() : column.SlotAddTemp();
+        QCOMPARE(host.pickerHides, 1);
+    }
+
     // After a re-check in the NG review the camera choice names the NG camera now shown.
     void reCheckNamesTheNextNgCamera()
     {
@@ -810,7 +826,8 @@ private slots:
         one.host.zoomSliderVisible = true;
         QSignalSpy titles(&column, &DrawROIWidget::recentNgImg);
         column.SlotReturn();
-        QCOMPARE(one.host.keypadAndPickerHides, 1);
+        QCOMPARE(one.host.keypadHides, 1);
+        QCOMPARE(one.host.pickerHides, 1);
         QCOMPARE(one.rig.data->shownTemplate, 0);
         QCOMPARE(one.host.cameraParamSends, 1);
         QVERIFY(!one.host.zoomSliderVisible);

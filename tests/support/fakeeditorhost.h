@@ -31,7 +31,8 @@ public:
         viewMode = 0;
     }
     void ShowViewMode() override { viewModesShown << viewMode; }
-    void HideKeypadAndPicker() override { ++keypadAndPickerHides; }
+    void HideCharKeypad() override { ++keypadHides; }
+    void HidePicker() override { ++pickerHides; }
     void SendParamToCameras() override { ++cameraParamSends; }
     void SetEditPosition(int position) override { editPosition = position; }
     int EditPosition() const override { return editPosition; }
@@ -115,7 +116,8 @@ public:
     int endDrawingCalls = 0;
     int normalViewReturns = 0;
     QList<int> viewModesShown;
-    int keypadAndPickerHides = 0;
+    int keypadHides = 0;
+    int pickerHides = 0;
     int cameraParamSends = 0;
     int editPosition = -1;
     int cyclePosition = 0;

@@ -87,9 +87,17 @@ private slots:
         window->drawMode = 1;
         EditorHost::Instance()->EndDrawing();
         QCOMPARE(window->drawMode, 0);
+        // Leaving the editor hands the cycle back (BackTrain, training all again) only after an area check.
+        window->viewMode = MoJuWizard::ViewEdit;
+        window->retrainAll = false;
+        AreaCheckPending = 0;
+        EditorHost::Instance()->ReturnToNormalView();
+        QCOMPARE(window->viewMode, int(MoJuWizard::ViewNormal));
+        QVERIFY(!window->retrainAll);
         AreaCheckPending = 1;
         EditorHost::Instance()->ReturnToNormalView();
         QCOMPARE(AreaCheckPending, 0);
+        QVERIFY(window->retrainAll);
         SettingsHost::Instance()->InsertRecord(QStringLiteral("from settings"));
         ResultScreenHost::Instance()->InsertRecord(QStringLiteral("from results"));
         EditorHost::Instance()->InsertRecord(QStringLiteral("from the editor"));
