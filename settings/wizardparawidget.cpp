@@ -95,9 +95,9 @@ WizardParaWidget::WizardParaWidget(QWidget *parent) : QWidget(parent)
     pageButtons_.last()->setObjectName(QStringLiteral("wizardConfirm"));
 
     // The IO screens' doors, on the input-output page.
-    auto *stepsButton = AddButton(PageIo, TextRow(499), QRect(1430, 780, 175, 50));
+    auto *stepsButton = AddButton(PageIo, TextRow(499), QRect(930, 780, 420, 50));
     stepsButton->setObjectName(QStringLiteral("wizardIoSteps"));
-    auto *namesButton = AddButton(PageIo, tr("IO命名"), QRect(1615, 780, 175, 50));
+    auto *namesButton = AddButton(PageIo, tr("IO命名"), QRect(1370, 780, 420, 50));
     namesButton->setObjectName(QStringLiteral("wizardIoNames"));
     connect(stepsButton, &QPushButton::clicked, this, &WizardParaWidget::SlotShowIOWidget);
     connect(namesButton, &QPushButton::clicked, this, &WizardParaWidget::SlotShowCustomIONameWidget);
@@ -165,13 +165,15 @@ void WizardParaWidget::BuildPages()
     AddField(PageSystem, 143, false, 0, 10, TextRow(167), QRect(30, 275, 900, 50));
     AddField(PageSystem, 149, false, 1, 10, TextRow(22), QRect(30, 395, 900, 50));
     AddField(PageSystem, 150, false, 0, 1000, TextRow(24), QRect(30, 455, 900, 50));
-    AddSwitch(PageSystem, 133, false, TextRow(175), QRect(930, 115, 440, 50));
-    AddSwitch(PageSystem, 118, false, TextRow(174), QRect(930, 175, 440, 50));
-    AddSwitch(PageSystem, 129, false, TextRow(176), QRect(930, 235, 440, 50));
+    // The switches reach to the button column, so longer translations are not cut off.
+    constexpr int SwitchWidth = 1640 - 930 - 10;
+    AddSwitch(PageSystem, 133, false, TextRow(175), QRect(930, 115, SwitchWidth, 50));
+    AddSwitch(PageSystem, 118, false, TextRow(174), QRect(930, 175, SwitchWidth, 50));
+    AddSwitch(PageSystem, 129, false, TextRow(176), QRect(930, 235, SwitchWidth, 50));
     const bool twoMoulds = SysParamLive && (SysParamLive->slot[Slot::IoMode] == 1 || SysParamLive->slot[Slot::IoMode] == 2);
-    AddSwitch(PageSystem, 127, false, TextRow(twoMoulds ? 514 : 177), QRect(930, 295, 440, 50));
-    AddSwitch(PageSystem, 131, false, TextRow(170), QRect(930, 355, 440, 50));
-    AddSwitch(PageSystem, 132, false, TextRow(400), QRect(930, 415, 440, 50));
+    AddSwitch(PageSystem, 127, false, TextRow(twoMoulds ? 514 : 177), QRect(930, 295, SwitchWidth, 50));
+    AddSwitch(PageSystem, 131, false, TextRow(170), QRect(930, 355, SwitchWidth, 50));
+    AddSwitch(PageSystem, 132, false, TextRow(400), QRect(930, 415, SwitchWidth, 50));
     connect(AddButton(PageSystem, TextRow(172), QRect(1640, 110, 150, 55)), &QPushButton::clicked, this,
             &WizardParaWidget::ResetTotal);
     QStringList languages;
@@ -218,7 +220,7 @@ void WizardParaWidget::BuildPages()
         {214, false, 397, 930, 790}, {212, false, 520, 1400, 610}, {213, false, 570, 1400, 670},
         {179, false, 582, 1400, 730}, {180, false, -1, 1400, 790}};
     for (const auto &c : cameraSwitches) {
-        const QString text = c.row >= 0 ? TextRow(c.row) : SystemParamDialog::tr("角度矫正");
+        const QString text = c.row >= 0 ? TextRow(c.row) : tr("角度矫正");
         CheckBox *box = AddSwitch(PageCamera, c.slot, c.perCamera, text, QRect(c.x, c.y, c.x == 930 ? 460 : 400, 50));
         simpleHidden_ << box;
         if (c.slot == Slot::AutoWideDynamic) {
@@ -868,10 +870,11 @@ void WizardParaWidget::paintEvent(QPaintEvent *)
         if (!line.isNull())
             painter.drawPixmap(QRect(x, y, half, 5), line);
     };
-    auto heading = [&](int row, int x, int y, int width = 300) {
+    // Headings may take their column's width, so a longer translation is not cut off.
+    auto heading = [&](int row, int x, int y) {
         painter.setPen(QColor(0, 255, 255));
         painter.setFont(QFont(QStringLiteral("SimHei"), 30));
-        painter.drawText(QRect(x, y, width, 50), Qt::AlignLeft | Qt::AlignVCenter, TextRow(row));
+        painter.drawText(QRect(x, y, half, 50), Qt::AlignLeft | Qt::AlignVCenter, TextRow(row));
     };
     if (!simple_) {
         const QPixmap &background = Skin(SkinBackground, "./images/background.png");
@@ -896,23 +899,25 @@ void WizardParaWidget::paintEvent(QPaintEvent *)
         heading(222, 30, 235);
         drawLine(30, 285);
         if (!DetailsShown()) {
-            heading(333, 30, 350, half);
+            heading(333, 30, 350);
             drawLine(30, 400);
         }
         heading(228, right, 60);
         drawLine(right, 110);
     } else if (page_ == PageIo) {
-        painter.setFont(QFont(QStringLiteral("SimHei"), 28));
+        // The labels reach to their combo, so longer translations are not cut off.
         painter.setPen(Qt::yellow);
-        painter.drawText(QRect(30, 420, 300, 50), Qt::AlignLeft | Qt::AlignVCenter, TextRow(203));
-        painter.drawText(QRect(30, 480, 300, 50), Qt::AlignLeft | Qt::AlignVCenter, TextRow(334));
+        const QFont labels(QStringLiteral("SimHei"), 28);
+        const int room = 765 - 30 - 5;
+        DrawFitted(painter, QRect(30, 420, room, 50), labels, TextRow(203), room);
+        DrawFitted(painter, QRect(30, 480, room, 50), labels, TextRow(334), room);
         if (FactoryShown()) {
             const int rows[4] = {273, 274, 275, 281};
             for (int i = 0; i < 4; ++i)
-                painter.drawText(QRect(30, 540 + 60 * i, 300, 50), Qt::AlignLeft | Qt::AlignVCenter, TextRow(rows[i]));
+                DrawFitted(painter, QRect(30, 540 + 60 * i, room, 50), labels, TextRow(rows[i]), room);
         }
     } else if (page_ == PageAdvance) {
-        heading(261, 30, 60, 600);
+        heading(261, 30, 60);
         drawLine(30, 110);
         drawLine(30, 310);
         heading(225, right, 60);

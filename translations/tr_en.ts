@@ -1158,6 +1158,14 @@ but some raw captures could not be removed!</translation>
         <translation>Angle correction</translation>
     </message>
     <message>
+        <source>IO命名</source>
+        <translation>IO names</translation>
+    </message>
+    <message>
+        <source>旧密码</source>
+        <translation>Old</translation>
+    </message>
+    <message>
         <source>报警时长</source>
         <translation>Alarm time</translation>
     </message>

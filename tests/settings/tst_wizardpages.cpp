@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QJsonObject>
 #include <QPainter>
+#include <QPushButton>
 #include <QTimer>
 
 #include "core/params/sysparam.h"
@@ -15,8 +16,10 @@
 #include "core/text/texttable.h"
 #include "fakesettingshost.h"
 #include "core/system/skinpictures.h"
+#include "englishtexts.h"
 #include "modalanswer.h"
 #include "recordingcamera.h"
+#include "screenshot.h"
 #include "vision/cameralink.h"
 #include "widgets/edit.h"
 #include "settings/customionamewidget.h"
@@ -286,6 +289,19 @@ private slots:
             if (combo->count() > 0)
                 QVERIFY2(ClippedItems(combo).isEmpty(), qPrintable(ClippedItems(combo).join('|')));
         }
+        // Every page with the factory controls, for a person to look at.
+        wizard.StepsScreen()->hide();
+        wizard.switchFor(WizardParaWidget::PageAdvance, Slot::FactoryParamsSwitch)->setChecked(true);
+        const QList<void (WizardParaWidget::*)()> pages = {
+            &WizardParaWidget::SlotToCommon, &WizardParaWidget::SlotToCamera, &WizardParaWidget::SlotToIO,
+            &WizardParaWidget::SlotToAdvance, &WizardParaWidget::SlotToRecord};
+        for (auto page : pages) {
+            (wizard.*page)();
+            SaveScreenshot(&wizard, QStringLiteral("wizard_page%1_language%2").arg(wizard.currentPage()).arg(language));
+        }
+        wizard.StepsScreen()->show();
+        SaveScreenshot(wizard.StepsScreen(), QStringLiteral("wizard_steps_language%1").arg(language));
+        SaveScreenshot(&names, QStringLiteral("wizard_io_names_language%1").arg(language));
     }
 
     void simpleDisplayHidesConfirm()
@@ -300,6 +316,18 @@ private slots:
         QVERIFY(!confirm->isVisible());
         wizard.SlotChangeShowMode();
         QVERIFY(confirm->isVisible());
+    }
+    // Last: the English texts stay installed for the rest of the process.
+    void translatedTextsInEnglish()
+    {
+        QVERIFY(InstallEnglishTexts());
+        LanguageIndex = 1;
+        FakeSettingsHost host;
+        WizardParaWidget wizard;
+        QCOMPARE(wizard.findChild<QPushButton *>(QStringLiteral("wizardIoNames"))->text(), QStringLiteral("IO names"));
+        QCOMPARE(wizard.oldPasswordField()->placeholderText(), QStringLiteral("Old"));
+        QCOMPARE(wizard.switchFor(WizardParaWidget::PageCamera, Slot::AngleCorrectionByRegistration)->text(),
+                 QStringLiteral("Angle correction"));
     }
 };
 
