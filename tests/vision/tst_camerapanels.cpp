@@ -389,9 +389,11 @@ private slots:
         QVERIFY(!panel->ReportForm()->isVisibleTo(panel));
         panel->HideButton()->click();
         QVERIFY(panel->ReportForm()->isVisibleTo(panel));
-        QTRY_VERIFY(panel->width() > 0);  // the layout settles once its request is processed
-        panel->repaint();
-        QCOMPARE(panel->HideButton()->x(), panel->width() - 40);
+        // The layout may still resize the panel after showing it: paint until the button follows the edge.
+        QTRY_VERIFY([panel] {
+            panel->repaint();
+            return panel->width() > 0 && panel->HideButton()->x() == panel->width() - 40;
+        }());
         QVERIFY(panel->HideButton()->isVisibleTo(panel));
         b.globals.context.viewMode = 3;
         panel->repaint();
