@@ -37,6 +37,12 @@ private slots:
             // Lines that differ: identical ones are held back by the repeat limit.
             for (int i = 0; i < 3000; ++i)
                 qInfo() << line << i;
+            // glog names a file by the second and opens it exclusively: a file that filled up within the
+            // second it was opened starts its successor only in the next second, maybe after the last
+            // pruning check. Short lines in a new second let that file start and a check follow it.
+            QTest::qSleep(1100);
+            for (int i = 0; i < 2 * int(LogManager::PruneCheckRecords); ++i)
+                qInfo() << "short" << i;
             qInstallMessageHandler(nullptr);
         }
         const QFileInfoList files = QDir(Folder).entryInfoList(QDir::Files, QDir::Time);
