@@ -14,6 +14,7 @@
 #include "platform/dvpcameralibrary.h"
 #include "platform/mvcamsdklibrary.h"
 #include "simulatedgigecamera.h"
+#include "simulatorlock.h"
 #include "testworkdir.h"
 
 namespace {
@@ -92,6 +93,7 @@ private slots:
     }
 
 private:
+    SimulatorLock simulatorLock_;  // taken before anything of the test runs
     TestWorkDir work_;
     SimulatedGigeCamera sim_;
 };

@@ -14,6 +14,7 @@
 #include "messagecapture.h"
 #include "platform/genicamdevice.h"
 #include "simulatedgigecamera.h"
+#include "simulatorlock.h"
 #include "testworkdir.h"
 #include "vision/cameralink.h"
 #include "vision/camerawatchdog.h"
@@ -504,6 +505,9 @@ private slots:
         camera->StopAndClose();
         SysParamLive = nullptr;
     }
+
+private:
+    SimulatorLock simulatorLock_;
 };
 
 QTEST_MAIN(TestHikCamera)
