@@ -1,8 +1,9 @@
 // The settings wizard's pages over a stand-in main window: a fill and Confirm without edits writes
 // nothing (stored values outside a field's range included) while edits on every page round trip, the
 // service level on the pages, the camera page's next camera and one-key exposure read-back, the simple
-// display, the password fields of each language, the painted headings and lines, and closed combos that
-// show their items whole in every language (the wizard's, the steps screen's and the IO names').
+// display, the password fields of each language, the painted headings and lines, closed combos that show
+// their items whole in every language (the wizard's, the steps screen's and the IO names'), the language
+// change, the serial label and the controls that follow the page switches.
 #include <QtTest>
 
 #include <QComboBox>
@@ -302,6 +303,87 @@ private slots:
         wizard.StepsScreen()->show();
         SaveScreenshot(wizard.StepsScreen(), QStringLiteral("wizard_steps_language%1").arg(language));
         SaveScreenshot(&names, QStringLiteral("wizard_io_names_language%1").arg(language));
+    }
+
+    void languageChange_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<bool>("confirm");
+        QTest::addColumn<bool>("restarts");
+        QTest::newRow("the language in use") << 0 << true << false;
+        QTest::newRow("declined") << 1 << false << false;
+        QTest::newRow("confirmed") << 1 << true << true;
+    }
+    void languageChange()
+    {
+        QFETCH(int, index);
+        QFETCH(bool, confirm);
+        QFETCH(bool, restarts);
+        FakeSettingsHost host;
+        WizardParaWidget wizard;
+        wizard.show();
+        ModalAnswer answer(confirm ? ModalAnswer::Confirm : ModalAnswer::Cancel);
+        wizard.SlotChangeLan(index);
+        QCOMPARE(answer.answered(), index == 0 ? 0 : 1);
+        QCOMPARE(LanguageIndex, restarts ? index : 0);
+        if (restarts) {
+            // Logged in the language of the question, then saved and restarted.
+            QCOMPARE(host.records, QStringList{TextTable[319 * TextLanguages + 0]});
+            QCOMPARE(host.calls.filter(QRegularExpression("^(save|flush|reboot)$")),
+                     (QStringList{"save", "flush", "reboot"}));
+        } else {
+            QVERIFY(host.records.isEmpty());
+            QVERIFY(!host.calls.contains("reboot"));
+        }
+    }
+
+    void serialLabelIsTheFirstWord_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("two words") << QByteArray("SN-2931 second\nthird\n") << "SN-2931";
+        QTest::newRow("no file") << QByteArray() << "";
+    }
+    void serialLabelIsTheFirstWord()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, label);
+        TestWorkDir dir;
+        if (!file.isEmpty())
+            QVERIFY(dir.writeFile(QStringLiteral("serialNB.txt"), file));
+        FakeSettingsHost host;
+        WizardParaWidget wizard;
+        QCOMPARE(wizard.serialLabel(), label);
+    }
+
+    void pageControlsFollowTheirSwitches()
+    {
+        FakeSettingsHost host;
+        WizardParaWidget wizard;
+        wizard.show();
+        wizard.SlotToNetwork();
+        QCOMPARE(wizard.currentPage(), int(WizardParaWidget::PageSystem));
+        // The factory switch shows the camera page's extras before any Confirm.
+        wizard.SlotToCamera();
+        QVERIFY(!wizard.field(WizardParaWidget::PageCamera, Slot::Gamma0)->isVisible());
+        wizard.SlotToAdvance();
+        wizard.switchFor(WizardParaWidget::PageAdvance, Slot::FactoryParamsSwitch)->setChecked(true);
+        wizard.SlotToCamera();
+        QVERIFY(wizard.field(WizardParaWidget::PageCamera, Slot::Gamma0)->isVisible());
+        QVERIFY(wizard.switchFor(WizardParaWidget::PageCamera, Slot::ShowDetails)->isVisible());
+        // The sub-mode follows the IO-mode combo at once.
+        wizard.SlotToIO();
+        QVERIFY(wizard.combo(WizardParaWidget::PageIo, Slot::SerialPortIndex)->isVisible());
+        ComboBox *mode = wizard.combo(WizardParaWidget::PageIo, Slot::IoModeChosen);
+        ComboBox *sub = wizard.combo(WizardParaWidget::PageIo, Slot::IoSubMode);
+        mode->setCurrentIndex(1);
+        QVERIFY(sub->isVisible());
+        mode->setCurrentIndex(0);
+        QVERIFY(!sub->isVisible());
+        // Back on the system page at the operator level the service level is asked again.
+        host.accessLevel = 1;
+        wizard.SlotToCommon();
+        QCOMPARE(wizard.currentPage(), int(WizardParaWidget::PageIo));
     }
 
     void simpleDisplayHidesConfirm()
