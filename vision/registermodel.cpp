@@ -90,18 +90,16 @@ uint64 MatchBothWays(const cv::Mat &frameDescriptors, const cv::Mat &templateDes
     const int frameRows = frameDescriptors.rows, templateRows = templateDescriptors.rows;
     std::vector<int> forward(frameRows, -1), backward(templateRows, -1);
     std::vector<float> forwardDistance(frameRows), backwardDistance(templateRows);
-    BuiltIndex frameSide;
-    // The frame's index is drawn after the template's; it is built while the frame is searched.
-    const int forwardBlocks = Blocks(frameRows);
-    cv::parallel_for_(cv::Range(0, forwardBlocks + 1), [&](const cv::Range &tasks) {
-        for (int t = tasks.start; t < tasks.end; ++t) {
-            if (t == 0)
-                frameSide = BuildIndex(frameDescriptors, templateSide.stateAfter);
-            else
-                SearchRows(*templateSide.index, frameDescriptors, Block(t - 1, frameRows), matchConf, forward,
-                           forwardDistance);
-        }
+    // The frame's index is drawn after the template's; it is built on a thread of its own while the frame
+    // is searched, so the two overlap also when OpenCV runs this loop serially (another camera's loop runs).
+    std::future<BuiltIndex> frameIndex =
+        std::async(std::launch::async, BuildIndex, std::cref(frameDescriptors), templateSide.stateAfter);
+    cv::parallel_for_(cv::Range(0, Blocks(frameRows)), [&](const cv::Range &tasks) {
+        for (int t = tasks.start; t < tasks.end; ++t)
+            SearchRows(*templateSide.index, frameDescriptors, Block(t, frameRows), matchConf, forward,
+                       forwardDistance);
     });
+    const BuiltIndex frameSide = frameIndex.get();
     cv::parallel_for_(cv::Range(0, Blocks(templateRows)), [&](const cv::Range &tasks) {
         for (int t = tasks.start; t < tasks.end; ++t)
             SearchRows(*frameSide.index, templateDescriptors, Block(t, templateRows), matchConf, backward,
