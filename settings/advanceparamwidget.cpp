@@ -15,7 +15,6 @@
 #include "core/system/boardhelpers.h"
 #include "platform/osactions.h"
 #include "settings/parametergroupwidget.h"
-#include "settings/passwordchange.h"
 #include "settings/settingsupdates.h"
 #include "widgets/kitglobals.h"
 #include "settings/settingshost.h"
@@ -280,19 +279,7 @@ void AdvanceParamWidget::SlotCalibration()
 
 void AdvanceParamWidget::ChangePwd()
 {
-    if (!SettingsHost::Instance()->CheckServicePermission())
-        return;
-    const PasswordChange::Result result =
-        PasswordChange::Check(*SysParamLive, oldPassword_->text(), password_->text(), confirm_->text());
-    if (result != PasswordChange::Ok) {
-        SettingsMaintenance::Warn(PasswordChange::RefusalText(result));
-        return;
-    }
-    PasswordChange::Store(*SysParamEdit, password_->text());
-    SettingsMaintenance::Notice(TextRow(279));
-    oldPassword_->clear();
-    password_->clear();
-    confirm_->clear();
+    SettingsMaintenance::ChangePassword(oldPassword_, password_, confirm_, &SettingsMaintenance::Notice);
 }
 
 QString AdvanceParamWidget::InstallFolder()

@@ -3,12 +3,14 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QLineEdit>
 #include <QThread>
 
 #include "core/params/appsettings.h"
 #include "core/system/boardhelpers.h"
 #include "core/system/globals.h"
 #include "platform/osactions.h"
+#include "settings/passwordchange.h"
 #include "settings/settingshost.h"
 #include "widgets/tipbox.h"
 #include "widgets/warnbox.h"
@@ -137,4 +139,22 @@ bool SettingsMaintenance::Calibrate(QObject *context)
     });
     worker->start();
     return true;
+}
+
+void SettingsMaintenance::ChangePassword(QLineEdit *oldPassword, QLineEdit *password, QLineEdit *confirm,
+                                         void (*done)(const QString &text, QWidget *parent))
+{
+    if (!SettingsHost::Instance()->CheckServicePermission())
+        return;
+    const PasswordChange::Result result =
+        PasswordChange::Check(*SysParamLive, oldPassword->text(), password->text(), confirm->text());
+    if (result != PasswordChange::Ok) {
+        Warn(PasswordChange::RefusalText(result));
+        return;
+    }
+    PasswordChange::Store(*SysParamEdit, password->text());
+    done(TextRow(279), nullptr);
+    oldPassword->clear();
+    password->clear();
+    confirm->clear();
 }

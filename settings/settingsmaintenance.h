@@ -8,6 +8,7 @@
 #include <QString>
 #include <functional>
 
+class QLineEdit;
 class QObject;
 class QWidget;
 
@@ -23,6 +24,12 @@ public:
     static void Notice(const QString &text, QWidget *parent = nullptr);
     // A warning box, waited for.
     static void Warn(const QString &text, QWidget *parent = nullptr);
+
+    // The password change of the Advance tab and the wizard: the service level, then the old password and
+    // the two new fields checked (a refusal warned), the new password stored in the working record, `done`
+    // showing that it changed (row 279) as the screen shows it, and the three fields emptied.
+    static void ChangePassword(QLineEdit *oldPassword, QLineEdit *password, QLineEdit *confirm,
+                               void (*done)(const QString &text, QWidget *parent));
 
     // Saves the live record to PARAM.db; a failure is shown, logged and answered false.
     static bool SaveLiveRecord();

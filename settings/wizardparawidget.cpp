@@ -22,7 +22,6 @@
 #include "core/system/skinpictures.h"
 #include "settings/iowidget.h"
 #include "settings/parametergroupwidget.h"
-#include "settings/passwordchange.h"
 #include "settings/recordwidget.h"
 #include "settings/settingsapply.h"
 #include "settings/settingschangeline.h"
@@ -726,19 +725,7 @@ void WizardParaWidget::SlotCalibration()
 
 void WizardParaWidget::ChangePwd()
 {
-    if (!SettingsHost::Instance()->CheckServicePermission())
-        return;
-    const PasswordChange::Result result =
-        PasswordChange::Check(*SysParamLive, oldPassword_->text(), password_->text(), confirm_->text());
-    if (result != PasswordChange::Ok) {
-        SettingsMaintenance::Warn(PasswordChange::RefusalText(result));
-        return;
-    }
-    PasswordChange::Store(*SysParamEdit, password_->text());
-    SettingsMaintenance::Warn(TextRow(279));
-    oldPassword_->clear();
-    password_->clear();
-    confirm_->clear();
+    SettingsMaintenance::ChangePassword(oldPassword_, password_, confirm_, &SettingsMaintenance::Warn);
 }
 
 void WizardParaWidget::SlotUpdateApp()
