@@ -8,4 +8,8 @@ class CheckBox : public QCheckBox
     Q_OBJECT
 public:
     CheckBox(QWidget *parent, const QString &text);
+
+protected:
+    // A text too wide for the box at its style's size is shown smaller instead of cut.
+    void paintEvent(QPaintEvent *event) override;
 };

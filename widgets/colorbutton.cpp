@@ -1,6 +1,10 @@
 // The kit's coloured push button.
 #include "widgets/colorbutton.h"
 
+#include <QStyleOptionButton>
+
+#include "widgets/kitcaption.h"
+
 ColorButton::ColorButton(const QString &text, QWidget *parent, int colour) : QPushButton(text, parent)
 {
     setStyleSheet(StyleSheetFor(colour));
@@ -11,4 +15,12 @@ QString ColorButton::StyleSheetFor(int colour)
     return QStringLiteral("QPushButton{background-color: %1;border-radius: 4px;opacity:1;font-size: 18px;color: white}"
                           "QPushButton:pressed{background-color: rgba(38, 135, 242, 0.5);color: white;}")
         .arg(colour == 1 ? QStringLiteral("#F24C3F") : QStringLiteral("#2687F2"));
+}
+
+void ColorButton::paintEvent(QPaintEvent *event)
+{
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    if (!KitCaption::Paint(this, option))
+        QPushButton::paintEvent(event);
 }

@@ -11,4 +11,8 @@ public:
     ColorButton(const QString &text, QWidget *parent, int colour);
 
     static QString StyleSheetFor(int colour);
+
+protected:
+    // A text too wide for the button at its style's size is shown smaller instead of cut.
+    void paintEvent(QPaintEvent *event) override;
 };

@@ -1,10 +1,22 @@
 // The kit's on/off button.
 #include "widgets/custombutton.h"
 
+#include <QStyleOptionButton>
+
+#include "widgets/kitcaption.h"
+
 customButton::customButton(QWidget *parent) : QPushButton(parent)
 {
     setCheckable(true);
     setStyleSheet(QStringLiteral(
         "QPushButton:checked{background-color: #2687F2;border-radius: 4px;opacity:1;font-size: 18px;color: white}"
         "QPushButton:!checked{background-color: #F24C3F;border-radius: 4px;opacity:1;font-size: 18px;color: white}"));
+}
+
+void customButton::paintEvent(QPaintEvent *event)
+{
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    if (!KitCaption::Paint(this, option))
+        QPushButton::paintEvent(event);
 }

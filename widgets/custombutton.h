@@ -8,4 +8,8 @@ class customButton : public QPushButton
     Q_OBJECT
 public:
     explicit customButton(QWidget *parent);
+
+protected:
+    // A text too wide for the button at its style's size is shown smaller instead of cut.
+    void paintEvent(QPaintEvent *event) override;
 };

@@ -5,6 +5,7 @@
 #include <QIntValidator>
 #include <QLabel>
 
+#include "widgets/captionlabel.h"
 #include "widgets/colorbutton.h"
 #include "widgets/editparam.h"
 #include "widgets/kitglobals.h"
@@ -25,7 +26,7 @@ EditBox::EditBox(int min, int max, QWidget *parent, const QString &caption, cons
     : QWidget(parent), entry_(min, max, kind, divisor)
 {
     const double d = entry_.divisor();
-    caption_ = new QLabel(caption, this);
+    caption_ = new CaptionLabel(caption, this);
     caption_->setFixedSize(120, 50);
     caption_->setFont(QFont(QStringLiteral("SimHei"), 27));
     setLabelColor(Qt::yellow);

@@ -1,0 +1,201 @@
+// The kit's texts on the settings screens in every language: every field caption, button text and check
+// box text of the settings dialog's tabs and of the wizard's screens shows whole inside its control, and
+// the Chinese screens show every text as given, at the control's own font.
+#include <QtTest>
+
+#include <QLabel>
+#include <QStyleOptionButton>
+#include <QTabWidget>
+#include <QTranslator>
+
+#include "core/params/sysparam.h"
+#include "core/system/globals.h"
+#include "core/text/texttable.h"
+#include "fakesettingshost.h"
+#include "settings/customionamewidget.h"
+#include "settings/iowidget.h"
+#include "settings/systemparamdialog.h"
+#include "settings/wizardparawidget.h"
+#include "testworkdir.h"
+#include "widgets/checkbox.h"
+#include "widgets/colorbutton.h"
+#include "widgets/custombutton.h"
+#include "widgets/editbox.h"
+#include "widgets/kitcaption.h"
+
+namespace {
+// One kit text as the control shows it, and the place its style leaves for it.
+struct Seen
+{
+    QString what;
+    QString given;
+    KitCaption::Shown shown;
+    QRect box;
+};
+
+QString Name(const QWidget *control, const QString &text)
+{
+    return QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(control->metaObject()->className()), text);
+}
+
+// The text rectangles measured here from the style, not taken from the kit.
+QRect ButtonBox(const QPushButton *button)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    return button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+}
+QRect CheckBoxBox(const QCheckBox *box)
+{
+    QStyleOptionButton option;
+    option.initFrom(box);
+    option.text = box->text();
+    option.state |= box->isChecked() ? QStyle::State_On : QStyle::State_Off;
+    return box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
+}
+
+QList<Seen> KitTexts(const QWidget *screen)
+{
+    QList<Seen> seen;
+    for (const QPushButton *button : screen->findChildren<QPushButton *>()) {
+        if ((qobject_cast<const ColorButton *>(button) || qobject_cast<const customButton *>(button))
+            && !button->text().isEmpty())
+            seen.append({Name(button, button->text()), button->text(), KitCaption::Of(button), ButtonBox(button)});
+    }
+    for (const CheckBox *box : screen->findChildren<CheckBox *>()) {
+        if (!box->text().isEmpty())
+            seen.append({Name(box, box->text()), box->text(), KitCaption::Of(box), CheckBoxBox(box)});
+    }
+    for (const EditBox *field : screen->findChildren<EditBox *>()) {
+        const QLabel *caption = field->captionLabel();
+        if (!caption->text().isEmpty())
+            seen.append({Name(field, caption->text()), caption->text(), KitCaption::Of(caption),
+                         caption->contentsRect()});
+    }
+    return seen;
+}
+
+// Why `seen` does not show whole in its box, or an empty text.
+QString Cut(const Seen &seen)
+{
+    const QFontMetrics metrics(seen.shown.font);
+    const QStringList lines = seen.shown.text.split(QLatin1Char('\n'));
+    static const QRegularExpression blanks(QStringLiteral("\\s"));
+    if (QString(seen.shown.text).remove(blanks) != QString(seen.given).remove(blanks))
+        return seen.what + QStringLiteral(" shows \"%1\"").arg(seen.shown.text);
+    // One line may stand in a box squeezed down to its letters' height; two need their full line height.
+    const int height = lines.size() == 1 ? QFontInfo(seen.shown.font).pixelSize() : lines.size() * metrics.height();
+    if (height > seen.box.height())
+        return seen.what + QStringLiteral(" %1 lines, %2 px high in %3 px").arg(lines.size()).arg(height)
+                               .arg(seen.box.height());
+    for (const QString &line : lines) {
+        if (metrics.horizontalAdvance(line) > seen.box.width())
+            return seen.what + QStringLiteral(" %1 px wide in %2 px").arg(metrics.horizontalAdvance(line))
+                                   .arg(seen.box.width());
+    }
+    return QString();
+}
+}  // namespace
+
+class TestSettingsCaptions : public QObject
+{
+    Q_OBJECT
+    SysParam live_;
+    SysParam edit_;
+    QTranslator english_;
+
+    // The kit texts of every settings screen, shown as they are on the panel.
+    QList<Seen> EveryScreen()
+    {
+        QList<Seen> seen;
+        FakeSettingsHost host;
+        {
+            SystemParamDialog dialog;
+            dialog.show();
+            for (int tab = 0; tab < dialog.tabWidget()->count(); ++tab) {
+                dialog.tabWidget()->setCurrentIndex(tab);
+                QCoreApplication::processEvents();
+            }
+            seen += KitTexts(&dialog);
+        }
+        WizardParaWidget wizard;
+        wizard.show();
+        wizard.switchFor(WizardParaWidget::PageAdvance, Slot::FactoryParamsSwitch)->setChecked(true);
+        for (auto page : {&WizardParaWidget::SlotToCommon, &WizardParaWidget::SlotToCamera,
+                          &WizardParaWidget::SlotToIO, &WizardParaWidget::SlotToAdvance,
+                          &WizardParaWidget::SlotToRecord})
+            (wizard.*page)();
+        wizard.StepsScreen()->show();
+        CustomIONameWidget names;
+        names.show();
+        seen += KitTexts(&wizard);
+        if (!wizard.isAncestorOf(wizard.StepsScreen()))
+            seen += KitTexts(wizard.StepsScreen());
+        seen += KitTexts(&names);
+        return seen;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        FillTextTable();
+        SysParamLive = &live_;
+        SysParamEdit = &edit_;
+        const QString built =
+            qEnvironmentVariable("MONITOR_TEST_BINARY_DIR") + QStringLiteral("/workdir-template/Translator/tr_en.qm");
+        QVERIFY(english_.load(built));
+    }
+    void init()
+    {
+        CameraCount = 3;
+        DetectCount = 4;
+        live_ = SysParam();
+        live_.slot[Slot::CameraEnabled0] = 1;
+        edit_ = live_;
+    }
+    void cleanup()
+    {
+        LanguageIndex = 0;
+        QCoreApplication::removeTranslator(&english_);
+    }
+
+    void everyTextShowsWhole_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("Simplified Chinese") << 0;
+        QTest::newRow("English") << 1;
+        QTest::newRow("Traditional Chinese") << 2;
+        QTest::newRow("Japanese") << 3;
+    }
+    void everyTextShowsWhole()
+    {
+        QFETCH(int, language);
+        TestWorkDir dir;
+        LanguageIndex = language;
+        if (language == 1)
+            QCoreApplication::installTranslator(&english_);
+        const QList<Seen> seen = EveryScreen();
+        QVERIFY(seen.size() > 100);
+        QStringList cut;
+        for (const Seen &s : seen) {
+            const QString why = Cut(s);
+            if (!why.isEmpty())
+                cut << why;
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("%1 cut:\n").arg(cut.size()) + cut.join('\n')));
+    }
+
+    // The Chinese panel stays as it was: no text is broken or made smaller there.
+    void chineseTextsAreUntouched()
+    {
+        TestWorkDir dir;
+        for (const Seen &s : EveryScreen()) {
+            QVERIFY2(!s.shown.fitted, qPrintable(s.what));
+            QCOMPARE(s.shown.text, s.given);
+        }
+    }
+};
+
+QTEST_MAIN(TestSettingsCaptions)
+#include "tst_settingscaptions.moc"

@@ -1,0 +1,175 @@
+// The kit's buttons, check boxes and field captions on a settings-styled page: a text that fits paints
+// exactly as the plain Qt control does, a text too wide is painted smaller (on two lines when the control
+// is tall enough) with every letter inside the control, and the control keeps its size and text.
+#include <QtTest>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include "widgets/captionlabel.h"
+#include "widgets/checkbox.h"
+#include "widgets/colorbutton.h"
+#include "widgets/custombutton.h"
+#include "widgets/kitcaption.h"
+#include "widgets/stylehelpers.h"
+
+namespace {
+enum Kind { Colour, Custom, Check, Caption };
+
+// The kit control of `kind` and the plain Qt control it derives from, set up alike.
+QWidget *Make(int kind, bool kit, const QString &text, QWidget *page)
+{
+    switch (kind) {
+    case Colour: {
+        if (kit)
+            return new ColorButton(text, page, 0);
+        auto *plain = new QPushButton(text, page);
+        plain->setStyleSheet(ColorButton::StyleSheetFor(0));
+        return plain;
+    }
+    case Custom: {
+        QPushButton *button = kit ? new customButton(page) : new QPushButton(page);
+        if (!kit) {
+            button->setCheckable(true);
+            button->setStyleSheet(customButton(nullptr).styleSheet());
+        }
+        button->setText(text);
+        return button;
+    }
+    case Check: {
+        if (kit)
+            return new CheckBox(page, text);
+        auto *plain = new QCheckBox(text, page);
+        plain->setStyleSheet(QStringLiteral("color: yellow;"));
+        plain->setFont(QFont(QStringLiteral("SimHei"), 28));
+        return plain;
+    }
+    default: {
+        QLabel *label = kit ? new CaptionLabel(text, page) : new QLabel(text, page);
+        label->setFont(QFont(QStringLiteral("SimHei"), 27));
+        label->setStyleSheet(QStringLiteral("color: #ffffff00;"));
+        label->setAlignment(Qt::AlignCenter);
+        return label;
+    }
+    }
+}
+
+KitCaption::Shown ShownOf(const QWidget *control)
+{
+    if (const auto *button = qobject_cast<const QPushButton *>(control))
+        return KitCaption::Of(button);
+    if (const auto *box = qobject_cast<const QCheckBox *>(control))
+        return KitCaption::Of(box);
+    return KitCaption::Of(qobject_cast<const QLabel *>(control));
+}
+
+// The columns of `box`'s rows, from its left side on, whose pixels differ from the background at that
+// side: where the text's letters are (a check box's indicator lies left of its text's box).
+QPair<int, int> InkColumns(const QImage &image, const QRect &box)
+{
+    const QRgb background = image.pixel(box.left(), box.center().y());
+    int first = image.width();
+    int last = -1;
+    for (int y = box.top() + 2; y <= box.bottom() - 2; ++y) {
+        for (int x = box.left(); x < image.width(); ++x) {
+            if (image.pixel(x, y) != background) {
+                first = qMin(first, x);
+                last = qMax(last, x);
+            }
+        }
+    }
+    return {first, last};
+}
+}  // namespace
+
+class TestKitCaption : public QObject
+{
+    Q_OBJECT
+private slots:
+    void fittingTextPaintsAsThePlainControl_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("colour button") << int(Colour) << QString::fromUtf8("恢复默认") << QSize(150, 55);
+        QTest::newRow("on/off button") << int(Custom) << QString::fromUtf8("启用") << QSize(150, 55);
+        QTest::newRow("check box") << int(Check) << QString::fromUtf8("启用缺陷检测算法") << QSize(460, 50);
+        QTest::newRow("field caption") << int(Caption) << QString::fromUtf8("曝光时间") << QSize(120, 50);
+    }
+    void fittingTextPaintsAsThePlainControl()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, text);
+        QFETCH(QSize, size);
+        QWidget page;
+        ApplyBaseStyleSheet(&page, QString());
+        page.resize(1000, 200);
+        QWidget *kit = Make(kind, true, text, &page);
+        QWidget *plain = Make(kind, false, text, &page);
+        kit->setGeometry(QRect(QPoint(0, 0), size));
+        plain->setGeometry(QRect(QPoint(0, 100), size));
+        page.show();
+        QVERIFY(!ShownOf(kit).fitted);
+        QCOMPARE(kit->grab().toImage(), plain->grab().toImage());
+    }
+
+    void tooWideTextShowsWhole_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("smaller");
+        // Each of these is tall enough for two lines; only where two lines at the style's size are still
+        // too wide or too high does the text get smaller.
+        QTest::newRow("colour button: two lines at its size")
+            << int(Colour) << QString::fromUtf8("パラメータグループの復元") << QSize(150, 55) << false;
+        QTest::newRow("tall colour button: two lines at its size")
+            << int(Colour) << QString::fromUtf8("パラメータグループのバックアップ") << QSize(210, 90) << false;
+        QTest::newRow("on/off button: broken at the blank")
+            << int(Custom) << QStringLiteral("Cut the clamping signal") << QSize(150, 55) << false;
+        QTest::newRow("check box: two smaller lines")
+            << int(Check) << QString::fromUtf8("製品検出NG時にエジェクタパルス出力、警報停止しない") << QSize(460, 50)
+            << true;
+        QTest::newRow("field caption: two smaller lines")
+            << int(Caption) << QString::fromUtf8("最大オフセット") << QSize(120, 50) << true;
+        QTest::newRow("field caption in English")
+            << int(Caption) << QStringLiteral("temperature range") << QSize(120, 50) << true;
+    }
+    void tooWideTextShowsWhole()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, text);
+        QFETCH(QSize, size);
+        QFETCH(bool, smaller);
+        QWidget page;
+        ApplyBaseStyleSheet(&page, QString());
+        page.resize(1000, 200);
+        QWidget *kit = Make(kind, true, text, &page);
+        const QRect place(QPoint(10, 10), size);
+        kit->setGeometry(place);
+        page.show();
+        const KitCaption::Shown shown = ShownOf(kit);
+        QVERIFY(shown.fitted);
+        QCOMPARE(shown.text.count(QLatin1Char('\n')), 1);
+        QCOMPARE(QString(shown.text).replace(QLatin1Char('\n'), QLatin1Char(' ')).remove(QLatin1Char(' ')),
+                 QString(text).remove(QLatin1Char(' ')));
+        QCOMPARE(QFontInfo(shown.font).pixelSize() < QFontInfo(kit->font()).pixelSize(), smaller);
+        QVERIFY(2 * QFontMetrics(shown.font).height() <= shown.box.height());
+        // The control keeps its place and its text; only the painting changes.
+        QCOMPARE(kit->geometry(), place);
+        QCOMPARE(kit->property("text").toString(), text);
+        // Every letter lies inside the text's box, clear of its sides (a cut text runs to them).
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        kit->render(&image);
+        const QPair<int, int> ink = InkColumns(image, shown.box);
+        QVERIFY2(ink.second >= 0, "no text painted");
+        QVERIFY2(ink.first >= shown.box.left() && ink.second < shown.box.right(),
+                 qPrintable(QStringLiteral("letters from %1 to %2 in %3 to %4")
+                                .arg(ink.first).arg(ink.second).arg(shown.box.left()).arg(shown.box.right())));
+    }
+};
+
+QTEST_MAIN(TestKitCaption)
+#include "tst_kitcaption.moc"

@@ -1,0 +1,15 @@
+// The caption label of the kit's fields: a plain label whose text, when it would not fit at the label's
+// font, is shown smaller (on two lines when the label is tall enough) instead of cut.
+#pragma once
+
+#include <QLabel>
+
+class CaptionLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    CaptionLabel(const QString &text, QWidget *parent);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};

@@ -1,0 +1,151 @@
+// Kit text fitting: measured with the control's own polished font in the rectangle its style gives the
+// text, so what fits here shows whole on the screen.
+#include "widgets/kitcaption.h"
+
+#include <QCheckBox>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+#include <QStringList>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+#include "widgets/captionfit.h"
+
+namespace {
+bool FitsAsGiven(const QString &text, const QFont &font, const QRect &box)
+{
+    const QFontMetrics metrics(font);
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    // One line may stand in a box that a layout squeezed down to its letters' height (the line box's
+    // blank top and bottom are clipped, no letter is); two lines need their full line height.
+    const int height = lines.size() == 1 ? QFontInfo(font).pixelSize() : lines.size() * metrics.height();
+    if (height > box.height())
+        return false;
+    for (const QString &line : lines) {
+        if (metrics.horizontalAdvance(line) > box.width())
+            return false;
+    }
+    return true;
+}
+
+// What the control's paint would get from its own initStyleOption, for measuring from outside it.
+QStyleOptionButton ButtonOption(const QAbstractButton *button)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    option.icon = button->icon();
+    option.iconSize = button->iconSize();
+    if (const auto *push = qobject_cast<const QPushButton *>(button)) {
+        if (push->isFlat())
+            option.features |= QStyleOptionButton::Flat;
+        if (push->isDefault())
+            option.features |= QStyleOptionButton::DefaultButton;
+    }
+    if (button->isDown())
+        option.state |= QStyle::State_Sunken;
+    if (const auto *check = qobject_cast<const QCheckBox *>(button)) {
+        const Qt::CheckState state = check->checkState();
+        option.state |= state == Qt::Checked     ? QStyle::State_On
+                        : state == Qt::Unchecked ? QStyle::State_Off
+                                                 : QStyle::State_NoChange;
+    } else if (button->isChecked()) {
+        option.state |= QStyle::State_On;
+    }
+    return option;
+}
+
+KitCaption::Shown ButtonShown(const QPushButton *button, const QStyleOptionButton &option)
+{
+    // A button with an icon shares its box with the icon: left as it is.
+    if (!option.icon.isNull())
+        return {option.text, button->font(), option.rect, false};
+    return KitCaption::In(option.text, button->font(),
+                          button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button));
+}
+
+KitCaption::Shown CheckBoxShown(const QCheckBox *box, const QStyleOptionButton &option)
+{
+    return KitCaption::In(option.text, box->font(),
+                          box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box));
+}
+}  // namespace
+
+KitCaption::Shown KitCaption::In(const QString &text, const QFont &font, const QRect &box)
+{
+    Shown shown{text, font, box, false};
+    if (text.isEmpty() || box.isEmpty() || FitsAsGiven(text, font, box))
+        return shown;
+    const CaptionFit::Result fitted = CaptionFit::Fit(text, font, QFontInfo(font).pixelSize(), box.size());
+    shown.text = fitted.text;
+    shown.font.setPixelSize(fitted.pixelSize);
+    shown.fitted = true;
+    return shown;
+}
+
+KitCaption::Shown KitCaption::Of(const QPushButton *button)
+{
+    // A parent's style sheet sets the font and the box model only once the button is polished.
+    button->ensurePolished();
+    return ButtonShown(button, ButtonOption(button));
+}
+
+KitCaption::Shown KitCaption::Of(const QCheckBox *box)
+{
+    box->ensurePolished();
+    return CheckBoxShown(box, ButtonOption(box));
+}
+
+KitCaption::Shown KitCaption::Of(const QLabel *label)
+{
+    label->ensurePolished();
+    const int margin = label->margin();
+    return In(label->text(), label->font(), label->contentsRect().adjusted(margin, margin, -margin, -margin));
+}
+
+bool KitCaption::Paint(QPushButton *button, const QStyleOptionButton &option)
+{
+    const Shown shown = ButtonShown(button, option);
+    if (!shown.fitted)
+        return false;
+    QStylePainter painter(button);
+    QStyleOptionButton bare(option);
+    bare.text.clear();
+    painter.drawControl(QStyle::CE_PushButton, bare);
+    painter.setFont(shown.font);
+    painter.drawItemText(shown.box, Qt::AlignCenter | Qt::TextShowMnemonic, option.palette,
+                         option.state & QStyle::State_Enabled, shown.text, QPalette::ButtonText);
+    return true;
+}
+
+bool KitCaption::Paint(QCheckBox *box, const QStyleOptionButton &option)
+{
+    const Shown shown = CheckBoxShown(box, option);
+    if (!shown.fitted)
+        return false;
+    QStylePainter painter(box);
+    QStyleOptionButton bare(option);
+    bare.text.clear();
+    painter.drawControl(QStyle::CE_CheckBox, bare);
+    painter.setFont(shown.font);
+    painter.drawItemText(shown.box,
+                         int(QStyle::visualAlignment(option.direction, Qt::AlignLeft | Qt::AlignVCenter))
+                             | Qt::TextShowMnemonic,
+                         option.palette, option.state & QStyle::State_Enabled, shown.text, QPalette::WindowText);
+    return true;
+}
+
+bool KitCaption::Paint(QLabel *label)
+{
+    const Shown shown = Of(label);
+    if (!shown.fitted)
+        return false;
+    QPainter painter(label);
+    painter.setFont(shown.font);
+    label->style()->drawItemText(&painter, shown.box,
+                                 int(QStyle::visualAlignment(label->layoutDirection(), label->alignment())),
+                                 label->palette(), label->isEnabled(), shown.text, label->foregroundRole());
+    return true;
+}
