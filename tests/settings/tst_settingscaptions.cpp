@@ -1,6 +1,6 @@
 // The kit's texts on the settings screens in every language: every field caption, button text and check
-// box text of the settings dialog's tabs and of the wizard's screens shows whole inside its control, and
-// the Chinese screens show every text as given, at the control's own font.
+// box text of the settings dialog's tabs, the wizard's screens and the pages around them shows whole
+// inside its control, and the Chinese screens show every text as given, at the control's own font.
 #include <QtTest>
 
 #include <QLabel>
@@ -13,8 +13,11 @@
 #include "core/text/texttable.h"
 #include "fakesettingshost.h"
 #include "settings/customionamewidget.h"
+#include "settings/hardwareconfigurationwidget.h"
+#include "settings/helpwidget.h"
 #include "settings/iowidget.h"
 #include "settings/systemparamdialog.h"
+#include "settings/widgetchangecamera.h"
 #include "settings/wizardparawidget.h"
 #include "testworkdir.h"
 #include "widgets/checkbox.h"
@@ -133,6 +136,15 @@ class TestSettingsCaptions : public QObject
         if (!wizard.isAncestorOf(wizard.StepsScreen()))
             seen += KitTexts(wizard.StepsScreen());
         seen += KitTexts(&names);
+        // The pages around the wizard: the hardware configuration that opens it, help and camera order.
+        HardwareConfigurationWidget hardware;
+        HelpWidget help;
+        WidgetChangeCamera order;
+        for (QWidget *screen : {static_cast<QWidget *>(&hardware), static_cast<QWidget *>(&help),
+                                static_cast<QWidget *>(&order)}) {
+            screen->show();
+            seen += KitTexts(screen);
+        }
         return seen;
     }
 
