@@ -565,6 +565,9 @@ void DrawROIWidget::FitControls()
         if (QWidget *control = findChild<QWidget *>(name))
             control->setMinimumHeight(controlHeight);
     }
+    // The column is narrow: a longer entry ("实时画面", "全部相机") would be cut at the combo font's size.
+    for (ComboBox *combo : {pComboChangeSource, pComboChangeCamera, pComboChangeDetect})
+        FitComboBoxFont(combo, QFont(QStringLiteral("SimHei"), 16));
 }
 
 void DrawROIWidget::resizeEvent(QResizeEvent *event)

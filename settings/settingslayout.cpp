@@ -2,10 +2,7 @@
 #include "settings/settingslayout.h"
 
 #include <QFont>
-#include <QFontInfo>
-#include <QFontMetrics>
 #include <QLabel>
-#include <algorithm>
 
 #include "widgets/combobox.h"
 #include "widgets/stylehelpers.h"
@@ -42,19 +39,7 @@ QString SettingsLayout::IconButtonRule(const QString &objectName, const QString 
 
 void SettingsLayout::FitComboFont(ComboBox *combo, int pointSize)
 {
-    // The arrow takes 30 pixels, the frame and the text margins about 10.
-    const int room = combo->width() - 40;
-    QFont font(QStringLiteral("SimHei"), pointSize);
-    font.setPixelSize(QFontInfo(font).pixelSize());
-    auto widest = [&] {
-        int width = 0;
-        for (int i = 0; i < combo->count(); ++i)
-            width = std::max(width, QFontMetrics(font).horizontalAdvance(combo->itemText(i)));
-        return width;
-    };
-    while (font.pixelSize() > 10 && widest() > room)
-        font.setPixelSize(font.pixelSize() - 1);
-    SetComboBoxFont(combo, font);
+    FitComboBoxFont(combo, QFont(QStringLiteral("SimHei"), pointSize));
 }
 
 void SettingsLayout::SelectValue(ComboBox *combo, int value)

@@ -3,9 +3,12 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 #include "widgets/combobox.h"
@@ -100,6 +103,22 @@ void SetComboBoxFont(ComboBox *combo, const QFont &font)
     if (QAbstractItemView *view = combo->view())
         view->setFont(font);
     combo->setFont(font);
+}
+
+void FitComboBoxFont(ComboBox *combo, QFont font)
+{
+    // The arrow takes 30 pixels, the frame and the text margins about 10.
+    const int room = combo->width() - 40;
+    font.setPixelSize(QFontInfo(font).pixelSize());
+    auto widest = [&] {
+        int width = 0;
+        for (int i = 0; i < combo->count(); ++i)
+            width = std::max(width, QFontMetrics(font).horizontalAdvance(combo->itemText(i)));
+        return width;
+    };
+    while (font.pixelSize() > 10 && widest() > room)
+        font.setPixelSize(font.pixelSize() - 1);
+    SetComboBoxFont(combo, font);
 }
 
 void SetComboBoxStyle(QWidget *combo, int itemHeight)

@@ -22,6 +22,10 @@ void ApplyTransparentTabStyle(QWidget *dialog, QTabWidget *tabWidget);
 
 // Font on the combo box's own list view, then on the combo box.
 void SetComboBoxFont(ComboBox *combo, const QFont &font);
+// `font` for the combo box and its list, made smaller (down to 10 pixels) when the widest item would not
+// fit beside the drop-down arrow at the combo box's present width, so a closed combo box shows its item
+// whole. A font that fits is set as it is.
+void FitComboBoxFont(ComboBox *combo, QFont font);
 // The kit's white combo-box sheet with popup rows of `itemHeight` pixels.
 void SetComboBoxStyle(QWidget *combo, int itemHeight);
 // Auto-repeat: first repeat after 300 ms, then every 50 ms.

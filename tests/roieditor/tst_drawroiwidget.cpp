@@ -230,6 +230,29 @@ private slots:
         SaveScreenshot(&side, QStringLiteral("editor-column-fit-%1").arg(QTest::currentDataTag()));
     }
 
+    // In the panel's 100-pixel column the combos' longer entries ("OK图片记录", "全部相机", "模腔检测")
+    // show whole when chosen: their font is made smaller where the combo font's size would cut them.
+    void comboEntriesShowWhole()
+    {
+        FakeEditorHost host;
+        host.viewMode = 3;
+        host.selectedCamera = 0;
+        QWidget side;
+        side.resize(100, 1017);
+        DrawROIWidget column(&side);
+        column.setGeometry(0, 0, 100, 1017);
+        side.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&side));
+        column.EnterEdit(false);
+        for (ComboBox *combo : column.findChildren<ComboBox *>()) {
+            QVERIFY(combo->width() <= 100);
+            const QFontMetrics metrics(combo->font());
+            for (int i = 0; i < combo->count(); ++i)
+                QVERIFY2(metrics.horizontalAdvance(combo->itemText(i)) <= combo->width() - 40,
+                         qPrintable(combo->objectName() + QLatin1Char(' ') + combo->itemText(i)));
+        }
+    }
+
     // The picker changes source and position through the slots, not the combos: the combos show its
     // choice, so that choosing the earlier entry in a combo afterwards is a change again.
     void pickerChoicesShowInTheCombos()
