@@ -15,6 +15,7 @@
 #include "core/params/appsettings.h"
 #include "devices/cameras/hikcamera.h"
 #include "simulatedgigecamera.h"
+#include "simulatorlock.h"
 #include "testworkdir.h"
 
 namespace {
@@ -83,6 +84,8 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
+    // The simulator answers on 127.0.0.1's discovery port: no test program may run its own meanwhile.
+    SimulatorLock simulatorLock;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

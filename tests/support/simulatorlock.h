@@ -1,6 +1,6 @@
-// Serialises the test programs that run the simulated GigE Vision camera: it answers on 127.0.0.1's
-// discovery port, so the discovery of one program would see the simulator of another running beside it
-// (a second build's tests, or CTest running such programs in parallel).
+// Serialises the programs that run the simulated GigE Vision camera (tests, the frame benchmark): it answers
+// on 127.0.0.1's discovery port, so the discovery of one program would see the simulator of another running
+// beside it (a second build's tests, or CTest running such programs in parallel).
 #pragma once
 
 class SimulatorLock
