@@ -703,6 +703,9 @@ void MachineCycle::StopDetect()
     for (int output : DetectionRules::StopOutputs(*SysParamLive))
         port->SetOutput(output, true);
     port->PublishOutputs();
+    // A pulse of the last verdict must not switch an output of the stopped machine when it ends.
+    host_.StopTimer(CycleTimer::NotAllowClose);
+    host_.StopTimer(CycleTimer::NotAllowEjector);
     SetStopDetect();
 }
 
@@ -713,7 +716,6 @@ void MachineCycle::SetStopDetect()
         host_.StopTimer(CycleTimer::Delay0 + k);
         s.remainingDelay[k] = 0;
     }
-    host_.StopTimer(CycleTimer::NotAllowClose);
     s.detectionState = CycleState::DetectStopped;
 }
 

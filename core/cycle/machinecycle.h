@@ -46,11 +46,12 @@ public:
 
     // Detection start: outputs to the running start state, every result OK, state running.
     void StartDetect();
-    // The operator's stop: outputs to idle (the mould close blocked when a stop forbids it), then
-    // SetStopDetect.
+    // The operator's stop: outputs to idle (the mould close blocked when a stop forbids it), the close and
+    // ejector pulses of the last verdict stopped, so that neither releases the close or switches an output
+    // of the stopped machine when it ends, then SetStopDetect.
     void StopDetect();
-    // Detection stop (also the NG stop's): the position delays and the mould-close pulse stopped, so no
-    // pulse that began before the stop switches an output afterwards; state stopped.
+    // Detection stop (also the NG stop's): the position delays stopped; state stopped. A running pulse
+    // goes on and ends as it would have.
     void SetStopDetect();
 
     // Dispatch of the cycle's timers (CycleTimer ids) to their slots.

@@ -14,6 +14,7 @@ Q_DECLARE_METATYPE(Settings)
 namespace {
 constexpr int StopByOperator = 1;  // the operator's stop: outputs idle, then detection stopped
 constexpr int StopAndStart = 2;    // detection stopped and started again by the cycle
+constexpr int OperatorStopAndStart = 3;  // the operator's stop, then the operator's start
 }  // namespace
 
 class TestCycleVerdict : public QObject
@@ -79,7 +80,7 @@ void TestCycleVerdict::outputWords_data()
     QTest::addColumn<int>("waitMs");
     QTest::addColumn<int>("later");     // outputs after waitMs
     QTest::addColumn<int>("stopAtMs");  // detection stopped this long after the verdict, -1 never
-    QTest::addColumn<int>("stop");      // how: StopByOperator, or StopAndStart (as after the NG view)
+    QTest::addColumn<int>("stop");      // how: StopByOperator, OperatorStopAndStart, or StopAndStart (as after the NG view)
 
     const int o0 = 1, o1 = 2, o2 = 4, o5 = 32;
     QTest::newRow("pulse, NG: close and alarm, then all off")
@@ -105,9 +106,16 @@ void TestCycleVerdict::outputWords_data()
         << -1 << 0;
     QTest::newRow("cavity OK cuts the close after the pulse")
         << Settings{{Slot::CavityOkCutsClose, 1}, {Slot::ClampPulse, 4}} << 1 << 1 << 0 << 400 << o0 << -1 << 0;
-    QTest::newRow("cavity OK cuts the close, detection stopped and started inside the pulse: not re-blocked")
+    QTest::newRow("cavity OK cuts the close, operator stop and start inside the pulse: not re-blocked")
         << Settings{{Slot::CavityOkCutsClose, 1}, {Slot::ClampPulse, 4}} << 1 << 1 << 0 << 400 << 0 << 200
+        << OperatorStopAndStart;
+    QTest::newRow("cavity OK cuts the close, the cycle stops and starts inside the pulse: the pulse still ends")
+        << Settings{{Slot::CavityOkCutsClose, 1}, {Slot::ClampPulse, 4}} << 1 << 1 << 0 << 400 << o0 << 200
         << StopAndStart;
+    QTest::newRow("pulse, product OK cutting the ejector, operator stop forbidding the close: stays blocked")
+        << Settings{{Slot::OkNgPulses, 1}, {Slot::ProductOkCutsEjector, 1}, {Slot::EjectorPulse, 3},
+                    {Slot::StopForbidsClose, 1}}
+        << 0 << 1 << o1 << 300 << o0 << 100 << StopByOperator;
     QTest::newRow("pulse, NG, operator stop inside the pulse forbidding the close: the close stays blocked")
         << Settings{{Slot::OkNgPulses, 1}, {Slot::ClampPulse, 4}, {Slot::StopForbidsClose, 1}} << 1 << 0
         << (o0 | o2) << 400 << o0 << 200 << StopByOperator;
@@ -152,6 +160,9 @@ void TestCycleVerdict::outputWords()
         f.Advance(stopAtMs);
         if (stop == StopByOperator) {
             f.cycle.StopDetect();
+        } else if (stop == OperatorStopAndStart) {
+            f.cycle.StopDetect();
+            f.cycle.StartDetect();
         } else {
             f.host.SetStopDetect();
             f.host.StartDetect();
