@@ -5,9 +5,9 @@
 #include <QSignalBlocker>
 
 #include "core/system/globals.h"
+#include "settings/settingslayout.h"
 #include "widgets/checkbox.h"
 #include "widgets/combobox.h"
-#include "settings/settingslayout.h"
 #include "widgets/stylehelpers.h"
 
 namespace {

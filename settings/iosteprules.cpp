@@ -13,8 +13,8 @@ void IoStepRules::Load(const SysParam &record)
         const int cut = record.slot[Slot::MultiStepCutMode0 + i];
         cut_[i] = cut >= 0 && cut <= 2 ? cut : 0;
     }
-    // Owners of the columns and steps the count hides are kept as stored: loading and confirming
-    // unchanged rewrites nothing, and raising the count brings them back.
+    // Owners of the columns the count hides are kept as stored: loading and confirming unchanged
+    // rewrites nothing, and raising the count brings them back.
     Layout(std::clamp(static_cast<int>(record.slot[Slot::MultiSteps]), MinSteps, MaxSteps), false);
 }
 
@@ -46,11 +46,10 @@ void IoStepRules::Layout(int steps, bool clearHidden)
 {
     n_ = std::clamp(steps, MinSteps, MaxSteps);
     ClampTriggers();
-    if (clearHidden) {
-        for (int c = 0; c < EditedColumns; ++c) {
-            if (c >= n_ || owner_[c] >= n_)
-                owner_[c] = -1;
-        }
+    // A shown column a hidden step owns would show unchecked yet exclude the shown steps: always freed.
+    for (int c = 0; c < EditedColumns; ++c) {
+        if (c < n_ ? owner_[c] >= n_ : clearHidden)
+            owner_[c] = -1;
     }
     // Stored assignments may contradict each other; applying them in column order keeps a valid set.
     for (int c = 0; c < n_; ++c) {

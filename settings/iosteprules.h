@@ -15,7 +15,7 @@ public:
     static constexpr int EditedColumns = 8;
 
     // From the record: step count (kept inside 2..8), owners, triggers and cut modes, then the layout;
-    // owners beyond the step count are kept.
+    // owners of hidden columns are kept, shown columns owned by a hidden step freed.
     void Load(const SysParam &record);
     // Into the record: false (nothing written) while the last column has no owner.
     bool Store(SysParam &record) const;
@@ -47,7 +47,8 @@ public:
     int BoardOutput(int column) const { return column < n_ - 1 ? column + 1 : 0; }
 
 private:
-    // The layout for `steps` steps; `clearHidden` frees the columns that hidden columns or steps own.
+    // The layout for `steps` steps: shown columns owned by a hidden step are freed, and with
+    // `clearHidden` the hidden columns too.
     void Layout(int steps, bool clearHidden);
     void ClampTriggers();
     void Assign(int step, int column);

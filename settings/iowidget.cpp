@@ -9,10 +9,10 @@
 #include "core/system/skinpictures.h"
 #include "settings/iocheckcombo.h"
 #include "settings/ionametable.h"
+#include "settings/settingslayout.h"
 #include "widgets/checkbox.h"
 #include "widgets/colorbutton.h"
 #include "widgets/combobox.h"
-#include "settings/settingslayout.h"
 #include "widgets/stylehelpers.h"
 #include "widgets/warnbox.h"
 

@@ -2,7 +2,6 @@
 #include "settings/wizardparawidget.h"
 
 #include <QApplication>
-#include <algorithm>
 #include <QComboBox>
 #include <QFile>
 #include <QFontInfo>

@@ -103,7 +103,8 @@ private:
     int SlotOf(int slot, bool perCamera) const { return perCamera ? slot + camera_ : slot; }
     // The camera page's value handler: the working record and, for image values, the camera.
     void CameraValueChanged(int base, int value);
-    // Camera values of the current camera into the fields, through their handlers.
+    // Camera values of the current camera shown without their handlers (nothing written); the camera
+    // gets the stored values.
     void ShowCameraValues();
     bool FactoryShown() const;
     bool DetailsShown() const;

@@ -67,18 +67,17 @@ void ControlPort::SetOutput(int index, bool on)
 
 void ControlPort::PublishOutputs()
 {
-    bool changed;
     {
         QMutexLocker lock(IoMutex);
-        changed = IoOutputWord != wanted_;
         IoOutputWord = wanted_;
     }
-    // The IO thread sends a new word right away; the inputs keep their poll period.
-    if (changed && ioThread_)
-        ioThread_->OutputsPublished();
     if (wanted_ == lastPublished_)
         return;
     lastPublished_ = wanted_;
+    // A new word ends the IO thread's wait, so it goes out now: the woken pass is an ordinary one (the
+    // outputs, then the poll) and the next wait counts from it.
+    if (ioThread_)
+        ioThread_->OutputsPublished();
     emit sigIOChange();
 }
 

@@ -1,5 +1,6 @@
 // Multiple-detection IO rules: factory state, the ascending output assignment, the trigger cascade, a
-// lowered step count, reset and the refused confirm; then the screen over the working record.
+// lowered step count, a hidden step owning a shown column, reset and the refused confirm; then the screen
+// over the working record.
 #include <QPushButton>
 #include <QtTest>
 
@@ -134,6 +135,26 @@ private slots:
         QCOMPARE(rules.Owner(2), -1);  // owned by step 3
         QCOMPARE(rules.Owner(3), -1);  // hidden column
         QCOMPARE(rules.Owner(4), -1);
+    }
+
+    // A count put back to 2 by the range check leaves owners of hidden steps on shown columns: those
+    // columns are free, and a last column only a hidden step owns is no owner; hidden columns keep theirs.
+    void hiddenStepOwnsShownColumn()
+    {
+        SysParam record = Record(2);
+        record.slot[Slot::MultiOutputStep0 + 1] = 5;
+        record.slot[Slot::MultiOutputStep0 + 2] = 5;
+        IoStepRules rules;
+        rules.Load(record);
+        QCOMPARE(rules.Owner(1), -1);
+        QCOMPARE(rules.Owner(2), 5);
+        QCOMPARE(Availability(rules), QString("11|11"));
+        SysParam out = Record(2);
+        QVERIFY(!rules.Store(out));
+        rules.Click(1, 1, true);
+        QVERIFY(rules.Store(out));
+        QCOMPARE(out.slot[Slot::MultiOutputStep0 + 1], 1);
+        QCOMPARE(out.slot[Slot::MultiOutputStep0 + 2], 5);
     }
 
     void resetThenConfirmRefused()
