@@ -4,8 +4,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
-#include <QFontInfo>
-#include <QFontMetrics>
 #include <QHash>
 #include <QLayout>
 #include <QJsonObject>
@@ -63,16 +61,6 @@ const QPixmap &Skin(const QPixmap *shared, const char *file)
     return own[name];
 }
 
-// Draws `text` left-aligned and vertically centred in `box` with `font`, made smaller when the text
-// would run into the control that starts `room` pixels from the box's left edge.
-void DrawFitted(QPainter &painter, const QRect &box, QFont font, const QString &text, int room)
-{
-    font.setPixelSize(QFontInfo(font).pixelSize());
-    while (font.pixelSize() > 10 && QFontMetrics(font).horizontalAdvance(text) > room)
-        font.setPixelSize(font.pixelSize() - 1);
-    painter.setFont(font);
-    painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, text);
-}
 }  // namespace
 
 WizardParaWidget::WizardParaWidget(QWidget *parent) : QWidget(parent)
@@ -353,6 +341,49 @@ void WizardParaWidget::BuildPages()
     record_ = new RecordWidget(this);
     record_->setGeometry(5, 50, 1800, 795);
     pageWidgets_[PageRecord] << record_;
+    FitLabels();
+}
+
+WizardParaWidget::PaintedLabel WizardParaWidget::FitLabel(const QRect &box, const QFont &font, const QString &text,
+                                                          int room)
+{
+    PaintedLabel label{box, font, text};
+    label.font.setPixelSize(FittedPixelSize(font, {text}, room));
+    return label;
+}
+
+void WizardParaWidget::Draw(QPainter &painter, const PaintedLabel &label)
+{
+    painter.setFont(label.font);
+    painter.drawText(label.box, Qt::AlignLeft | Qt::AlignVCenter, label.text);
+}
+
+void WizardParaWidget::FitLabels()
+{
+    // The camera page's heading and unit note end where the page's buttons begin.
+    FitCameraHeading();
+    unitNote_ = FitLabel(QRect(485, 60, 300, 50), QFont(QStringLiteral("SimHei"), 25), TextRow(214), 650 - 485 - 5);
+    // The input-output labels reach to their combo, so longer translations are not cut off.
+    const QFont ioFont(QStringLiteral("SimHei"), 28);
+    const int room = 765 - 30 - 5;
+    const int ioRows[6] = {203, 334, 273, 274, 275, 281};
+    const int ioTops[6] = {420, 480, 540, 600, 660, 720};
+    ioLabels_.clear();
+    for (int i = 0; i < 6; ++i)
+        ioLabels_ << FitLabel(QRect(30, ioTops[i], room, 50), ioFont, TextRow(ioRows[i]), room);
+    // Each password label ends where its field begins; the confirmation's stands in the gap after the new
+    // password's field, further from it in Japanese, whose fields are narrower.
+    const QFont passwordFont(QStringLiteral("SimHei"), 25);
+    const int right = width() / 2 + 30;
+    passwordLabel_ = FitLabel(QRect(right, 117, 300, 50), passwordFont, TextRow(226), password_->x() - right - 5);
+    const int confirmX = password_->geometry().right() + 1 + (LanguageIndex == 3 ? 25 : 10);
+    confirmLabel_ = FitLabel(QRect(confirmX, 117, 300, 50), passwordFont, TextRow(227), confirm_->x() - confirmX - 5);
+}
+
+void WizardParaWidget::FitCameraHeading()
+{
+    cameraHeading_ = FitLabel(QRect(30, 60, 300, 50), QFont(QStringLiteral("SimHei"), 30),
+                              TextRow(221).arg(camera_ + 1), 220 - 30 - 5);
 }
 
 EditBox *WizardParaWidget::field(int page, int slot) const
@@ -400,6 +431,7 @@ void WizardParaWidget::LoadFromRecord()
         return;
     const SysParam &r = *SysParamEdit;
     camera_ = 0;
+    FitCameraHeading();
     simple_ = 0;
     showMode_->setText(TextRow(300));
     // Filling shows the stored values and writes nothing: a value outside a field's range is shown clamped
@@ -629,6 +661,7 @@ void WizardParaWidget::SlotChangeCamera()
         return;
     SettingsHost *host = SettingsHost::Instance();
     camera_ = WizardCameraTuning::NextCamera(camera_, CameraCount);
+    FitCameraHeading();
     host->SetSelectedCamera(camera_);
     host->ChangeCammer();
     ShowCameraValues();
@@ -870,12 +903,10 @@ void WizardParaWidget::paintEvent(QPaintEvent *)
             painter.fillRect(rect(), QColor(0x26, 0x2E, 0x34));
     }
     if (page_ == PageCamera || simple_) {
-        // The heading and the unit note end where the page's buttons begin.
         painter.setPen(QColor(0, 255, 255));
-        DrawFitted(painter, QRect(30, 60, 300, 50), QFont(QStringLiteral("SimHei"), 30), TextRow(221).arg(camera_ + 1),
-                   220 - 30 - 5);
+        Draw(painter, cameraHeading_);
         painter.setPen(Qt::green);
-        DrawFitted(painter, QRect(485, 60, 300, 50), QFont(QStringLiteral("SimHei"), 25), TextRow(214), 650 - 485 - 5);
+        Draw(painter, unitNote_);
         drawLine(30, 123);
         if (simple_)
             return;
@@ -891,29 +922,19 @@ void WizardParaWidget::paintEvent(QPaintEvent *)
         heading(228, right, 60);
         drawLine(right, 110);
     } else if (page_ == PageIo) {
-        // The labels reach to their combo, so longer translations are not cut off.
         painter.setPen(Qt::yellow);
-        const QFont labels(QStringLiteral("SimHei"), 28);
-        const int room = 765 - 30 - 5;
-        DrawFitted(painter, QRect(30, 420, room, 50), labels, TextRow(203), room);
-        DrawFitted(painter, QRect(30, 480, room, 50), labels, TextRow(334), room);
-        if (FactoryShown()) {
-            const int rows[4] = {273, 274, 275, 281};
-            for (int i = 0; i < 4; ++i)
-                DrawFitted(painter, QRect(30, 540 + 60 * i, room, 50), labels, TextRow(rows[i]), room);
-        }
+        const int shown = FactoryShown() ? ioLabels_.size() : 2;
+        for (int i = 0; i < shown; ++i)
+            Draw(painter, ioLabels_[i]);
     } else if (page_ == PageAdvance) {
         heading(261, 30, 60);
         drawLine(30, 110);
         drawLine(30, 310);
         heading(225, right, 60);
         drawLine(right, 110);
-        // Each label ends where its field begins.
         painter.setPen(Qt::yellow);
-        const QFont labels(QStringLiteral("SimHei"), 25);
-        DrawFitted(painter, QRect(right, 117, 300, 50), labels, TextRow(226), password_->x() - right - 5);
-        const int confirmLabel = right + (LanguageIndex == 3 ? 420 : 350);
-        DrawFitted(painter, QRect(confirmLabel, 117, 300, 50), labels, TextRow(227), confirm_->x() - confirmLabel - 5);
+        Draw(painter, passwordLabel_);
+        Draw(painter, confirmLabel_);
         drawLine(right, 170);
     }
     const QPixmap &title = Skin(SkinTitle, "./images/title.png");

@@ -4,7 +4,9 @@
 // configuration page.
 #pragma once
 
+#include <QFont>
 #include <QList>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
@@ -15,6 +17,7 @@ class Edit;
 class EditBox;
 class IOWidget;
 class ParameterGroupWidget;
+class QPainter;
 class QTimer;
 class RecordWidget;
 
@@ -94,6 +97,10 @@ private:
     struct FieldEntry { EditBox *box; int page; int slot; bool perCamera; int loaded; };
     struct SwitchEntry { CheckBox *box; int page; int slot; bool perCamera; bool loaded; };
     struct ComboEntry { ComboBox *box; int page; int slot; int loaded; };
+    // A label the page paints left-aligned in `box`, its font made smaller where the text would run into
+    // the control beside it. Worked out when the pages are built, as the texts change only with the
+    // language (the camera heading with the camera), so paint only draws it.
+    struct PaintedLabel { QRect box; QFont font; QString text; };
 
     EditBox *AddField(int page, int slot, bool perCamera, int min, int max, const QString &caption, const QRect &at,
                       const QString &unit = QString(), int kind = 0, int divisor = 1);
@@ -109,6 +116,11 @@ private:
     bool FactoryShown() const;
     bool DetailsShown() const;
     void BuildPages();
+    // The painted labels beside the pages' controls, laid out after the controls they end at.
+    void FitLabels();
+    void FitCameraHeading();
+    static PaintedLabel FitLabel(const QRect &box, const QFont &font, const QString &text, int room);
+    static void Draw(QPainter &painter, const PaintedLabel &label);
 
     int page_ = PageSystem;
     int camera_ = 0;
@@ -132,4 +144,9 @@ private:
     RecordWidget *record_ = nullptr;
     QTimer *exposureTimer_ = nullptr;
     IOWidget *steps_ = nullptr;
+    PaintedLabel cameraHeading_;
+    PaintedLabel unitNote_;
+    QList<PaintedLabel> ioLabels_;  // the first two always, the rest with the factory settings
+    PaintedLabel passwordLabel_;
+    PaintedLabel confirmLabel_;
 };

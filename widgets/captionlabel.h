@@ -4,6 +4,8 @@
 
 #include <QLabel>
 
+#include "widgets/kitcaption.h"
+
 class CaptionLabel : public QLabel
 {
     Q_OBJECT
@@ -12,4 +14,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    KitCaption::Memo caption_;
 };

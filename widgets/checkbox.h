@@ -3,6 +3,8 @@
 
 #include <QCheckBox>
 
+#include "widgets/kitcaption.h"
+
 class CheckBox : public QCheckBox
 {
     Q_OBJECT
@@ -12,4 +14,8 @@ public:
 protected:
     // A text too wide for the box at its style's size is shown smaller instead of cut.
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    KitCaption::Memo caption_;
 };

@@ -1,9 +1,8 @@
 // The kit's coloured push button.
 #include "widgets/colorbutton.h"
 
+#include <QEvent>
 #include <QStyleOptionButton>
-
-#include "widgets/kitcaption.h"
 
 ColorButton::ColorButton(const QString &text, QWidget *parent, int colour) : QPushButton(text, parent)
 {
@@ -21,6 +20,14 @@ void ColorButton::paintEvent(QPaintEvent *event)
 {
     QStyleOptionButton option;
     initStyleOption(&option);
-    if (!KitCaption::Paint(this, option))
+    if (!KitCaption::Paint(this, option, caption_))
         QPushButton::paintEvent(event);
+}
+
+void ColorButton::changeEvent(QEvent *event)
+{
+    // A new style sheet may move the text's box without changing the font.
+    if (event->type() == QEvent::StyleChange)
+        caption_.Forget();
+    QPushButton::changeEvent(event);
 }

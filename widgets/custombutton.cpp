@@ -1,9 +1,8 @@
 // The kit's on/off button.
 #include "widgets/custombutton.h"
 
+#include <QEvent>
 #include <QStyleOptionButton>
-
-#include "widgets/kitcaption.h"
 
 customButton::customButton(QWidget *parent) : QPushButton(parent)
 {
@@ -17,6 +16,14 @@ void customButton::paintEvent(QPaintEvent *event)
 {
     QStyleOptionButton option;
     initStyleOption(&option);
-    if (!KitCaption::Paint(this, option))
+    if (!KitCaption::Paint(this, option, caption_))
         QPushButton::paintEvent(event);
+}
+
+void customButton::changeEvent(QEvent *event)
+{
+    // A new style sheet may move the text's box without changing the font.
+    if (event->type() == QEvent::StyleChange)
+        caption_.Forget();
+    QPushButton::changeEvent(event);
 }

@@ -3,6 +3,8 @@
 
 #include <QPushButton>
 
+#include "widgets/kitcaption.h"
+
 class customButton : public QPushButton
 {
     Q_OBJECT
@@ -12,4 +14,8 @@ public:
 protected:
     // A text too wide for the button at its style's size is shown smaller instead of cut.
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    KitCaption::Memo caption_;
 };

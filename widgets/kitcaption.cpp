@@ -14,6 +14,8 @@
 #include "widgets/captionfit.h"
 
 namespace {
+int workedOut = 0;
+
 bool FitsAsGiven(const QString &text, const QFont &font, const QRect &box)
 {
     const QFontMetrics metrics(font);
@@ -105,9 +107,12 @@ KitCaption::Shown KitCaption::Of(const QLabel *label)
     return In(label->text(), label->font(), label->contentsRect().adjusted(margin, margin, -margin, -margin));
 }
 
-bool KitCaption::Paint(QPushButton *button, const QStyleOptionButton &option)
+bool KitCaption::Paint(QPushButton *button, const QStyleOptionButton &option, Memo &memo)
 {
-    const Shown shown = ButtonShown(button, option);
+    if (!memo.Recall(option.text, button->font(), option.rect, int(option.state), int(option.features),
+                !option.icon.isNull(), button->style()))
+        memo.shown_ = ButtonShown(button, option);
+    const Shown &shown = memo.shown_;
     if (!shown.fitted)
         return false;
     QStylePainter painter(button);
@@ -120,9 +125,13 @@ bool KitCaption::Paint(QPushButton *button, const QStyleOptionButton &option)
     return true;
 }
 
-bool KitCaption::Paint(QCheckBox *box, const QStyleOptionButton &option)
+bool KitCaption::Paint(QCheckBox *box, const QStyleOptionButton &option, Memo &memo)
 {
-    const Shown shown = CheckBoxShown(box, option);
+    // The indicator's size, and so where the text starts, may follow the check state in a style sheet.
+    if (!memo.Recall(option.text, box->font(), option.rect, int(option.state), int(option.features), false,
+                box->style()))
+        memo.shown_ = CheckBoxShown(box, option);
+    const Shown &shown = memo.shown_;
     if (!shown.fitted)
         return false;
     QStylePainter painter(box);
@@ -137,9 +146,14 @@ bool KitCaption::Paint(QCheckBox *box, const QStyleOptionButton &option)
     return true;
 }
 
-bool KitCaption::Paint(QLabel *label)
+bool KitCaption::Paint(QLabel *label, Memo &memo)
 {
-    const Shown shown = Of(label);
+    // A label's box is its contents rectangle, cheap to take: the key holds the box itself.
+    const int margin = label->margin();
+    const QRect box = label->contentsRect().adjusted(margin, margin, -margin, -margin);
+    if (!memo.Recall(label->text(), label->font(), box, 0, 0, false, nullptr))
+        memo.shown_ = In(label->text(), label->font(), box);
+    const Shown &shown = memo.shown_;
     if (!shown.fitted)
         return false;
     QPainter painter(label);
@@ -148,4 +162,27 @@ bool KitCaption::Paint(QLabel *label)
                                  int(QStyle::visualAlignment(label->layoutDirection(), label->alignment())),
                                  label->palette(), label->isEnabled(), shown.text, label->foregroundRole());
     return true;
+}
+
+int KitCaption::WorkedOut()
+{
+    return workedOut;
+}
+
+bool KitCaption::Memo::Recall(const QString &text, const QFont &font, const QRect &rect, int state, int features,
+                              bool icon, const QStyle *style)
+{
+    if (known_ && text_ == text && font_ == font && rect_ == rect && state_ == state && features_ == features
+        && icon_ == icon && style_ == style)
+        return true;
+    known_ = true;
+    text_ = text;
+    font_ = font;
+    rect_ = rect;
+    state_ = state;
+    features_ = features;
+    icon_ = icon;
+    style_ = style;
+    ++workedOut;
+    return false;
 }

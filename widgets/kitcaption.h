@@ -10,6 +10,7 @@
 class QCheckBox;
 class QLabel;
 class QPushButton;
+class QStyle;
 class QStyleOptionButton;
 
 class KitCaption
@@ -30,9 +31,37 @@ public:
     static Shown Of(const QCheckBox *box);
     static Shown Of(const QLabel *label);
 
+    // What a control last showed and what that was worked out from. Each control holds one, so a repaint
+    // with nothing changed neither asks the style for the text's box nor fits the text again.
+    class Memo
+    {
+    public:
+        // The control's style or style sheet changed: its box is worked out again at the next paint.
+        void Forget() { known_ = false; }
+
+    private:
+        friend class KitCaption;
+        // True when what is held was worked out from these; else they are kept and it is false.
+        bool Recall(const QString &text, const QFont &font, const QRect &rect, int state, int features, bool icon,
+                    const QStyle *style);
+
+        bool known_ = false;
+        QString text_;
+        QFont font_;
+        QRect rect_;  // the control's option rectangle, a label's text box
+        int state_ = 0;
+        int features_ = 0;
+        bool icon_ = false;
+        const QStyle *style_ = nullptr;
+        Shown shown_;
+    };
+
     // Paint the control with its fitted text and return true, or return false without painting when its
     // text fits as given (the control then paints as its base class does, pixel for pixel).
-    static bool Paint(QPushButton *button, const QStyleOptionButton &option);
-    static bool Paint(QCheckBox *box, const QStyleOptionButton &option);
-    static bool Paint(QLabel *label);
+    static bool Paint(QPushButton *button, const QStyleOptionButton &option, Memo &memo);
+    static bool Paint(QCheckBox *box, const QStyleOptionButton &option, Memo &memo);
+    static bool Paint(QLabel *label, Memo &memo);
+
+    // How many times a paint has worked out what a control shows (for tests that repaints reuse it).
+    static int WorkedOut();
 };

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "widgets/captionfit.h"
 #include "widgets/combobox.h"
 
 namespace {
@@ -105,19 +106,29 @@ void SetComboBoxFont(ComboBox *combo, const QFont &font)
     combo->setFont(font);
 }
 
+int FittedPixelSize(const QFont &font, const QStringList &texts, int room)
+{
+    QFont sized(font);
+    int size = QFontInfo(font).pixelSize();
+    for (; size > CaptionFit::SmallestPixelSize; --size) {
+        sized.setPixelSize(size);
+        const QFontMetrics metrics(sized);
+        int widest = 0;
+        for (const QString &text : texts)
+            widest = std::max(widest, metrics.horizontalAdvance(text));
+        if (widest <= room)
+            break;
+    }
+    return size;
+}
+
 void FitComboBoxFont(ComboBox *combo, QFont font)
 {
     // The arrow takes 30 pixels, the frame and the text margins about 10.
-    const int room = combo->width() - 40;
-    font.setPixelSize(QFontInfo(font).pixelSize());
-    auto widest = [&] {
-        int width = 0;
-        for (int i = 0; i < combo->count(); ++i)
-            width = std::max(width, QFontMetrics(font).horizontalAdvance(combo->itemText(i)));
-        return width;
-    };
-    while (font.pixelSize() > 10 && widest() > room)
-        font.setPixelSize(font.pixelSize() - 1);
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items << combo->itemText(i);
+    font.setPixelSize(FittedPixelSize(font, items, combo->width() - 40));
     SetComboBoxFont(combo, font);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QAbstractButton;
 class QFont;
@@ -22,6 +23,9 @@ void ApplyTransparentTabStyle(QWidget *dialog, QTabWidget *tabWidget);
 
 // Font on the combo box's own list view, then on the combo box.
 void SetComboBoxFont(ComboBox *combo, const QFont &font);
+// The largest pixel size from `font`'s own down to CaptionFit::SmallestPixelSize at which every one of
+// `texts` is at most `room` pixels wide in `font` (the smallest when none fits).
+int FittedPixelSize(const QFont &font, const QStringList &texts, int room);
 // `font` for the combo box and its list, made smaller (down to 10 pixels) when the widest item would not
 // fit beside the drop-down arrow at the combo box's present width, so a closed combo box shows its item
 // whole. A font that fits is set as it is.

@@ -1,6 +1,7 @@
 // The kit's buttons, check boxes and field captions on a settings-styled page: a text that fits paints
 // exactly as the plain Qt control does, a text too wide is painted smaller (on two lines when the control
-// is tall enough) with every letter inside the control, and the control keeps its size and text.
+// is tall enough) with every letter inside the control, and the control keeps its size and text; a repaint
+// with nothing changed reuses what was worked out, a new text is worked out anew.
 #include <QtTest>
 
 #include <QCheckBox>
@@ -168,6 +169,46 @@ private slots:
         QVERIFY2(ink.first >= shown.box.left() && ink.second < shown.box.right(),
                  qPrintable(QStringLiteral("letters from %1 to %2 in %3 to %4")
                                 .arg(ink.first).arg(ink.second).arg(shown.box.left()).arg(shown.box.right())));
+    }
+
+    void repaintReusesTheFit_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("colour button") << int(Colour) << QString::fromUtf8("パラメータグループの復元")
+                                       << QStringLiteral("Cut the clamping signal") << QSize(150, 55);
+        QTest::newRow("on/off button") << int(Custom) << QStringLiteral("Cut the clamping signal")
+                                       << QString::fromUtf8("启用") << QSize(150, 55);
+        QTest::newRow("check box") << int(Check) << QString::fromUtf8("製品検出NG時にエジェクタパルス出力、警報停止しない")
+                                   << QString::fromUtf8("启用缺陷检测算法") << QSize(460, 50);
+        QTest::newRow("field caption") << int(Caption) << QString::fromUtf8("最大オフセット")
+                                       << QStringLiteral("temperature range") << QSize(120, 50);
+    }
+    void repaintReusesTheFit()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, text);
+        QFETCH(QString, other);
+        QFETCH(QSize, size);
+        QWidget page;
+        ApplyBaseStyleSheet(&page, QString());
+        page.resize(1000, 200);
+        QWidget *kit = Make(kind, true, text, &page);
+        QWidget *fresh = Make(kind, true, other, &page);
+        kit->setGeometry(QRect(QPoint(0, 0), size));
+        fresh->setGeometry(QRect(QPoint(0, 100), size));
+        page.show();
+        const QImage first = kit->grab().toImage();
+        const int worked = KitCaption::WorkedOut();
+        QCOMPARE(kit->grab().toImage(), first);
+        QCOMPARE(KitCaption::WorkedOut(), worked);
+        // The new text is worked out anew: the control paints as one made with it.
+        kit->setProperty("text", other);
+        const QImage changed = kit->grab().toImage();
+        QCOMPARE(KitCaption::WorkedOut(), worked + 1);
+        QCOMPARE(changed, fresh->grab().toImage());
     }
 };
 
