@@ -329,7 +329,14 @@ private slots:
         camera->LoadUserSet(&record, 0);
         QCOMPARE(sim.ReadRegister(Sim::PixelFormatRegister), format);
         QByteArray frame;
-        QVERIFY2(NextFrame(*camera, frame), "grabbing runs again after the user set");
+        const quint64 filledBefore = sim.FramesFilled();
+        const bool grabbed = NextFrame(*camera, frame);
+        // When no frame comes, say whether the simulator sent any: it tells a stalled acquisition from a
+        // stream that received nothing storable.
+        QVERIFY2(grabbed, qPrintable(QStringLiteral("grabbing runs again after the user set (simulator filled %1 "
+                                                    "frames meanwhile, %2 rejected)")
+                                         .arg(sim.FramesFilled() - filledBefore)
+                                         .arg(camera->RejectedFrames())));
     }
 
     void unstorableFrames_data()
