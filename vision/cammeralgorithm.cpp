@@ -71,11 +71,7 @@ cv::Mat CammerAlgorithm::DetectionImage(const cv::Mat &frame)
 {
     if (!view_->fourBytePixels)
         return frame;
-    const uint32_t *pixels = reinterpret_cast<const uint32_t *>(frame.data);
-    if (grayChannel_)
-        RgbToGray(view_->greyFrame.data, pixels, view_->imageWidth, view_->imageHeight);
-    else
-        RgbToHue(view_->greyFrame.data, pixels, view_->imageWidth, view_->imageHeight);
+    ToDetectionPicture(frame, view_->greyFrame, grayChannel_);
     return view_->greyFrame;
 }
 

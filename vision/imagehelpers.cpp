@@ -78,6 +78,17 @@ void RgbToHue(uint8_t dst[], const uint32_t src[], int width, int height)
     }
 }
 
+void ToDetectionPicture(const cv::Mat &src, cv::Mat &dst, bool greyChannel)
+{
+    const cv::Mat whole = src.isContinuous() ? src : src.clone();
+    dst.create(whole.rows, whole.cols, CV_8UC1);
+    const auto *pixels = reinterpret_cast<const uint32_t *>(whole.data);
+    if (greyChannel)
+        RgbToGray(dst.data, pixels, whole.cols, whole.rows);
+    else
+        RgbToHue(dst.data, pixels, whole.cols, whole.rows);
+}
+
 void GrayToRgb32(const uint8_t src[], uint32_t dst[], int width, int height)
 {
     const long count = static_cast<long>(width) * height;

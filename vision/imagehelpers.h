@@ -11,6 +11,9 @@
 void RgbToGray(uint8_t dst[], const uint32_t src[], int width, int height);
 // 32-bit pixels to an 8-bit hue 0..254 (byte 0 in the place of red).
 void RgbToHue(uint8_t dst[], const uint32_t src[], int width, int height);
+// A 4-byte picture to the 8-bit picture the detection works on: grey with the grey channel on, else hue.
+// dst is written in place when it already has src's size and one 8-bit channel.
+void ToDetectionPicture(const cv::Mat &src, cv::Mat &dst, bool greyChannel);
 // 8-bit grey to 32-bit grey pixels v * 0x010101.
 void GrayToRgb32(const uint8_t src[], uint32_t dst[], int width, int height);
 // 24-bit camera pixels to 32-bit pixels: the three colour bytes reversed, byte 3 zero.

@@ -62,12 +62,8 @@ void PositionTraining::GreyTemplates(const CammerData &data, int d, int template
     auto grey = [&](const cv::Mat &t) {
         if (!data.fourBytePixels)
             return cv::Mat(data.imageHeight, data.imageWidth, CV_8UC1, t.data, t.step).clone();
-        cv::Mat out(data.imageHeight, data.imageWidth, CV_8UC1);
-        const cv::Mat src = t.isContinuous() ? t : t.clone();
-        if (greyChannel)
-            RgbToGray(out.data, reinterpret_cast<const uint32_t *>(src.data), data.imageWidth, data.imageHeight);
-        else
-            RgbToHue(out.data, reinterpret_cast<const uint32_t *>(src.data), data.imageWidth, data.imageHeight);
+        cv::Mat out;
+        ToDetectionPicture(t, out, greyChannel != 0);
         return out;
     };
     if (!all.empty() && !all[0].empty())

@@ -83,6 +83,29 @@ private slots:
         QCOMPARE(int(dst[0]), hue);
     }
 
+    // The detection's picture lands in the caller's buffer (the view's grey frame), also from a
+    // picture that is a part of a larger one.
+    void detectionPictureGreyOrHueInPlace_data()
+    {
+        QTest::addColumn<bool>("greyChannel");
+        QTest::addColumn<int>("value");
+        QTest::newRow("grey") << true << 149;
+        QTest::newRow("hue") << false << 85;
+    }
+    void detectionPictureGreyOrHueInPlace()
+    {
+        QFETCH(bool, greyChannel);
+        QFETCH(int, value);
+        cv::Mat whole(3, 4, CV_8UC4, cv::Scalar(0, 0, 0, 0));
+        whole(cv::Rect(1, 1, 2, 2)).setTo(cv::Scalar(0, 255, 0, 0));
+        const cv::Mat part = whole(cv::Rect(1, 1, 2, 2));
+        cv::Mat dst(2, 2, CV_8UC1, cv::Scalar(7));
+        const uchar *buffer = dst.data;
+        ToDetectionPicture(part, dst, greyChannel);
+        QVERIFY(dst.data == buffer);
+        QCOMPARE(cv::countNonZero(dst == value), 4);
+    }
+
     void greyToRgb32RepeatsTheByte()
     {
         const uint8_t src[3] = {0, 0x12, 0xFF};
