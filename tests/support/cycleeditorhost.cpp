@@ -9,13 +9,18 @@
 
 CycleEditorHost::CycleEditorHost(CycleState &state, MachineCycle &cycle, ControlPort *port,
                                  const QList<ScriptedCamera *> &cameras)
-    : selected(CameraCount), state_(state), cycle_(cycle), port_(port), cameras_(cameras)
+    : state_(state), cycle_(cycle), port_(port), cameras_(cameras)
 {
 }
 
 int CycleEditorHost::CyclePosition() const
 {
     return state_.currentPosition;
+}
+
+int CycleEditorHost::SelectedCamera() const
+{
+    return CameraCount;
 }
 
 int CycleEditorHost::ViewMode() const

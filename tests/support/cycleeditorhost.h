@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QList>
-#include <QStringList>
 
 #include "roieditor/editorhost.h"
 
@@ -19,9 +18,8 @@ public:
     CycleEditorHost(CycleState &state, MachineCycle &cycle, ControlPort *port, const QList<ScriptedCamera *> &cameras);
 
     int CyclePosition() const override;
-    int SelectedCamera() const override { return selected; }
-    void SetSelectedCamera(int camera) override { selected = camera; }
-    void ChangeCamera() override { shownCameras.append(QString::number(selected)); }
+    // All cameras are shown.
+    int SelectedCamera() const override;
     int ViewMode() const override;
     CammerData *Camera(int camera) const override;
     bool LastVerdictNg() const override;
@@ -33,11 +31,6 @@ public:
     void CheckNG(bool clearNg) override;
     void SetOutput(int index, bool on) override;
     void PublishOutputs() override;
-
-    // The camera shown alone in the NG view (the cameras' count while all are shown), and the cameras
-    // the re-check brought forward.
-    int selected;
-    QStringList shownCameras;
 
 private:
     CycleState &state_;
