@@ -132,21 +132,16 @@ int NgPicture::StampedState(int state)
 NgPicture::Stamp NgPicture::StampFor(int state)
 {
     const QString prefix = TextRow(120);
-    const int next = StampedState(state);
+    QString text;
     switch (state) {
-    case 4:
-        return {prefix + TextRow(47), next};
-    case 5:
-        return {prefix + TextRow(48), next};
-    case 6:
-        return {prefix + TextRow(338), next};
-    case 7:
-        return {prefix + TextRow(61), next};
-    case 8:
-        return {TextRow(143), next};
-    default:
-        return {QString(), state};
+    case 4: text = prefix + TextRow(47); break;
+    case 5: text = prefix + TextRow(48); break;
+    case 6: text = prefix + TextRow(338); break;
+    case 7: text = prefix + TextRow(61); break;
+    case 8: text = TextRow(143); break;
+    default: break;
     }
+    return {text, StampedState(state)};
 }
 
 void NgPicture::DrawStamp(QImage &picture, const QString &text)
