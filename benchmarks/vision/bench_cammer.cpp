@@ -102,9 +102,10 @@ void OneCamera(benchmark::State &state)
     }
 }
 
-// One camera with every OpenCV loop in the calling thread: its process CPU time is the work of one
-// camera, which eight cameras at once must do eight times on the cores there are.
-void OneCameraOneThread(benchmark::State &state)
+// One camera with every OpenCV loop serial (registration still builds the frame's index on its own
+// thread): its process CPU time is the work of one camera, which eight cameras at once must do eight
+// times on the cores there are.
+void OneCameraOpenCvSerial(benchmark::State &state)
 {
     Bench &b = BenchFor(true);
     CammerAlgorithm *engine = b.engines[0];
@@ -212,7 +213,7 @@ BENCHMARK(OneCamera)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
-BENCHMARK(OneCameraOneThread)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(OneCameraOpenCvSerial)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(Step)
     ->ArgName("step")
     ->Arg(0)
@@ -300,12 +301,12 @@ int main(int argc, char **argv)
                             reporter.times[once], reporter.times[once] / reporter.times[one], reporter.cpu[once]);
         }
     }
-    const std::string serial = "OneCameraOneThread/real_time", one = "OneCamera/corrections:1/real_time";
+    const std::string serial = "OneCameraOpenCvSerial/real_time", one = "OneCamera/corrections:1/real_time";
     if (reporter.times.count(serial) && reporter.times.count(one)) {
         // Eight cameras' work spread perfectly over the cores, against one camera with all of them.
         const double least = 8.0 * reporter.cpu[serial] / cores;
-        std::printf("one camera on one thread %.1f ms (process CPU %.1f ms): 8 at once need at least %.1f ms on "
-                    "%d cores, ratio at least %.2f\n",
+        std::printf("one camera, OpenCV loops serial %.1f ms (process CPU %.1f ms): 8 at once need at least "
+                    "%.1f ms on %d cores, ratio at least %.2f\n",
                     reporter.times[serial], reporter.cpu[serial], least, cores, least / reporter.times[one]);
     }
     const std::string floorOne = "PlainFloor/frames:1/real_time", floorEight = "PlainFloor/frames:8/real_time";
