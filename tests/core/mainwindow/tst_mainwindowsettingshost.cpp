@@ -117,9 +117,11 @@ private slots:
         QTest::addColumn<int>("gain");
         QTest::addColumn<int>("shownExposure");
         QTest::addColumn<int>("shownGain");
-        QTest::newRow("inside the ranges") << 12500.0 << 20 << 12 << 20;
-        QTest::newRow("clamped") << 250000.0 << 90 << 100 << 64;
-        QTest::newRow("below a millisecond") << 400.0 << 0 << 1 << 0;
+        // One row waits out the real timer; the others fire it at once.
+        QTest::addColumn<bool>("realTimer");
+        QTest::newRow("inside the ranges") << 12500.0 << 20 << 12 << 20 << true;
+        QTest::newRow("clamped") << 250000.0 << 90 << 100 << 64 << false;
+        QTest::newRow("below a millisecond") << 400.0 << 0 << 1 << 0 << false;
     }
     void oneKeyExposureReadsTheCameraBack()
     {
@@ -127,6 +129,7 @@ private slots:
         QFETCH(int, gain);
         QFETCH(int, shownExposure);
         QFETCH(int, shownGain);
+        QFETCH(bool, realTimer);
         MainWindowFixture fixture;
         fixture.record().slot[Slot::Exposure0] = 30;
         MoJuWizard *window = fixture.build();
@@ -142,6 +145,8 @@ private slots:
         wizard->SlotAutoExposeTime();
         QCOMPARE(camera.CallsNamed({"SetAutoExposure"}), QStringList{"SetAutoExposure 1"});
         QCOMPARE(wizard->exposureTimer()->interval(), 2000);
+        if (!realTimer)
+            QVERIFY(QMetaObject::invokeMethod(wizard->exposureTimer(), "timeout"));
         QTRY_VERIFY_WITH_TIMEOUT(!wizard->exposureTimer()->isActive(), 6000);
         view->camera = own;
         QCOMPARE(camera.CallsNamed({"SetAutoExposure"}), (QStringList{"SetAutoExposure 1", "SetAutoExposure 0"}));
