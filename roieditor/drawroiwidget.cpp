@@ -18,6 +18,7 @@
 #include "vision/cameratitletext.h"
 #include "vision/imagehelpers.h"
 #include "roieditor/editorhost.h"
+#include "roieditor/roichangelog.h"
 #include "roieditor/templatelibrary.h"
 #include "vision/cammerdata.h"
 #include "roieditor/imagepicklists.h"
@@ -378,17 +379,13 @@ void DrawROIWidget::ShowTemplate(int k)
     }
     data->shownTemplate = k;
     const cv::Mat &picture = data->templates[p][k];
-    if (picture.size() == data->shownFrame.size() && picture.type() == data->shownFrame.type())
+    if (picture.size() == data->shownFrame.size() && picture.type() == data->shownFrame.type()) {
         picture.copyTo(data->shownFrame);
-    GetTempTIme(camera, p, k);
-    // The tools' preview compares on the 8-bit picture the detection uses.
-    if (data->fourBytePixels && picture.type() == CV_8UC4) {
-        const auto *pixels = reinterpret_cast<const uint32_t *>(picture.data);
-        if (Live().slot[Slot::GreyChannel] != 0)
-            RgbToGray(data->greyFrame.data, pixels, data->imageWidth, data->imageHeight);
-        else
-            RgbToHue(data->greyFrame.data, pixels, data->imageWidth, data->imageHeight);
+        // The tools' preview compares on the 8-bit picture the detection uses.
+        if (data->fourBytePixels && picture.type() == CV_8UC4)
+            ToDetectionPicture(picture, data->greyFrame, Live().slot[Slot::GreyChannel] != 0);
     }
+    GetTempTIme(camera, p, k);
     emit recentNgImg(CameraTitleText::TemplateLine(k, data->templateTotal[p], TemplateTimeText));
     RepaintView();
 }
@@ -407,7 +404,7 @@ void DrawROIWidget::ShowRecentNg(int j, bool withTitle)
         picture.copyTo(data->shownFrame);
     if (withTitle) {
         const int names = TwoSided() ? 4 : 2;
-        const QString name = p < names ? TextRow((TwoSided() ? 372 : 263) + p) : QString();
+        const QString name = p < names ? RoiChangeLog::PositionName(p, Live().slot[Slot::IoMode]) : QString();
         const int shown = qMin(data->recentFrameCount[p], RecentFramesKept);
         emit recentNgImg(TextRow(314).arg(name).arg(j + 1).arg(shown));
     }
@@ -553,27 +550,26 @@ void DrawROIWidget::SlotChangePage()
         if (QWidget *control = findChild<QWidget *>(name))
             control->setVisible(shown.contains(name));
     }
-    FitControls();
+    FitControls(shown);
     update();
 }
 
-void DrawROIWidget::FitControls()
+void DrawROIWidget::FitControls(const QStringList &shown)
 {
-    const QStringList shown = EditorColumnPages::Shown(ImageSource, areaPage, Host()->ViewMode(), CameraCount);
     const int controlHeight = EditorColumnPages::ControlHeight(height(), shown.size());
     for (const QString &name : shown) {
         if (QWidget *control = findChild<QWidget *>(name))
             control->setMinimumHeight(controlHeight);
     }
-    // The column is narrow: a longer entry ("实时画面", "全部相机") would be cut at the combo font's size.
-    for (ComboBox *combo : {pComboChangeSource, pComboChangeCamera, pComboChangeDetect})
-        FitComboBoxFont(combo, QFont(QStringLiteral("SimHei"), 16));
 }
 
 void DrawROIWidget::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    FitControls();
+    FitControls(EditorColumnPages::Shown(ImageSource, areaPage, Host()->ViewMode(), CameraCount));
+    // The column is narrow: a longer entry ("实时画面", "全部相机") would be cut at the combo font's size.
+    for (ComboBox *combo : {pComboChangeSource, pComboChangeCamera, pComboChangeDetect})
+        FitComboBoxFont(combo, QFont(QStringLiteral("SimHei"), 16));
 }
 
 bool DrawROIWidget::StartTool(int drawMode)

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include "roieditor/editoractions.h"
@@ -89,7 +90,7 @@ protected:
 
 private:
     // The shown controls share the column's height when their full height does not fit.
-    void FitControls();
+    void FitControls(const QStringList &shown);
     // The current camera when one camera is chosen, else -1.
     int SingleCamera() const;
     // Working record := live and working masks reloaded, every camera.
@@ -146,7 +147,6 @@ private:
     QPushButton *pCButtonAutoChange;
     QPushButton *pCButtonHelp;
     bool refreshPending = false;
-    // Holds, per camera, whether its models must be trained again (retrainFlags).
     EditorActions actions_;
 
     int editPosition_ = 0;

@@ -40,6 +40,7 @@ public:
     // Skipping the mould for the shown camera or all cameras; true when done.
     bool Skip(bool liveSource);
 
+    // Per camera, whether its models must be trained again.
     bool retrain[MaxCameras] = {};
 
 private:
