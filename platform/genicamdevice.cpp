@@ -414,6 +414,17 @@ quint32 GenICamDevice::StartGrabbing()
     const gint64 payload = arv_device_get_integer_feature_value(d->device, "PayloadSize", &error);
     if (error || payload <= 0)
         return error ? Private::Status(error) : ErrorGeneral;
+    // The library captures GigE Vision frames with a packet socket when it may; on the loopback
+    // interface (where only a simulator answers) that capture lost every frame of a stream now and
+    // then under load, so such a device streams through its plain UDP socket.
+    if (ARV_IS_GV_DEVICE(d->device)) {
+        ArvGvDevice *gv = ARV_GV_DEVICE(d->device);
+        GSocketAddress *socket = arv_gv_device_get_device_address(gv);
+        GInetAddress *address =
+            G_IS_INET_SOCKET_ADDRESS(socket) ? g_inet_socket_address_get_address(G_INET_SOCKET_ADDRESS(socket)) : nullptr;
+        if (address && g_inet_address_get_is_loopback(address))
+            arv_gv_device_set_stream_options(gv, ARV_GV_STREAM_OPTION_PACKET_SOCKET_DISABLED);
+    }
     ArvStream *stream = arv_device_create_stream(d->device, Private::OnStream, d.get(), &error);
     if (!stream)
         return Private::Status(error ? error : g_error_new_literal(G_IO_ERROR, 0, "no stream"));

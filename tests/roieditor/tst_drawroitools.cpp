@@ -63,7 +63,8 @@ struct ToolBench
         view = std::make_unique<CammerWidget>(nullptr, 0, camera.get());
         view->resize(2 * W, 2 * H);
         view->show();
-        QTest::qWaitForWindowExposed(view.get());
+        if (!QTest::qWaitForWindowExposed(view.get()))
+            qWarning("the camera view was not exposed: the gestures below may miss it");
         host = std::make_unique<ViewHost>(globals.context);
         host->views[0] = view.get();
         ImageSource = -1;
