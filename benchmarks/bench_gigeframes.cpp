@@ -1,7 +1,9 @@
 // Frame latency of the GigE Vision area-camera driver: from the simulated camera on 127.0.0.1 filling a
 // 1920 x 1080 frame (just before it sends it) until the frame is counted in the driver's frame store,
 // in grey mode for Mono8 and in colour mode (demosaicked, B, G, R, 0) for BayerRG8. Reports the median
-// and the 99th percentile in microseconds.
+// and the 99th percentile in microseconds. Then a lost and returning camera under a running event
+// loop: the time to the loss line (target: 1.5 s) and to the reconnect, and the event loop's longest
+// pause meanwhile (target: 100 ms).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -13,7 +15,10 @@
 #include <vector>
 
 #include "core/params/appsettings.h"
+#include "core/system/globals.h"
+#include "core/text/texttable.h"
 #include "devices/cameras/hikcamera.h"
+#include "gigelossrun.h"
 #include "simulatedgigecamera.h"
 #include "simulatorlock.h"
 #include "testworkdir.h"
@@ -74,13 +79,40 @@ void BM_GigeFrameToStore(benchmark::State &state)
     }
 }
 
+void BM_GigeLossAndReturn(benchmark::State &state)
+{
+    TestWorkDir work;
+    work.writeFile(AppSettings::FileName(), "[cameras]\ngigeAddresses=127.0.0.1\n");
+    AppSettings::Reload();
+    qint64 worstLoss = 0, worstReconnect = 0, worstPause = 0, worstTick = 0;
+    for (auto _ : state) {
+        const GigeLossFigures figures = RunGigeLoss(2000, 30000);
+        if (!figures.opened || figures.lossMs < 0 || figures.reconnectMs < 0) {
+            state.SkipWithError("the simulated camera was not lost and found again");
+            return;
+        }
+        state.SetIterationTime(double(figures.lossMs) / 1000.0);
+        worstLoss = qMax(worstLoss, figures.lossMs);
+        worstReconnect = qMax(worstReconnect, figures.reconnectMs);
+        worstPause = qMax(worstPause, figures.longestPauseMs);
+        worstTick = qMax(worstTick, figures.longestTickMs);
+    }
+    state.counters["loss_ms_max"] = double(worstLoss);
+    state.counters["reconnect_ms_max"] = double(worstReconnect);
+    state.counters["longest_pause_ms"] = double(worstPause);
+    state.counters["longest_watchdog_ms"] = double(worstTick);
+}
+
 }  // namespace
 
+BENCHMARK(BM_GigeLossAndReturn)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GigeFrameToStore)->ArgName("bayer")->Arg(0)->Arg(1)->UseManualTime()->Iterations(100)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    FillTextTable();
+    LanguageIndex = 1;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

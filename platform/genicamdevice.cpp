@@ -10,13 +10,30 @@
 #include <QHostAddress>
 #include <QUdpSocket>
 
+#include <QSet>
+
 #include <opencv2/imgproc.hpp>
 
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <mutex>
+#include <thread>
 
 namespace {
 
-QStringList probeAddresses;
+std::mutex probeMutex;
+QStringList probeAddresses;  // under probeMutex
+// Discovery uses the library's global device list: one enumeration at a time, whichever thread asks.
+std::mutex enumerateMutex;
+QSet<QString> silentAddresses;  // under enumerateMutex: reported once until they answer again
 
 constexpr quint16 GvcpPort = 3956;
 constexpr int DiscoveryTimeoutMs = 1000;
@@ -24,6 +41,13 @@ constexpr int DiscoveryTries = 2;
 // Aravis sends one heartbeat a second; a shorter device time-out would drop control between beats.
 constexpr qint64 HeartbeatTimeoutFloorMs = 3000;
 constexpr int StreamBuffers = 8;
+// The watch asks the device's control register this often, from a socket of its own.
+constexpr int WatchPeriodMs = 200;
+constexpr int DefaultLossAfterMs = 1000;
+// The stream's socket buffer: room for this many frames (the kernel may cap it lower).
+constexpr int SocketBufferFrames = 4;
+constexpr quint32 ControlPrivilegeRegister = 0x0a00;
+constexpr quint32 ControlBits = 0x3;  // exclusive or control access held by some application
 
 // Bootstrap register offsets of the GigE Vision device information (as in a discovery answer).
 constexpr int BootstrapCurrentIp = 0x24;
@@ -85,6 +109,231 @@ bool UnicastDiscover(const QString &address, GenICamDevice::Info *info)
 
 QByteArray Text(const char *text) { return text ? QByteArray(text) : QByteArray(); }
 
+qint64 NowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// Winds released devices down in a thread of its own: the library's goodbye to a device that does not
+// answer waits out its retries (seconds), which no caller may wait for. Jobs run in order; at the end of
+// the process the remaining ones are finished.
+class Reaper
+{
+public:
+    static Reaper &Instance()
+    {
+        static Reaper reaper;
+        return reaper;
+    }
+    void Post(std::function<void()> job)
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            jobs_.push_back(std::move(job));
+            ++pending_;
+        }
+        wake_.notify_all();
+    }
+    bool WaitIdle(int timeoutMs)
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        return idle_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return pending_ == 0; });
+    }
+    ~Reaper()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+private:
+    Reaper() : thread_([this] { Run(); }) {}
+    void Run()
+    {
+        for (;;) {
+            std::function<void()> job;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+                if (jobs_.empty())
+                    return;
+                job = std::move(jobs_.front());
+                jobs_.pop_front();
+            }
+            job();
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                --pending_;
+            }
+            idle_.notify_all();
+        }
+    }
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable idle_;
+    std::deque<std::function<void()>> jobs_;
+    int pending_ = 0;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
+// What the library's threads (stream, heartbeat) and the watch reach of a device: the callbacks behind
+// a mutex, so closing the gate waits for a running callback and none starts afterwards. Shared with the
+// background release, which outlives the handle.
+struct Gate
+{
+    std::mutex mutex;
+    bool framesOpen = false;       // under mutex
+    bool exceptionsOpen = true;    // under mutex
+    GenICamDevice::FrameCallback frameCallback;
+    GenICamDevice::ExceptionCallback exceptionCallback;
+    std::atomic<ArvStream *> stream{nullptr};
+    std::atomic<bool> lost{false};
+    std::atomic<int> lossAfterMs{DefaultLossAfterMs};
+
+    void CloseFrames()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        framesOpen = false;
+    }
+    void CloseAll()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        framesOpen = false;
+        exceptionsOpen = false;
+    }
+    // The device is gone: said once to the exception callback.
+    void DeclareLost()
+    {
+        if (lost.exchange(true))
+            return;
+        std::lock_guard<std::mutex> lock(mutex);
+        if (exceptionsOpen && exceptionCallback)
+            exceptionCallback(GenICamDevice::MessageDeviceLost);
+    }
+};
+
+// Asks a GigE Vision device's control register every WatchPeriodMs from a socket of its own and
+// declares the device lost once it has not answered for the loss time, or answers that nobody holds
+// its control (it restarted). The library's own heartbeat would take six seconds to say so.
+class DeviceWatch
+{
+public:
+    DeviceWatch(std::shared_ptr<Gate> gate, const QByteArray &address) : gate_(std::move(gate))
+    {
+        sockaddr_in device{};
+        device.sin_family = AF_INET;
+        device.sin_port = htons(GvcpPort);
+        if (inet_pton(AF_INET, address.constData(), &device.sin_addr) != 1)
+            return;
+        socket_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        if (socket_ < 0 || ::connect(socket_, reinterpret_cast<sockaddr *>(&device), sizeof device) != 0 ||
+            ::pipe2(wake_, O_CLOEXEC) != 0) {
+            Cleanup();
+            return;
+        }
+        thread_ = std::thread([this] { Run(); });
+    }
+    ~DeviceWatch()
+    {
+        Stop();
+        if (thread_.joinable())
+            thread_.join();
+        Cleanup();
+    }
+    // Wakes the thread to end; the destructor joins it at once.
+    void Stop()
+    {
+        if (wake_[1] >= 0) {
+            const char byte = 0;
+            (void)!::write(wake_[1], &byte, 1);
+        }
+    }
+
+private:
+    void Cleanup()
+    {
+        for (int *fd : {&socket_, &wake_[0], &wake_[1]}) {
+            if (*fd >= 0)
+                ::close(*fd);
+            *fd = -1;
+        }
+    }
+    // Waits up to `ms` for an answer to request `id`; false when woken to stop.
+    bool Await(quint16 id, int ms, bool *answered, quint32 *value)
+    {
+        const qint64 end = NowMs() + ms;
+        for (;;) {
+            const int left = int(qMax<qint64>(0, end - NowMs()));
+            pollfd fds[2] = {{wake_[0], POLLIN, 0}, {socket_, POLLIN, 0}};
+            const int ready = ::poll(fds, 2, left);
+            if (ready < 0 && errno != EINTR)
+                return true;
+            if (fds[0].revents)
+                return false;
+            if (ready <= 0)
+                return left > 0;
+            uchar answer[64];
+            const ssize_t got = ::recv(socket_, answer, sizeof answer, 0);
+            // Status 0, READREG_ACK 0x0081, our id, one register value.
+            if (got >= 12 && answer[0] == 0 && answer[1] == 0 && answer[2] == 0 && answer[3] == 0x81 &&
+                ((answer[6] << 8) | answer[7]) == id) {
+                *answered = true;
+                *value = (quint32(answer[8]) << 24) | (quint32(answer[9]) << 16) | (quint32(answer[10]) << 8) |
+                         answer[11];
+            } else if (got >= 8 && ((answer[6] << 8) | answer[7]) == id) {
+                *answered = true;  // an error answer: the device is there
+                *value = ControlBits;
+            }
+        }
+    }
+    void Run()
+    {
+        qint64 lastAnswer = NowMs();
+        quint16 id = 0;
+        for (;;) {
+            const qint64 started = NowMs();
+            id = quint16(id + 1 ? id + 1 : 1);
+            const uchar request[12] = {0x42, 0x01, 0x00, 0x80, 0x00, 0x04, uchar(id >> 8), uchar(id & 0xff),
+                                       uchar(ControlPrivilegeRegister >> 24), uchar(ControlPrivilegeRegister >> 16),
+                                       uchar(ControlPrivilegeRegister >> 8), uchar(ControlPrivilegeRegister)};
+            (void)!::send(socket_, request, sizeof request, 0);
+            bool answered = false;
+            quint32 value = 0;
+            if (!Await(id, WatchPeriodMs, &answered, &value))
+                return;
+            const qint64 now = NowMs();
+            if (answered && (value & ControlBits) == 0) {
+                qWarning("camera watch: the device no longer has a controlling application (it restarted)");
+                gate_->DeclareLost();
+                return;
+            }
+            if (answered)
+                lastAnswer = now;
+            else if (now - lastAnswer >= gate_->lossAfterMs.load()) {
+                qWarning("camera watch: no answer from the device for %lld ms", static_cast<long long>(now - lastAnswer));
+                gate_->DeclareLost();
+                return;
+            }
+            // Sleep out the period (an answer may have come early), awake to a stop.
+            pollfd wake = {wake_[0], POLLIN, 0};
+            const int rest = int(qMax<qint64>(0, started + WatchPeriodMs - NowMs()));
+            if (rest > 0 && ::poll(&wake, 1, rest) > 0)
+                return;
+        }
+    }
+
+    std::shared_ptr<Gate> gate_;
+    int socket_ = -1;
+    int wake_[2] = {-1, -1};
+    std::thread thread_;
+};
+
 }  // namespace
 
 struct GenICamDevice::Private
@@ -93,23 +342,21 @@ struct GenICamDevice::Private
     ArvDevice *device = nullptr;
     ArvStream *stream = nullptr;
     gulong lostHandler = 0;
-
-    FrameCallback frameCallback;  // set while not grabbing; read by the stream thread
-    std::mutex exceptionMutex;
-    ExceptionCallback exceptionCallback;
+    std::shared_ptr<Gate> gate = std::make_shared<Gate>();
+    std::unique_ptr<DeviceWatch> watch;
 
     static void OnStream(void *user, ArvStreamCallbackType type, ArvBuffer *)
     {
         if (type != ARV_STREAM_CALLBACK_TYPE_BUFFER_DONE)
             return;
-        auto *d = static_cast<Private *>(user);
-        ArvStream *stream = d->stream;
+        auto *gate = static_cast<Gate *>(user);
+        ArvStream *stream = gate->stream.load();
         if (!stream)
             return;
         ArvBuffer *buffer = arv_stream_try_pop_buffer(stream);
         if (!buffer)
             return;
-        if (arv_buffer_get_status(buffer) == ARV_BUFFER_STATUS_SUCCESS && d->frameCallback) {
+        if (arv_buffer_get_status(buffer) == ARV_BUFFER_STATUS_SUCCESS) {
             size_t size = 0;
             Frame frame;
             // The image part's own size: a frame smaller than the buffer is not padded to it.
@@ -124,18 +371,14 @@ struct GenICamDevice::Private
             const qint64 described = qint64(frame.width) * frame.height * ARV_PIXEL_FORMAT_BIT_PER_PIXEL(frame.pixelType) / 8;
             if (described > 0 && described < frame.length)
                 frame.length = static_cast<int>(described);
-            d->frameCallback(frame);
+            std::lock_guard<std::mutex> lock(gate->mutex);
+            if (gate->framesOpen && gate->frameCallback)
+                gate->frameCallback(frame);
         }
         arv_stream_push_buffer(stream, buffer);
     }
 
-    static void OnControlLost(ArvDevice *, gpointer user)
-    {
-        auto *d = static_cast<Private *>(user);
-        std::lock_guard<std::mutex> lock(d->exceptionMutex);
-        if (d->exceptionCallback)
-            d->exceptionCallback(MessageDeviceLost);
-    }
+    static void OnControlLost(ArvDevice *, gpointer user) { static_cast<Gate *>(user)->DeclareLost(); }
 
     // The feature's failure as a status; the GLib error is consumed.
     static quint32 Status(GError *error)
@@ -145,27 +388,95 @@ struct GenICamDevice::Private
         g_error_free(error);
         return ErrorFeature;
     }
+
+    // Whether the device may be talked to now: open and not lost.
+    quint32 Usable() const
+    {
+        if (!device)
+            return ErrorNotOpen;
+        return gate->lost.load() ? ErrorNoAnswer : Ok;
+    }
 };
+
+QString GenICamDevice::ErrorText(quint32 code)
+{
+    switch (code) {
+    case Ok: return QStringLiteral("success");
+    case ErrorGeneral: return QStringLiteral("general failure");
+    case ErrorParameter: return QStringLiteral("invalid parameter (only exclusive access is asked for)");
+    case ErrorAccessDenied: return QStringLiteral("access denied: held by another program");
+    case ErrorNoAnswer: return QStringLiteral("no answer: the device is gone or unreachable");
+    case ErrorNotOpen: return QStringLiteral("the device is not open");
+    case ErrorFeature: return QStringLiteral("the device has no such feature or refused the value");
+    case ErrorPixelFormat: return QStringLiteral("a pixel format that is not converted");
+    case ErrorBufferSize: return QStringLiteral("a frame shorter than its size, or a buffer too small");
+    default: return QStringLiteral("unknown code");
+    }
+}
+
+QString GenICamDevice::DescribeError(quint32 code)
+{
+    return QStringLiteral("%1 (%2)").arg(code, 8, 16, QLatin1Char('0')).arg(ErrorText(code));
+}
+
+QString GenICamDevice::PixelFormatName(quint32 pixelType)
+{
+    struct Named
+    {
+        quint32 format;
+        const char *name;
+    };
+    static const Named names[] = {
+        {ARV_PIXEL_FORMAT_MONO_8, "Mono8"},           {ARV_PIXEL_FORMAT_MONO_10, "Mono10"},
+        {ARV_PIXEL_FORMAT_MONO_10_PACKED, "Mono10Packed"}, {ARV_PIXEL_FORMAT_MONO_12, "Mono12"},
+        {ARV_PIXEL_FORMAT_MONO_12_PACKED, "Mono12Packed"}, {ARV_PIXEL_FORMAT_MONO_14, "Mono14"},
+        {ARV_PIXEL_FORMAT_MONO_16, "Mono16"},         {ARV_PIXEL_FORMAT_BAYER_GR_8, "BayerGR8"},
+        {ARV_PIXEL_FORMAT_BAYER_RG_8, "BayerRG8"},    {ARV_PIXEL_FORMAT_BAYER_GB_8, "BayerGB8"},
+        {ARV_PIXEL_FORMAT_BAYER_BG_8, "BayerBG8"},    {ARV_PIXEL_FORMAT_BAYER_RG_10, "BayerRG10"},
+        {ARV_PIXEL_FORMAT_BAYER_RG_12, "BayerRG12"},  {ARV_PIXEL_FORMAT_BAYER_RG_16, "BayerRG16"},
+        {ARV_PIXEL_FORMAT_RGB_8_PACKED, "RGB8"},      {ARV_PIXEL_FORMAT_BGR_8_PACKED, "BGR8"},
+        {ARV_PIXEL_FORMAT_RGBA_8_PACKED, "RGBa8"},    {ARV_PIXEL_FORMAT_BGRA_8_PACKED, "BGRa8"},
+        {ARV_PIXEL_FORMAT_YUV_422_PACKED, "YUV422_8_UYVY"}, {ARV_PIXEL_FORMAT_YUV_422_YUYV_PACKED, "YUV422_8"},
+    };
+    for (const Named &named : names)
+        if (named.format == pixelType)
+            return QString::fromLatin1(named.name);
+    return QStringLiteral("0x%1").arg(pixelType, 8, 16, QLatin1Char('0'));
+}
 
 void GenICamDevice::SetProbeAddresses(const QStringList &addresses)
 {
+    std::lock_guard<std::mutex> lock(probeMutex);
     probeAddresses.clear();
     for (const QString &address : addresses)
         if (!address.trimmed().isEmpty())
             probeAddresses << address.trimmed();
 }
 
-QStringList GenICamDevice::ProbeAddresses() { return probeAddresses; }
+QStringList GenICamDevice::ProbeAddresses()
+{
+    std::lock_guard<std::mutex> lock(probeMutex);
+    return probeAddresses;
+}
 
 QList<GenICamDevice::Info> GenICamDevice::Enumerate(int layerMask)
 {
+    std::lock_guard<std::mutex> lock(enumerateMutex);
     QList<Info> devices;
-    const bool unicast = !probeAddresses.isEmpty();
+    const QStringList probed = ProbeAddresses();
+    const bool unicast = !probed.isEmpty();
     if (unicast && (layerMask & LayerGige)) {
-        for (const QString &address : probeAddresses) {
+        for (const QString &address : probed) {
             Info info;
-            if (UnicastDiscover(address, &info))
+            if (UnicastDiscover(address, &info)) {
+                silentAddresses.remove(address);
                 devices << info;
+            } else if (!silentAddresses.contains(address)) {
+                silentAddresses.insert(address);
+                qInfo().noquote() << QStringLiteral("camera discovery: no GigE Vision device answers at %1 "
+                                                    "(said once until it answers)")
+                                         .arg(address);
+            }
         }
     }
     // The library's own discovery: GigE Vision broadcast (unless unicast was asked for) and USB3 Vision.
@@ -250,7 +561,10 @@ quint32 GenICamDevice::Open(int accessMode)
         return ErrorAccessDenied;
     }
     d->device = device;
-    d->lostHandler = g_signal_connect(device, "control-lost", G_CALLBACK(Private::OnControlLost), d.get());
+    d->gate = std::make_shared<Gate>();
+    d->lostHandler = g_signal_connect(device, "control-lost", G_CALLBACK(Private::OnControlLost), d->gate.get());
+    if (ARV_IS_GV_DEVICE(device) && !d->info.address.isEmpty())
+        d->watch.reset(new DeviceWatch(d->gate, d->info.address));
     return Ok;
 }
 
@@ -258,7 +572,13 @@ void GenICamDevice::Close()
 {
     if (!d->device)
         return;
+    if (IsLost()) {
+        Release();
+        return;
+    }
     StopGrabbing();
+    d->gate->CloseAll();
+    d->watch.reset();
     g_signal_handler_disconnect(d->device, d->lostHandler);
     d->lostHandler = 0;
     // The last reference ends the heartbeat thread, so no loss notice comes after this.
@@ -266,12 +586,42 @@ void GenICamDevice::Close()
     d->device = nullptr;
 }
 
+void GenICamDevice::Release()
+{
+    if (!d->device)
+        return;
+    d->gate->lost.store(true);
+    d->gate->CloseAll();
+    ArvStream *stream = d->stream;
+    ArvDevice *device = d->device;
+    const gulong handler = d->lostHandler;
+    d->stream = nullptr;
+    d->device = nullptr;
+    d->lostHandler = 0;
+    DeviceWatch *watch = d->watch.release();
+    if (watch)
+        watch->Stop();
+    std::shared_ptr<Gate> gate = d->gate;  // the library's threads may still look at it until the end
+    Reaper::Instance().Post([stream, device, handler, watch, gate] {
+        delete watch;
+        if (stream)
+            g_object_unref(stream);
+        g_signal_handler_disconnect(device, handler);
+        g_object_unref(device);
+        gate->stream.store(nullptr);
+    });
+}
+
 bool GenICamDevice::IsOpen() const { return d->device != nullptr; }
+
+bool GenICamDevice::IsLost() const { return d->gate->lost.load(); }
+
+bool GenICamDevice::WaitForReleases(int timeoutMs) { return Reaper::Instance().WaitIdle(timeoutMs); }
 
 quint32 GenICamDevice::GetInt(const char *name, qint64 *value, qint64 *min, qint64 *max)
 {
-    if (!d->device)
-        return ErrorNotOpen;
+    if (const quint32 status = d->Usable())
+        return status;
     GError *error = nullptr;
     const gint64 current = arv_device_get_integer_feature_value(d->device, name, &error);
     if (error)
@@ -293,10 +643,13 @@ quint32 GenICamDevice::GetInt(const char *name, qint64 *value, qint64 *min, qint
 
 quint32 GenICamDevice::SetInt(const char *name, qint64 value)
 {
-    if (!d->device)
-        return ErrorNotOpen;
-    if (qstrcmp(name, "GevHeartbeatTimeout") == 0)
+    if (const quint32 status = d->Usable())
+        return status;
+    if (qstrcmp(name, "GevHeartbeatTimeout") == 0) {
+        // The watch declares the loss after the time asked for; the device gets room for the library's beat.
+        d->gate->lossAfterMs.store(int(qBound<qint64>(WatchPeriodMs, value, 60000)));
         value = qMax(value, HeartbeatTimeoutFloorMs);
+    }
     GError *error = nullptr;
     arv_device_set_integer_feature_value(d->device, name, value, &error);
     return Private::Status(error);
@@ -304,8 +657,8 @@ quint32 GenICamDevice::SetInt(const char *name, qint64 value)
 
 quint32 GenICamDevice::GetFloat(const char *name, double *value, double *min, double *max)
 {
-    if (!d->device)
-        return ErrorNotOpen;
+    if (const quint32 status = d->Usable())
+        return status;
     GError *error = nullptr;
     const double current = arv_device_get_float_feature_value(d->device, name, &error);
     if (error)
@@ -327,8 +680,8 @@ quint32 GenICamDevice::GetFloat(const char *name, double *value, double *min, do
 
 quint32 GenICamDevice::SetFloat(const char *name, double value)
 {
-    if (!d->device)
-        return ErrorNotOpen;
+    if (const quint32 status = d->Usable())
+        return status;
     GError *error = nullptr;
     arv_device_set_float_feature_value(d->device, name, value, &error);
     return Private::Status(error);
@@ -338,8 +691,8 @@ quint32 GenICamDevice::GetEnum(const char *name, qint64 *value) { return GetInt(
 
 quint32 GenICamDevice::SetEnum(const char *name, qint64 value)
 {
-    if (!d->device)
-        return ErrorNotOpen;
+    if (const quint32 status = d->Usable())
+        return status;
     GError *error = nullptr;
     arv_device_set_integer_feature_value(d->device, name, value, &error);
     return Private::Status(error);
@@ -347,8 +700,8 @@ quint32 GenICamDevice::SetEnum(const char *name, qint64 value)
 
 quint32 GenICamDevice::GetBool(const char *name, bool *value)
 {
-    if (!d->device)
-        return ErrorNotOpen;
+    if (const quint32 status = d->Usable())
+        return status;
     GError *error = nullptr;
     const gboolean current = arv_device_get_boolean_feature_value(d->device, name, &error);
     if (error)
@@ -360,8 +713,8 @@ quint32 GenICamDevice::GetBool(const char *name, bool *value)
 
 quint32 GenICamDevice::SetBool(const char *name, bool value)
 {
-    if (!d->device)
-        return ErrorNotOpen;
+    if (const quint32 status = d->Usable())
+        return status;
     GError *error = nullptr;
     arv_device_set_boolean_feature_value(d->device, name, value, &error);
     return Private::Status(error);
@@ -369,8 +722,8 @@ quint32 GenICamDevice::SetBool(const char *name, bool value)
 
 quint32 GenICamDevice::GetString(const char *name, QByteArray *value)
 {
-    if (!d->device)
-        return ErrorNotOpen;
+    if (const quint32 status = d->Usable())
+        return status;
     GError *error = nullptr;
     const char *text = arv_device_get_string_feature_value(d->device, name, &error);
     if (error)
@@ -382,8 +735,8 @@ quint32 GenICamDevice::GetString(const char *name, QByteArray *value)
 
 quint32 GenICamDevice::Command(const char *name)
 {
-    if (!d->device)
-        return ErrorNotOpen;
+    if (const quint32 status = d->Usable())
+        return status;
     GError *error = nullptr;
     arv_device_execute_command(d->device, name, &error);
     return Private::Status(error);
@@ -393,21 +746,22 @@ quint32 GenICamDevice::RegisterFrameCallback(FrameCallback callback)
 {
     if (d->stream)
         return ErrorGeneral;
-    d->frameCallback = std::move(callback);
+    std::lock_guard<std::mutex> lock(d->gate->mutex);
+    d->gate->frameCallback = std::move(callback);
     return Ok;
 }
 
 quint32 GenICamDevice::RegisterExceptionCallback(ExceptionCallback callback)
 {
-    std::lock_guard<std::mutex> lock(d->exceptionMutex);
-    d->exceptionCallback = std::move(callback);
+    std::lock_guard<std::mutex> lock(d->gate->mutex);
+    d->gate->exceptionCallback = std::move(callback);
     return Ok;
 }
 
 quint32 GenICamDevice::StartGrabbing()
 {
-    if (!d->device)
-        return ErrorNotOpen;
+    if (const quint32 status = d->Usable())
+        return status;
     if (d->stream)
         return Ok;
     GError *error = nullptr;
@@ -425,12 +779,31 @@ quint32 GenICamDevice::StartGrabbing()
         if (address && g_inet_address_get_is_loopback(address))
             arv_gv_device_set_stream_options(gv, ARV_GV_STREAM_OPTION_PACKET_SOCKET_DISABLED);
     }
-    ArvStream *stream = arv_device_create_stream(d->device, Private::OnStream, d.get(), &error);
+    ArvStream *stream = arv_device_create_stream(d->device, Private::OnStream, d->gate.get(), &error);
     if (!stream)
         return Private::Status(error ? error : g_error_new_literal(G_IO_ERROR, 0, "no stream"));
+    if (ARV_IS_GV_STREAM(stream)) {
+        // A full-rate stream overruns the default socket buffer: room for a few frames (as far as the
+        // kernel allows), and missing packets asked for again where the device resends them.
+        const qint64 bufferBytes = qBound<qint64>(1 << 20, SocketBufferFrames * payload, 1 << 30);
+        g_object_set(stream, "socket-buffer", ARV_GV_STREAM_SOCKET_BUFFER_FIXED, "socket-buffer-size",
+                     gint(bufferBytes), nullptr);
+        GParamSpec *resend = g_object_class_find_property(G_OBJECT_GET_CLASS(stream), "packet-resend");
+        gint resendNow = ARV_GV_STREAM_PACKET_RESEND_NEVER;
+        if (resend)
+            g_object_get(stream, "packet-resend", &resendNow, nullptr);
+        // The library turned resend off for a device that does not offer it; otherwise it stays on.
+        if (resend && resendNow != ARV_GV_STREAM_PACKET_RESEND_NEVER)
+            g_object_set(stream, "packet-resend", ARV_GV_STREAM_PACKET_RESEND_ALWAYS, nullptr);
+    }
     d->stream = stream;
+    d->gate->stream.store(stream);
     for (int i = 0; i < StreamBuffers; ++i)
         arv_stream_push_buffer(stream, arv_buffer_new(static_cast<size_t>(payload), nullptr));
+    {
+        std::lock_guard<std::mutex> lock(d->gate->mutex);
+        d->gate->framesOpen = true;
+    }
     arv_device_execute_command(d->device, "AcquisitionStart", &error);
     if (error) {
         StopGrabbing();
@@ -443,14 +816,23 @@ quint32 GenICamDevice::StopGrabbing()
 {
     if (!d->stream)
         return Ok;
+    // Closing the gate waits for a frame callback in progress: none runs afterwards.
+    d->gate->CloseFrames();
+    ArvStream *stream = d->stream;
+    d->stream = nullptr;
+    if (IsLost()) {
+        // Nothing is said to a device that does not answer; its stream ends in the background.
+        std::shared_ptr<Gate> gate = d->gate;
+        Reaper::Instance().Post([stream, gate] { g_object_unref(stream); });
+        return Ok;
+    }
     GError *error = nullptr;
     if (d->device)
         arv_device_execute_command(d->device, "AcquisitionStop", &error);
     if (error)
         g_error_free(error);
-    // Dropping the stream joins its thread: a frame callback in progress has returned afterwards.
-    g_object_unref(d->stream);
-    d->stream = nullptr;
+    g_object_unref(stream);
+    d->gate->stream.store(nullptr);
     return Ok;
 }
 

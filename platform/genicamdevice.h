@@ -63,23 +63,44 @@ public:
     using FrameCallback = std::function<void(const Frame &)>;
     using ExceptionCallback = std::function<void(unsigned message)>;
 
+    // What each status code means, for the log ("access denied: held by another program").
+    static QString ErrorText(quint32 code);
+    // "80000003 (access denied: held by another program)".
+    static QString DescribeError(quint32 code);
+    // The GenICam name of a pixel format ("Mono16"), or its number in hex when the layer knows none.
+    static QString PixelFormatName(quint32 pixelType);
+
     // Where Enumerate looks for GigE Vision devices: empty (default) = the library's broadcast discovery
     // on every interface; otherwise only these IPv4 addresses, each asked by one unicast discovery.
     static void SetProbeAddresses(const QStringList &addresses);
     static QStringList ProbeAddresses();
 
-    // The devices on the layers of `layerMask`, in the library's order.
+    // The devices on the layers of `layerMask`, in the library's order. Each probed address that does
+    // not answer is logged once (until it answers again). May run in any thread; calls are serialised.
+    // It waits for nothing on a device already found: a silent address costs it about 2 s.
     static QList<Info> Enumerate(int layerMask);
 
     // A handle for `info`; null when the record names no device.
     static std::unique_ptr<GenICamDevice> Create(const Info &info);
     ~GenICamDevice();
 
-    // Connects to the device (access mode 1: exclusive control).
+    // Connects to the device (access mode 1: exclusive control). From then on a GigE Vision device is
+    // watched: when it has not answered for the loss time (the heartbeat time-out asked for, 1000 ms
+    // unless set) or answers that nobody controls it, the exception callback gets MessageDeviceLost.
     quint32 Open(int accessMode);
-    // Stops grabbing and disconnects; no callback runs once it returns.
+    // Stops grabbing and disconnects; no callback runs once it returns. On a lost device this is
+    // Release: nothing is said to a device that does not answer.
     void Close();
+    // Drops the device without a word to it and returns at once: no callback runs once it returns, the
+    // library's threads end and its sockets close in the background.
+    void Release();
     bool IsOpen() const;
+    // The device stopped answering (or lost our control); every feature call then fails at once with
+    // ErrorNoAnswer instead of waiting out the library's retries.
+    bool IsLost() const;
+    // Until no released device is still being wound down, at most `timeoutMs`; true when none is. A
+    // reopen waits for it, so a late goodbye of the old connection cannot reach the device come back.
+    static bool WaitForReleases(int timeoutMs);
 
     quint32 GetInt(const char *name, qint64 *value, qint64 *min = nullptr, qint64 *max = nullptr);
     quint32 SetInt(const char *name, qint64 value);

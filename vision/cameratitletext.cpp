@@ -80,12 +80,15 @@ QString CameraTitleText::RunStatusHtml(int camera, int detectionState, int displ
                                                     Countdown(countdownSeconds)));
 }
 
-QString CameraTitleText::DetectReport(int framesLastSecond, quint32 ng, quint32 total)
+QString CameraTitleText::DetectReport(int framesLastSecond, quint32 ng, quint32 total, const QString &refusedFormat)
 {
     const QString white = Named(Qt::white);
     const QString cyan = Named(Qt::cyan);
     const QString blank = QStringLiteral(" ");
-    return ColoredText(white, Tr("帧率 ")) + ColoredText(cyan, QString::number(framesLastSecond)) + blank +
+    const QString refused = refusedFormat.isEmpty()
+                                ? QString()
+                                : ColoredText(QStringLiteral("#FF0000"), QStringLiteral("(%1)").arg(refusedFormat)) + blank;
+    return ColoredText(white, Tr("帧率 ")) + ColoredText(cyan, QString::number(framesLastSecond)) + blank + refused +
            ColoredText(white, Tr("NG数 ")) + ColoredText(cyan, QString::number(ng)) + blank +
            ColoredText(white, Tr("总数 ")) + ColoredText(cyan, QString::number(total)) + blank;
 }

@@ -29,8 +29,10 @@ public:
     // The run-status label's rich text.
     static QString RunStatusHtml(int camera, int detectionState, int displayState, bool temperatureAlarm,
                                  int ioMode, int position, double countdownSeconds);
-    // Frame rate, NG count and total count, captions white, numbers cyan.
-    static QString DetectReport(int framesLastSecond, quint32 ng, quint32 total);
+    // Frame rate, NG count and total count, captions white, numbers cyan. A camera whose frames are all
+    // refused shows their pixel format in red beside the rate.
+    static QString DetectReport(int framesLastSecond, quint32 ng, quint32 total,
+                                const QString &refusedFormat = QString());
     // The ROI title's template line: template `current` (0-based) of `total`, and the file time.
     static QString TemplateLine(int current, int total, const QString &fileTime);
 };

@@ -1,6 +1,7 @@
 // The once-a-second check of a camera view's camera: it notices a lost camera, writes the numbered loss
 // line of the operator log, tries to reconnect on every later tick and pushes the stored settings again
-// once the camera is back. The tick is called by the view's timer, or directly by tests.
+// once the camera is back. The tick is called by the view's timer, or directly by tests; the camera's
+// own loss notice gets the loss recorded at once.
 #pragma once
 
 #include <QString>
@@ -12,19 +13,30 @@ class CameraWatchdog
 {
 public:
     static constexpr int IntervalMs = 1000;
-    // Ticks in a row without a frame from a camera that still calls itself connected, after which
-    // it counts as lost: a frozen picture must not go on giving verdicts.
-    static constexpr int FrozenTicks = 3;
 
     // What happened in a tick.
     enum Outcome { Alive, Lost, StillLost, Reconnected };
 
-    // One check. `serialText` names the camera in the log lines, `log` appends one operator-log line.
-    Outcome Tick(CameraLink &link, const QString &serialText, const std::function<void(const QString &)> &log);
+    using Log = std::function<void(const QString &)>;
 
-    // Ticks in a row that saw no frame while the camera said it was connected.
-    int SilentTicks() const { return silentTicks_; }
+    // One check. `serialText` names the camera in the log lines, `log` appends one operator-log line.
+    // A camera that sends no frames but calls itself connected is not lost (a triggered camera waits,
+    // a camera whose frames are all refused is shown as such): only its own loss notice counts.
+    Outcome Tick(CameraLink &link, const QString &serialText, const Log &log);
+
+    // The camera said it is gone: the loss is recorded now, frames counted before it notwithstanding,
+    // and the first reconnect is asked for. Lost when it did so, Alive when the camera is there after all.
+    Outcome LossNoticed(CameraLink &link, const QString &serialText, const Log &log);
+
+    // The pixel format of the frames the camera delivers but cannot store, while it delivers only such
+    // frames; empty otherwise. Warned about once a run.
+    QString RefusedFormat() const { return refusedFormat_; }
 
 private:
-    int silentTicks_ = 0;
+    // Records the loss: releases the camera, one WARNING, the numbered operator-log line.
+    void RecordLoss(CameraLink &link, const QString &serialText, const Log &log);
+    Outcome TryReconnect(CameraLink &link, const QString &serialText, const Log &log, Outcome outcome);
+    void CheckRefused(CameraLink &link, const QString &serialText, bool framesArrived);
+
+    QString refusedFormat_;
 };

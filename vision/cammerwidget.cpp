@@ -116,6 +116,7 @@ CammerWidget::CammerWidget(QWidget *parent, int index, CameraInterface *cam, Cam
     watchdogTimer = new QTimer(this);
     connect(watchdogTimer, &QTimer::timeout, this, &CammerWidget::TimerFPS);
     watchdogTimer->start(CameraWatchdog::IntervalMs);
+    connect(camera, &CameraInterface::sigConnectionLost, this, &CammerWidget::SlotCameraLost, Qt::QueuedConnection);
     moveMode = 0;
     paramHalf = false;
 
@@ -468,6 +469,16 @@ void CammerWidget::TimerFPS()
 {
     const CameraWatchdog::Outcome outcome =
         watchdog.Tick(*this, QString::fromLatin1(serialText), [this](const QString &line) {
+            context_->InsertRecord(line);
+        });
+    if (outcome != CameraWatchdog::Alive)
+        update();
+}
+
+void CammerWidget::SlotCameraLost()
+{
+    const CameraWatchdog::Outcome outcome =
+        watchdog.LossNoticed(*this, QString::fromLatin1(serialText), [this](const QString &line) {
             context_->InsertRecord(line);
         });
     if (outcome != CameraWatchdog::Alive)

@@ -115,6 +115,8 @@ public slots:
     void CopyPara();
     void TimerShowAlarm();
     void TimerFPS();
+    // The camera's loss notice (queued from its library thread): the loss is recorded at once.
+    void SlotCameraLost();
     void SlotMinWH(int value);
     void SlotSensitivity(int value);
     void SlotArea(int value);

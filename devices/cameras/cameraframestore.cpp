@@ -84,8 +84,22 @@ void CameraFrameStore::CopyOutLocked(uchar *dst) const
         std::memcpy(dst, buffer_.data(), buffer_.size());
 }
 
+void CameraFrameStore::NoteRefused(const QString &format)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    refusedFormat_ = format;
+}
+
+QString CameraFrameStore::RefusedFormat()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return refusedFormat_;
+}
+
 void CameraFrameStore::MarkStoredLocked()
 {
+    if (!refusedFormat_.isNull())
+        refusedFormat_ = QString();
     counter_.fetch_add(1);
     newFrame_.store(true);
 }

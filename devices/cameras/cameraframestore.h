@@ -2,6 +2,7 @@
 // driver keeps its frame here so the locking, the new-frame flag and the frame counter exist once.
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 #include <atomic>
@@ -59,6 +60,11 @@ public:
     // Replaces the content without counting a frame or raising the flag (stored pictures).
     void ReplaceContent(const uchar *src, int bytes);
 
+    // A frame in `format` arrived and was refused (not stored); a stored frame forgets it.
+    void NoteRefused(const QString &format);
+    // The format of the frames refused since the last stored one; empty when none was refused.
+    QString RefusedFormat();
+
     // The frame mutex, for driver data that must change together with the frame (temperatures).
     std::mutex &Mutex() { return mutex_; }
 
@@ -87,6 +93,7 @@ private:
 
     std::mutex mutex_;
     std::vector<uchar> buffer_;           // guarded by mutex_
+    QString refusedFormat_;               // guarded by mutex_
     std::atomic<bool> colour_{false};
     std::atomic<bool> allocated_{false};
     std::atomic<bool> newFrame_{false};   // written under mutex_, read without it by the watchdogs

@@ -68,6 +68,14 @@ public:
     virtual int GetCameraKind() = 0;  // CAMERA_TYPE
     virtual bool IsConnected() = 0;
     virtual CameraInfo GetCameraInfo();
+    // The pixel format of the frames refused since the last stored one ("Mono16" in grey mode); empty
+    // while frames are stored, or for a driver that refuses none.
+    virtual QString RefusedFrameFormat() { return QString(); }
+
+signals:
+    // The library said the device is gone (any thread; receivers connect queued): the camera view's
+    // watchdog then records the loss at once instead of at its next tick.
+    void sigConnectionLost();
 
 protected:
     explicit CameraInterface(const CameraInfo &info = CameraInfo());

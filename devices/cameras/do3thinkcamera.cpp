@@ -244,8 +244,11 @@ int Do3thinkCamera::OnStream(Lib::Handle, int, void *context, Lib::FrameInfo *in
 
 int Do3thinkCamera::OnEvent(Lib::Handle, int event, void *context, int, void *)
 {
-    if (context && event == Lib::EventDisconnected)
-        static_cast<Do3thinkCamera *>(context)->connected_.store(false);
+    if (!context || event != Lib::EventDisconnected)
+        return 0;
+    auto *camera = static_cast<Do3thinkCamera *>(context);
+    if (camera->connected_.exchange(false))
+        emit camera->sigConnectionLost();
     return 0;
 }
 

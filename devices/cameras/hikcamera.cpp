@@ -2,8 +2,10 @@
 #include "devices/cameras/hikcamera.h"
 
 #include <QDebug>
+#include <QSet>
 
 #include <cstring>
+#include <mutex>
 
 #include "core/params/appsettings.h"
 #include "core/params/sysparam.h"
@@ -33,6 +35,45 @@ int ToSystemScale(double value, double min, double max, int divisor)
     return static_cast<int>(steps + (steps >= 0 ? 1e-6 : -1e-6));
 }
 
+// A reopen waits this long at most for the lost connection's background goodbye.
+constexpr int ReleaseWaitMs = 10000;
+
+// Devices the maker test passed over, each said once (discovery also runs in reconnect threads).
+std::mutex skippedMutex;
+QSet<QByteArray> skippedDevices;
+
+void NoteSkipped(const GenICamDevice::Info &device, const QString &why)
+{
+    const QByteArray key = device.serial + '@' + device.address;
+    {
+        std::lock_guard<std::mutex> lock(skippedMutex);
+        if (skippedDevices.contains(key))
+            return;
+        skippedDevices.insert(key);
+    }
+    qInfo().noquote() << QStringLiteral("camera discovery: device %1%2 skipped: %3")
+                             .arg(QString::fromLatin1(device.serial))
+                             .arg(device.address.isEmpty() ? QString() : QStringLiteral(" at ") + QString::fromLatin1(device.address))
+                             .arg(why);
+}
+
+QString MakerNotServed(const GenICamDevice::Info &device)
+{
+    return QStringLiteral("maker \"%1\" is not served (the name holds neither \"Hik\" nor \"GEV\")")
+        .arg(QString::fromLatin1(device.manufacturer));
+}
+
+}  // namespace
+
+struct HikCamera::ReconnectAttempt
+{
+    GenICamDevice::Info info;
+    std::unique_ptr<GenICamDevice> handle;
+    DeviceSetup setup;
+};
+
+namespace {
+
 void ApplyProbeAddresses()
 {
     const QString addresses = AppSettings::Value(QString::fromLatin1(HikCamera::AddressesKey), QString())
@@ -48,7 +89,12 @@ HikCamera::HikCamera(const CameraInfo &info)
 {
 }
 
-HikCamera::~HikCamera() { CloseCamera(); }
+HikCamera::~HikCamera()
+{
+    if (reconnectThread_.joinable())
+        reconnectThread_.join();
+    CloseCamera();
+}
 
 bool HikCamera::ServesMaker(const QByteArray &manufacturer)
 {
@@ -65,8 +111,14 @@ QList<CameraInfo> HikCamera::EnumerateDevices()
     const QList<GenICamDevice::Info> found =
         GenICamDevice::Enumerate(GenICamDevice::LayerGige | GenICamDevice::LayerUsb);
     for (const GenICamDevice::Info &device : found) {
-        if (!ServesMaker(device.manufacturer) || Table().size() >= MaxTableDevices)
+        if (!ServesMaker(device.manufacturer)) {
+            NoteSkipped(device, MakerNotServed(device));
             continue;
+        }
+        if (Table().size() >= MaxTableDevices) {
+            NoteSkipped(device, QStringLiteral("the device table holds %1 devices already").arg(MaxTableDevices));
+            continue;
+        }
         CameraInfo info;
         info.index = Table().size();
         info.interfaceId = InterfaceId;
@@ -89,62 +141,68 @@ CameraInterface *HikCamera::CreateInstance(CameraInfo info)
     return camera;
 }
 
-bool HikCamera::OpenHandle(const GenICamDevice::Info &info)
+std::unique_ptr<GenICamDevice> HikCamera::OpenDevice(const GenICamDevice::Info &info)
 {
-    handle_ = GenICamDevice::Create(info);
-    if (!handle_)
-        return false;
-    const quint32 code = handle_->Open(1);
+    std::unique_ptr<GenICamDevice> handle = GenICamDevice::Create(info);
+    if (!handle)
+        return nullptr;
+    const quint32 code = handle->Open(1);
     if (code != GenICamDevice::Ok) {
-        qInfo().noquote() << QStringLiteral("camera open error : %1").arg(code, 8, 16, QLatin1Char('0'));
-        handle_.reset();
-        return false;
+        qInfo().noquote() << QStringLiteral("camera open error : %1").arg(GenICamDevice::DescribeError(code));
+        return nullptr;
     }
-    return true;
+    return handle;
 }
 
-bool HikCamera::OpenCamera()
+void HikCamera::SetUpDevice(GenICamDevice &handle, DeviceSetup *setup)
 {
-    CloseCamera();
-    if (chosen_) {
-        if (!OpenHandle(*chosen_))
-            return false;
-    } else {
-        bool opened = false;
-        for (const GenICamDevice::Info &device : Table()) {
-            if (OpenHandle(device)) {
-                chosen_.reset(new GenICamDevice::Info(device));
-                serialText_ = QString::fromLatin1(device.serial);
-                opened = true;
-                break;
-            }
-        }
-        if (!opened)
-            return false;
-    }
+    handle.GetString("DeviceModelName", &setup->model);
+    handle.GetInt("Width", &setup->width);
+    handle.GetInt("Height", &setup->height);
+    handle.SetEnum("UserSetSelector", 0);
+    handle.Command("UserSetLoad");
+    handle.SetBool("SharpnessEnable", true);
+    handle.SetBool("GammaEnable", true);
+    handle.SetInt("GevHeartbeatTimeout", 1000);
+}
+
+void HikCamera::Install(std::unique_ptr<GenICamDevice> handle, const DeviceSetup &setup)
+{
+    handle_ = std::move(handle);
     handle_->RegisterFrameCallback([this](const GenICamDevice::Frame &frame) { OnFrame(frame); });
     handle_->RegisterExceptionCallback([this](unsigned message) { OnException(message); });
-
-    QByteArray model;
-    handle_->GetString("DeviceModelName", &model);
-    colourCapable_ = !model.endsWith('M');
-    qint64 width = frames_.Width();
-    qint64 height = frames_.Height();
-    handle_->GetInt("Width", &width);
-    handle_->GetInt("Height", &height);
-
-    handle_->SetEnum("UserSetSelector", 0);
-    handle_->Command("UserSetLoad");
-    handle_->SetBool("SharpnessEnable", true);
-    handle_->SetBool("GammaEnable", true);
-    handle_->SetInt("GevHeartbeatTimeout", 1000);
-
-    frames_.Allocate(static_cast<int>(width), static_cast<int>(height));
+    colourCapable_ = !setup.model.endsWith('M');
+    frames_.Allocate(static_cast<int>(setup.width), static_cast<int>(setup.height));
     {
         std::lock_guard<std::mutex> lock(frames_.Mutex());
         conversion_.assign(static_cast<size_t>(frames_.FrameBytes()), 0);
     }
     rejecting_ = false;
+}
+
+bool HikCamera::OpenCamera()
+{
+    CloseCamera();
+    std::unique_ptr<GenICamDevice> handle;
+    if (chosen_) {
+        handle = OpenDevice(*chosen_);
+    } else {
+        for (const GenICamDevice::Info &device : Table()) {
+            handle = OpenDevice(device);
+            if (handle) {
+                chosen_.reset(new GenICamDevice::Info(device));
+                serialText_ = QString::fromLatin1(device.serial);
+                break;
+            }
+        }
+    }
+    if (!handle)
+        return false;
+    DeviceSetup setup;
+    setup.width = frames_.Width();
+    setup.height = frames_.Height();
+    SetUpDevice(*handle, &setup);
+    Install(std::move(handle), setup);
     return true;
 }
 
@@ -152,7 +210,8 @@ void HikCamera::CloseCamera()
 {
     if (!handle_)
         return;
-    // Close joins the library threads: no callback touches the buffers after this.
+    // Close joins the library threads (a lost device is let go in the background): no callback
+    // touches the buffers after this.
     handle_->Close();
     handle_.reset();
 }
@@ -167,6 +226,15 @@ void HikCamera::StopGrabbing()
 
 void HikCamera::StopAndClose()
 {
+    if (!handle_)
+        return;
+    // A lost camera is let go without a word: every word to it would wait out the library's retries,
+    // and the screen and the machine cycle wait with the caller.
+    if (!connected_.load() || handle_->IsLost()) {
+        handle_->Release();
+        handle_.reset();
+        return;
+    }
     StopGrabbing();
     CloseCamera();
 }
@@ -174,20 +242,61 @@ void HikCamera::StopAndClose()
 bool HikCamera::Reconnect()
 {
     connected_.store(false);
-    ApplyProbeAddresses();
-    const QByteArray serial = serialText_.toLatin1();
-    const QList<GenICamDevice::Info> found =
-        GenICamDevice::Enumerate(GenICamDevice::LayerGige | GenICamDevice::LayerUsb);
-    for (const GenICamDevice::Info &device : found) {
-        if (!ServesMaker(device.manufacturer) || device.serial != serial)
-            continue;
-        chosen_.reset(new GenICamDevice::Info(device));
-        const bool opened = OpenCamera();
-        const bool started = StartGrabbing();
-        connected_.store(opened && started);
-        return connected_.load();
+    if (handle_ && handle_->IsLost()) {
+        handle_->Release();
+        handle_.reset();
     }
+    if (reconnected_) {
+        std::shared_ptr<ReconnectAttempt> attempt = std::move(reconnected_);
+        CloseCamera();
+        chosen_.reset(new GenICamDevice::Info(attempt->info));
+        Install(std::move(attempt->handle), attempt->setup);
+        const bool started = StartGrabbing();
+        connected_.store(started);
+        return started;
+    }
+    if (!reconnecting_.load())
+        StartReconnectAttempt();
     return false;
+}
+
+void HikCamera::StartReconnectAttempt()
+{
+    if (reconnectThread_.joinable())
+        reconnectThread_.join();  // the previous attempt has handed its result back already
+    ApplyProbeAddresses();
+    reconnecting_.store(true);
+    const QByteArray serial = serialText_.toLatin1();
+    reconnectThread_ = std::thread([this, serial] {
+        auto attempt = std::make_shared<ReconnectAttempt>();
+        if (!GenICamDevice::WaitForReleases(ReleaseWaitMs))
+            qWarning("camera %s: the lost connection is still being closed; reconnecting all the same",
+                     serial.constData());
+        const QList<GenICamDevice::Info> found =
+            GenICamDevice::Enumerate(GenICamDevice::LayerGige | GenICamDevice::LayerUsb);
+        for (const GenICamDevice::Info &device : found) {
+            if (!ServesMaker(device.manufacturer)) {
+                NoteSkipped(device, MakerNotServed(device));
+                continue;
+            }
+            if (device.serial != serial)
+                continue;
+            attempt->info = device;
+            attempt->handle = OpenDevice(device);
+            if (attempt->handle)
+                SetUpDevice(*attempt->handle, &attempt->setup);
+            break;
+        }
+        // Handed back queued: the GUI thread takes it at its next reconnect.
+        QMetaObject::invokeMethod(
+            this,
+            [this, attempt] {
+                if (attempt->handle)
+                    reconnected_ = attempt;
+                reconnecting_.store(false);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void HikCamera::SetExposure(int milliseconds)
@@ -300,7 +409,8 @@ void HikCamera::OnFrame(const GenICamDevice::Frame &frame)
             std::memcpy(buffer, frame.data, static_cast<size_t>(qMin(pixels, bytes)));
             return true;
         }
-        if (qint64(frame.width) * frame.height != pixels) {
+        // The shape, not only the pixel count: a 2W x H/2 frame would be stored as a scrambled W x H one.
+        if (frame.width != frames_.Width() || frame.height != frames_.Height()) {
             reason = "has another size than the frame";
             return false;
         }
@@ -328,15 +438,20 @@ void HikCamera::RejectFrame(const char *reason, const GenICamDevice::Frame &fram
     if (rejecting_)
         return;
     rejecting_ = true;
-    qWarning("camera %s: a frame of %dx%d, pixel type 0x%08x, %d bytes %s; it is not stored (and no more "
-             "such warnings until a frame is stored)",
-             qPrintable(serialText_), frame.width, frame.height, frame.pixelType, frame.length, reason);
+    const QString format = GenICamDevice::PixelFormatName(frame.pixelType);
+    frames_.NoteRefused(format);
+    qWarning("camera %s: a frame of %dx%d in %s (pixel type 0x%08x), %d bytes %s; it is not stored (and no "
+             "more such warnings until a frame is stored)",
+             qPrintable(serialText_), frame.width, frame.height, qPrintable(format), frame.pixelType, frame.length,
+             reason);
 }
 
 void HikCamera::OnException(unsigned message)
 {
     if (message != GenICamDevice::MessageDeviceLost)
         return;
-    connected_.store(false);
+    if (!connected_.exchange(false))
+        return;  // said once a loss
     qInfo().noquote() << QStringLiteral("camera %1 disconnect").arg(serialText_);
+    emit sigConnectionLost();
 }

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "devices/cameras/cameraframestore.h"
@@ -64,19 +65,39 @@ public:
     CameraInterface *CreateInstance(CameraInfo info) override;
     int GetCameraKind() override;
     bool IsConnected() override { return connected_.load(); }
+    QString RefusedFrameFormat() override { return frames_.RefusedFormat(); }
 
     bool IsColourCapable() const { return colourCapable_; }
     // Frames that arrived but could not be stored (unknown format, too short).
     quint32 RejectedFrames() const { return rejected_.load(); }
+
+    // A reconnect attempt (discovery and open) is running in the background.
+    bool Reconnecting() const { return reconnecting_.load(); }
 
     // The maker test: the transport layer's manufacturer name holds "Hik" or "GEV".
     static bool ServesMaker(const QByteArray &manufacturer);
     // The devices of the last enumeration that passed the maker test, shared by every instance.
     static const QList<GenICamDevice::Info> &DeviceTable();
 
+    // What the open learns of a device, read off the GUI thread on a reconnect.
+    struct DeviceSetup
+    {
+        QByteArray model;
+        qint64 width = 0;
+        qint64 height = 0;
+    };
+    struct ReconnectAttempt;
+
 private:
-    // Creates a handle for `info` and opens it exclusively; logs the failure code.
-    bool OpenHandle(const GenICamDevice::Info &info);
+    // Creates a handle for `info` and opens it exclusively; logs the failure code and its meaning.
+    static std::unique_ptr<GenICamDevice> OpenDevice(const GenICamDevice::Info &info);
+    // Reads the model and size and loads the user set: everything of the open that talks to the device.
+    static void SetUpDevice(GenICamDevice &handle, DeviceSetup *setup);
+    // Takes an opened, set-up handle: callbacks, colour capability, buffers. GUI thread.
+    void Install(std::unique_ptr<GenICamDevice> handle, const DeviceSetup &setup);
+    // Discovery and open of the serial text's device in a thread of its own; the result comes back to
+    // the GUI thread queued and is taken by the next Reconnect.
+    void StartReconnectAttempt();
     void OnFrame(const GenICamDevice::Frame &frame);
     void OnException(unsigned message);
     // Library thread: one WARNING per run of frames that cannot be stored.
@@ -91,4 +112,7 @@ private:
     std::vector<uchar> conversion_;  // packed RGB of a colour frame; under the frame mutex
     std::atomic<quint32> rejected_{0};
     bool rejecting_ = false;         // library thread only
+    std::thread reconnectThread_;
+    std::atomic<bool> reconnecting_{false};
+    std::shared_ptr<ReconnectAttempt> reconnected_;  // GUI thread: an opened device waiting to be taken
 };

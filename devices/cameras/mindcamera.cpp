@@ -327,8 +327,11 @@ void MindCamera::OnFrame(Lib::Handle, uint8_t *raw, Lib::FrameHead *head, void *
 
 void MindCamera::OnConnection(Lib::Handle, int status, void *context)
 {
-    if (context && (status == Lib::StatusLost || status == Lib::StatusBack))
-        static_cast<MindCamera *>(context)->connected_.store(status == Lib::StatusBack);
+    if (!context || (status != Lib::StatusLost && status != Lib::StatusBack))
+        return;
+    auto *camera = static_cast<MindCamera *>(context);
+    if (camera->connected_.exchange(status == Lib::StatusBack) && status == Lib::StatusLost)
+        emit camera->sigConnectionLost();
 }
 
 void MindCamera::StoreFrame(const uint8_t *raw, Lib::FrameHead *head)

@@ -50,6 +50,7 @@ public:
     CameraInterface *CreateInstance(CameraInfo info) override;
     int GetCameraKind() override { return kind_; }
     bool IsConnected() override;
+    QString RefusedFrameFormat() override { return refusedFormat; }
 
     // The library side: delivers one frame of `value` in every byte.
     void Deliver(int value = 0);
@@ -61,6 +62,7 @@ public:
     // Scripted answers.
     bool connected = true;       // what IsConnected says
     bool reconnectWorks = false; // what Reconnect does: connects again, or fails
+    QString refusedFormat;       // what RefusedFrameFormat says: frames arrive in it and are refused
     QVariant temperature;        // what GetTemperature puts into its result (left alone while invalid)
     QVariant lastRegions;        // what SetTemperatureRegions was given
 

@@ -1,14 +1,17 @@
 // Camera watchdog: a lost camera with its numbered operator-log lines, reconnect attempts on every tick
-// and the settings pushed again, a connected camera that stops delivering frames treated as lost, and
-// the cameras that may go without frames (simulated, triggered, not grabbing, closed). Then the same
-// through the camera view's timer slot.
+// and the settings pushed again, the camera's loss notice recorded at once, a connected camera without
+// frames never treated as lost, frames that are all refused shown once, and the cameras that may go
+// without frames (simulated, triggered, not grabbing, closed). Then the same through the camera view.
 #include <QtTest>
+
+#include <thread>
 
 #include "cameraviewglobals.h"
 #include "core/params/sysparam.h"
 #include "core/system/globals.h"
 #include "core/text/texttable.h"
 #include "devices/cameras/cameratype.h"
+#include "messagecapture.h"
 #include "recordingcamera.h"
 #include "testworkdir.h"
 #include "vision/cameralink.h"
@@ -120,29 +123,66 @@ private slots:
         QCOMPARE(b.log, QStringList{QStringLiteral("第1次丢失相机, REC-0001")});
     }
 
-    // A camera that calls itself connected but has stopped delivering is lost after FrozenTicks silent
-    // ticks in a row; a frame in between starts the count again.
-    void frozenCameraIsLost()
+    // A camera that calls itself connected but has stopped delivering is not lost, however long it
+    // stays silent: no loss line, no close, no reconnect.
+    void silentConnectedCameraIsNotLost()
     {
         Bench b;
-        for (int tick = 1; tick < CameraWatchdog::FrozenTicks; ++tick)
+        for (int tick = 0; tick < 10; ++tick)
             QCOMPARE(b.Tick(), CameraWatchdog::Alive);
+        QVERIFY(b.link.cameraAlive);
+        QVERIFY(b.log.isEmpty());
+        QVERIFY(!b.camera.calls.contains("StopAndClose"));
+        QVERIFY(!b.camera.calls.contains("Reconnect"));
+        QCOMPARE(b.link.framesLastSecond, 0);
+    }
+
+    // A camera whose frames are all refused: one WARNING naming the format and the format shown, no
+    // loss and no reconnect loop; a stored frame clears it, and a new run is warned about again.
+    void refusedFramesShownOnce()
+    {
+        Bench b;
+        MessageCapture messages;
+        b.camera.refusedFormat = QStringLiteral("Mono16");
+        for (int tick = 0; tick < 5; ++tick)
+            QCOMPARE(b.Tick(), CameraWatchdog::Alive);
+        QCOMPARE(b.watchdog.RefusedFormat(), QStringLiteral("Mono16"));
+        QStringList warnings = messages.texts(QtWarningMsg);
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY2(warnings.first().contains("Mono16"), qPrintable(warnings.first()));
+        QVERIFY(b.log.isEmpty());
+        QVERIFY(!b.camera.calls.contains("Reconnect"));
+
+        b.camera.refusedFormat.clear();
         b.camera.Deliver();
         QCOMPARE(b.Tick(), CameraWatchdog::Alive);
-        QCOMPARE(b.watchdog.SilentTicks(), 0);
-        for (int tick = 1; tick < CameraWatchdog::FrozenTicks; ++tick)
-            QCOMPARE(b.Tick(), CameraWatchdog::Alive);
-        QVERIFY(b.log.isEmpty());
+        QVERIFY(b.watchdog.RefusedFormat().isEmpty());
+        b.camera.refusedFormat = QStringLiteral("BayerGR8");
+        QCOMPARE(b.Tick(), CameraWatchdog::Alive);
+        QCOMPARE(b.watchdog.RefusedFormat(), QStringLiteral("BayerGR8"));
+        QCOMPARE(messages.texts(QtWarningMsg).size(), 2);
+    }
+
+    // The camera's loss notice records the loss at once, even right after frames were counted, and asks
+    // for the first reconnect; a notice from a camera that calls itself connected changes nothing.
+    void lossNoticeRecordsAtOnce()
+    {
+        Bench b;
+        b.camera.Deliver();
+        QCOMPARE(b.watchdog.LossNoticed(b.link, QStringLiteral("REC-0001"), nullptr), CameraWatchdog::Alive);
+        QVERIFY(!b.camera.calls.contains("StopAndClose"));
+        b.camera.connected = false;
         b.camera.calls.clear();
-        QCOMPARE(b.Tick(), CameraWatchdog::Lost);
+        QCOMPARE(b.watchdog.LossNoticed(b.link, QStringLiteral("REC-0001"),
+                                        [&b](const QString &line) { b.log << line; }),
+                 CameraWatchdog::Lost);
         QCOMPARE(b.camera.calls, (QStringList{"IsConnected", "StopAndClose", "Reconnect"}));
         QCOMPARE(b.log, QStringList{LossLine(1)});
-        QVERIFY(!b.link.cameraAlive);
-
-        b.camera.reconnectWorks = true;
-        QCOMPARE(b.Tick(), CameraWatchdog::Reconnected);
-        QCOMPARE(b.watchdog.SilentTicks(), 0);
-        QCOMPARE(b.Tick(), CameraWatchdog::Alive);  // the count starts afresh after the reconnect
+        // The tick that follows only tries to reconnect: the loss is not counted twice.
+        b.camera.calls.clear();
+        QCOMPARE(b.Tick(), CameraWatchdog::StillLost);
+        QCOMPARE(b.camera.calls, QStringList{"Reconnect"});
+        QCOMPARE(b.log.size(), 1);
     }
 
     // Cameras that may rightly go without frames: none of them is ever declared lost for it.
@@ -169,7 +209,7 @@ private slots:
         else if (state == "closed")
             b.link.CloseCamera();
         b.camera.calls.clear();
-        for (int tick = 0; tick < 3 * CameraWatchdog::FrozenTicks; ++tick)
+        for (int tick = 0; tick < 10; ++tick)
             QCOMPARE(b.Tick(), CameraWatchdog::Alive);
         QVERIFY(b.link.cameraAlive);
         QVERIFY(b.log.isEmpty());
@@ -209,6 +249,14 @@ private slots:
             QVERIFY(view.cameraAlive);
             QCOMPARE(log.last(), Reconnected);
             QVERIFY(camera.calls.contains("SetMirror 0 0"));
+            // The camera's loss notice, from its library thread, reaches the view queued.
+            camera.connected = false;
+            camera.reconnectWorks = false;
+            std::thread library([&camera] { emit camera.sigConnectionLost(); });
+            library.join();
+            QVERIFY(view.cameraAlive);
+            QTRY_COMPARE(log.last(), LossLine(2));
+            QVERIFY(!view.cameraAlive);
         }
     }
 };

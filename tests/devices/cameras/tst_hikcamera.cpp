@@ -10,6 +10,7 @@
 #include "core/params/sysparam.h"
 #include "core/params/sysparamslots.h"
 #include "core/text/texttable.h"
+#include "gigelossrun.h"
 #include "devices/cameras/hikcamera.h"
 #include "messagecapture.h"
 #include "platform/genicamdevice.h"
@@ -344,11 +345,15 @@ private slots:
         QTest::addColumn<bool>("colour");
         QTest::addColumn<quint32>("badRegister");
         QTest::addColumn<quint32>("badValue");
+        QTest::addColumn<quint32>("badHeight");  // 0: the height stays
         QTest::addColumn<QString>("reason");
         QTest::newRow("colour mode, Bayer GR is not converted")
-            << true << quint32(Sim::PixelFormatRegister) << 0x01080008u << "is not converted";
+            << true << quint32(Sim::PixelFormatRegister) << 0x01080008u << 0u << "is not converted";
         QTest::newRow("grey mode, a frame shorter than the frame")
-            << false << quint32(Sim::WidthRegister) << 32u << "shorter than the frame";
+            << false << quint32(Sim::WidthRegister) << 32u << 0u << "shorter than the frame";
+        // The same pixel count in another shape.
+        QTest::newRow("colour mode, a 128 x 24 frame for 64 x 48")
+            << true << quint32(Sim::WidthRegister) << 128u << 24u << "another size";
     }
 
     // Frames that cannot be stored leave the counter and the frame alone, with one WARNING a run.
@@ -357,6 +362,7 @@ private slots:
         QFETCH(bool, colour);
         QFETCH(quint32, badRegister);
         QFETCH(quint32, badValue);
+        QFETCH(quint32, badHeight);
         QFETCH(QString, reason);
         LoopbackSettings settings;
         Sim::Setup setup;
@@ -369,14 +375,19 @@ private slots:
         QByteArray frame;
         QVERIFY(NextFrame(*camera, frame));
         const quint32 good = sim.ReadRegister(badRegister);
+        const quint32 goodHeight = sim.ReadRegister(Sim::HeightRegister);
 
         MessageCapture log;
         for (int run = 0; run < 2; ++run) {
+            // Wider first: a frame too large for the stream's buffers is dropped by the library unseen.
             sim.WriteRegister(badRegister, badValue);
+            if (badHeight)
+                sim.WriteRegister(Sim::HeightRegister, badHeight);
             QTRY_VERIFY_WITH_TIMEOUT(camera->RejectedFrames() >= quint32(3 * run + 3), FrameWaitMs);
             camera->GetFrame(reinterpret_cast<uchar *>(frame.data()));  // the last good one
             QCOMPARE(FramesOver(*camera, 200), 0);
             QVERIFY(!camera->GetFrame(reinterpret_cast<uchar *>(frame.data())));
+            sim.WriteRegister(Sim::HeightRegister, goodHeight);
             sim.WriteRegister(badRegister, good);
             QVERIFY(NextFrame(*camera, frame));
         }
@@ -420,8 +431,8 @@ private slots:
         sim.Stop();
         MessageCapture log;
         QVERIFY(!camera->OpenCamera());
-        QCOMPARE(log.texts(), QStringList{QStringLiteral("camera open error : %1")
-                                              .arg(GenICamDevice::ErrorNoAnswer, 8, 16, QLatin1Char('0'))});
+        QCOMPARE(log.texts(), QStringList{QStringLiteral("camera open error : 80000004 (no answer: the device is "
+                                                         "gone or unreachable)")});
         QVERIFY(!camera->StartGrabbing());
     }
 
@@ -467,6 +478,54 @@ private slots:
         }
     }
 
+    // The camera dies under a running event loop: its loss line comes within seconds (about one on an
+    // idle machine, see bench_gigeframes), and neither the loss nor the return holds the event loop up.
+    void lossAndReturnWithoutStall()
+    {
+        LoopbackSettings settings;
+        const GigeLossFigures figures = RunGigeLoss(3000, 30000);
+        QVERIFY(figures.opened);
+        const QString said = QStringLiteral("loss after %1 ms, back after %2 ms, longest pause %3 ms, longest "
+                                            "watchdog call %4 ms")
+                                 .arg(figures.lossMs)
+                                 .arg(figures.reconnectMs)
+                                 .arg(figures.longestPauseMs)
+                                 .arg(figures.longestTickMs);
+        qInfo().noquote() << said;
+        QVERIFY2(figures.lossMs >= 0 && figures.lossMs < 6000, qPrintable(said));
+        QCOMPARE(figures.lossLines, 1);
+        QCOMPARE(figures.lossLine, QStringLiteral("The 1th Camera Lost, SIMGIGE0001"));
+        QVERIFY2(figures.reconnectMs >= 0, qPrintable(said));
+        // A call that waited on the dead camera took seconds; a loaded machine stays well below this.
+        QVERIFY2(figures.longestPauseMs < 1500, qPrintable(said));
+        QVERIFY2(figures.longestTickMs < 1500, qPrintable(said));
+    }
+
+    // Discovery names what it passes over: a device of another maker and an address that does not
+    // answer, each once however often discovery runs.
+    void discoveryNamesWhatItSkips()
+    {
+        LoopbackSettings settings;
+        Sim::Setup setup;
+        setup.maker = "Aravis";
+        setup.serial = "OTHERMAKER01";
+        Sim sim(setup);
+        QVERIFY(sim.Start());
+        MessageCapture log;
+        HikCamera prototype;
+        QVERIFY(prototype.EnumerateDevices().isEmpty());
+        QVERIFY(prototype.EnumerateDevices().isEmpty());
+        QStringList skipped = log.texts().filter(QStringLiteral("OTHERMAKER01"));
+        QCOMPARE(skipped.size(), 1);
+        QVERIFY2(skipped.first().contains(QStringLiteral("127.0.0.1")) && skipped.first().contains("Aravis"),
+                 qPrintable(skipped.first()));
+        sim.Stop();
+        QVERIFY(prototype.EnumerateDevices().isEmpty());
+        QVERIFY(prototype.EnumerateDevices().isEmpty());
+        const QStringList silent = log.texts().filter(QStringLiteral("no GigE Vision device answers at 127.0.0.1"));
+        QCOMPARE(silent.size(), 1);
+    }
+
     // The simulator stops: the loss notice clears the connected flag, the watchdog closes the camera,
     // reconnects fail while it is away, and once it is back the watchdog gets it by its serial number.
     void lossReachesTheWatchdogAndReconnects()
@@ -503,7 +562,9 @@ private slots:
         QCOMPARE(tick(), CameraWatchdog::StillLost);
 
         QVERIFY(sim.Start());
-        QCOMPARE(tick(), CameraWatchdog::Reconnected);
+        // Discovery and the open run in the background; a later tick takes the opened camera.
+        bool back = false;  // latched: the macro evaluates its condition once more at the end
+        QTRY_VERIFY_WITH_TIMEOUT(back || (back = tick() == CameraWatchdog::Reconnected), 30000);
         QVERIFY(camera->IsConnected());
         QCOMPARE(camera->GetSerialNumber(), QStringLiteral("SIMGIGE0001"));
         QByteArray frame;
