@@ -15,7 +15,7 @@
 #include "core/system/repeatlimiter.h"
 
 namespace {
-// glog's record prefix names this file and a line fixed per severity.
+// Messages without a caller (Qt's own, or a crash report) name this file and a line fixed per severity.
 const char *const RecordSource = "logmanager";
 constexpr int InfoLine = 1;
 constexpr int WarningLine = 2;
@@ -81,7 +81,7 @@ LogManager::LogManager(QObject *parent) : QObject(parent)
     google::InstallFailureWriter(&LogManager::FailureWriter);
 }
 
-void LogManager::MessageHandler(QtMsgType type, const QMessageLogContext &, const QString &text)
+void LogManager::MessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     google::LogSeverity severity = google::GLOG_INFO;
     int line = InfoLine;
@@ -114,11 +114,18 @@ void LogManager::MessageHandler(QtMsgType type, const QMessageLogContext &, cons
     }
     if (!decision.write)
         return;
+    // The caller's file and line tell a service engineer where a line came from; glog keeps the file's
+    // base name, and __FILE__ texts live as long as the process.
+    const char *source = RecordSource;
+    if (context.file && *context.file && context.line > 0) {
+        source = context.file;
+        line = context.line;
+    }
     if (decision.suppressed > 0)
-        google::LogMessage(RecordSource, line, severity).stream()
+        google::LogMessage(source, line, severity).stream()
             << decision.suppressed << " more identical lines of the last minute not written: "
             << text.toUtf8().constData();
-    google::LogMessage(RecordSource, line, severity).stream() << text.toUtf8().constData();
+    google::LogMessage(source, line, severity).stream() << text.toUtf8().constData();
     static std::atomic<unsigned> records{0};
     if (++records % PruneCheckRecords == 0)
         PruneDuringRun();

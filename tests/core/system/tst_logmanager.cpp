@@ -103,6 +103,8 @@ private slots:
     void routesMessagesIntoLogFiles()
     {
         TestWorkDir dir;
+        int infoLine = 0;
+        int warningLine = 0;
         MakeFile("vexa_net/workspace/LOG", "log_earlier.log", 60);
         for (int i = 0; i < 12; ++i)
             MakeFile("vexa_net/workspace/log_stdout", QString("out%1").arg(i), i);
@@ -110,7 +112,11 @@ private slots:
             LogManager manager;
             qDebug() << "debug line is dropped";
             qInfo() << "开模终 info line";
+            infoLine = __LINE__ - 1;
             qWarning() << "warning line";
+            warningLine = __LINE__ - 1;
+            // Qt's own messages and foreign libraries may come without a caller.
+            QMessageLogger(nullptr, 0, nullptr).warning("line without a caller");
             for (int i = 0; i < 50; ++i)
                 qWarning() << "flooded line";
             qInstallMessageHandler(nullptr);
@@ -119,7 +125,10 @@ private slots:
         const QStringList logs = QDir("vexa_net/workspace/LOG").entryList({"log*.log"}, QDir::Files);
         QVERIFY(!logs.isEmpty());
         const QString text = Content("vexa_net/workspace/LOG/" + logs.first());
-        QVERIFY2(text.contains("logmanager:1] 开模终 info line\n"), qPrintable(text));
+        // Each line names the file and line that wrote it.
+        QVERIFY2(text.contains(QString("tst_logmanager.cpp:%1] 开模终 info line\n").arg(infoLine)),
+                 qPrintable(text));
+        QVERIFY2(text.contains("logmanager:2] line without a caller\n"), qPrintable(text));
         QVERIFY(text.contains("warning line"));
         QVERIFY(!text.contains("debug line"));
         // A flood of one line within the minute is written once.
@@ -128,7 +137,8 @@ private slots:
         const QStringList warnings = QDir("vexa_net/workspace/LOG").entryList({"WARNING_*.log"}, QDir::Files);
         QCOMPARE(warnings.size(), 1);
         const QString warningText = Content("vexa_net/workspace/LOG/" + warnings.first());
-        QVERIFY2(warningText.contains("logmanager:2] warning line\n"), qPrintable(warningText));
+        QVERIFY2(warningText.contains(QString("tst_logmanager.cpp:%1] warning line\n").arg(warningLine)),
+                 qPrintable(warningText));
         QVERIFY(!warningText.contains("info line"));
         QCOMPARE(QDir("vexa_net/workspace/LOG").entryList({"glog_*.txt"}, QDir::Files).size(), 1);
     }
