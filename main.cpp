@@ -13,6 +13,8 @@
 #include "core/params/parametermanager.h"
 #include "core/params/sysparam.h"
 #include "core/plant/databaseflush.h"
+#include "core/plant/groupmoves.h"
+#include "core/plant/parametergroupswitch.h"
 #include "core/system/globals.h"
 #include "core/system/logmanager.h"
 #include "core/system/skinpictures.h"
@@ -58,6 +60,8 @@ int main(int argc, char *argv[])
     // The parameter load takes the IO lamp labels from the text table, so the table comes first.
     FillTextTable();
 
+    // A group switch or backup cut off part way is finished or undone before PARAM.db is read.
+    GroupMoves().RecoverAtStart(QString::fromLatin1(ParameterGroupSwitch::DefaultGroupsFolder));
     ParameterManager *parameters = ParameterManager::instance();
     parameters->Load();
     SysParamLive = parameters->LiveParam();

@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <cstdio>
 
 #include "core/params/sysparam.h"
 #include "core/params/sysparamslots.h"
@@ -14,6 +13,12 @@
 ParameterGroups::ParameterGroups(ParameterManager *params, const QString &groupsFolder)
     : groupsFolder_(groupsFolder), switch_(params, groupsFolder)
 {
+}
+
+void ParameterGroups::SetRenamer(GroupMoves::Renamer rename)
+{
+    moves_ = GroupMoves(rename);
+    switch_.SetRenamer(std::move(rename));
 }
 
 void ParameterGroups::SetFileCopier(FolderCopy::FileCopier copier)
@@ -29,7 +34,23 @@ bool ParameterGroups::ValidName(const QString &name)
     if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.contains(QLatin1String("..")))
         return false;
     // A hidden name would be a staging folder, never listed.
-    return !name.startsWith(QLatin1Char('.')) && !name.contains(QChar(0));
+    if (name.startsWith(QLatin1Char('.')) || name.trimmed().isEmpty())
+        return false;
+    // A group is a folder shown in a list and named in the operator log: no control characters (line
+    // ends, tabs), nothing that is not whole UTF-8 (a replacement character marks bytes that were not, a
+    // lone surrogate half cannot be written as a file name).
+    for (int i = 0; i < name.size(); ++i) {
+        const QChar c = name.at(i);
+        if (c.category() == QChar::Other_Control || c == QChar::ReplacementCharacter || c.isNonCharacter())
+            return false;
+        if (c.isHighSurrogate() && i + 1 < name.size() && name.at(i + 1).isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (c.isSurrogate())
+            return false;
+    }
+    return true;
 }
 
 bool ParameterGroups::MakeFolder() const { return QDir().mkpath(groupsFolder_); }
@@ -63,29 +84,30 @@ ParameterGroups::Outcome ParameterGroups::Backup(const QString &name, SysParam *
         return Outcome::CopyFailed;
     }
 
-    // The old group goes aside first and is removed only once the new one stands in its place.
-    const QString target = groups.absoluteFilePath(name);
-    QString aside;
-    if (QFileInfo::exists(target)) {
-        aside = staging.path() + QStringLiteral("-replaced");
-        if (!QDir().rename(target, aside)) {
-            qWarning().noquote() << "cannot move the old group" << target << "aside";
-            return Outcome::CopyFailed;
-        }
-    }
-    if (!QDir().rename(staging.path(), target)) {
-        qWarning().noquote() << "cannot move the backup into" << target;
-        if (!aside.isEmpty())
-            QDir().rename(aside, target);
-        return Outcome::CopyFailed;
-    }
+    // The old group goes aside first and is removed only once the new one stands in its place; the two
+    // renames are recorded, so a cut between them is finished at the next start.
     staging.setAutoRemove(false);
-    if (!aside.isEmpty() && !QDir(aside).removeRecursively())
-        qWarning().noquote() << "cannot remove the replaced group" << aside;
-
-    live->slot[Slot::GroupIndex] = Names().indexOf(name);
-    SysParam::SaveGroupIndex(live);
-    return Outcome::Done;
+    const QString target = groups.absoluteFilePath(name);
+    const QString aside = staging.path() + QStringLiteral("-replaced");
+    GroupMoves::Change change;
+    change.fromIndex = live->slot[Slot::GroupIndex];
+    change.group = name;
+    change.groupsFolder = groupsFolder_;
+    if (GroupMoves::Present(target))
+        change.moves.append({target, aside});
+    change.moves.append({staging.path(), target});
+    change.leftovers = QStringList{staging.path(), aside};
+    switch (moves_.Run(change, live)) {
+    case GroupMoves::Result::Done:
+    case GroupMoves::Result::None:
+        return Outcome::Done;
+    case GroupMoves::Result::Undone:
+        qWarning().noquote() << "cannot move the backup into" << target;
+        return Outcome::CopyFailed;
+    case GroupMoves::Result::Stuck:
+        break;
+    }
+    return Outcome::CopyFailed;
 }
 
 ParameterGroups::Outcome ParameterGroups::Delete(const QString &name, SysParam *live)

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/plant/groupmoves.h"
 #include "core/plant/parametergroupswitch.h"
 #include "settings/foldercopy.h"
 
@@ -26,7 +27,8 @@ public:
     explicit ParameterGroups(ParameterManager *params,
                              const QString &groupsFolder = QString::fromLatin1(ParameterGroupSwitch::DefaultGroupsFolder));
 
-    // A name the operator may give a group: not empty, no "/", "\" or "..", not "." and no leading "-".
+    // A name the operator may give a group: not empty nor only blanks, no "/", "\" or "..", not "." and
+    // no leading "-" or ".", no control characters and nothing that is not whole UTF-8.
     static bool ValidName(const QString &name);
 
     // The groups in list order (the order of the Modbus group switch).
@@ -45,9 +47,12 @@ public:
     ParameterGroupSwitch::Outcome Restore(const QString &name, SysParam *live, int cameraCount, int detectCount);
 
     void SetFileCopier(FolderCopy::FileCopier copier);
+    // Replaces the renames that put a backup or a restored group in place (tests).
+    void SetRenamer(GroupMoves::Renamer rename);
 
 private:
     QString groupsFolder_;
     ParameterGroupSwitch switch_;
     FolderCopy copy_;
+    GroupMoves moves_;
 };

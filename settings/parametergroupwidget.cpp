@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "core/params/parametermanager.h"
+#include "core/params/sysparam.h"
 #include "core/system/globals.h"
 #include "settings/settingshost.h"
 #include "widgets/colorbutton.h"
@@ -63,7 +64,7 @@ void ParameterGroupWidget::ParaGroupUpdateList()
 void ParameterGroupWidget::SlotParaGroupBackup()
 {
     const QString name = name_->text();
-    if (name.isEmpty()) {
+    if (name.trimmed().isEmpty()) {
         Warn(TextRow(282));
         return;
     }
@@ -82,9 +83,18 @@ void ParameterGroupWidget::SlotParaGroupBackup()
         ParaGroupUpdateList();
         return;
     }
+    FollowGroupIndex();
     ParaGroupUpdateList();
     const QSignalBlocker block(list_);
     list_->setCurrentIndex(list_->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive));
+}
+
+void ParameterGroupWidget::FollowGroupIndex()
+{
+    // The group index is no setting of the screens: the working record the dialog compares with the live
+    // one keeps the live index, so a group operation never reads as a change to save.
+    if (SysParamEdit && SysParamLive)
+        SysParamEdit->slot[Slot::GroupIndex] = SysParamLive->slot[Slot::GroupIndex];
 }
 
 void ParameterGroupWidget::SlotParaGroupDelete()
@@ -96,6 +106,7 @@ void ParameterGroupWidget::SlotParaGroupDelete()
         return;
     if (groups_.Delete(name, SysParamLive) != ParameterGroups::Outcome::Done)
         Warn(tr("参数组删除失败！"));
+    FollowGroupIndex();
     ParaGroupUpdateList();
 }
 

@@ -32,6 +32,7 @@ public slots:
 private:
     bool Ask(const QString &text);
     void Warn(const QString &text);
+    void FollowGroupIndex();
 
     ParameterGroups groups_;
     QComboBox *list_;

@@ -5,6 +5,12 @@
 <context>
     <name>MoJuWizard</name>
     <message>
+        <source>参数数据库已损坏，已移至%1。
+已恢复其中可读取的参数，请检查设置。</source>
+        <translation>The parameter database was damaged and moved to %1.
+The parameters that could be read were recovered; please check the settings.</translation>
+    </message>
+    <message>
         <source>系统正在初始化，请稍后......</source>
         <translation>The system is initializing, please wait......</translation>
     </message>
@@ -1303,6 +1309,10 @@ the update is installed at the next start</translation>
     <message>
         <source>参数组%1无法复制，未切换</source>
         <translation>Parameter group %1 could not be copied, not switched</translation>
+    </message>
+    <message>
+        <source>参数组%1无法换入，未切换</source>
+        <translation>Parameter group %1 could not be moved in, not switched</translation>
     </message>
     <message>
         <source>参数组%1仅部分恢复，未重启</source>

@@ -82,6 +82,10 @@ bool ModbusCommands::SwitchGroup(const QString &peer)
                 peer);
         return false;
     case ParameterGroupSwitch::Outcome::SwapFailed:
+        Refused(Text(QT_TRANSLATE_NOOP("ModbusCommands", "参数组%1无法换入，未切换")).arg(parts_.groups->GroupName()),
+                peer);
+        return false;
+    case ParameterGroupSwitch::Outcome::SwapStuck:
         Refused(Text(QT_TRANSLATE_NOOP("ModbusCommands", "参数组%1仅部分恢复，未重启")).arg(parts_.groups->GroupName()),
                 peer);
         return false;

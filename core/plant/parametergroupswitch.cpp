@@ -1,4 +1,4 @@
-// Parameter-group restore by staging copy and rename, with the group list shared by every caller.
+// Parameter-group restore by staging copy and recorded renames, with the group list shared by every caller.
 #include "core/plant/parametergroupswitch.h"
 
 #include <QDebug>
@@ -6,30 +6,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 #include "core/params/parametermanager.h"
 #include "core/params/sysparam.h"
 #include "core/plant/databaseflush.h"
+#include "core/plant/groupmoves.h"
 #include "platform/osactions.h"
 
 namespace {
 constexpr int CopyPauseMs = 300;
 constexpr QDir::Filters EveryEntry = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
 
-// Replaces `to` by `from` in one step where the platform allows it.
-bool RenameOver(const QString &from, const QString &to)
-{
-    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
-        return true;
-    const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-    if (QFileInfo::exists(to) && !QFileInfo(to).isDir() && QFile::remove(to) && QFile::rename(from, to))
-        return true;
-    qWarning().noquote() << "cannot move" << from << "to" << to << ":" << reason;
-    return false;
-}
 }  // namespace
 
 ParameterGroupSwitch::ParameterGroupSwitch(ParameterManager *params, const QString &groupsFolder)
@@ -68,58 +55,6 @@ bool ParameterGroupSwitch::CopyTree(const QString &from, const QString &to) cons
     return true;
 }
 
-bool ParameterGroupSwitch::MoveInto(const QString &from, const QString &to) const
-{
-    const QFileInfoList entries = QDir(from).entryInfoList(EveryEntry, QDir::Name);
-    for (const QFileInfo &entry : entries) {
-        const QString target = to + QLatin1Char('/') + entry.fileName();
-        if (entry.isDir()) {
-            // Folders of the group merge into the working ones; only the template folders in use are
-            // replaced whole (SwapIn).
-            const QFileInfo existing(target);
-            if (existing.exists() && !existing.isDir() && !QFile::remove(target)) {
-                qWarning().noquote() << "cannot replace" << target << "by a folder";
-                return false;
-            }
-            if (!QDir().mkpath(target)) {
-                qWarning().noquote() << "cannot make" << target;
-                return false;
-            }
-            if (!MoveInto(entry.filePath(), target))
-                return false;
-        } else if (!RenameOver(entry.filePath(), target)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool ParameterGroupSwitch::SwapIn(const QString &staging, int cameraCount, int detectCount) const
-{
-    QTemporaryDir replaced(QDir::current().absoluteFilePath(QStringLiteral(".paraGroup-replaced-XXXXXX")));
-    if (!replaced.isValid()) {
-        qWarning().noquote() << "cannot make a folder for the replaced templates:" << replaced.errorString();
-        return false;
-    }
-    for (int c = 0; c < cameraCount; ++c) {
-        for (int p = 0; p < detectCount; ++p) {
-            const QString name = TemplateFolder(c, p);
-            const QString current = QDir::current().absoluteFilePath(name);
-            const QString staged = staging + QLatin1Char('/') + name;
-            const QString aside = replaced.filePath(name);
-            const bool hadCurrent = QFileInfo::exists(current);
-            if (hadCurrent && !RenameOver(current, aside))
-                return false;
-            if (QFileInfo(staged).isDir() && !RenameOver(staged, current)) {
-                if (hadCurrent)
-                    RenameOver(aside, current);
-                return false;
-            }
-        }
-    }
-    return MoveInto(staging, QDir::currentPath());
-}
-
 void ParameterGroupSwitch::ReopenParams() const { ReopenDatabases(params_, nullptr); }
 
 ParameterGroupSwitch::Outcome ParameterGroupSwitch::Restore(int index, SysParam *live, int cameraCount,
@@ -153,13 +88,52 @@ ParameterGroupSwitch::Outcome ParameterGroupSwitch::Restore(int index, SysParam 
         return Outcome::CopyFailed;
     }
     OsActions::instance()->Sleep(CopyPauseMs);
-    if (!SwapIn(staging.path(), cameraCount, detectCount)) {
-        qWarning().noquote() << "parameter group" << groupName_ << "only partly restored";
+
+    // What the group replaces goes aside, to be removed once the group is in place, or moved back.
+    QTemporaryDir replaced(QDir::current().absoluteFilePath(QStringLiteral(".paraGroup-replaced-XXXXXX")));
+    if (!replaced.isValid()) {
+        qWarning().noquote() << "cannot make a folder for the replaced files:" << replaced.errorString();
+        ReopenParams();
+        return Outcome::CopyFailed;
+    }
+    // From here on the record of the change owns both folders; a cut leaves them to the next start.
+    staging.setAutoRemove(false);
+    replaced.setAutoRemove(false);
+    const QString stagingPath = QDir::current().relativeFilePath(staging.path());
+    const QString asidePath = QDir::current().relativeFilePath(replaced.path());
+
+    GroupMoves::Change change;
+    change.fromIndex = live->slot[Slot::GroupIndex];
+    change.group = groupName_;
+    change.groupsFolder = groupsFolder_;
+    change.leftovers = QStringList{stagingPath, asidePath};
+    // The template folders in use are replaced whole (removed when the group has none); everything else
+    // of the group is merged in, file by file.
+    QStringList inUse;
+    for (int c = 0; c < cameraCount; ++c) {
+        for (int p = 0; p < detectCount; ++p) {
+            const QString name = TemplateFolder(c, p);
+            inUse << name;
+            if (GroupMoves::Present(name))
+                change.moves.append({name, asidePath + QLatin1Char('/') + name});
+            if (QFileInfo(stagingPath + QLatin1Char('/') + name).isDir())
+                change.moves.append({stagingPath + QLatin1Char('/') + name, name});
+        }
+    }
+    GroupMoves::PlanMerge(&change, stagingPath, QStringLiteral("."), asidePath, inUse);
+
+    switch (moves_.Run(change, live)) {
+    case GroupMoves::Result::Done:
+    case GroupMoves::Result::None:
+        return Outcome::Restored;
+    case GroupMoves::Result::Undone:
+        qWarning().noquote() << "parameter group" << groupName_ << "not restored: it could not be moved in";
         ReopenParams();
         return Outcome::SwapFailed;
+    case GroupMoves::Result::Stuck:
+        break;
     }
-
-    live->slot[Slot::GroupIndex] = index;
-    SysParam::SaveGroupIndex(live);
-    return Outcome::Restored;
+    qCritical().noquote() << "parameter group" << groupName_ << "only partly restored";
+    ReopenParams();
+    return Outcome::SwapStuck;
 }

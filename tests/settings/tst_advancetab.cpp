@@ -72,6 +72,57 @@ private slots:
         QCOMPARE(tab->groupCombo()->count(), 1);
     }
 
+    void secondBackupFindsNothingToSave()
+    {
+        TestWorkDir dir;
+        FakeSettingsHost host;
+        dir.writeFile("PARAM.db", "params");
+        QVERIFY(QDir().mkpath("paraGroup/Zeta"));
+        SystemParamDialog dialog;
+        AdvanceParamWidget *tab = dialog.advanceTab();
+        tab->groupNameField()->setText("mould A");
+        {
+            ModalAnswer answer(ModalAnswer::Confirm);
+            tab->groupControls()->SlotParaGroupBackup();
+            QCOMPARE(answer.texts(), QStringList{TextRow(283)});
+        }
+        QCOMPARE(live_.slot[Slot::GroupIndex], 1);  // after "Zeta"
+        // Nothing was edited: the second backup only asks to back up and to overwrite.
+        ModalAnswer answer(ModalAnswer::Confirm);
+        answer.Then(ModalAnswer::Confirm);
+        tab->groupControls()->SlotParaGroupBackup();
+        QCOMPARE(answer.texts(), (QStringList{TextRow(283), TextRow(284)}));
+        QVERIFY(!answer.unexpectedBox());
+        QCOMPARE(host.records, QStringList());
+        QVERIFY(!host.calls.contains("save"));
+        QCOMPARE(live_.slot[Slot::GroupIndex], 1);
+    }
+
+    void refusedGroupNamesAreTold_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("only blanks") << "   " << TextRow(282);
+        QTest::newRow("line end") << "mould\nA" << "参数组名称无效，请重新输入！";
+        QTest::newRow("tab") << "mould\tA" << "参数组名称无效，请重新输入！";
+        QTest::newRow("not UTF-8") << QString::fromUtf8("mould\xff") << "参数组名称无效，请重新输入！";
+    }
+    void refusedGroupNamesAreTold()
+    {
+        QFETCH(QString, name);
+        TestWorkDir dir;
+        FakeSettingsHost host;
+        dir.writeFile("PARAM.db", "params");
+        SystemParamDialog dialog;
+        AdvanceParamWidget *tab = dialog.advanceTab();
+        tab->groupNameField()->setText(name);
+        ModalAnswer answer(ModalAnswer::Confirm);
+        tab->groupControls()->SlotParaGroupBackup();
+        QTEST(answer.texts().value(0), "text");
+        QCOMPARE(answer.answered(), 1);
+        QCOMPARE(QDir("paraGroup").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    }
+
     void updateAndFactoryNeedTheServiceLevel()
     {
         TestWorkDir dir;

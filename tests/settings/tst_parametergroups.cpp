@@ -5,6 +5,7 @@
 
 #include "core/params/parametermanager.h"
 #include "core/params/sysparamslots.h"
+#include "core/plant/groupmoves.h"
 #include "fakeosactions.h"
 #include "grouptree.h"
 #include "settings/parametergroups.h"
@@ -18,6 +19,22 @@ QByteArray ReadFile(const QString &name)
 }
 
 QStringList Leftovers() { return QDir("paraGroup").entryList({".*"}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot); }
+
+// The process dying right after rename `cutAfter` of a backup was made (before the first one for 0).
+struct Cut {
+};
+GroupMoves::Renamer CutAfter(int cutAfter)
+{
+    auto calls = std::make_shared<int>(0);
+    return [calls, cutAfter](const QString &from, const QString &to) {
+        if (cutAfter == 0)
+            throw Cut();
+        const bool made = QDir().rename(from, to);
+        if (++*calls == cutAfter)
+            throw Cut();
+        return made;
+    };
+}
 }  // namespace
 
 class TestParameterGroups : public QObject
@@ -62,6 +79,16 @@ private slots:
         QTest::newRow("the folder itself") << "." << false;
         QTest::newRow("option-like") << "-rf" << false;
         QTest::newRow("hidden") << ".backup-x" << false;
+        QTest::newRow("blanks inside and around") << " mould 7 " << true;
+        QTest::newRow("only blanks") << "   " << false;
+        QTest::newRow("only an ideographic space") << QString(QChar(0x3000)) << false;
+        QTest::newRow("line end") << "mould\n7" << false;
+        QTest::newRow("tab") << "mould\t7" << false;
+        QTest::newRow("carriage return at the end") << "mould 7\r" << false;
+        QTest::newRow("delete character") << "mould\x7f" << false;
+        QTest::newRow("bytes that are not UTF-8") << QString::fromUtf8("mould\xff\xfe") << false;
+        QTest::newRow("lone surrogate half") << QString("mould") + QChar(0xD800) << false;
+        QTest::newRow("character beyond the basic plane") << QString::fromUtf8("mould \xF0\x9F\x94\xA7") << true;
     }
     void names()
     {
@@ -166,6 +193,35 @@ private slots:
         QCOMPARE(GroupTree::ParamOwner("PARAM.db"), QString("alpha"));
         QCOMPARE(ReadFile("cammer11/template0.bmp"), QByteArray("alpha 11"));
         QCOMPARE(live()->slot[Slot::GroupIndex], int(GroupTree::Alpha));
+    }
+    void backupCutAtAnyRenameIsFinishedAtStart_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("cutAfter");
+        QTest::addColumn<int>("index");
+        QTest::newRow("over alpha, cut before the old group goes aside") << "alpha" << 0 << int(GroupTree::Alpha);
+        QTest::newRow("over alpha, cut with the old group aside") << "alpha" << 1 << int(GroupTree::Alpha);
+        QTest::newRow("over alpha, cut with the new group in place") << "alpha" << 2 << int(GroupTree::Alpha);
+        QTest::newRow("new name, cut before it is moved in") << "Aone" << 0 << 0;
+        QTest::newRow("new name, cut once it is in place") << "Aone" << 1 << 0;
+    }
+    void backupCutAtAnyRenameIsFinishedAtStart()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, cutAfter);
+        QFETCH(int, index);
+        ParameterGroups groups(params_.get());
+        groups.SetRenamer(CutAfter(cutAfter));
+        QVERIFY_EXCEPTION_THROWN(groups.Backup(name, live(), 2, 2), Cut);
+        params_.reset();
+
+        QCOMPARE(GroupMoves().RecoverAtStart("./paraGroup"), GroupMoves::Result::Done);
+        QCOMPARE(GroupTree::ParamOwner("paraGroup/" + name + "/PARAM.db"), QString("working"));
+        QCOMPARE(ReadFile("paraGroup/" + name + "/cammer11/template0.bmp"), QByteArray("old cammer11"));
+        QVERIFY(!QFileInfo::exists("paraGroup/" + name + "/cammer31"));
+        QCOMPARE(ReadFile("sysadd.txt"), QByteArray::number(index) + "\n");
+        QCOMPARE(Leftovers(), QStringList());
+        QVERIFY(!QFile::exists(GroupMoves::StateFile));
     }
 };
 

@@ -1,11 +1,13 @@
 // Restoring a parameter group on a temporary tree: the list order, a good restore (templates in use
 // replaced, others kept, PARAM.db replaced, index stored), an unknown index and a failing copy that leave
-// everything as it was, with PARAM.db open again.
+// everything as it was, with PARAM.db open again; a restore cut off at every rename, or failing at one,
+// that the next start finishes or takes back, and the staging folders the next start removes.
 #include <QtTest>
 
 #include <QSqlDatabase>
 
 #include "core/params/parametermanager.h"
+#include "core/plant/groupmoves.h"
 #include "core/plant/parametergroupswitch.h"
 #include "core/system/globals.h"
 #include "fakeosactions.h"
@@ -22,6 +24,54 @@ QByteArray ReadFile(const QString &name)
 }
 
 QStringList Leftovers() { return QDir().entryList({".paraGroup-*"}, QDir::AllEntries | QDir::Hidden); }
+
+// The process dying in the middle of a switch.
+struct Cut {
+};
+
+// rename(2) on a disk that refuses rename `failAt` (counted from 1) and a process that dies right after
+// rename `cutAfter` was made (before the first one for 0); -1 for neither.
+struct Disk {
+    int failAt = -1;
+    int cutAfter = -1;
+    int calls = 0;
+    bool cut = false;
+
+    GroupMoves::Renamer Renamer()
+    {
+        return [this](const QString &from, const QString &to) {
+            ++calls;
+            if (cutAfter == 0 || (cutAfter > 0 && calls > cutAfter)) {
+                cut = true;
+                throw Cut();
+            }
+            if (calls == failAt)
+                return false;
+            const bool made = QDir().rename(from, to);
+            if (calls == cutAfter) {
+                cut = true;
+                throw Cut();
+            }
+            return made;
+        };
+    }
+};
+
+// The working tree after an uninterrupted restore of `group` from a fresh tree.
+QMap<QString, QString> RestoredTree(int group)
+{
+    TestWorkDir dir;
+    FakeOsActions os;
+    if (!GroupTree::Lay())
+        return {};
+    ParameterManager params;
+    params.Open();
+    params.LiveParam()->slot[Slot::GroupIndex] = GroupTree::Beta;
+    ParameterGroupSwitch groups(&params);
+    if (groups.Restore(group, params.LiveParam(), 2, 2) != ParameterGroupSwitch::Outcome::Restored)
+        return {};
+    return GroupTree::Working();
+}
 }  // namespace
 
 class TestParameterGroupSwitch : public QObject
@@ -30,8 +80,24 @@ class TestParameterGroupSwitch : public QObject
     std::unique_ptr<TestWorkDir> dir_;
     std::unique_ptr<FakeOsActions> os_;
     std::unique_ptr<ParameterManager> params_;
+    QMap<int, QMap<QString, QString>> restored_;
+
+    // The next start: the store is gone with the process, the recovery runs before PARAM.db is read.
+    GroupMoves::Result Restart(GroupMoves::Renamer rename = GroupMoves::Renamer())
+    {
+        params_.reset();
+        return GroupMoves(std::move(rename)).RecoverAtStart("./paraGroup");
+    }
 
 private slots:
+    void initTestCase()
+    {
+        restored_[GroupTree::Alpha] = RestoredTree(GroupTree::Alpha);
+        restored_[GroupTree::Zeta] = RestoredTree(GroupTree::Zeta);
+        QVERIFY(restored_[GroupTree::Alpha].contains("cammer31/template0.bmp"));
+        QCOMPARE(restored_[GroupTree::Zeta].value("sysadd.txt"), QString("0\n"));
+    }
+
     void init()
     {
         dir_.reset(new TestWorkDir);
@@ -39,7 +105,7 @@ private slots:
         QVERIFY(GroupTree::Lay());
         params_.reset(new ParameterManager);
         QVERIFY(params_->Open());
-        params_->LiveParam()->slot[Slot::GroupIndex] = 2;
+        params_->LiveParam()->slot[Slot::GroupIndex] = GroupTree::Beta;
         QVERIFY(ParamOpen());
     }
     void cleanup()
@@ -146,6 +212,102 @@ private slots:
                  ParameterGroupSwitch::Outcome::CopyFailed);
         QCOMPARE(GroupTree::Working(), before);
         QVERIFY(ParamOpen());
+    }
+    void cutAtAnyRenameStartsAsTheWholeGroup_data()
+    {
+        QTest::addColumn<int>("group");
+        QTest::addColumn<int>("cutAfter");
+        // alpha: four template folders in use aside and in, cammer31 in, PARAM.db aside and in.
+        for (int n = 0; n <= 11; ++n)
+            QTest::addRow("alpha, cut after rename %d", n) << int(GroupTree::Alpha) << n;
+        // Zeta holds no templates: the four in use go aside, PARAM.db aside and in.
+        for (int n = 0; n <= 6; ++n)
+            QTest::addRow("Zeta, cut after rename %d", n) << int(GroupTree::Zeta) << n;
+    }
+    void cutAtAnyRenameStartsAsTheWholeGroup()
+    {
+        QFETCH(int, group);
+        QFETCH(int, cutAfter);
+        Disk disk;
+        disk.cutAfter = cutAfter;
+        ParameterGroupSwitch groups(params_.get());
+        groups.SetRenamer(disk.Renamer());
+        try {
+            groups.Restore(group, params_->LiveParam(), 2, 2);
+        } catch (const Cut &) {
+        }
+        QVERIFY2(disk.cut, "the switch made fewer renames than the row cuts after");
+        QVERIFY(QFile::exists(GroupMoves::StateFile));
+
+        QCOMPARE(Restart(), GroupMoves::Result::Done);
+        QCOMPARE(GroupTree::Working(), restored_.value(group));
+        QCOMPARE(Leftovers(), QStringList());
+    }
+
+    void failingRenameTakesEverythingBack_data()
+    {
+        QTest::addColumn<int>("failAt");
+        QTest::addColumn<bool>("cutWhileTakingBack");
+        for (int n = 1; n <= 11; ++n)
+            QTest::addRow("rename %d fails", n) << n << false;
+        for (int n = 2; n <= 11; ++n)
+            QTest::addRow("rename %d fails, cut while taking back", n) << n << true;
+    }
+    void failingRenameTakesEverythingBack()
+    {
+        QFETCH(int, failAt);
+        QFETCH(bool, cutWhileTakingBack);
+        const auto before = GroupTree::Working();
+        Disk disk;
+        disk.failAt = failAt;
+        if (cutWhileTakingBack)
+            disk.cutAfter = failAt + 1;  // right after the first rename back
+        ParameterGroupSwitch groups(params_.get());
+        groups.SetRenamer(disk.Renamer());
+        if (cutWhileTakingBack) {
+            QVERIFY_EXCEPTION_THROWN(groups.Restore(GroupTree::Alpha, params_->LiveParam(), 2, 2), Cut);
+            QCOMPARE(Restart(), GroupMoves::Result::Undone);
+        } else {
+            QCOMPARE(groups.Restore(GroupTree::Alpha, params_->LiveParam(), 2, 2),
+                     ParameterGroupSwitch::Outcome::SwapFailed);
+            QCOMPARE(params_->LiveParam()->slot[Slot::GroupIndex], int(GroupTree::Beta));
+            QVERIFY(ParamOpen());
+            QCOMPARE(Restart(), GroupMoves::Result::None);
+        }
+        QCOMPARE(GroupTree::Working(), before);
+        QCOMPARE(Leftovers(), QStringList());
+    }
+
+    void startThatCannotFinishTakesTheSwitchBack()
+    {
+        const auto before = GroupTree::Working();
+        Disk disk;
+        disk.cutAfter = 5;
+        ParameterGroupSwitch groups(params_.get());
+        groups.SetRenamer(disk.Renamer());
+        QVERIFY_EXCEPTION_THROWN(groups.Restore(GroupTree::Alpha, params_->LiveParam(), 2, 2), Cut);
+
+        Disk stillFailing;
+        stillFailing.failAt = 1;
+        QCOMPARE(Restart(stillFailing.Renamer()), GroupMoves::Result::Undone);
+        QCOMPARE(GroupTree::Working(), before);
+        QCOMPARE(Leftovers(), QStringList());
+    }
+
+    void startRemovesStagingLeftovers()
+    {
+        const auto before = GroupTree::Working();
+        const auto groupsBefore = ParameterGroupSwitch::GroupNames("./paraGroup");
+        QVERIFY(dir_->writeFile(".paraGroup-restore-a1b2c3/PARAM.db", "staged"));
+        QVERIFY(dir_->writeFile(".paraGroup-replaced-d4e5f6/cammer11/template0.bmp", "replaced"));
+        QVERIFY(dir_->writeFile("paraGroup/.backup-g7h8i9/cammer11/template0.bmp", "staged backup"));
+        QVERIFY(dir_->writeFile("paraGroup/.backup-j0k1l2-replaced/PARAM.db", "replaced group"));
+        QCOMPARE(Restart(), GroupMoves::Result::None);
+        QCOMPARE(GroupTree::Working(), before);
+        QCOMPARE(QDir("paraGroup").entryList({".*"}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList());
+        QCOMPARE(ParameterGroupSwitch::GroupNames("./paraGroup"), groupsBefore);
+        QCOMPARE(GroupTree::Group("alpha").value("cammer11/template0.bmp"), QString("alpha 11"));
     }
 };
 

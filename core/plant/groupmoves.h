@@ -1,0 +1,74 @@
+// A change of the working folder made of renames (a parameter-group switch or backup), recorded in a state
+// file before its first rename, so that a change cut off part way is finished or undone at the next start.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class SysParam;
+
+class GroupMoves
+{
+public:
+    // The record of the change in progress, in the working folder.
+    static constexpr const char *StateFile = ".paraGroup-switch.json";
+
+    struct Move {
+        QString from;
+        QString to;  // free when the move comes: what stood there was moved away by an earlier move
+    };
+
+    struct Change {
+        int fromIndex = 0;     // slot 355 before the change
+        QString group;         // the group in place once the change is made; its position is the new index
+        QString groupsFolder;  // where that position is looked up
+        QList<Move> moves;     // in order
+        QStringList leftovers; // staging and set-aside folders, removed once the change is made or undone
+    };
+
+    enum class Result {
+        None,    // no change was recorded
+        Done,    // every move made; slot 355 and "sysadd.txt" name the group
+        Undone,  // a move failed and every move made was taken back; nothing changed
+        Stuck,   // a move failed and the moves made could not all be taken back; the record stays
+    };
+
+    // Renames a path to a free name. Tests stand in a disk that fails, or a process that dies, at a chosen
+    // rename; the default is rename(2).
+    using Renamer = std::function<bool(const QString &from, const QString &to)>;
+
+    explicit GroupMoves(Renamer rename = Renamer());
+
+    // Records `change`, then makes its moves in order; when one fails, those made are taken back in reverse.
+    // Done sets slot 355 of `live` (when given) to the group's position and stores it, then drops the record.
+    Result Run(const Change &change, SysParam *live);
+
+    // At start, before PARAM.db is read: a change left recorded is finished, or undone when it cannot be
+    // finished or was being undone; then the staging folders that interrupted switches and backups left
+    // (".paraGroup-restore-*", ".paraGroup-replaced-*", "<groups>/.backup-*") are removed.
+    Result RecoverAtStart(const QString &groupsFolder);
+
+    // Adds to `change` the moves that put every entry of `staging` in place under `target`: a file or folder
+    // that is not there yet is moved in whole, a file there is first moved to the same place under `aside`
+    // (with the journals SQLite left beside it), a folder there is merged entry by entry. `skip` names
+    // entries of `staging` (top level only) left out.
+    static void PlanMerge(Change *change, const QString &staging, const QString &target, const QString &aside,
+                          const QStringList &skip = QStringList());
+
+    // True when `path` names anything, a dangling link included.
+    static bool Present(const QString &path);
+
+private:
+    bool Record(const Change &change, bool undoing) const;
+    bool Make(const Move &move) const;
+    // Forward from wherever an earlier run stopped: a move whose target stands and whose source is gone was made.
+    bool Finish(const Change &change) const;
+    bool Undo(const Change &change) const;
+    void Done(const Change &change, SysParam *live) const;
+    void Drop(const Change &change) const;
+    static void RemoveLeftovers(const QString &groupsFolder);
+
+    Renamer rename_;
+};
