@@ -1,8 +1,10 @@
 // Reading, clearing and atomically rewriting "count.txt".
 #include "core/cycle/productioncounters.h"
 
+#include <QDebug>
 #include <QFile>
 #include <QList>
+#include <QStringList>
 
 #include "core/system/statefile.h"
 
@@ -17,24 +19,37 @@ bool ProductionCounters::Read(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return false;
-    // Word by word: a damaged word zeroes only its own value, never the ones after it.
-    const QList<QByteArray> words = file.readAll().simplified().split(' ');
+    // Word by word: a damaged word zeroes only its own value, never the ones after it, and says so.
+    const QByteArray content = file.readAll().simplified();
+    const QList<QByteArray> words = content.isEmpty() ? QList<QByteArray>() : content.split(' ');
+    QStringList missing;
     int index = 0;
-    auto next = [&words, &index]() -> quint32 {
-        if (index >= words.size())
+    auto next = [&](const QString &field) -> quint32 {
+        if (index >= words.size()) {
+            missing << field;
             return 0;
+        }
+        const QByteArray word = words.at(index++);
         bool ok = false;
-        const qint64 value = words.at(index++).toLongLong(&ok);
-        if (!ok || value < 0 || value > MaxPlausible)
+        const qint64 value = word.toLongLong(&ok);
+        if (!ok || value < 0 || value > MaxPlausible) {
+            qWarning().noquote() << QStringLiteral("%1: %2 reads \"%3\", %4; counted from 0")
+                                        .arg(path, field, QString::fromLatin1(word.left(40)),
+                                                 ok ? QStringLiteral("out of range") : QStringLiteral("not a number"));
             return 0;
+        }
         return static_cast<quint32>(value);
     };
     for (int c = 0; c < MaxCameras; ++c) {
-        cameraTotal[c] = next();
-        cameraNg[c] = next();
+        cameraTotal[c] = next(QStringLiteral("camera %1 total").arg(c + 1));
+        cameraNg[c] = next(QStringLiteral("camera %1 NG").arg(c + 1));
     }
-    mouldsTotal = next();
-    mouldsNg = next();
+    mouldsTotal = next(QStringLiteral("moulds total"));
+    mouldsNg = next(QStringLiteral("moulds NG"));
+    if (!missing.isEmpty())
+        qWarning().noquote() << QStringLiteral("%1 ends early: %2 counted from 0").arg(path, missing.join(QStringLiteral(", ")));
+    if (index < words.size())
+        qWarning().noquote() << QStringLiteral("%1 holds %2 words after the counters; ignored").arg(path).arg(words.size() - index);
     return true;
 }
 

@@ -22,7 +22,8 @@ public:
 
     void Clear();
 
-    // Reads the file; a missing or unreadable file gives zero counters, a negative or implausible value 0.
+    // Reads the file; a missing or unreadable file gives zero counters, a negative, implausible or
+    // unreadable value 0, with a WARNING naming each such field (and those missing at the end).
     bool Read(const QString &path = QString::fromLatin1(FileName));
     // Rewrites the file whole through a temporary file; false when it cannot be written (with a warning,
     // or the reason in *error when given).

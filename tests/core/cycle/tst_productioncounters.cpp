@@ -1,7 +1,9 @@
-// "count.txt": its exact text, the values read back, damaged values read as 0, and the whole-file rewrite.
+// "count.txt": its exact text, the values read back, damaged values read as 0 with a warning naming
+// each, and the whole-file rewrite.
 #include <QtTest>
 
 #include "core/cycle/productioncounters.h"
+#include "messagecapture.h"
 #include "testworkdir.h"
 
 class TestProductionCounters : public QObject
@@ -41,26 +43,45 @@ private slots:
     {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QByteArray>("text");
-        QTest::newRow("implausible total reads 0") << QByteArray("200000000 3 5 1 0 0 0 0 0 0 0 0 0 0 0 0 9 2 ")
-                                                   << QByteArray("0 3 5 1 0 0 0 0 0 0 0 0 0 0 0 0 9 2 ");
-        QTest::newRow("negative reads 0") << QByteArray("-4 3 5 1 0 0 0 0 0 0 0 0 0 0 0 0 9 2")
-                                          << QByteArray("0 3 5 1 0 0 0 0 0 0 0 0 0 0 0 0 9 2 ");
-        QTest::newRow("unreadable word: only its value is 0")
-            << QByteArray("12 x 12 0 0 0 0 0 0 0 0 0 0 0 0 0 12 1 ")
-            << QByteArray("12 0 12 0 0 0 0 0 0 0 0 0 0 0 0 0 12 1 ");
-        QTest::newRow("short file: the rest is 0") << QByteArray("4 1\n")
-                                                   << QByteArray("4 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 ");
+        QTest::addColumn<QStringList>("warnings");
+        QTest::newRow("good file: no word") << QByteArray("12 1 12 0 0 0 0 0 0 0 0 0 0 0 0 0 12 1 \n")
+                                            << QByteArray("12 1 12 0 0 0 0 0 0 0 0 0 0 0 0 0 12 1 ")
+                                            << QStringList();
+        QTest::newRow("implausible total reads 0")
+            << QByteArray("200000000 3 5 1 0 0 0 0 0 0 0 0 0 0 0 0 9 2 ")
+            << QByteArray("0 3 5 1 0 0 0 0 0 0 0 0 0 0 0 0 9 2 ")
+            << QStringList{"count.txt: camera 1 total reads \"200000000\", out of range; counted from 0"};
+        QTest::newRow("negative reads 0")
+            << QByteArray("-4 3 5 1 0 0 0 0 0 0 0 0 0 0 0 0 9 2")
+            << QByteArray("0 3 5 1 0 0 0 0 0 0 0 0 0 0 0 0 9 2 ")
+            << QStringList{"count.txt: camera 1 total reads \"-4\", out of range; counted from 0"};
+        QTest::newRow("unreadable words: only their values are 0, each named")
+            << QByteArray("12 x 12 0 0 0 0 0 0 0 0 0 0 0 0 0 1z 1 ")
+            << QByteArray("12 0 12 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1 ")
+            << QStringList{"count.txt: camera 1 NG reads \"x\", not a number; counted from 0",
+                           "count.txt: moulds total reads \"1z\", not a number; counted from 0"};
+        QTest::newRow("short file: the rest is 0, named")
+            << QByteArray("4 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n")
+            << QByteArray("4 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 ")
+            << QStringList{"count.txt ends early: moulds total, moulds NG counted from 0"};
+        QTest::newRow("words after the counters")
+            << QByteArray("1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1 0 7 7")
+            << QByteArray("1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1 0 ")
+            << QStringList{"count.txt holds 2 words after the counters; ignored"};
     }
     void read()
     {
         QFETCH(QByteArray, file);
         QFETCH(QByteArray, text);
+        QFETCH(QStringList, warnings);
         TestWorkDir dir;
         QVERIFY(dir.writeFile("count.txt", file));
         ProductionCounters counters;
         counters.mouldsTotal = 55;
+        MessageCapture messages;
         QVERIFY(counters.Read());
         QCOMPARE(counters.ToText(), text);
+        QCOMPARE(messages.texts(QtWarningMsg), warnings);
     }
 
     void missingFileGivesZeros()
