@@ -4,7 +4,9 @@
 #include <QDebug>
 #include <QFile>
 #include <QSqlDatabase>
+#include <QMap>
 #include <QSqlError>
+#include <QSqlRecord>
 
 #include "core/params/camerarecordtable.h"
 #include "core/system/databasefile.h"
@@ -14,6 +16,146 @@
 namespace {
 const QString ProbeConnection = QStringLiteral("storeProbe");
 const QString CreateConnection = QStringLiteral("storeCreate");
+const QString SalvageConnection = QStringLiteral("storeSalvage");
+
+QStringList setAsideFiles;
+
+QString Quoted(const QString &name)
+{
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+}
+
+// The first problem SQLite's own check finds in `db`; empty when there is none.
+QString Damage(QSqlDatabase db)
+{
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("PRAGMA quick_check")))
+        return query.lastError().text();
+    if (!query.next())
+        return query.lastError().text();
+    const QString first = query.value(0).toString();
+    return first == QLatin1String("ok") ? QString() : first;
+}
+
+// The rows of `table` that can still be read, by rowid: forward up to the first damaged page, then
+// backward from the end down to it. `failed` tells whether a page could not be read.
+QMap<qint64, QSqlRecord> ReadableRows(QSqlDatabase db, const QString &table, bool *failed)
+{
+    QMap<qint64, QSqlRecord> rows;
+    *failed = false;
+    for (const char *order : {"ASC", "DESC"}) {
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        if (!query.exec(QStringLiteral("SELECT rowid AS salvage_rowid, * FROM %1 ORDER BY rowid %2")
+                            .arg(Quoted(table), QLatin1String(order)))) {
+            *failed = true;
+            continue;
+        }
+        bool known = false;
+        while (query.next()) {
+            const qint64 rowid = query.value(0).toLongLong();
+            if (rows.contains(rowid)) {
+                known = true;
+                break;
+            }
+            QSqlRecord record = query.record();
+            record.remove(0);
+            rows.insert(rowid, record);
+        }
+        if (query.lastError().isValid()) {
+            *failed = true;
+        } else if (!known) {
+            break;  // read to the end without damage
+        }
+    }
+    return rows;
+}
+
+// Copies what can be read of every table of `damaged` into the open `fresh` file (made from the factory
+// set): the rows of table sysparam replace the factory's values by name, the rows of the other tables
+// (the detection records) are added by rowid. Returns the tables of which something could not be read.
+QStringList Salvage(const QString &damaged, QSqlDatabase fresh)
+{
+    QStringList incomplete;
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), SalvageConnection);
+    db.setDatabaseName(damaged);
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+    if (!db.open()) {
+        qWarning().noquote() << "cannot open" << damaged << ":" << db.lastError().text();
+        return {QStringLiteral("*")};
+    }
+    QList<QPair<QString, QString>> tables;
+    {
+        QSqlQuery query(db);
+        if (query.exec(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"))) {
+            while (query.next())
+                tables.append({query.value(0).toString(), query.value(1).toString()});
+        }
+        if (query.lastError().isValid()) {
+            qWarning().noquote() << "cannot list the tables of" << damaged << ":" << query.lastError().text();
+            incomplete << QStringLiteral("*");
+        }
+    }
+    fresh.transaction();
+    for (const auto &table : tables) {
+        bool failed = false;
+        const QMap<qint64, QSqlRecord> rows = ReadableRows(db, table.first, &failed);
+        if (failed)
+            incomplete << table.first;
+        if (!fresh.tables().contains(table.first)) {
+            QSqlQuery create(fresh);
+            if (!create.exec(table.second)) {
+                qWarning().noquote() << "cannot make table" << table.first << ":" << create.lastError().text();
+                continue;
+            }
+        }
+        const QSqlRecord columns = fresh.record(table.first);
+        int copied = 0;
+        for (auto row = rows.begin(); row != rows.end(); ++row) {
+            QSqlQuery query(fresh);
+            if (table.first == QLatin1String("sysparam")) {
+                const QString name = row->value(QStringLiteral("name")).toString();
+                const QVariant value = row->value(QStringLiteral("value"));
+                query.prepare(QStringLiteral("UPDATE sysparam SET value = ? WHERE name = ?"));
+                query.addBindValue(value);
+                query.addBindValue(name);
+                if (query.exec() && query.numRowsAffected() > 0) {
+                    ++copied;
+                    continue;
+                }
+                query.prepare(QStringLiteral("INSERT INTO sysparam(name, value) VALUES(?, ?)"));
+                query.addBindValue(name);
+                query.addBindValue(value);
+            } else {
+                QStringList names{QStringLiteral("rowid")};
+                QStringList marks{QStringLiteral("?")};
+                for (int i = 0; i < row->count(); ++i) {
+                    if (columns.contains(row->fieldName(i))) {
+                        names << Quoted(row->fieldName(i));
+                        marks << QStringLiteral("?");
+                    }
+                }
+                query.prepare(QStringLiteral("INSERT OR REPLACE INTO %1(%2) VALUES(%3)")
+                                  .arg(Quoted(table.first), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+                query.addBindValue(row.key());
+                for (int i = 0; i < row->count(); ++i) {
+                    if (columns.contains(row->fieldName(i)))
+                        query.addBindValue(row->value(i));
+                }
+            }
+            if (query.exec())
+                ++copied;
+            else
+                qWarning().noquote() << "cannot copy a row of" << table.first << ":" << query.lastError().text();
+        }
+        qWarning().noquote() << QStringLiteral("%1 rows of table %2 recovered%3")
+                                    .arg(copied)
+                                    .arg(table.first, failed ? QStringLiteral(", the rest was unreadable") : QString());
+    }
+    fresh.commit();
+    db.close();
+    return incomplete;
+}
 }  // namespace
 
 ParameterManager *ParameterManager::instance()
@@ -60,11 +202,85 @@ bool ParameterManager::StoreUsable(const QString &file)
     return usable;
 }
 
+QString ParameterManager::DamageOf(const QString &file)
+{
+    QString damage;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), ProbeConnection);
+        db.setDatabaseName(file);
+        if (db.open())
+            damage = Damage(db);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(ProbeConnection);
+    return damage;
+}
+
+QStringList ParameterManager::TakeSetAside()
+{
+    QStringList names;
+    names.swap(setAsideFiles);
+    return names;
+}
+
+bool ParameterManager::ReplaceDamaged(const QString &file, const QString &damage)
+{
+    const QString aside = DatabaseFile::SetAside(file, damage);
+    if (aside.isEmpty())
+        return false;
+    setAsideFiles << aside;
+    DatabaseFile::RemoveJournals(file);
+    const QString factory = QString::fromLatin1(FactoryFolder) + file;
+    const bool fromFactory = QFile::copy(factory, file) && StoreUsable(file);
+    if (!fromFactory) {
+        QFile::remove(file);
+        qCritical().noquote() << "factory copy" << factory << "is missing or unusable; the readable part of"
+                              << aside << "goes onto the built-in defaults";
+    }
+    bool made = true;
+    QStringList incomplete;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), CreateConnection);
+        db.setDatabaseName(file);
+        if (!db.open()) {
+            qWarning().noquote() << "cannot create" << file << ":" << db.lastError().text();
+            made = false;
+        } else {
+            if (!fromFactory) {
+                made = SysParam::CreateParamTable(QSqlQuery(db), SysParam());
+                for (int c = 0; made && c < MaxCameras; ++c)
+                    made = EnsureCameraRecordTable(QSqlQuery(db), c);
+            }
+            if (made)
+                incomplete = Salvage(aside, db);
+            QSqlDatabase::removeDatabase(SalvageConnection);
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(CreateConnection);
+    if (made) {
+        qWarning().noquote() << file << "made anew from" << (fromFactory ? factory : QStringLiteral("the built-in defaults"))
+                             << "and what could be read of" << aside
+                             << (incomplete.isEmpty() ? QString() : QStringLiteral("(unreadable: %1)").arg(incomplete.join(QStringLiteral(", "))));
+    }
+    return made && StoreUsable(file);
+}
+
 bool ParameterManager::RepairStore(Store store)
 {
     const QString file = QString::fromLatin1(store == Store::Param ? ParamFile : SerialFile);
-    if (StoreUsable(file))
-        return true;
+    if (StoreUsable(file)) {
+        // Damaged pages do not show until a statement reads them; SQLite's own check finds them.
+        if (store != Store::Param)
+            return true;
+        const QString damage = DamageOf(file);
+        if (damage.isEmpty())
+            return true;
+        if (ReplaceDamaged(file, damage))
+            return true;
+        qCritical().noquote() << file << "is damaged (" << damage << ") and could not be replaced";
+        return false;
+    }
     // An unusable file may still hold an operator's camera tables: keep it beside, never delete it. Its
     // journal goes with it; left here it would be played back into the factory copy.
     if (QFile::exists(file)) {

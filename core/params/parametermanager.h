@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QSqlQuery>
+#include <QStringList>
 
 #include "core/params/sysparam.h"
 
@@ -31,7 +32,8 @@ public:
     // Opens "dbIn" and "dbT". A PARAM.db or SN.db that is missing, or that opens without table sysparam,
     // is set aside (with its journal) and replaced by the factory copy, and the machine is rebooted;
     // without a usable factory copy the file is created from the record's defaults (logged as an error)
-    // and start-up goes on.
+    // and start-up goes on. A PARAM.db with damaged pages is set aside with its time and made anew from
+    // the factory copy and every row that can still be read of it; start-up goes on (TakeSetAside).
     bool Open();
 
     // Closes "dbIn" (before a reboot, power off, group switch or update); nothing reopens it.
@@ -49,9 +51,20 @@ public:
     // half written.
     static bool StoreUsable(const QString &file);
 
+    // SQLite's first complaint about the pages of `file` ("database disk image is malformed", ...); empty
+    // when its check finds none.
+    static QString DamageOf(const QString &file);
+
+    // The names damaged PARAM.db files were moved to (with their time) since the last call, for the
+    // operator's screen and log.
+    static QStringList TakeSetAside();
+
 private:
     enum class Store { Param, Serial };
     bool RepairStore(Store store);
+    // Sets a damaged `file` aside and makes it anew from the factory copy (or the built-in defaults),
+    // with every row that can still be read of the damaged one.
+    bool ReplaceDamaged(const QString &file, const QString &damage);
     bool OpenConnection(const char *connection, const char *file);
 
     SysParam live_;

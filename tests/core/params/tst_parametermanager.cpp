@@ -1,6 +1,7 @@
 // The parameter store: opening PARAM.db and SN.db, repairing them from the factory set, loading the record.
 #include <QtTest>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 
 #include "core/params/parametermanager.h"
 #include "core/system/globals.h"
@@ -28,6 +29,50 @@ void MakeFile(const QString &file, int state, const SysparamRows &rows)
         QVERIFY(garbage.open(QIODevice::WriteOnly));
         garbage.write(QByteArray(4096, 'x'));
     }
+}
+
+// A PARAM.db of 1 KiB pages: table sysparam on page 2, camera table cammer0 with `rows` detection
+// records on the pages after it.
+bool WriteParamWithRecords(const QString &file, const SysparamRows &params, int rows)
+{
+    QFile::remove(file);
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "damagedFixture");
+        db.setDatabaseName(file);
+        ok = db.open();
+        QSqlQuery query(db);
+        ok = ok && query.exec("PRAGMA page_size = 1024") && query.exec("CREATE TABLE sysparam (name TEXT, value TEXT)")
+             && query.exec("CREATE TABLE cammer0 (name TEXT, value TEXT)");
+        for (const auto &row : params) {
+            query.prepare("INSERT INTO sysparam (name, value) VALUES (?, ?)");
+            query.addBindValue(row.first);
+            query.addBindValue(row.second);
+            ok = ok && query.exec();
+        }
+        db.transaction();
+        for (int i = 0; i < rows; ++i) {
+            query.prepare("INSERT INTO cammer0 (name, value) VALUES (?, ?)");
+            query.addBindValue(QString("roi%1").arg(i));
+            query.addBindValue(QString(200, QChar('a' + i % 26)));
+            ok = ok && query.exec();
+        }
+        db.commit();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("damagedFixture");
+    return ok;
+}
+
+// Overwrites page `page` (counted from 1; negative counts from the end) of a 1 KiB-page file with garbage.
+bool DamagePage(const QString &file, int page)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadWrite))
+        return false;
+    const qint64 pages = f.size() / 1024;
+    const qint64 index = page > 0 ? page - 1 : pages + page;
+    return f.seek(index * 1024) && f.write(QByteArray(1024, char(0xff))) == 1024;
 }
 
 const SysparamRows FactoryParam = {{"trigInDelay", "5 5 5 5 5 5 5 5"}, {"enable", "1 1 1 1 1 1 1 1"}};
@@ -145,6 +190,64 @@ private slots:
         manager.Close();
         QVERIFY(!QSqlDatabase::database(ParameterManager::ParamConnection, false).isOpen());
         QVERIFY(QSqlDatabase::database(ParameterManager::SerialConnection, false).isOpen());
+    }
+    void damagedPagesAreSetAsideAndTheReadableRowsKept_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<bool>("factory");
+        QTest::addColumn<int>("delay");  // slot 72 after the load
+        QTest::addColumn<bool>("someRecords");
+        QTest::newRow("a page of the detection records") << -8 << true << 9 << true;
+        QTest::newRow("a page of the detection records, no factory copy") << -8 << false << 9 << true;
+        QTest::newRow("the page of the system parameters: factory values") << 2 << true << 5 << true;
+    }
+    void damagedPagesAreSetAsideAndTheReadableRowsKept()
+    {
+        QFETCH(int, page);
+        QFETCH(bool, factory);
+        QFETCH(bool, someRecords);
+        const int records = 300;
+        TestWorkDir dir;
+        FakeOsActions os;
+        QVERIFY(WriteParamWithRecords("PARAM.db", WorkingParam, records));
+        QVERIFY(DamagePage("PARAM.db", page));
+        QVERIFY(!ParameterManager::DamageOf("PARAM.db").isEmpty());
+        MakeFile("SN.db", Good, WorkingSerials);
+        if (factory)
+            MakeFile("paraGroup/default/PARAM.db", Good, FactoryParam);
+        else
+            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("factory copy .* is missing or unusable"));
+        const QByteArray damaged = [] {
+            QFile f("PARAM.db");
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+
+        ParameterManager manager;
+        QVERIFY(manager.Load());
+        QTEST(manager.LiveParam()->slot[Slot::TriggerDelay0], "delay");
+        QCOMPARE(os.calls, QStringList());  // the program goes on, no reboot
+
+        // Kept aside with its time, byte for byte.
+        const QStringList aside = ParameterManager::TakeSetAside();
+        QCOMPARE(aside.size(), 1);
+        QVERIFY2(QRegularExpression("^PARAM\\.db\\.damaged-\\d{8}-\\d{6}$").match(aside.first()).hasMatch(),
+                 qPrintable(aside.first()));
+        QFile kept(aside.first());
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), damaged);
+        QCOMPARE(ParameterManager::TakeSetAside(), QStringList());
+
+        // The new file is whole and holds what could be read.
+        QCOMPARE(ParameterManager::DamageOf("PARAM.db"), QString());
+        const int kept0 = SqliteProbe::Rows("PARAM.db", "SELECT count(*) FROM cammer0").value(0).value(0).toInt();
+        QCOMPARE(kept0 > 0, someRecords);
+        if (page < 0)
+            QVERIFY2(kept0 < records, "a page of records was damaged");
+        else
+            QCOMPARE(kept0, records);
+        QCOMPARE(SqliteProbe::Rows("PARAM.db", "SELECT value FROM cammer0 WHERE name = 'roi0'").value(0).value(0),
+                 QVariant(QString(200, 'a')));
+        QVERIFY(ReadSysparamFile("PARAM.db").contains("enable"));
     }
 };
 
