@@ -5,6 +5,7 @@
 #include <QDebug>
 #include <QDomDocument>
 #include <QNetworkAccessManager>
+#include <QXmlStreamReader>
 
 #include "core/params/appsettings.h"
 #include "settings/httpget.h"
@@ -43,6 +44,25 @@ QString PackageIn(const QString &piece)
             best = cut;
     }
     return best;
+}
+
+// True when no element of `text` lies deeper than `limit`. A malformed page counts as shallow here: the
+// document parse reports it.
+bool NestedWithin(const QString &text, int limit)
+{
+    QXmlStreamReader reader(text);
+    reader.setNamespaceProcessing(false);
+    int depth = 0;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            if (++depth > limit)
+                return false;
+        } else if (token == QXmlStreamReader::EndElement) {
+            --depth;
+        }
+    }
+    return true;
 }
 }  // namespace
 
@@ -91,6 +111,10 @@ UpdateListing::Page UpdateListing::ParsePage(const QString &text)
     Page page;
     QString cleaned = text;
     cleaned.remove(QStringLiteral("<hr>"));
+    if (!NestedWithin(cleaned, MaxNesting)) {
+        page.tooDeep = true;
+        return page;
+    }
     QDomDocument document;
     QString message;
     int line = 0;
@@ -170,6 +194,12 @@ void UpdateListing::Fetch(const QUrl &address, int depth)
         return;
     }
     const Page page = ParsePage(QString::fromUtf8(reply.body));
+    if (page.tooDeep) {
+        // Only a broken or hostile server sends such a page: nothing of it is shown.
+        qWarning().noquote() << "update listing" << key << ": nested deeper than" << MaxNesting << "elements; refused";
+        online_ = false;
+        return;
+    }
     if (!page.packages.isEmpty()) {
         QList<Package> group;
         for (const QString &name : page.packages)

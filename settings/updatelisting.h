@@ -20,6 +20,9 @@ public:
     static constexpr int MaxDepth = 4;
     static constexpr int MaxPages = 64;
     static constexpr qint64 MaxPageBytes = 1024 * 1024;
+    // A directory page nests a handful of elements; the document parser recurses once per level, so a
+    // page nested deeper than this is refused before a tree is built.
+    static constexpr int MaxNesting = 100;
 
     struct Package {
         QString name;
@@ -28,6 +31,7 @@ public:
     // What one page names: packages (file names) and directories (folder names), in page order.
     struct Page {
         bool parsed = false;
+        bool tooDeep = false;  // refused unparsed: nested deeper than MaxNesting
         QStringList packages;
         QStringList directories;
     };
@@ -36,7 +40,8 @@ public:
     // invalid when the setting is empty.
     static QUrl BaseAddress();
 
-    // Parses one listing page as an XML document (every "<hr>" removed first).
+    // Parses one listing page as an XML document (every "<hr>" removed first), after a streaming pass
+    // has checked its nesting.
     static Page ParsePage(const QString &text);
     // The package extension of a name, taken from its end: ".tar.gz", ".gz", ".tar" or ".rar"; empty
     // when the name ends in none of them.
@@ -47,7 +52,8 @@ public:
     explicit UpdateListing(const QUrl &base = BaseAddress(), int pageTimeoutMs = PageTimeoutMs);
     ~UpdateListing();
 
-    // Reads the whole listing; false when the server did not answer (the network warning is due).
+    // Reads the whole listing; false when the server did not answer or sent a page nested too deep (the
+    // network warning is due).
     bool Read();
 
     bool online() const { return online_; }

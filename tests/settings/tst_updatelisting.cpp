@@ -7,11 +7,19 @@
 
 #include "core/params/appsettings.h"
 #include "loopbackhttpserver.h"
+#include "messagecapture.h"
 #include "settings/updatelisting.h"
 #include "testworkdir.h"
 
 namespace {
 QString Page(const QStringList &entries) { return QString::fromUtf8(LoopbackHttpServer::DirectoryPage("/monitor/", entries)); }
+
+// A listing page whose one entry sits `depth` elements deep (html and body count).
+QString NestedPage(int depth)
+{
+    return "<html><body>" + QString("<div>").repeated(depth - 2) + "<pre>Zq5_1.tar.gz  01-Jan-2024 12\n</pre>"
+           + QString("</div>").repeated(depth - 2) + "</body></html>";
+}
 
 QStringList Names(const QList<UpdateListing::Package> &group)
 {
@@ -75,6 +83,41 @@ private slots:
         QCOMPARE(result.parsed, parsed);
         QCOMPARE(result.packages, packages);
         QCOMPARE(result.directories, directories);
+    }
+
+    void nesting_data()
+    {
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<bool>("parsed");
+        // <pre> adds one level to the nesting the page is built with.
+        QTest::newRow("a usual page") << 4 << true;
+        QTest::newRow("at the limit") << UpdateListing::MaxNesting - 1 << true;
+        QTest::newRow("one past the limit") << UpdateListing::MaxNesting << false;
+        QTest::newRow("50,000 deep") << 50000 << false;
+    }
+    void nesting()
+    {
+        QFETCH(int, depth);
+        QFETCH(bool, parsed);
+        const UpdateListing::Page page = UpdateListing::ParsePage(NestedPage(depth));
+        QCOMPARE(page.parsed, parsed);
+        QCOMPARE(page.tooDeep, !parsed);
+        QCOMPARE(page.packages, parsed ? QStringList{"Zq5_1.tar.gz"} : QStringList());
+    }
+
+    void tooDeepPageIsRefusedAsOffline()
+    {
+        LoopbackHttpServer server;
+        QVERIFY(server.Listen());
+        server.Serve("/monitor/", LoopbackHttpServer::DirectoryPage("/monitor/", {"v1/"}));
+        server.Serve("/monitor/v1/", NestedPage(50000).toUtf8());
+        QVERIFY(NestedPage(50000).toUtf8().size() < UpdateListing::MaxPageBytes);
+        UpdateListing listing(server.Url("/monitor/"));
+        MessageCapture log;
+        QVERIFY(!listing.Read());
+        QVERIFY(listing.groups().isEmpty());
+        QCOMPARE(log.texts(QtWarningMsg).size(), 1);
+        QVERIFY(log.texts(QtWarningMsg).first().contains("nested deeper"));
     }
 
     void extension_data()
