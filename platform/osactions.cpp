@@ -44,6 +44,12 @@ OsActions::Result OsActions::Run(const QString &program, const QStringList &argu
         qInfo().noquote() << "log-only, not run:" << CommandText(program, arguments);
         return result;
     }
+    return Execute(program, arguments, timeoutMs);
+}
+
+OsActions::Result OsActions::Execute(const QString &program, const QStringList &arguments, int timeoutMs)
+{
+    Result result;
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, arguments);
@@ -70,6 +76,11 @@ bool OsActions::StartDetached(const QString &program, const QStringList &argumen
         qInfo().noquote() << "log-only, not run:" << CommandText(program, arguments);
         return false;
     }
+    return Launch(program, arguments);
+}
+
+bool OsActions::Launch(const QString &program, const QStringList &arguments)
+{
     if (!QProcess::startDetached(program, arguments, QDir::currentPath())) {
         qWarning().noquote() << "cannot start" << CommandText(program, arguments);
         return false;
@@ -93,12 +104,17 @@ bool OsActions::PowerOff() { return StartDetached(QStringLiteral("init"), {QStri
 bool OsActions::Sync()
 {
     const Result result = Run(QStringLiteral("sync"), {}, 30000, Machine);
+    // Log-only mode flushes nothing, and nothing waits to be flushed for it: the copy counts as done.
+    if (logOnly_)
+        return true;
     return result.finished && result.exitCode == 0;
 }
 
 bool OsActions::SelfRestart()
 {
-    return StartDetached(QCoreApplication::applicationFilePath(), {}, Machine);
+    // The program's own restart changes nothing of the machine: it runs in log-only mode too, so a
+    // language change or a group restore takes effect on a development machine as on the panel.
+    return StartDetached(QCoreApplication::applicationFilePath(), {}, Local);
 }
 
 bool OsActions::SetClock(const QDateTime &time)

@@ -1,7 +1,8 @@
 // The operating-system actions of the monitor (reboot, power off, sync, self-restart, clock, mount, blkid,
 // cp/mv/tar, pauses, process exit) behind one replaceable object: by default it runs the Linux command
 // with separate arguments; with "os/logOnly" in monitor.ini the actions that change the machine are only
-// logged; tests install a double that records the calls and answers them.
+// logged, while the program's own restart still runs; tests install a double that replaces the running
+// and starting of programs (never the log-only rule) and records the calls.
 #pragma once
 
 #include <QByteArray>
@@ -12,8 +13,8 @@
 class OsActions
 {
 public:
-    // Machine actions change the machine or the mounts (reboot, power off, sync, clock, mount, umount,
-    // self-restart) and are only logged in log-only mode; Local ones (blkid, cp, mv, tar) always run.
+    // Machine actions change the machine or the mounts (reboot, power off, sync, clock, mount, umount) and
+    // are only logged in log-only mode; Local ones (blkid, cp, mv, tar, the program's own restart) always run.
     enum Effect { Local, Machine };
 
     struct Result {
@@ -36,9 +37,9 @@ public:
     bool logOnly() const { return logOnly_; }
 
     // Runs `program` with `arguments`, waiting at most `timeoutMs`; a program still running then is killed.
-    virtual Result Run(const QString &program, const QStringList &arguments, int timeoutMs, Effect effect);
+    Result Run(const QString &program, const QStringList &arguments, int timeoutMs, Effect effect);
     // Starts `program` without waiting for it.
-    virtual bool StartDetached(const QString &program, const QStringList &arguments, Effect effect);
+    bool StartDetached(const QString &program, const QStringList &arguments, Effect effect);
     // Blocks the calling thread.
     virtual void Sleep(int ms);
     // Ends the process at once with `status`; no object is destroyed.
@@ -46,8 +47,10 @@ public:
 
     bool Reboot();
     bool PowerOff();
+    // True when the buffers were flushed, and in log-only mode, where the flush is only logged.
     bool Sync();
-    // Starts a new instance of this program in the current folder; the caller then exits.
+    // Starts a new instance of this program in the current folder, also in log-only mode; the caller
+    // then exits.
     bool SelfRestart();
     // Sets the system clock and writes it to the hardware clock; true only when both commands ended with
     // exit code 0 (false in log-only mode, where both are only logged).
@@ -57,6 +60,10 @@ public:
 
 protected:
     explicit OsActions(bool logOnly);
+
+    // What Run and StartDetached do once the log-only rule let them through: the seams tests replace.
+    virtual Result Execute(const QString &program, const QStringList &arguments, int timeoutMs);
+    virtual bool Launch(const QString &program, const QStringList &arguments);
 
 private:
     bool logOnly_;

@@ -48,4 +48,8 @@ Stop it with Ctrl-C (or kill the MouldMonitor process): it closes its databases 
 TEXT
 status=0
 DISPLAY="$display" "$build/MouldMonitor" || status=$?
+# The program's own restart (a language change, a restored group) starts a new instance and ends this
+# one: the virtual screen stays while an instance of this build runs.
+program="$(realpath "$build/MouldMonitor")"
+while pgrep -xf "$program" >/dev/null; do sleep 1; done
 exit "$status"

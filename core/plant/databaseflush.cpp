@@ -50,6 +50,12 @@ bool ReopenDatabases(ParameterManager *params, OperatorLog *log)
 
 bool RebootAfterFlush(ParameterManager *params, OperatorLog *log)
 {
+    if (OsActions::instance()->logOnly()) {
+        // The reboot is only logged there; the program's restart gives what it stands for (a language
+        // change, a restored group, a new clock) as the panel's reboot would.
+        qInfo() << "log-only: the program restarts in place of the machine";
+        return RestartAfterFlush(params, log);
+    }
     if (OsActions::instance()->Reboot())
         return true;
     return Failed(params, log, QStringLiteral("Reboot"));

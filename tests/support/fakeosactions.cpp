@@ -1,7 +1,7 @@
 // Recording operating-system actions for tests.
 #include "fakeosactions.h"
 
-FakeOsActions::FakeOsActions() : OsActions(false) { OsActions::setInstance(this); }
+FakeOsActions::FakeOsActions(bool logOnly) : OsActions(logOnly) { OsActions::setInstance(this); }
 
 FakeOsActions::~FakeOsActions() { OsActions::setInstance(nullptr); }
 
@@ -39,12 +39,12 @@ OsActions::Result FakeOsActions::Answer(const QString &program, const QStringLis
     return result;
 }
 
-OsActions::Result FakeOsActions::Run(const QString &program, const QStringList &arguments, int, Effect)
+OsActions::Result FakeOsActions::Execute(const QString &program, const QStringList &arguments, int)
 {
     return Answer(program, arguments);
 }
 
-bool FakeOsActions::StartDetached(const QString &program, const QStringList &arguments, Effect)
+bool FakeOsActions::Launch(const QString &program, const QStringList &arguments)
 {
     return Answer(program, arguments).started;
 }

@@ -1,5 +1,6 @@
-// Test double of the operating-system actions: installed for its lifetime, it records every call as one
-// text ("reboot", "umount /mnt", "sleep 1000", "exit 0") and answers from canned results.
+// Test double of the operating-system actions: installed for its lifetime, it records every call that
+// passes the log-only rule as one text ("reboot", "umount /mnt", "sleep 1000", "exit 0") and answers from
+// canned results; nothing is ever run or started.
 #pragma once
 
 #include <QHash>
@@ -11,7 +12,8 @@
 class FakeOsActions : public OsActions
 {
 public:
-    FakeOsActions();
+    // `logOnly`: the machine actions are only logged, as with "os/logOnly" (and not recorded).
+    explicit FakeOsActions(bool logOnly = false);
     ~FakeOsActions() override;
 
     // Every call in order.
@@ -25,10 +27,12 @@ public:
 
     int count(const QString &program) const;
 
-    Result Run(const QString &program, const QStringList &arguments, int timeoutMs, Effect effect) override;
-    bool StartDetached(const QString &program, const QStringList &arguments, Effect effect) override;
     void Sleep(int ms) override;
     void Exit(int status) override;
+
+protected:
+    Result Execute(const QString &program, const QStringList &arguments, int timeoutMs) override;
+    bool Launch(const QString &program, const QStringList &arguments) override;
 
 private:
     Result Answer(const QString &program, const QStringList &arguments);

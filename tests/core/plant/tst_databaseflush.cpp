@@ -91,6 +91,25 @@ private slots:
             }
         }
     }
+
+    // On a development machine the reboot is only logged: the program restarts in its place, so what
+    // the reboot was for (a language, a restored group) takes effect.
+    void logOnlyRebootRestartsTheProgram()
+    {
+        TestWorkDir dir;
+        FakeOsActions os(true);
+        QVERIFY(WriteSysparamFile("PARAM.db", {{"trigInDelay", "1"}}));
+        QVERIFY(WriteSysparamFile("SN.db", {{"serialNB0", "0"}}));
+        ParameterManager params;
+        QVERIFY(params.Open());
+        OperatorLog log;
+        QVERIFY(log.Open());
+        FlushDatabases(&params, &log);
+        os.calls.clear();
+        QVERIFY(RebootAfterFlush(&params, &log));
+        QCOMPARE(os.calls, (QStringList{"sleep 3000", QCoreApplication::applicationFilePath(), "exit 0"}));
+        QVERIFY(!ParamOpen());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDatabaseFlush)
