@@ -28,7 +28,7 @@ bool FolderCopy::CopyFile(const QString &from, const QString &to) const
     return true;
 }
 
-bool FolderCopy::CopyTree(const QString &from, const QString &to) const
+bool FolderCopy::CopyTree(const QString &from, const QString &to, const QSet<QString> &skipped) const
 {
     if (!QFileInfo(from).isDir()) {
         qWarning().noquote() << "cannot copy" << from << ": no such folder";
@@ -41,8 +41,10 @@ bool FolderCopy::CopyTree(const QString &from, const QString &to) const
     const QFileInfoList entries = QDir(from).entryInfoList(EveryEntry, QDir::Name);
     for (const QFileInfo &entry : entries) {
         const QString target = to + QLatin1Char('/') + entry.fileName();
+        if (skipped.contains(entry.absoluteFilePath()))
+            continue;
         if (entry.isDir() && !entry.isSymLink()) {
-            if (!CopyTree(entry.filePath(), target))
+            if (!CopyTree(entry.filePath(), target, skipped))
                 return false;
         } else if (!CopyFile(entry.filePath(), target)) {
             return false;

@@ -1,6 +1,7 @@
 // Copying a folder tree file by file with every failure reported, for the group backups and the USB export.
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <functional>
 
@@ -16,7 +17,8 @@ public:
 
     // Copies the content of `from` (files, folders, empty ones included) into `to`, creating it and
     // replacing files that exist there. False at the first entry that could not be made or copied.
-    bool CopyTree(const QString &from, const QString &to) const;
+    // Files whose absolute path is in `skipped` are left out.
+    bool CopyTree(const QString &from, const QString &to, const QSet<QString> &skipped = {}) const;
     // Copies one file over `to`.
     bool CopyFile(const QString &from, const QString &to) const;
 

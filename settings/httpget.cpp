@@ -74,6 +74,7 @@ HttpGet::Result HttpGet::Get(QNetworkAccessManager *network, const QUrl &address
         else if (!sink)
             result.body += rest;
     }
+    result.writeFailed = sinkFailed && !result.tooLarge;
     if (result.tooLarge)
         result.error = QStringLiteral("more than %1 bytes").arg(maxBytes);
     else if (sinkFailed)

@@ -16,6 +16,7 @@ public:
         bool ok = false;        // finished without a network error, HTTP 2xx, within the size limit
         int status = 0;         // HTTP status, 0 without an answer
         bool tooLarge = false;  // announced or received more than allowed; the transfer was aborted
+        bool writeFailed = false;  // the sink refused data (a full disk); the transfer was aborted
         qint64 announced = -1;  // Content-Length, -1 when not sent
         qint64 received = 0;
         QByteArray body;        // when no sink was given

@@ -5,7 +5,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 
 #include "core/system/boardhelpers.h"
@@ -13,6 +12,8 @@
 #include "platform/osactions.h"
 #include "settings/settingshost.h"
 #include "settings/settingsmaintenance.h"
+#include "settings/updatedownload.h"
+#include "settings/usbfilechooser.h"
 #include "settings/usbmaintenance.h"
 #include "settings/versiondownloaddialog.h"
 #include "widgets/kitglobals.h"
@@ -35,11 +36,16 @@ QString UsbDisk()
     }
     return disk;
 }
+
+bool FromWizard(QWidget *parent) { return parent && parent->inherits("WizardParaWidget"); }
+
+// The settings dialog's chooser writes in 20 points; the wizard, larger on a wide screen, in 30.
+int ChooserPointSize(QWidget *parent) { return FromWizard(parent) && ScreenWidth > 800 ? 30 : 20; }
 }  // namespace
 
 QString SettingsUpdates::InstallFolder()
 {
-    return QDir::currentPath();
+    return UpdateDownload::InstallFolder();
 }
 
 void SettingsUpdates::ExportToUsb()
@@ -66,6 +72,22 @@ void SettingsUpdates::ExportToUsb()
     }
 }
 
+QString SettingsUpdates::RefusalText(UsbMaintenance::Outcome outcome)
+{
+    switch (outcome) {
+    case UsbMaintenance::Outcome::ChecksumUnreadable:
+        return Tr("更新包的校验值无法读取，未更新！");
+    case UsbMaintenance::Outcome::ChecksumMismatch:
+        return Tr("更新包与校验值不符，未更新！");
+    case UsbMaintenance::Outcome::BadArchive:
+        return Tr("更新包已损坏，未更新！");
+    case UsbMaintenance::Outcome::UnsafeArchive:
+        return Tr("更新包含有不安全的路径，未更新！");
+    default:
+        return Tr("更新包复制失败！");
+    }
+}
+
 void SettingsUpdates::UpdateFromUsb(QWidget *parent)
 {
     if (!SettingsHost::Instance()->CheckServicePermission())
@@ -73,20 +95,10 @@ void SettingsUpdates::UpdateFromUsb(QWidget *parent)
     const QString disk = UsbDisk();
     if (disk.isEmpty())
         return;
-    QFileDialog chooser(parent, Tr("选择投影数据文件目录"), disk);
-    chooser.setOption(QFileDialog::DontUseNativeDialog, true);
-    chooser.setFileMode(QFileDialog::ExistingFile);
-    chooser.setViewMode(QFileDialog::List);
-    chooser.setNameFilter(QStringLiteral("*.tar.gz *.tar.xz *.rar"));
+    const QString title = QCoreApplication::translate(FromWizard(parent) ? "WizardParaWidget" : "AdvanceParamWidget",
+                                                      "选择投影数据文件目录");
+    UsbFileChooser chooser(parent, title, disk, ChooserPointSize(parent));
     chooser.setFixedSize(ScreenWidth - 50, ScreenHeight - 100);
-    chooser.setFont(QFont(QStringLiteral("SimHei"), 20));
-    // The chooser stays on the disk.
-    const QString root = QFileInfo(disk).canonicalFilePath();
-    QObject::connect(&chooser, &QFileDialog::directoryEntered, &chooser, [&chooser, disk, root](const QString &folder) {
-        const QString entered = QFileInfo(folder).canonicalFilePath();
-        if (entered != root && !entered.startsWith(root + QLatin1Char('/')))
-            chooser.setDirectory(disk);
-    });
     if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty())
         return;
     const QString selected = chooser.selectedFiles().first();
@@ -98,8 +110,14 @@ void SettingsUpdates::UpdateFromUsb(QWidget *parent)
         return;
     SleepOneSecond();
     UsbMaintenance usb(disk, InstallFolder());
-    if (usb.PlaceUsbPackage(selected) != UsbMaintenance::Outcome::Done) {
-        SettingsMaintenance::Warn(Tr("更新包复制失败！"));
+    UsbMaintenance::Outcome placed = usb.PlaceUsbPackage(selected);
+    if (placed == UsbMaintenance::Outcome::Unverified) {
+        if (!SettingsMaintenance::Ask(Tr("此更新包旁没有校验值（.sha256），确定要更新？")))
+            return;
+        placed = usb.PlaceUsbPackage(selected, true);
+    }
+    if (placed != UsbMaintenance::Outcome::Done) {
+        SettingsMaintenance::Warn(RefusalText(placed));
         return;
     }
     OsActions::instance()->Sleep(300);

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "settings/usbmaintenance.h"
+
 class QPushButton;
 class QWidget;
 
@@ -15,6 +17,8 @@ public:
     static void ExportToUsb();
     // `parent`: the screen the file chooser belongs to.
     static void UpdateFromUsb(QWidget *parent);
+    // The warning for a USB package that was not placed.
+    static QString RefusalText(UsbMaintenance::Outcome outcome);
     static void RestoreFactorySet();
     // `button`: the version button, disabled while the library is open.
     static void OpenVersionLibrary(QPushButton *button);

@@ -1,23 +1,25 @@
 // Update package download into place by temporary file and rename; every command's result is checked.
 #include "settings/updatedownload.h"
 
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
-#include <QRegularExpression>
+#include <QStorageInfo>
 #include <QTemporaryFile>
 
 #include "platform/osactions.h"
 #include "settings/httpget.h"
+#include "settings/packagecheck.h"
 #include "settings/updatelisting.h"
 
 namespace {
 constexpr int ChecksumTimeoutMs = 5000;
 constexpr int TarTimeoutMs = 600000;
+// Left free beside the package for the backup archive's start and the program's own files.
+constexpr qint64 SpareBytes = 16 * 1024 * 1024;
 
 QString Parent(const QString &folder) { return QFileInfo(QDir::cleanPath(folder)).absolutePath(); }
 QString FolderName(const QString &folder) { return QFileInfo(QDir::cleanPath(folder)).fileName(); }
@@ -26,8 +28,14 @@ QString FolderName(const QString &folder) { return QFileInfo(QDir::cleanPath(fol
 UpdateDownload::UpdateDownload(const QString &name, const QUrl &address, const QString &installFolder,
                                qint64 maxBytes, int timeoutMs)
     : name_(name), address_(address), installFolder_(QDir::cleanPath(installFolder)), maxBytes_(maxBytes),
-      timeoutMs_(timeoutMs), network_(std::make_unique<QNetworkAccessManager>())
+      timeoutMs_(timeoutMs), network_(std::make_unique<QNetworkAccessManager>()),
+      freeSpace_([](const QString &folder) { return QStorageInfo(folder).bytesAvailable(); })
 {
+}
+
+QString UpdateDownload::InstallFolder()
+{
+    return QDir::currentPath();
 }
 
 UpdateDownload::~UpdateDownload() = default;
@@ -46,9 +54,11 @@ QString UpdateDownload::OutcomeText(Outcome outcome)
     case Outcome::ChecksumUnreadable: return QStringLiteral("checksum unreadable");
     case Outcome::NetworkError: return QStringLiteral("network error");
     case Outcome::TooLarge: return QStringLiteral("package too large");
+    case Outcome::DiskFull: return QStringLiteral("disk full");
     case Outcome::Truncated: return QStringLiteral("transfer incomplete");
     case Outcome::ChecksumMismatch: return QStringLiteral("checksum mismatch");
     case Outcome::BadArchive: return QStringLiteral("archive does not list");
+    case Outcome::UnsafeArchive: return QStringLiteral("archive entry outside its folder");
     case Outcome::BackupFailed: return QStringLiteral("backup archive failed");
     case Outcome::RemoveFailed: return QStringLiteral("old drop file not removed");
     case Outcome::DropFileFailed: return QStringLiteral("drop file not written");
@@ -63,43 +73,20 @@ UpdateDownload::Checksum UpdateDownload::FetchChecksum()
     QUrl address = address_;
     address.setPath(address_.path(QUrl::FullyEncoded) + QStringLiteral(".sha256"), QUrl::StrictMode);
     const HttpGet::Result reply = HttpGet::Get(network_.get(), address, ChecksumTimeoutMs, 4096);
+    checksumUnanswered_ = !reply.finished || reply.status == 0;
     if (reply.finished && reply.status == 404) {
         checksum_ = Checksum::Absent;
         return checksum_;
     }
-    static const QRegularExpression digest(QStringLiteral("^\\s*([0-9a-fA-F]{64})(\\s|$)"));
-    const QRegularExpressionMatch match = digest.match(QString::fromLatin1(reply.body));
-    if (!reply.ok || !match.hasMatch()) {
+    const QByteArray digest = reply.ok ? PackageCheck::ParseDigest(reply.body) : QByteArray();
+    if (digest.isEmpty()) {
         qWarning().noquote() << "checksum of" << name_ << "unreadable:" << (reply.ok ? QStringLiteral("no digest") : reply.error);
         checksum_ = Checksum::Unreadable;
         return checksum_;
     }
-    expected_ = match.captured(1).toLower().toLatin1();
+    expected_ = digest;
     checksum_ = Checksum::Present;
     return checksum_;
-}
-
-bool UpdateDownload::ArchiveLists(const QString &file) const
-{
-    const QString extension = UpdateListing::PackageExtension(name_);
-    QString program;
-    QStringList arguments;
-    if (extension == QLatin1String(".tar.gz") || extension == QLatin1String(".tar")) {
-        program = QStringLiteral("tar");
-        arguments = QStringList{QStringLiteral("--force-local"), QStringLiteral("-tf"), file};
-    } else if (extension == QLatin1String(".gz")) {
-        program = QStringLiteral("gzip");
-        arguments = QStringList{QStringLiteral("-t"), file};
-    } else {
-        // No lister for RAR archives on the panel: length and checksum are the checks.
-        return true;
-    }
-    const OsActions::Result result = OsActions::instance()->Run(program, arguments, TarTimeoutMs, OsActions::Local);
-    if (!result.finished || result.exitCode != 0) {
-        qWarning().noquote() << "update package" << name_ << "does not list cleanly:" << result.output.left(500);
-        return false;
-    }
-    return true;
 }
 
 bool UpdateDownload::MakeBackup()
@@ -165,7 +152,7 @@ UpdateDownload::Outcome UpdateDownload::Run(bool unverifiedConfirmed)
     if (!checksumRead_)
         FetchChecksum();
     if (checksum_ == Checksum::Unreadable)
-        return Outcome::ChecksumUnreadable;
+        return checksumUnanswered_ ? Outcome::NetworkError : Outcome::ChecksumUnreadable;
     if (checksum_ == Checksum::Absent && !unverifiedConfirmed)
         return Outcome::Unverified;
 
@@ -176,13 +163,27 @@ UpdateDownload::Outcome UpdateDownload::Run(bool unverifiedConfirmed)
         qInfo() << "path error";
         return Outcome::DropFileFailed;
     }
-    const HttpGet::Result reply = HttpGet::Get(network_.get(), address_, timeoutMs_, maxBytes_, &part);
+    const qint64 free = freeSpace_(Parent(installFolder_));
+    const qint64 room = free >= 0 ? qMax<qint64>(0, free - SpareBytes) : maxBytes_;
+    const HttpGet::Result reply = HttpGet::Get(network_.get(), address_, timeoutMs_, qMin(maxBytes_, room), &part);
     if (!reply.finished) {
         qInfo() << "error";
+        qWarning().noquote() << "update package" << name_ << ":" << reply.error;
         return Outcome::NetworkError;
     }
-    if (reply.tooLarge)
+    if (reply.tooLarge && room < maxBytes_ && reply.announced <= maxBytes_ && reply.received <= maxBytes_) {
+        qWarning().noquote() << "update package" << name_ << "does not fit:" << room << "bytes free for it on"
+                             << Parent(installFolder_);
+        return Outcome::DiskFull;
+    }
+    if (reply.tooLarge) {
+        qWarning().noquote() << "update package" << name_ << ":" << reply.error;
         return Outcome::TooLarge;
+    }
+    if (reply.writeFailed) {
+        qWarning().noquote() << "update package" << name_ << "cannot be written:" << part.errorString();
+        return Outcome::DiskFull;
+    }
     if (reply.announced >= 0 && reply.received != reply.announced) {
         qWarning().noquote() << "update package" << name_ << ":" << reply.received << "of" << reply.announced << "bytes";
         return Outcome::Truncated;
@@ -192,20 +193,29 @@ UpdateDownload::Outcome UpdateDownload::Run(bool unverifiedConfirmed)
         return Outcome::NetworkError;
     }
     if (!part.flush()) {
-        qInfo() << "path error";
-        return Outcome::DropFileFailed;
+        qWarning().noquote() << "update package" << name_ << "cannot be written:" << part.errorString();
+        return Outcome::DiskFull;
     }
     if (checksum_ == Checksum::Present) {
-        QCryptographicHash hash(QCryptographicHash::Sha256);
-        part.seek(0);
-        if (!hash.addData(&part) || hash.result().toHex() != expected_) {
-            qWarning().noquote() << "update package" << name_ << "does not match its checksum";
+        const QByteArray digest = PackageCheck::Digest(&part);
+        if (digest != expected_) {
+            qWarning().noquote() << "update package" << name_ << "does not match its checksum: sha256" << digest
+                                 << "expected" << expected_;
             return Outcome::ChecksumMismatch;
         }
     }
     part.close();
-    if (!ArchiveLists(part.fileName()))
+    QString why;
+    switch (PackageCheck::CheckListing(part.fileName(), extension, &why)) {
+    case PackageCheck::Listing::Clean:
+        break;
+    case PackageCheck::Listing::Fails:
+        qWarning().noquote() << "update package" << name_ << "does not list cleanly:" << why;
         return Outcome::BadArchive;
+    case PackageCheck::Listing::Unsafe:
+        qWarning().noquote() << "update package" << name_ << "refused:" << why;
+        return Outcome::UnsafeArchive;
+    }
 
     if (!MakeBackup())
         return Outcome::BackupFailed;

@@ -1,12 +1,14 @@
 // Downloading one update package for the outside installer: the published ".sha256" checksum is read
-// first; the package is written to a temporary file beside the installation folder, checked (length as
-// announced, checksum, the archive lists cleanly), a backup archive of the installation folder is made,
-// older backups and drop files are removed, and only then the package becomes "newupdate<extension>".
+// first; the package is written to a temporary file beside the installation folder (the working folder),
+// checked (length as announced, checksum, the archive lists cleanly and stays inside its folder), a backup
+// archive of the installation folder is made, older backups and drop files are removed, and only then the
+// package becomes "newupdate<extension>".
 #pragma once
 
 #include <QByteArray>
 #include <QString>
 #include <QUrl>
+#include <functional>
 #include <memory>
 
 class QNetworkAccessManager;
@@ -16,7 +18,8 @@ class UpdateDownload
 public:
     static constexpr int DownloadTimeoutMs = 30000;
     static constexpr qint64 DefaultMaxBytes = qint64(2) * 1024 * 1024 * 1024;
-    static constexpr const char *DefaultInstallFolder = "/root/bin-AOI";
+    // Bytes free on the disk holding a folder.
+    using FreeSpace = std::function<qint64(const QString &folder)>;
 
     enum class Checksum {
         Present,     // "<package>.sha256" was read; the package must match it
@@ -30,16 +33,17 @@ public:
         ChecksumUnreadable,
         NetworkError,
         TooLarge,
+        DiskFull,            // the package does not fit, or its write failed
         Truncated,
         ChecksumMismatch,
         BadArchive,
+        UnsafeArchive,       // an entry is absolute or holds ".."
         BackupFailed,
         RemoveFailed,
         DropFileFailed,
     };
 
-    UpdateDownload(const QString &name, const QUrl &address,
-                   const QString &installFolder = QString::fromLatin1(DefaultInstallFolder),
+    UpdateDownload(const QString &name, const QUrl &address, const QString &installFolder = InstallFolder(),
                    qint64 maxBytes = DefaultMaxBytes, int timeoutMs = DownloadTimeoutMs);
     ~UpdateDownload();
 
@@ -49,6 +53,11 @@ public:
     // `unverifiedConfirmed`; FetchChecksum must have run.
     Outcome Run(bool unverifiedConfirmed);
 
+    // The installation folder: the working folder, which the USB update and the factory restore also use.
+    static QString InstallFolder();
+    // Tests stand a full disk in (default: what the file system reports).
+    void SetFreeSpace(FreeSpace freeSpace) { freeSpace_ = std::move(freeSpace); }
+
     // "newupdate" + the package extension, in the installation folder.
     QString DropFile() const;
     // The backup archive the last Run made ("<folder>-yyyy-MM-dd-hh:mm:ss.tar.gz" beside the folder).
@@ -56,7 +65,6 @@ public:
     static QString OutcomeText(Outcome outcome);
 
 private:
-    bool ArchiveLists(const QString &file) const;
     bool MakeBackup();
     void DeleteOldBackups() const;
     bool DeleteOldUpdates() const;
@@ -69,6 +77,8 @@ private:
     std::unique_ptr<QNetworkAccessManager> network_;
     Checksum checksum_ = Checksum::Unreadable;
     bool checksumRead_ = false;
+    bool checksumUnanswered_ = false;  // the checksum request got no HTTP answer at all
     QByteArray expected_;
     QString backupFile_;
+    FreeSpace freeSpace_;
 };

@@ -10,7 +10,6 @@
 
 #include "core/system/globals.h"
 #include "settings/settingshost.h"
-#include "settings/updatedownload.h"
 #include "settings/v_selectbox.h"
 #include "widgets/colorbutton.h"
 #include "widgets/kitglobals.h"
@@ -144,9 +143,9 @@ void VersionDownloadDialog::OnPackageClicked(QAbstractButton *button)
     v_SelectBox ask(BoxPlace().x(), BoxPlace().y(), this, 2);
     ask.setText(tr("是否开始下载该版本?"));
     if (ask.exec() == 1) {
-        const bool ok = Download(button->text());
+        const UpdateDownload::Outcome outcome = Download(button->text());
         v_SelectBox done(BoxPlace().x(), BoxPlace().y(), this, 1);
-        done.setText(ok ? tr("下载成功\n重启后自动更新") : tr("下载失败"));
+        done.setText(OutcomeText(outcome));
         if (done.exec() != 1)
             return;
     }
@@ -154,7 +153,50 @@ void VersionDownloadDialog::OnPackageClicked(QAbstractButton *button)
     exit_->setEnabled(true);
 }
 
-bool VersionDownloadDialog::Download(const QString &name)
+QString VersionDownloadDialog::OutcomeText(UpdateDownload::Outcome outcome)
+{
+    using Outcome = UpdateDownload::Outcome;
+    QString reason;
+    switch (outcome) {
+    case Outcome::Placed:
+        return tr("下载成功\n重启后自动更新");
+    case Outcome::NoExtension:
+    case Outcome::Unverified:
+        break;
+    case Outcome::ChecksumUnreadable:
+        reason = tr("无法读取校验值");
+        break;
+    case Outcome::NetworkError:
+    case Outcome::Truncated:
+        reason = tr("网络异常");
+        break;
+    case Outcome::TooLarge:
+        reason = tr("更新包过大");
+        break;
+    case Outcome::DiskFull:
+        reason = tr("磁盘空间不足");
+        break;
+    case Outcome::ChecksumMismatch:
+        reason = tr("校验值不符");
+        break;
+    case Outcome::BadArchive:
+        reason = tr("更新包已损坏");
+        break;
+    case Outcome::UnsafeArchive:
+        reason = tr("更新包含有不安全的路径");
+        break;
+    case Outcome::BackupFailed:
+        reason = tr("备份失败");
+        break;
+    case Outcome::RemoveFailed:
+    case Outcome::DropFileFailed:
+        reason = tr("无法写入更新文件");
+        break;
+    }
+    return reason.isEmpty() ? tr("下载失败") : tr("下载失败") + QLatin1Char('\n') + reason;
+}
+
+UpdateDownload::Outcome VersionDownloadDialog::Download(const QString &name)
 {
     UpdateDownload download(name, listing_.AddressOf(name), installFolder_);
     bool confirmed = false;
@@ -163,13 +205,13 @@ bool VersionDownloadDialog::Download(const QString &name)
             Warnbox box(this);
             box.setText(tr("此更新包没有校验值，需要服务级别权限才能下载"));
             box.exec();
-            return false;
+            return UpdateDownload::Outcome::Unverified;
         }
         v_SelectBox ask(BoxPlace().x(), BoxPlace().y(), this, 2);
         ask.setText(tr("此更新包未经校验，确定要下载？"));
         confirmed = ask.exec() == 1;
         if (!confirmed)
-            return false;
+            return UpdateDownload::Outcome::Unverified;
     }
     v_SelectBox busy(BoxPlace().x(), BoxPlace().y(), this, 0);
     busy.setText(tr("下载中..."));
@@ -177,7 +219,7 @@ bool VersionDownloadDialog::Download(const QString &name)
     const UpdateDownload::Outcome outcome = download.Run(confirmed);
     busy.close();
     qInfo().noquote() << "update download" << name << ":" << UpdateDownload::OutcomeText(outcome);
-    return outcome == UpdateDownload::Outcome::Placed;
+    return outcome;
 }
 
 void VersionDownloadDialog::paintEvent(QPaintEvent *)

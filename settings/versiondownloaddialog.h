@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QList>
 
+#include "settings/updatedownload.h"
 #include "settings/updatelisting.h"
 
 class QAbstractButton;
@@ -18,12 +19,15 @@ class VersionDownloadDialog : public QDialog
 public:
     // Reads the whole listing; the caller checks online() before showing the dialog.
     explicit VersionDownloadDialog(QWidget *parent = nullptr, const QUrl &base = UpdateListing::BaseAddress(),
-                                   const QString &installFolder = QString::fromLatin1("/root/bin-AOI"));
+                                   const QString &installFolder = UpdateDownload::InstallFolder());
 
     bool online() const { return listing_.online(); }
     const UpdateListing &listing() const { return listing_; }
     QButtonGroup *packageButtons(int column) const { return packageGroups_.value(column); }
     int currentPage(int column) const { return page_.value(column); }
+
+    // What the box after a download says: success, or "下载失败" and the reason of the failure.
+    static QString OutcomeText(UpdateDownload::Outcome outcome);
 
     // Runs the version button's sequence for `button` (disabled meanwhile, enabled again when the box
     // or the dialog ends with 1): the network warning when offline, else this screen.
@@ -39,7 +43,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    bool Download(const QString &name);
+    UpdateDownload::Outcome Download(const QString &name);
     void ShowPage(int column);
     void HidePage(int column);
     void SetPackageButtonsEnabled(bool enabled);

@@ -1297,6 +1297,102 @@ the update is installed at the next start</translation>
     </message>
 </context>
 <context>
+    <name>VersionDownloadDialog</name>
+    <message>
+        <source>无法读取校验值</source>
+        <translation>The checksum cannot be read</translation>
+    </message>
+    <message>
+        <source>网络异常</source>
+        <translation>Network failure</translation>
+    </message>
+    <message>
+        <source>更新包过大</source>
+        <translation>The package is too large</translation>
+    </message>
+    <message>
+        <source>磁盘空间不足</source>
+        <translation>Not enough disk space</translation>
+    </message>
+    <message>
+        <source>校验值不符</source>
+        <translation>The package does not match its checksum</translation>
+    </message>
+    <message>
+        <source>更新包已损坏</source>
+        <translation>The package is damaged</translation>
+    </message>
+    <message>
+        <source>更新包含有不安全的路径</source>
+        <translation>The package holds unsafe paths</translation>
+    </message>
+    <message>
+        <source>备份失败</source>
+        <translation>The backup failed</translation>
+    </message>
+    <message>
+        <source>无法写入更新文件</source>
+        <translation>The update file cannot be written</translation>
+    </message>
+</context>
+<context>
+    <name>AdvanceParamWidget</name>
+    <message>
+        <source>此更新包旁没有校验值（.sha256），确定要更新？</source>
+        <translation>This package has no checksum (.sha256) beside it. Update anyway?</translation>
+    </message>
+    <message>
+        <source>更新包的校验值无法读取，未更新！</source>
+        <translation>The checksum of the package cannot be read, not updated!</translation>
+    </message>
+    <message>
+        <source>更新包与校验值不符，未更新！</source>
+        <translation>The package does not match its checksum, not updated!</translation>
+    </message>
+    <message>
+        <source>更新包已损坏，未更新！</source>
+        <translation>The package is damaged, not updated!</translation>
+    </message>
+    <message>
+        <source>更新包含有不安全的路径，未更新！</source>
+        <translation>The package holds unsafe paths, not updated!</translation>
+    </message>
+</context>
+<context>
+    <name>UsbFileChooser</name>
+    <message>
+        <source>位置：</source>
+        <translation>Look in:</translation>
+    </message>
+    <message>
+        <source>文件名：</source>
+        <translation>File name:</translation>
+    </message>
+    <message>
+        <source>文件类型：</source>
+        <translation>Files of type:</translation>
+    </message>
+    <message>
+        <source>选择</source>
+        <translation>Choose</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>上一级</source>
+        <translation>Up</translation>
+    </message>
+</context>
+<context>
+    <name>HardwareConfigurationWidget</name>
+    <message>
+        <source>conf.txt 太大，其余内容未显示</source>
+        <translation>conf.txt is too large; the rest is not shown</translation>
+    </message>
+</context>
+<context>
     <name>ModbusCommands</name>
     <message>
         <source>参数组%1已在使用中</source>

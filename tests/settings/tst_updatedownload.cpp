@@ -1,14 +1,18 @@
 // Downloading an update package from a loopback server into a temporary installation tree: a verified
 // package becomes the drop file after the backup (older backups and drop files gone); a bad checksum, a
-// cut transfer, an oversized package, an archive that does not list and a failed backup change nothing;
-// without a checksum the package waits for the operator's confirmation.
+// cut transfer, an oversized package, a full disk, an archive that does not list or would unpack outside
+// its folder and a failed backup change nothing, and the operator is told which; without a checksum the
+// package waits for the operator's confirmation.
 #include <QtTest>
 
 #include <QCryptographicHash>
 
 #include "fakeosactions.h"
 #include "loopbackhttpserver.h"
+#include "messagecapture.h"
+#include "englishtexts.h"
 #include "settings/updatedownload.h"
+#include "settings/versiondownloaddialog.h"
 #include "testworkdir.h"
 
 namespace {
@@ -23,6 +27,13 @@ QByteArray ReadFile(const QString &name)
 }
 
 QByteArray Sha(const QByteArray &data) { return QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex(); }
+
+// `digest` with its hexadecimal digit at `at` changed.
+QByteArray OffAt(QByteArray digest, int at)
+{
+    digest[at] = digest.at(at) == '0' ? '1' : '0';
+    return digest;
+}
 }  // namespace
 
 class TestUpdateDownload : public QObject
@@ -95,16 +106,27 @@ private slots:
         QTest::addColumn<qint64>("announced");
         QTest::addColumn<qint64>("maxBytes");
         QTest::addColumn<int>("tarExit");
+        QTest::addColumn<QByteArray>("listing");
         QTest::addColumn<int>("outcome");
         const QByteArray good = Sha(Package);
-        QTest::newRow("bad checksum") << Sha("other") << qint64(-1) << qint64(1 << 20) << 0
+        QTest::newRow("bad checksum") << Sha("other") << qint64(-1) << qint64(1 << 20) << 0 << QByteArray()
                                       << int(UpdateDownload::Outcome::ChecksumMismatch);
-        QTest::newRow("cut transfer") << good << qint64(Package.size() + 100) << qint64(1 << 20) << 0
+        QTest::newRow("checksum off in its last digit") << OffAt(good, 63) << qint64(-1) << qint64(1 << 20) << 0
+                                                        << QByteArray() << int(UpdateDownload::Outcome::ChecksumMismatch);
+        QTest::newRow("checksum off in its first digit") << OffAt(good, 0) << qint64(-1) << qint64(1 << 20) << 0
+                                                         << QByteArray() << int(UpdateDownload::Outcome::ChecksumMismatch);
+        QTest::newRow("cut transfer") << good << qint64(Package.size() + 100) << qint64(1 << 20) << 0 << QByteArray()
                                       << int(UpdateDownload::Outcome::Truncated);
-        QTest::newRow("too large") << good << qint64(-1) << qint64(1000) << 0
+        QTest::newRow("too large") << good << qint64(-1) << qint64(1000) << 0 << QByteArray()
                                    << int(UpdateDownload::Outcome::TooLarge);
-        QTest::newRow("archive does not list") << good << qint64(-1) << qint64(1 << 20) << 2
+        QTest::newRow("archive does not list") << good << qint64(-1) << qint64(1 << 20) << 2 << QByteArray()
                                                << int(UpdateDownload::Outcome::BadArchive);
+        QTest::newRow("an entry climbs out with ..") << good << qint64(-1) << qint64(1 << 20) << 0
+                                                     << QByteArray("bin-AOI/\nbin-AOI/../../etc/profile\n")
+                                                     << int(UpdateDownload::Outcome::UnsafeArchive);
+        QTest::newRow("an absolute entry") << good << qint64(-1) << qint64(1 << 20) << 0
+                                           << QByteArray("bin-AOI/\n/root/.profile\n")
+                                           << int(UpdateDownload::Outcome::UnsafeArchive);
     }
     void refusedDownloadsChangeNothing()
     {
@@ -112,18 +134,20 @@ private slots:
         QFETCH(qint64, announced);
         QFETCH(qint64, maxBytes);
         QFETCH(int, tarExit);
+        QFETCH(QByteArray, listing);
         QFETCH(int, outcome);
         server_->Serve(PackagePath, Package, 200, announced);
         server_->Serve(PackagePath + ".sha256", published + "\n");
-        if (tarExit) {
-            OsActions::Result failed;
-            failed.started = failed.finished = true;
-            failed.exitCode = tarExit;
-            os_->setAnswer("tar", failed);
-        }
+        OsActions::Result listed;
+        listed.started = listed.finished = true;
+        listed.exitCode = tarExit;
+        listed.output = listing;
+        os_->setAnswer("tar", listed);
         UpdateDownload download(Name, server_->Url(PackagePath), install(), maxBytes);
+        MessageCapture log;
         QCOMPARE(int(download.Run(false)), outcome);
         ExpectUnchanged();
+        QVERIFY(!log.texts(QtWarningMsg).isEmpty());
     }
 
     void failedBackupKeepsTheOldOne()
@@ -156,6 +180,56 @@ private slots:
         QCOMPARE(server_->hits(PackagePath), 0);
     }
 
+    void fullDiskIsNamed()
+    {
+        UpdateDownload download(Name, server_->Url(PackagePath), install());
+        QString asked;
+        download.SetFreeSpace([&asked](const QString &folder) {
+            asked = folder;
+            return qint64(16 * 1024 * 1024 + 100);
+        });
+        QCOMPARE(download.Run(false), UpdateDownload::Outcome::DiskFull);
+        QCOMPARE(asked, root());
+        ExpectUnchanged();
+    }
+
+    void failureSaysWhy_data()
+    {
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("chinese");
+        QTest::addColumn<QString>("english");
+        using O = UpdateDownload::Outcome;
+        QTest::newRow("placed") << int(O::Placed) << QString::fromUtf8("下载成功\n重启后自动更新") << "";
+        QTest::newRow("checksum mismatch") << int(O::ChecksumMismatch) << QString::fromUtf8("下载失败\n校验值不符")
+                                           << "The package does not match its checksum";
+        QTest::newRow("network failure") << int(O::NetworkError) << QString::fromUtf8("下载失败\n网络异常")
+                                         << "Network failure";
+        QTest::newRow("cut transfer") << int(O::Truncated) << QString::fromUtf8("下载失败\n网络异常") << "Network failure";
+        QTest::newRow("full disk") << int(O::DiskFull) << QString::fromUtf8("下载失败\n磁盘空间不足")
+                                   << "Not enough disk space";
+        QTest::newRow("unsafe archive") << int(O::UnsafeArchive) << QString::fromUtf8("下载失败\n更新包含有不安全的路径")
+                                        << "The package holds unsafe paths";
+        QTest::newRow("declined") << int(O::Unverified) << QString::fromUtf8("下载失败") << "";
+    }
+    void failureSaysWhy()
+    {
+        QFETCH(int, outcome);
+        QFETCH(QString, chinese);
+        QCOMPARE(VersionDownloadDialog::OutcomeText(UpdateDownload::Outcome(outcome)), chinese);
+    }
+
+    void packageGoesIntoTheWorkingFolder()
+    {
+        // The working folder is the installation folder; its backup lies beside it.
+        QVERIFY(QDir::setCurrent(install()));
+        UpdateDownload download(Name, server_->Url(PackagePath));
+        QCOMPARE(download.DropFile(), install() + "/newupdate.tar.gz");
+        QCOMPARE(download.Run(false), UpdateDownload::Outcome::Placed);
+        QCOMPARE(ReadFile(install() + "/newupdate.tar.gz"), Package);
+        QCOMPARE(QFileInfo(download.BackupFile()).absolutePath(), root());
+        QVERIFY(QDir::setCurrent(dir_->path()));
+    }
+
     void extensionFromTheEndOfTheName()
     {
         server_->Serve("/monitor/Zq5_tar_tool.gz", Package);
@@ -165,6 +239,18 @@ private slots:
         QCOMPARE(download.Run(false), UpdateDownload::Outcome::Placed);
         QVERIFY(QFile::exists(install() + "/newupdate.gz"));
         QVERIFY(os_->calls.first().startsWith("gzip -t "));
+    }
+
+    // Last: the English texts stay installed for the rest of the process.
+    void failureSaysWhyInEnglish_data() { failureSaysWhy_data(); }
+    void failureSaysWhyInEnglish()
+    {
+        QFETCH(int, outcome);
+        QFETCH(QString, english);
+        QVERIFY(InstallEnglishTexts());
+        if (english.isEmpty())
+            return;
+        QCOMPARE(VersionDownloadDialog::OutcomeText(UpdateDownload::Outcome(outcome)), "Download failed\n" + english);
     }
 };
 

@@ -1,10 +1,15 @@
 // USB export, update from the USB disk and factory restore on temporary folders standing in for "/mnt"
-// and the installation folder: a good export empties the raw captures in use; a failing copy, sync or
-// release is reported and a failed copy or sync deletes nothing; a USB package is taken only by its
-// name's ending and only from the disk; the factory archive never replaces a waiting drop file.
+// and the installation folder: a good export empties the raw captures in use, leaves the secrets of
+// monitor.ini behind and names its folder finished only at the end; a failing copy, sync or release is
+// reported and a failed copy or sync deletes nothing; a USB package is taken only by its name's ending,
+// only from the disk and only when it matches the checksum beside it and lists inside its folder; the
+// factory archive never replaces a waiting drop file.
 #include <QtTest>
 
+#include <QCryptographicHash>
+
 #include "fakeosactions.h"
+#include "messagecapture.h"
 #include "settings/usbmaintenance.h"
 #include "testworkdir.h"
 
@@ -24,6 +29,22 @@ OsActions::Result Failed()
 }
 
 const QDateTime Now(QDate(2024, 3, 5), QTime(14, 7, 9));
+const QByteArray PackageBytes("package");
+
+QByteArray Sha(const QByteArray &data) { return QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex(); }
+
+// `digest` with its hexadecimal digit at `at` changed.
+QByteArray OffAt(QByteArray digest, int at)
+{
+    digest[at] = digest.at(at) == '0' ? '1' : '0';
+    return digest;
+}
+
+bool Write(const QString &path, const QByteArray &data)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
 }  // namespace
 
 class TestUsbMaintenance : public QObject
@@ -75,6 +96,37 @@ private slots:
         }
         QCOMPARE(ReadFile("originalimage/cammer13/1.bmp"), QByteArray("capture"));  // position not in use
         QCOMPARE(os_->calls, (QStringList{"sync", "umount " + usb_->path()}));
+        QCOMPARE(QDir(usb_->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"2024-03-05_14.07.09"});
+    }
+
+    void exportLeavesTheSecretsBehind()
+    {
+        const QByteArray ini = "[os]\nlogOnly=true\n\n[hikir]\npassword=s3cret\naddressPattern=127.0.%1.64\n"
+                               "[access]\nserviceCodeHash = pbkdf2-sha256:30000:salt:abcd\n"
+                               "[General]\nhikir\\password=other\n[update]\nserver=127.0.0.1\n";
+        QVERIFY(dir_->writeFile("monitor.ini", ini));
+        UsbMaintenance tools = Tools();
+        QCOMPARE(tools.Export(2, 2, Now), UsbMaintenance::Outcome::Done);
+        const QByteArray exported =
+            ReadFile(tools.ExportFolder() + "/" + QFileInfo(dir_->path()).fileName() + "/monitor.ini");
+        QCOMPARE(exported, QByteArray("[os]\nlogOnly=true\n\n[hikir]\naddressPattern=127.0.%1.64\n[access]\n"
+                                      "[General]\n[update]\nserver=127.0.0.1\n"));
+        QCOMPARE(ReadFile("monitor.ini"), ini);
+    }
+
+    // Log-only mode flushes nothing; the export still completes.
+    void logOnlySyncCountsAsDone()
+    {
+        os_.reset();
+        os_.reset(new FakeOsActions(true));
+        UsbMaintenance tools = Tools();
+        MessageCapture log;
+        QCOMPARE(tools.Export(2, 2, Now), UsbMaintenance::Outcome::UmountFailed);
+        QVERIFY(log.texts().contains("log-only, not run: sync"));
+        QVERIFY(QFileInfo(tools.ExportFolder()).isDir());
+        QVERIFY(QDir("originalimage/cammer11").isEmpty());
+        QVERIFY(os_->calls.isEmpty());
     }
 
     void failedExportDeletesNothing_data()
@@ -87,6 +139,7 @@ private slots:
         QTest::newRow("sync fails") << false << "sync" << int(UsbMaintenance::Outcome::SyncFailed) << true;
         QTest::newRow("the disk is not released") << false << "umount" << int(UsbMaintenance::Outcome::UmountFailed)
                                                   << false;
+        // Kept means the copy was not known whole: the folder then keeps its unfinished name.
     }
     void failedExportDeletesNothing()
     {
@@ -106,6 +159,8 @@ private slots:
             ExpectCapturesKept();
         if (copyFails)
             QVERIFY(os_->calls.isEmpty());
+        QCOMPARE(QFileInfo::exists(tools.ExportFolder()), !capturesKept);
+        QCOMPARE(QFileInfo(tools.ExportFolder() + UsbMaintenance::UnfinishedSuffix).isDir(), capturesKept);
     }
 
     void usbPackage_data()
@@ -116,6 +171,7 @@ private slots:
         QTest::newRow("tar.xz") << "Zq5.tar.xz" << "newupdate.tar.xz";
         QTest::newRow("rar") << "pack.rar" << "newupdate.rar";
         QTest::newRow("both, the end decides") << "a.tar.gz.rar" << "newupdate.rar";
+        QTest::newRow("both, ending in .tar.gz") << "Zq5.rar.tar.gz" << "newupdate.tar.gz";
         QTest::newRow("extension inside only") << "Zq5.tar.gz.txt" << "";
         QTest::newRow("another archive") << "pack.zip" << "";
     }
@@ -124,11 +180,9 @@ private slots:
         QFETCH(QString, fileName);
         QFETCH(QString, drop);
         QVERIFY(dir_->writeFile("newupdate.tar.gz", "older"));
-        QFile file(usb_->filePath(fileName));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("package");
-        file.close();
-        const UsbMaintenance::Outcome outcome = Tools().PlaceUsbPackage(file.fileName());
+        QVERIFY(Write(usb_->filePath(fileName), PackageBytes));
+        QVERIFY(Write(usb_->filePath(fileName + ".sha256"), Sha(PackageBytes) + "  " + fileName.toUtf8() + "\n"));
+        const UsbMaintenance::Outcome outcome = Tools().PlaceUsbPackage(usb_->filePath(fileName));
         if (drop.isEmpty()) {
             QCOMPARE(outcome, UsbMaintenance::Outcome::NoPackageName);
             QCOMPARE(ReadFile("newupdate.tar.gz"), QByteArray("older"));
@@ -136,7 +190,64 @@ private slots:
             QCOMPARE(outcome, UsbMaintenance::Outcome::Done);
             QCOMPARE(ReadFile(drop), QByteArray("package"));
         }
-        QCOMPARE(QDir().entryList({"*.part"}), QStringList());
+        QCOMPARE(QDir().entryList({"*.part"}, QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    void usbPackageChecks_data()
+    {
+        QTest::addColumn<QByteArray>("checksumFile");  // "-": none beside the package
+        QTest::addColumn<bool>("confirmed");
+        QTest::addColumn<QByteArray>("listing");       // what tar lists
+        QTest::addColumn<int>("tarExit");
+        QTest::addColumn<int>("outcome");
+        const QByteArray good = Sha(PackageBytes) + "  Zq5_2.0.tar.gz\n";
+        const int done = int(UsbMaintenance::Outcome::Done);
+        QTest::newRow("matching checksum") << good << false << QByteArray("bin/\nbin/monitor\n") << 0 << done;
+        QTest::newRow("checksum off in its last digit")
+            << OffAt(Sha(PackageBytes), 63) << false << QByteArray() << 0 << int(UsbMaintenance::Outcome::ChecksumMismatch);
+        QTest::newRow("checksum off in its first digit")
+            << OffAt(Sha(PackageBytes), 0) << false << QByteArray() << 0 << int(UsbMaintenance::Outcome::ChecksumMismatch);
+        QTest::newRow("checksum file without a digest")
+            << QByteArray("not a digest\n") << true << QByteArray() << 0 << int(UsbMaintenance::Outcome::ChecksumUnreadable);
+        QTest::newRow("no checksum, not confirmed")
+            << QByteArray("-") << false << QByteArray() << 0 << int(UsbMaintenance::Outcome::Unverified);
+        QTest::newRow("no checksum, confirmed") << QByteArray("-") << true << QByteArray() << 0 << done;
+        QTest::newRow("an entry climbs out with ..")
+            << good << false << QByteArray("bin/\nbin/../../etc/profile\n") << 0 << int(UsbMaintenance::Outcome::UnsafeArchive);
+        QTest::newRow("an absolute entry")
+            << good << false << QByteArray("/etc/profile\n") << 0 << int(UsbMaintenance::Outcome::UnsafeArchive);
+        QTest::newRow("dots inside a name are fine") << good << false << QByteArray("bin/a..b\n") << 0 << done;
+        QTest::newRow("the archive does not list")
+            << good << false << QByteArray("gzip: not in gzip format\n") << 2 << int(UsbMaintenance::Outcome::BadArchive);
+    }
+    void usbPackageChecks()
+    {
+        QFETCH(QByteArray, checksumFile);
+        QFETCH(bool, confirmed);
+        QFETCH(QByteArray, listing);
+        QFETCH(int, tarExit);
+        QFETCH(int, outcome);
+        QVERIFY(dir_->writeFile("newupdate.tar.gz", "older"));
+        const QString package = usb_->filePath("Zq5_2.0.tar.gz");
+        QVERIFY(Write(package, PackageBytes));
+        if (checksumFile != "-")
+            QVERIFY(Write(package + ".sha256", checksumFile));
+        OsActions::Result listed;
+        listed.started = listed.finished = true;
+        listed.exitCode = tarExit;
+        listed.output = listing;
+        os_->setAnswer("tar", listed);
+        MessageCapture log;
+        QCOMPARE(int(Tools().PlaceUsbPackage(package, confirmed)), outcome);
+        const bool placed = outcome == int(UsbMaintenance::Outcome::Done);
+        QCOMPARE(ReadFile("newupdate.tar.gz"), placed ? PackageBytes : QByteArray("older"));
+        QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden, QDir::Name), (QStringList{"PARAM.db", "newupdate.tar.gz"}));
+        if (!placed && outcome != int(UsbMaintenance::Outcome::Unverified))
+            QCOMPARE(log.texts(QtWarningMsg).size(), 1);
+        if (outcome == int(UsbMaintenance::Outcome::Done) || outcome >= int(UsbMaintenance::Outcome::BadArchive))
+            QCOMPARE(os_->calls, QStringList{"tar --force-local -tf " + dir_->filePath(".usbupdate.part")});
+        else
+            QVERIFY(os_->calls.isEmpty());
     }
 
     void usbPackageOnlyFromTheDisk()
@@ -150,6 +261,13 @@ private slots:
                  UsbMaintenance::Outcome::NotOnDisk);
         QCOMPARE(tools.PlaceUsbPackage(usb_->filePath("link.tar.gz")), UsbMaintenance::Outcome::NotOnDisk);
         QCOMPARE(tools.PlaceUsbPackage(usb_->filePath("missing.tar.gz")), UsbMaintenance::Outcome::NotOnDisk);
+        // A folder beside the disk whose name begins with the disk's is not on the disk.
+        const QString sibling = usb_->path() + "2";
+        QVERIFY(QDir().mkpath(sibling));
+        QVERIFY(Write(sibling + "/Zq5.tar.gz", PackageBytes));
+        QVERIFY(Write(sibling + "/Zq5.tar.gz.sha256", Sha(PackageBytes)));
+        QCOMPARE(tools.PlaceUsbPackage(sibling + "/Zq5.tar.gz", true), UsbMaintenance::Outcome::NotOnDisk);
+        QVERIFY(QDir(sibling).removeRecursively());
         QVERIFY(!QFile::exists("newupdate.tar.gz"));
     }
 
