@@ -21,12 +21,25 @@ QList<HardwareConf::Entry> HardwareConf::Parse(const QByteArray &text)
     return entries;
 }
 
-QList<HardwareConf::Entry> HardwareConf::Read(const QString &path)
+HardwareConf::Contents HardwareConf::Read(const QString &path)
 {
+    Contents contents;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return Parse(file.readAll());
+        return contents;
+    QByteArray text = file.read(MaxBytes + 1);
+    if (text.size() > MaxBytes) {
+        contents.cut = true;
+        text.truncate(int(MaxBytes));
+        // A line cut in two is not shown half.
+        text.truncate(text.lastIndexOf('\n') + 1);
+    }
+    contents.entries = Parse(text);
+    if (contents.entries.size() > MaxEntries) {
+        contents.cut = true;
+        contents.entries.erase(contents.entries.begin() + MaxEntries, contents.entries.end());
+    }
+    return contents;
 }
 
 QString HardwareConf::CountText(bool firstCameraSimulated, int cameraCount)

@@ -1,6 +1,7 @@
 // Hardware configuration page: grid of "conf.txt" pairs, count refreshed on every showing.
 #include "settings/hardwareconfigurationwidget.h"
 
+#include <QDebug>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
@@ -25,7 +26,10 @@ HardwareConfigurationWidget::HardwareConfigurationWidget(QWidget *parent) : QWid
     QFont font(QStringLiteral("SimHei"));
     font.setPointSize(30);
     auto makeLabel = [&](const QString &text, const QColor &colour) {
-        auto *label = new QLabel(text, this);
+        auto *label = new QLabel(this);
+        // The file's text is shown as it stands: markup in it is no formatting.
+        label->setTextFormat(Qt::PlainText);
+        label->setText(text);
         label->setFont(font);
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, colour);
@@ -45,6 +49,11 @@ HardwareConfigurationWidget::HardwareConfigurationWidget(QWidget *parent) : QWid
         }
         ++row;
     }
+    if (cut_) {
+        cutNote_ = makeLabel(tr("conf.txt 太大，其余内容未显示"), Qt::red);
+        cutNote_->setObjectName(QStringLiteral("hardwareCutNote"));
+        grid->addWidget(cutNote_, row++, 0, 1, 2);
+    }
     auto *confirm = new ColorButton(TextRow(121), this, 0);
     confirm->setObjectName(QStringLiteral("hardwareConfirm"));
     confirm->setFixedSize(150, 50);
@@ -55,7 +64,12 @@ HardwareConfigurationWidget::HardwareConfigurationWidget(QWidget *parent) : QWid
 
 void HardwareConfigurationWidget::ReadConf()
 {
-    pairs_ = HardwareConf::Read();
+    const HardwareConf::Contents contents = HardwareConf::Read();
+    pairs_ = contents.entries;
+    cut_ = contents.cut;
+    if (cut_)
+        qWarning().noquote() << HardwareConf::FileName << "is larger than" << HardwareConf::MaxBytes << "bytes or"
+                             << HardwareConf::MaxEntries << "lines; the rest is not shown";
 }
 
 void HardwareConfigurationWidget::slotConfirm()

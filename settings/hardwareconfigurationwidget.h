@@ -14,10 +14,12 @@ class HardwareConfigurationWidget : public QWidget
 public:
     explicit HardwareConfigurationWidget(QWidget *parent = nullptr);
 
-    // Reads "conf.txt" into the pairs (a missing file gives none).
+    // Reads "conf.txt" into the pairs (a missing file gives none; a large one is cut).
     void ReadConf();
     const QList<QPair<QString, QString>> &Pairs() const { return pairs_; }
     QLabel *CountLabel() const { return count_; }
+    // The line saying that the rest of a large file was left out; null when the whole file is shown.
+    QLabel *CutNote() const { return cutNote_; }
 
 public slots:
     // Requires the service level, then hides, copies live over working and opens the wizard.
@@ -30,4 +32,6 @@ protected:
 private:
     QList<QPair<QString, QString>> pairs_;
     QLabel *count_ = nullptr;
+    QLabel *cutNote_ = nullptr;
+    bool cut_ = false;
 };

@@ -7,6 +7,7 @@
 #include "core/params/sysparam.h"
 #include "core/system/globals.h"
 #include "core/text/texttable.h"
+#include "englishtexts.h"
 #include "fakesettingsroadhost.h"
 #include "screenshot.h"
 #include "settings/hardwareconf.h"
@@ -50,6 +51,62 @@ private slots:
         QFETCH(QByteArray, text);
         QFETCH(Entries, entries);
         QCOMPARE(HardwareConf::Parse(text), entries);
+    }
+
+    void boundedRead_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("a usual file, whole") << QByteArray("CPU\tARM\nCount\t1\n") << 2 << false;
+        QTest::newRow("exactly the byte limit, whole")
+            << QByteArray("k\t").append(QByteArray(int(HardwareConf::MaxBytes) - 3, 'v')).append('\n') << 1 << false;
+        QTest::newRow("200,000 lines: cut at a whole line")
+            << QByteArray("Key_with_a_name\tValue_of_it\n").repeated(200000) << HardwareConf::MaxEntries << true;
+        QTest::newRow("one line past the byte limit: the cut half is dropped")
+            << QByteArray("k\tv\n").append(QByteArray(int(HardwareConf::MaxBytes), 'x')) << 1 << true;
+        QTest::newRow("more lines than shown within the byte limit")
+            << QByteArray("a\tb\n").repeated(HardwareConf::MaxEntries + 1) << HardwareConf::MaxEntries << true;
+    }
+    void boundedRead()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(int, entries);
+        QFETCH(bool, cut);
+        TestWorkDir dir;
+        QVERIFY(dir.writeFile("conf.txt", text));
+        const HardwareConf::Contents contents = HardwareConf::Read();
+        QCOMPARE(contents.entries.size(), entries);
+        QCOMPARE(contents.cut, cut);
+        const HardwareConf::Entry last = contents.entries.last();
+        QVERIFY2(text.contains((last.first + "\t" + last.second + "\n").toUtf8().replace(' ', '_')), "a whole line");
+    }
+
+    void markupIsShownAsText()
+    {
+        TestWorkDir dir;
+        QVERIFY(dir.writeFile("conf.txt", "<b>Lens</b>\t<font color=red>8mm</font>\n"));
+        HardwareConfigurationWidget page;
+        int shown = 0;
+        for (QLabel *label : page.findChildren<QLabel *>()) {
+            if (label->text() != "<b>Lens</b>" && label->text() != "<font color=red>8mm</font>")
+                continue;
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+            ++shown;
+        }
+        QCOMPARE(shown, 2);
+        QVERIFY(!page.CutNote());
+    }
+
+    void largeFileSaysTheRestIsLeftOut()
+    {
+        TestWorkDir dir;
+        QVERIFY(dir.writeFile("conf.txt", QByteArray("CPU\tARM\n").repeated(200000)));
+        HardwareConfigurationWidget page;
+        QCOMPARE(page.Pairs().size(), HardwareConf::MaxEntries);
+        QVERIFY(page.CutNote());
+        QCOMPARE(page.CutNote()->text(), QString::fromUtf8("conf.txt 太大，其余内容未显示"));
+        QVERIFY(page.findChild<QPushButton *>("hardwareConfirm"));
     }
 
     void countText()
@@ -130,6 +187,17 @@ private slots:
         QCOMPARE(work.slot[Slot::FilterSize], opens ? 7 : 2);
         SysParamLive = nullptr;
         SysParamEdit = nullptr;
+    }
+
+    // Last: the English texts stay installed for the rest of the process.
+    void cutNoteInEnglish()
+    {
+        TestWorkDir dir;
+        QVERIFY(InstallEnglishTexts());
+        QVERIFY(dir.writeFile("conf.txt", QByteArray("CPU\tARM\n").repeated(HardwareConf::MaxEntries + 1)));
+        HardwareConfigurationWidget page;
+        QVERIFY(page.CutNote());
+        QCOMPARE(page.CutNote()->text(), QString("conf.txt is too large; the rest is not shown"));
     }
 };
 
