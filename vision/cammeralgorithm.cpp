@@ -41,6 +41,10 @@ CammerAlgorithm::CammerAlgorithm(CammerSingleton *record, CammerData *view, Came
       defects_(RoiSlots),
       similarities_(RoiSlots)
 {
+    // Registration draws from a state of its own, so a frame gets the same verdict on whichever
+    // thread, and after whatever other work, it is evaluated.
+    for (int d = 0; d < MaxPositions; ++d)
+        registers_[d].SetSeed(RegisterModel::SeedFor(view_->cameraIndex, d));
     for (int d = 0; d < MaxPositions; ++d) {
         if (Param().slot[Slot::PositionEnabled0 + d] == 0)
             continue;

@@ -23,11 +23,11 @@ constexpr size_t MinMatchKeypoints = 2;
 constexpr int SearchBlock = 64;
 
 // The matching below gives exactly the matches of the stitching module's best-of-two-nearest matcher
-// (CPU path) for the frame -> template pair: the same FLANN KD-tree index (4 trees) and search (32 checks)
-// that its FlannBasedMatcher builds for each direction, the same ratio test and the same union of the
-// two directions. FLANN draws the trees from the calling thread's random state, so each index is built
-// from the state the matcher would have had at that point and the caller's state ends where the
-// matcher's would; the searches themselves draw nothing and are spread over OpenCV's threads.
+// (CPU path) for the frame -> template pair, started from the model's seed: the same FLANN KD-tree index
+// (4 trees) and search (32 checks) that its FlannBasedMatcher builds for each direction, the same ratio
+// test and the same union of the two directions. FLANN draws the trees from the calling thread's random
+// state; each index here is drawn from the state the matcher would have had at that point, and the
+// thread's own state is put back. The searches draw nothing and are spread over OpenCV's threads.
 struct BuiltIndex
 {
     std::shared_ptr<cv::flann::Index> index;
@@ -83,21 +83,22 @@ cv::Range Block(int k, int rows)
 
 // Matches frame -> template (query indices into the frame, train indices into the template) in the
 // stitching matcher's order: frame -> template winners by frame keypoint, then template -> frame
-// winners by template keypoint that are not already a pair. Returns the random state after both indices.
-uint64 MatchBothWays(const cv::Mat &frameDescriptors, const cv::Mat &templateDescriptors,
-                     const BuiltIndex &templateSide, float matchConf, std::vector<cv::DMatch> &matches)
+// winners by template keypoint that are not already a pair. The frame's index is drawn from
+// `frameIndexState`, the state after the template's index.
+void MatchBothWays(const cv::Mat &frameDescriptors, const cv::Mat &templateDescriptors,
+                   cv::flann::Index &templateIndex, uint64 frameIndexState, float matchConf,
+                   std::vector<cv::DMatch> &matches)
 {
     const int frameRows = frameDescriptors.rows, templateRows = templateDescriptors.rows;
     std::vector<int> forward(frameRows, -1), backward(templateRows, -1);
     std::vector<float> forwardDistance(frameRows), backwardDistance(templateRows);
-    // The frame's index is drawn after the template's; it is built on a thread of its own while the frame
-    // is searched, so the two overlap also when OpenCV runs this loop serially (another camera's loop runs).
+    // The frame's index is built on a thread of its own while the frame is searched, so the two overlap
+    // also when OpenCV runs this loop serially (another camera's loop runs).
     std::future<BuiltIndex> frameIndex =
-        std::async(std::launch::async, BuildIndex, std::cref(frameDescriptors), templateSide.stateAfter);
+        std::async(std::launch::async, BuildIndex, std::cref(frameDescriptors), frameIndexState);
     cv::parallel_for_(cv::Range(0, Blocks(frameRows)), [&](const cv::Range &tasks) {
         for (int t = tasks.start; t < tasks.end; ++t)
-            SearchRows(*templateSide.index, frameDescriptors, Block(t, frameRows), matchConf, forward,
-                       forwardDistance);
+            SearchRows(templateIndex, frameDescriptors, Block(t, frameRows), matchConf, forward, forwardDistance);
     });
     const BuiltIndex frameSide = frameIndex.get();
     cv::parallel_for_(cv::Range(0, Blocks(templateRows)), [&](const cv::Range &tasks) {
@@ -115,7 +116,6 @@ uint64 MatchBothWays(const cv::Mat &frameDescriptors, const cv::Mat &templateDes
         if (f >= 0 && forward[f] != q)
             matches.emplace_back(f, q, backwardDistance[q]);
     }
-    return frameSide.stateAfter;
 }
 }  // namespace
 
@@ -143,11 +143,44 @@ void ComputeSiftFeatures(const RegisterModel &model, const cv::Mat &image, cv::d
 
 RegisterModel::RegisterModel() : features(2) {}
 
+void RegisterModel::SetSeed(uint64_t newSeed)
+{
+    if (newSeed == 0)
+        newSeed = DefaultSeed;
+    if (newSeed == seed)
+        return;
+    seed = newSeed;
+    BuildTemplateIndex();
+}
+
+uint64_t RegisterModel::SeedFor(int camera, int position)
+{
+    // SplitMix64 of the pair: neighbouring cameras and positions get unrelated states, never 0.
+    uint64_t z = (static_cast<uint64_t>(camera) << 32 | static_cast<uint32_t>(position)) + 0x9e3779b97f4a7c15ULL;
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    z ^= z >> 31;
+    return z ? z : DefaultSeed;
+}
+
+void RegisterModel::BuildTemplateIndex()
+{
+    templateIndex.reset();
+    stateAfterTemplateIndex = 0;
+    // A side with a single keypoint has no second neighbour: the stitching matcher throws there.
+    if (features.size() != 2 || features[1].keypoints.size() < MinMatchKeypoints)
+        return;
+    const BuiltIndex built = BuildIndex(features[1].descriptors.getMat(cv::ACCESS_READ), seed);
+    templateIndex = built.index;
+    stateAfterTemplateIndex = built.stateAfter;
+}
+
 bool RegisterModel::Prepare(const cv::Mat &templ, const cv::Mat &newMask, int minKeypoints)
 {
     if (features.size() != 2) {
         features.assign(2, cv::detail::ImageFeatures());
         prepared = Prepared();
+        templateIndex.reset();
     }
     const double pixels = static_cast<double>(templ.rows) * templ.cols;
     if (pixels == 0)
@@ -172,6 +205,8 @@ bool RegisterModel::Prepare(const cv::Mat &templ, const cv::Mat &newMask, int mi
         return static_cast<int>(features[1].keypoints.size()) >= minKeypoints;
     mask = scaledMask;
     ComputeSiftFeatures(*this, templ, features[1], 1);
+    // Drawn once per preparation: with the seed fixed, every frame would draw the same index.
+    BuildTemplateIndex();
     prepared = now;
     prepared.valid = true;
     return static_cast<int>(features[1].keypoints.size()) >= minKeypoints;
@@ -203,26 +238,19 @@ bool RegisterModel::Align(const cv::Mat &frame, cv::Mat &dst, float matchConf)
     last.templateKeypoints = static_cast<int>(features[1].keypoints.size());
     if (frame.empty())
         return false;
-    const bool templateUsable = features[1].keypoints.size() >= MinMatchKeypoints;
-    // The template's index needs only the template and the thread's random state, so it is built
-    // while the frame's features are found.
-    const cv::Mat templateDescriptors = features[1].descriptors.getMat(cv::ACCESS_READ);
-    const uint64 startState = cv::theRNG().state;
-    std::future<BuiltIndex> templateIndex;
-    if (templateUsable)
-        templateIndex = std::async(std::launch::async, BuildIndex, std::cref(templateDescriptors), startState);
     ComputeSiftFeatures(*this, frame, features[0], 0);
     last.frameKeypoints = static_cast<int>(features[0].keypoints.size());
-    if (!templateUsable)
+    if (!templateIndex)
         return false;
-    const BuiltIndex templateSide = templateIndex.get();
     // A side with a single keypoint has no second neighbour: the stitching matcher throws there.
     if (features[0].keypoints.size() < MinMatchKeypoints)
         return false;
 
+    const cv::Mat templateDescriptors = features[1].descriptors.getMat(cv::ACCESS_READ);
     const cv::Mat frameDescriptors = features[0].descriptors.getMat(cv::ACCESS_READ);
     std::vector<cv::DMatch> matches;
-    cv::theRNG().state = MatchBothWays(frameDescriptors, templateDescriptors, templateSide, matchConf, matches);
+    MatchBothWays(frameDescriptors, templateDescriptors, *templateIndex, stateAfterTemplateIndex, matchConf,
+                  matches);
     last.matches = static_cast<int>(matches.size());
     if (matches.size() < 4)
         return false;

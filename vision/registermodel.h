@@ -2,10 +2,17 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <opencv2/core.hpp>
 #include <opencv2/stitching/detail/matchers.hpp>
+
+namespace cv {
+namespace flann {
+class Index;
+}
+}  // namespace cv
 
 class RegisterModel
 {
@@ -25,7 +32,19 @@ public:
     // Feature detection works on images of at most this many pixels.
     static constexpr double WorkPixels = 500000.0;
 
+    // The random state a model starts from until one is set.
+    static constexpr uint64_t DefaultSeed = 0xffffffffULL;
+
     RegisterModel();
+
+    // The random state the match indices are drawn from. Fixed per model, so that a frame and its
+    // template give the same keypoints, matches, homography and aligned frame on any thread, in any order
+    // and after any other work; the calling thread's own random state is neither used nor changed.
+    // 0 means the default.
+    void SetSeed(uint64_t seed);
+    uint64_t Seed() const { return seed; }
+    // The seed of a camera's position: each position of each camera draws its own, fixed numbers.
+    static uint64_t SeedFor(int camera, int position);
 
     // Stores the template's features under the mask (empty mask: whole image); true with at least
     // minKeypoints keypoints.
@@ -61,11 +80,18 @@ private:
         }
     };
 
+    // The template's match index, drawn from the seed; the frame's index is drawn from the state after it.
+    void BuildTemplateIndex();
+
     cv::Mat mask;
     std::vector<cv::detail::ImageFeatures> features;
     float scale = 1.0f;
     Alignment last;
     Prepared prepared;
+    uint64_t seed = DefaultSeed;
+    // Read-only once built, so copies of the model share it.
+    std::shared_ptr<cv::flann::Index> templateIndex;
+    uint64_t stateAfterTemplateIndex = 0;
 };
 
 // Features of the image at the model's scale and under its mask, tagged with imageIndex.

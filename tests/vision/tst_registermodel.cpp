@@ -1,10 +1,12 @@
 // Image registration: work scale, alignment of a shifted and turned frame, identity, failures, implausible warps,
-// and the same matches and homography as the stitching module's matcher gives.
+// the same matches and homography as the stitching module's matcher gives from the model's seed, whatever
+// the calling thread's random state.
 #include <QtTest>
 
 #include <thread>
 
 #include <opencv2/calib3d.hpp>
+#include <opencv2/flann.hpp>
 #include <opencv2/imgproc.hpp>
 #include <opencv2/stitching/detail/matchers.hpp>
 
@@ -52,7 +54,7 @@ cv::Point2d MarkerIn(const cv::Mat &image)
     return cv::Point2d(around.x + best.x + 30, around.y + best.y + 30);
 }
 
-// What registration found for one frame, and the thread's random state afterwards.
+// What registration found for one frame, and the calling thread's random state afterwards.
 struct Found
 {
     std::vector<cv::KeyPoint> keypoints;
@@ -87,11 +89,14 @@ Found ByStitchingMatcher(const RegisterModel &model, const cv::Mat &frame, uint6
     return found;
 }
 
-Found ByAlign(RegisterModel &model, const cv::Mat &frame, uint64 state)
+// Align from the given random state of the calling thread.
+Found ByAlign(RegisterModel &model, const cv::Mat &frame, uint64 state, cv::Mat *alignedOut = nullptr)
 {
     cv::theRNG().state = state;
-    cv::Mat aligned(frame.size(), CV_8UC1);
+    cv::Mat aligned(frame.size(), CV_8UC1, cv::Scalar(0));
     model.Align(frame, aligned, 0.4f);
+    if (alignedOut)
+        *alignedOut = aligned;
     Found found;
     found.keypoints = model.Features()[0].keypoints;
     found.matches = model.LastAlignment().matches;
@@ -159,19 +164,20 @@ private slots:
         QVERIFY(a.plausible);
     }
 
-    // FLANN draws its trees from the thread's random state, so the matches depend on it: every state
-    // must give exactly what the stitching matcher gives, and leave the state where it leaves it.
+    // FLANN draws its trees from a random state, so the matches depend on it: from the model's seed, Align
+    // must give exactly what the stitching matcher gives from that state, whatever the calling thread's
+    // own state is, and leave that state alone.
     void matchesAsTheStitchingMatcher_data()
     {
         QTest::addColumn<cv::Mat>("templ");
         QTest::addColumn<cv::Mat>("frame");
         QTest::addColumn<bool>("masked");
-        QTest::addColumn<quint64>("state");
+        QTest::addColumn<quint64>("seed");
         const cv::Mat small = Texture(cv::Size(640, 480), 21);
-        QTest::newRow("1080p turned, fresh thread state")
+        QTest::newRow("1080p turned, default seed")
             << Template1080() << Turned(Template1080(), cv::Point2f(960, 540), 2.0, 23, -14, 0) << true
-            << quint64(0xffffffffffffffffULL);
-        QTest::newRow("1080p turned, another state")
+            << quint64(RegisterModel::DefaultSeed);
+        QTest::newRow("1080p turned, another seed")
             << Template1080() << Turned(Template1080(), cv::Point2f(960, 540), 2.0, 23, -14, 0) << true
             << quint64(0x1234567887654321ULL);
         QTest::newRow("640 x 480 relit and shifted, no mask")
@@ -183,17 +189,19 @@ private slots:
         QFETCH(cv::Mat, templ);
         QFETCH(cv::Mat, frame);
         QFETCH(bool, masked);
-        QFETCH(quint64, state);
+        QFETCH(quint64, seed);
         RegisterModel model;
+        model.SetSeed(seed);
         model.Prepare(templ, masked ? DefaultMask(templ.size()) : cv::Mat(), 300);
-        const Found expected = ByStitchingMatcher(model, frame, state);
-        const Found found = ByAlign(model, frame, state);
+        const Found expected = ByStitchingMatcher(model, frame, seed);
+        const uint64 threadState = 0x0badc0ffee0ddf00ULL;
+        const Found found = ByAlign(model, frame, threadState);
         QVERIFY(SameKeypoints(found.keypoints, expected.keypoints));
         QCOMPARE(found.matches, expected.matches);
         QCOMPARE(found.homography.empty(), expected.homography.empty());
         if (!expected.homography.empty())
             QCOMPARE(cv::countNonZero(found.homography != expected.homography), 0);
-        QCOMPARE(found.stateAfter, expected.stateAfter);
+        QCOMPARE(found.stateAfter, threadState);
     }
 
     // The same frame aligned on a fresh thread, as a pool thread would, matches a fresh main thread's first call.
@@ -207,6 +215,47 @@ private slots:
         std::thread([&] { found = ByAlign(model, frame, cv::theRNG().state); }).join();
         QCOMPARE(found.matches, expected.matches);
         QCOMPARE(cv::countNonZero(found.homography != expected.homography), 0);
+    }
+
+    // One frame aligned again and again: on fresh threads and on this one, from every thread state, after
+    // other work that draws random numbers and builds FLANN indices, and after the seed was changed and set
+    // back. Every time the same keypoints, matches, homography and aligned frame, bit for bit.
+    void sameAlignmentOnAnyThread()
+    {
+        RegisterModel model;
+        model.SetSeed(RegisterModel::SeedFor(3, 1));
+        QVERIFY(model.Prepare(Template1080(), DefaultMask(FullHd), 300));
+        const cv::Mat frame = Turned(Template1080(), cv::Point2f(960, 540), 2.0, 23, -14, 0);
+        cv::Mat firstAligned;
+        const Found first = ByAlign(model, frame, cv::theRNG().state, &firstAligned);
+        QVERIFY(!first.homography.empty());
+        const auto otherWork = [] {
+            cv::Mat noise(200, 128, CV_32F);
+            cv::randu(noise, 0, 1);
+            cv::flann::Index index(noise, cv::flann::KDTreeIndexParams());
+        };
+        const auto same = [&](const Found &found, const cv::Mat &aligned) {
+            return SameKeypoints(found.keypoints, first.keypoints) && found.matches == first.matches &&
+                   found.homography.size() == first.homography.size() &&
+                   cv::countNonZero(found.homography != first.homography) == 0 &&
+                   cv::countNonZero(aligned != firstAligned) == 0;
+        };
+        for (const uint64 state : {0x1ULL, 0xfedcba9876543210ULL, 0xffffffffULL}) {
+            Found found;
+            cv::Mat aligned;
+            std::thread([&] {
+                otherWork();
+                found = ByAlign(model, frame, state, &aligned);
+            }).join();
+            QVERIFY2(same(found, aligned), qPrintable(QString("thread state %1").arg(state, 0, 16)));
+            otherWork();
+            found = ByAlign(model, frame, state, &aligned);
+            QVERIFY2(same(found, aligned), qPrintable(QString("this thread, state %1").arg(state, 0, 16)));
+        }
+        model.SetSeed(RegisterModel::SeedFor(3, 2));
+        model.SetSeed(RegisterModel::SeedFor(3, 1));
+        cv::Mat aligned;
+        QVERIFY(same(ByAlign(model, frame, 99, &aligned), aligned));
     }
 
     // One keypoint has no second neighbour; the stitching matcher throws there, registration just fails.
