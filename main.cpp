@@ -24,9 +24,12 @@
 #include "devices/io/controlport.h"
 #include "platform/gpiolibrary.h"
 #include "results/temperaturechartdata.h"
+#include "vision/parallelevaluation.h"
 
 int main(int argc, char *argv[])
 {
+    // Memory a frame's image work frees serves the next frame instead of going back to the kernel.
+    ParallelEvaluation::KeepWorkingMemory(true);
     QLoggingCategory::defaultCategory()->setEnabled(QtDebugMsg, true);
     QLoggingCategory::defaultCategory()->setEnabled(QtInfoMsg, true);
     // Every press passes the application first: touch log, inactivity timers, waking the screen.

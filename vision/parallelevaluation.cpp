@@ -2,6 +2,9 @@
 #include "vision/parallelevaluation.h"
 
 #include <QThreadPool>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <QtConcurrent>
 #include <atomic>
 #include <vector>
@@ -48,6 +51,28 @@ QThreadPool *ParallelEvaluation::Pool()
         return p;
     }();
     return pool;
+}
+
+void ParallelEvaluation::KeepWorkingMemory(bool keep)
+{
+#ifdef __GLIBC__
+    // A frame's SIFT pyramids (up to 8 MB an image) and buffers are freed and taken again every frame.
+    // By default glibc maps the largest of them afresh each time and trims the heap's top, so every frame
+    // pays the kernel for faulting in zeroed pages; kept, the freed blocks serve the next frame.
+    constexpr int LargestHeapBlock = 32 << 20;  // glibc's ceiling for blocks served from the heap
+    constexpr int KeptFreeTop = 1 << 30;
+    constexpr int GlibcFirstThreshold = 128 << 10;
+    if (keep) {
+        mallopt(M_MMAP_THRESHOLD, LargestHeapBlock);
+        mallopt(M_TRIM_THRESHOLD, KeptFreeTop);
+    } else {
+        mallopt(M_MMAP_THRESHOLD, GlibcFirstThreshold);
+        mallopt(M_TRIM_THRESHOLD, GlibcFirstThreshold);
+        malloc_trim(0);
+    }
+#else
+    Q_UNUSED(keep);
+#endif
 }
 
 ParallelEvaluation::Sharing ParallelEvaluation::CurrentSharing()

@@ -51,4 +51,9 @@ public:
 
     // The pool the image work runs on: one thread per core.
     static QThreadPool *Pool();
+
+    // Keeps the memory a frame's image work frees for the next frame (true; set once at start) instead
+    // of handing it back to the kernel and taking zeroed pages again every frame (false: glibc's own
+    // first thresholds, and what is free given back now). Results are the same either way.
+    static void KeepWorkingMemory(bool keep);
 };

@@ -2,12 +2,17 @@
 // ROIs of mixed function codes: one camera, eight cameras one after another, and eight cameras with their
 // image work at once (each way of sharing the cores with OpenCV's threads) and their commits in camera
 // order; beside them the plain OpenCV registration of one frame and of eight at once, the machine's limit.
-// Prints the ratios of eight cameras to one and the least ratio the cores allow (eight times one camera's
-// work spread over every core). CPU times are the whole process's: their ratio to the real time is how
-// many cores the work kept busy.
+// Same-run A/Bs of what saves work per frame (freed memory kept for the next frame, the template's match
+// index drawn once per training). Prints the ratios of eight cameras to one, for the fastest arrangement
+// T8 / plain OpenCV's eight, W (work added by running at once) and E8 (share of the cores put to use) with
+// the load average, and the resident memory per camera. CPU times are the whole process's: their ratio to
+// the real time is how many cores the work kept busy.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,7 +23,9 @@
 #include <opencv2/calib3d.hpp>
 #include <opencv2/core.hpp>
 #include <opencv2/features2d.hpp>
+#include <opencv2/flann.hpp>
 #include <opencv2/imgproc.hpp>
+#include <sys/resource.h>
 
 #include "cammerfixture.h"
 #include "syntheticimages.h"
@@ -29,6 +36,69 @@ namespace {
 constexpr int Width = 1920;
 constexpr int Height = 1080;
 constexpr int Cameras = 8;
+
+// Resident memory of the process in MB, from /proc: "VmRSS:" now, "VmHWM:" its peak.
+double ResidentMb(const char *field = "VmRSS:")
+{
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == field) {
+            double kb = 0;
+            status >> kb;
+            return kb / 1024.0;
+        }
+        status.ignore(1 << 12, '\n');
+    }
+    return 0;
+}
+
+long MinorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+struct Load
+{
+    double one = 0, five = 0, fifteen = 0;
+};
+
+Load LoadNow()
+{
+    double l[3] = {0, 0, 0};
+    if (getloadavg(l, 3) != 3)
+        return Load();
+    return Load{l[0], l[1], l[2]};
+}
+
+double residentAtStart = 0, residentBuilt = 0;
+// The memory setting the runs leave: glibc's as the process started until a run keeps freed memory.
+bool memoryKept = false;
+
+void KeepMemory(bool keep)
+{
+    if (keep == memoryKept)
+        return;
+    ParallelEvaluation::KeepWorkingMemory(keep);
+    memoryKept = keep;
+}
+
+// Minor page faults per iteration of a run, the kernel handing out fresh memory.
+class FaultCount
+{
+public:
+    FaultCount() : start_(MinorFaults()) {}
+    void Report(benchmark::State &state) const
+    {
+        state.counters["minor_faults"] =
+            benchmark::Counter(double(MinorFaults() - start_), benchmark::Counter::kAvgIterations);
+    }
+
+private:
+    long start_;
+};
 
 // Every camera looks at a textured mould with a part; the frame is shifted a little and carries defects.
 struct Bench
@@ -65,6 +135,7 @@ struct Bench
             engines.append(f->engine.get());
             fixtures.push_back(std::move(f));
         }
+        residentBuilt = ResidentMb();
         const RegisterModel &model = engines[0]->Registration(0);
         floorScale = model.Scale();
         floorMask = model.Mask();
@@ -93,6 +164,7 @@ Bench &BenchFor(bool corrections)
 
 void OneCamera(benchmark::State &state)
 {
+    KeepMemory(true);
     Bench &b = BenchFor(state.range(0) != 0);
     CammerAlgorithm *engine = b.engines[0];
     for (auto _ : state) {
@@ -104,17 +176,48 @@ void OneCamera(benchmark::State &state)
 
 // One camera with every OpenCV loop serial (registration still builds the frame's index on its own
 // thread): its process CPU time is the work of one camera, which eight cameras at once must do eight
-// times on the cores there are.
+// times on the cores there are. memory:0 glibc's memory thresholds (as the process started when it runs
+// first), memory:1 freed memory kept for the next frame, as the program does: an A/B in the same run.
 void OneCameraOpenCvSerial(benchmark::State &state)
 {
+    KeepMemory(state.range(0) != 0);
     Bench &b = BenchFor(true);
     CammerAlgorithm *engine = b.engines[0];
     const int threads = cv::getNumThreads();
     cv::setNumThreads(1);
+    engine->Register(0);
+    const FaultCount faults;
     for (auto _ : state) {
         engine->Register(0);
         engine->Locate(0);
         engine->Detect(0);
+    }
+    faults.Report(state);
+    cv::setNumThreads(threads);
+}
+
+// Registration alone, OpenCV loops serial, memory kept; per_frame:1 also draws the template's match
+// index again for every frame, as registration did before the random state was fixed (on a thread of its
+// own while the frame's features are found): the work that drawing it once per training saves.
+void RegisterTemplateIndex(benchmark::State &state)
+{
+    KeepMemory(true);
+    Bench &b = BenchFor(true);
+    CammerAlgorithm *engine = b.engines[0];
+    const cv::Mat descriptors = engine->Registration(0).Features()[1].descriptors.getMat(cv::ACCESS_READ);
+    const int threads = cv::getNumThreads();
+    cv::setNumThreads(1);
+    engine->Register(0);
+    for (auto _ : state) {
+        std::future<void> index;
+        if (state.range(0) != 0)
+            index = std::async(std::launch::async, [&] {
+                cv::flann::Index built(descriptors, cv::flann::KDTreeIndexParams());
+                benchmark::DoNotOptimize(&built);
+            });
+        engine->Register(0);
+        if (index.valid())
+            index.get();
     }
     cv::setNumThreads(threads);
 }
@@ -122,6 +225,7 @@ void OneCameraOpenCvSerial(benchmark::State &state)
 // The three steps of one camera apart, to see where the time goes.
 void Step(benchmark::State &state)
 {
+    KeepMemory(true);
     Bench &b = BenchFor(true);
     CammerAlgorithm *engine = b.engines[0];
     engine->Register(0);
@@ -137,6 +241,7 @@ void Step(benchmark::State &state)
 
 void EightCamerasInTurn(benchmark::State &state)
 {
+    KeepMemory(true);
     Bench &b = BenchFor(state.range(0) != 0);
     for (auto _ : state) {
         for (CammerAlgorithm *engine : b.engines) {
@@ -151,6 +256,7 @@ void EightCamerasInTurn(benchmark::State &state)
 // cores (what the cycle uses).
 void EightCamerasAtOnce(benchmark::State &state)
 {
+    KeepMemory(true);
     Bench &b = BenchFor(state.range(0) != 0);
     const ParallelEvaluation::Sharing before = ParallelEvaluation::CurrentSharing();
     ParallelEvaluation::SetSharing(static_cast<ParallelEvaluation::Sharing>(state.range(1)));
@@ -183,9 +289,11 @@ void PlainRegistration(const Bench &b, cv::Mat &aligned)
     cv::warpPerspective(b.floorFrame, aligned, h, b.floorFrame.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT, 0);
 }
 
-// One frame with OpenCV's threads, or eight at once with every OpenCV loop in its own thread.
+// One frame with OpenCV's threads, or eight at once with every OpenCV loop in its own thread; memory:0
+// with glibc's memory thresholds (as the process started: these run first), memory:1 with freed memory kept.
 void PlainFloor(benchmark::State &state)
 {
+    KeepMemory(state.range(1) != 0);
     const Bench &b = BenchFor(true);
     const int n = static_cast<int>(state.range(0));
     std::vector<cv::Mat> aligned(n, cv::Mat(b.floorFrame.size(), CV_8UC1));
@@ -206,6 +314,28 @@ void PlainFloor(benchmark::State &state)
     }
 }
 
+// Plain OpenCV and one camera with glibc's memory thresholds run first, before any run keeps memory.
+BENCHMARK(PlainFloor)
+    ->ArgNames({"frames", "memory"})
+    ->Args({1, 0})
+    ->Args({8, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(OneCameraOpenCvSerial)
+    ->ArgName("memory")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(RegisterTemplateIndex)
+    ->ArgName("per_frame")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 BENCHMARK(OneCamera)
     ->ArgName("corrections")
     ->Arg(1)
@@ -213,7 +343,6 @@ BENCHMARK(OneCamera)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
-BENCHMARK(OneCameraOpenCvSerial)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(Step)
     ->ArgName("step")
     ->Arg(0)
@@ -243,9 +372,9 @@ BENCHMARK(EightCamerasAtOnce)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
 BENCHMARK(PlainFloor)
-    ->ArgName("frames")
-    ->Arg(1)
-    ->Arg(8)
+    ->ArgNames({"frames", "memory"})
+    ->Args({1, 1})
+    ->Args({8, 1})
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
@@ -266,53 +395,115 @@ public:
                 name.erase(at, process.size());
             times[name] = run.GetAdjustedRealTime();
             cpu[name] = run.GetAdjustedCPUTime();
+            const auto faults = run.counters.find("minor_faults");
+            if (faults != run.counters.end())
+                minorFaults[name] = faults->second.value;
         }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;
     std::map<std::string, double> cpu;
+    std::map<std::string, double> minorFaults;
 };
+
+const char *Verdict(bool met)
+{
+    return met ? "met" : "NOT met";
+}
 }  // namespace
 
 int main(int argc, char **argv)
 {
     benchmark::Initialize(&argc, argv);
+    residentAtStart = ResidentMb();
+    const Load loadBefore = LoadNow();
 
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    const Load loadAfter = LoadNow();
     const int cores = cv::getNumberOfCPUs();
+    auto has = [&](const std::string &name) { return reporter.times.count(name) != 0; };
     std::printf("\n%d cores, OpenCV with %d threads; ratios to one camera, real time, this run\n", cores,
                 cv::getNumThreads());
     const char *sharings[] = {"nested OpenCV loops", "a thread per camera", "one OpenCV loop", "by the cores"};
     for (const char *arg : {"corrections:1", "corrections:0"}) {
         const std::string one = std::string("OneCamera/") + arg + "/real_time";
         const std::string turn = std::string("EightCamerasInTurn/") + arg + "/real_time";
-        if (!reporter.times.count(one))
+        if (!has(one))
             continue;
         std::printf("%s: one camera %.1f ms", arg, reporter.times[one]);
-        if (reporter.times.count(turn))
+        if (has(turn))
             std::printf(", 8 in turn %.1f ms (%.2f)", reporter.times[turn], reporter.times[turn] / reporter.times[one]);
         std::printf("\n");
         for (int s = 0; s < 4; ++s) {
             const std::string once = std::string("EightCamerasAtOnce/") + arg + "/sharing:" + std::to_string(s) +
                                      "/real_time";
-            if (reporter.times.count(once))
+            if (has(once))
                 std::printf("  8 at once, %-22s %8.1f ms  ratio %.2f  (process CPU %.0f ms)\n", sharings[s],
                             reporter.times[once], reporter.times[once] / reporter.times[one], reporter.cpu[once]);
         }
     }
-    const std::string serial = "OneCameraOpenCvSerial/real_time", one = "OneCamera/corrections:1/real_time";
-    if (reporter.times.count(serial) && reporter.times.count(one)) {
-        // Eight cameras' work spread perfectly over the cores, against one camera with all of them.
-        const double least = 8.0 * reporter.cpu[serial] / cores;
-        std::printf("one camera, OpenCV loops serial %.1f ms (process CPU %.1f ms): 8 at once need at least "
-                    "%.1f ms on %d cores, ratio at least %.2f\n",
-                    reporter.times[serial], reporter.cpu[serial], least, cores, least / reporter.times[one]);
+
+    const std::string serialA = "OneCameraOpenCvSerial/memory:0/real_time";
+    const std::string serial = "OneCameraOpenCvSerial/memory:1/real_time";
+    if (has(serialA) && has(serial))
+        std::printf("A/B one camera, OpenCV loops serial: glibc's memory thresholds %.1f ms CPU, %.0f minor faults "
+                    "a frame; freed memory kept %.1f ms CPU, %.0f minor faults a frame\n",
+                    reporter.cpu[serialA], reporter.minorFaults[serialA], reporter.cpu[serial],
+                    reporter.minorFaults[serial]);
+    const std::string indexA = "RegisterTemplateIndex/per_frame:1/real_time";
+    const std::string indexB = "RegisterTemplateIndex/per_frame:0/real_time";
+    if (has(indexA) && has(indexB))
+        std::printf("A/B registration, OpenCV loops serial: template index drawn every frame %.1f ms CPU, once per "
+                    "training %.1f ms CPU\n",
+                    reporter.cpu[indexA], reporter.cpu[indexB]);
+
+    const std::string floorOne = "PlainFloor/frames:1/memory:0/real_time";
+    const std::string floorEight = "PlainFloor/frames:8/memory:0/real_time";
+    const std::string floorEightKept = "PlainFloor/frames:8/memory:1/real_time";
+    if (has(floorOne) && has(floorEight))
+        std::printf("plain OpenCV registration, glibc's memory thresholds: one frame %.1f ms, 8 at once %.1f ms "
+                    "(process CPU %.0f ms)\n",
+                    reporter.times[floorOne], reporter.times[floorEight], reporter.cpu[floorEight]);
+    if (has(floorEightKept))
+        std::printf("plain OpenCV registration, freed memory kept: 8 at once %.1f ms (process CPU %.0f ms)\n",
+                    reporter.times[floorEightKept], reporter.cpu[floorEightKept]);
+
+    // The fastest way of sharing the cores for eight cameras with registration and positioning.
+    int fastest = -1;
+    for (int s = 0; s < 4; ++s) {
+        const std::string once = "EightCamerasAtOnce/corrections:1/sharing:" + std::to_string(s) + "/real_time";
+        if (has(once) && (fastest < 0 || reporter.times[once] <
+                                             reporter.times["EightCamerasAtOnce/corrections:1/sharing:" +
+                                                            std::to_string(fastest) + "/real_time"]))
+            fastest = s;
     }
-    const std::string floorOne = "PlainFloor/frames:1/real_time", floorEight = "PlainFloor/frames:8/real_time";
-    if (reporter.times.count(floorOne) && reporter.times.count(floorEight))
-        std::printf("plain OpenCV registration: one frame %.1f ms, 8 at once %.1f ms, ratio %.2f (the limit)\n",
-                    reporter.times[floorOne], reporter.times[floorEight],
-                    reporter.times[floorEight] / reporter.times[floorOne]);
+    if (fastest >= 0 && has(serial)) {
+        const std::string once = "EightCamerasAtOnce/corrections:1/sharing:" + std::to_string(fastest) + "/real_time";
+        const double t8 = reporter.times[once], c1 = reporter.cpu[serial];
+        std::printf("\neight cameras at once, fastest arrangement %s: T8 %.1f ms, process CPU %.0f ms; C1 (one "
+                    "camera, OpenCV loops serial, process CPU) %.1f ms\n",
+                    sharings[fastest], t8, reporter.cpu[once], c1);
+        if (has(floorEight)) {
+            const double r = t8 / reporter.times[floorEight];
+            std::printf("  T8 / plain OpenCV's eight frames       %.2f   (target <= 0.90: %s)", r, Verdict(r <= 0.9));
+            if (has(floorEightKept))
+                std::printf("; against plain OpenCV with freed memory kept %.2f", t8 / reporter.times[floorEightKept]);
+            std::printf("\n");
+        }
+        const double w = reporter.cpu[once] / (8.0 * c1);
+        std::printf("  W = CPU of eight at once / (8 x C1)    %.2f   (target <= 1.00: %s)\n", w, Verdict(w <= 1.0));
+        std::printf("  E8 = 8 x C1 / (cores x T8)             %.2f   on %d cores, load average %.1f / %.1f / %.1f "
+                    "(1 / 5 / 15 min) after the run, %.1f / %.1f / %.1f before\n",
+                    8.0 * c1 / (cores * t8), cores, loadAfter.one, loadAfter.five, loadAfter.fifteen, loadBefore.one,
+                    loadBefore.five, loadBefore.fifteen);
+    }
+    if (residentBuilt > 0) {
+        const double after = ResidentMb();
+        std::printf("\nresident memory, registration on: %.0f MB at start, %.0f MB with %d cameras built (%.0f MB "
+                    "a camera), %.0f MB after the runs (%.0f MB a camera), peak %.0f MB\n",
+                    residentAtStart, residentBuilt, Cameras, (residentBuilt - residentAtStart) / Cameras, after,
+                    (after - residentAtStart) / Cameras, ResidentMb("VmHWM:"));
+    }
     return 0;
 }

@@ -1,14 +1,18 @@
-// Speed of registration and target location on 1080p frames, each against the OpenCV work it cannot avoid.
+// Speed of registration and target location on 1080p frames, each against the OpenCV work it cannot avoid;
+// registration also against the plain stitching-module pipeline it gives the same matches as.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <map>
 #include <string>
 
+#include <opencv2/calib3d.hpp>
 #include <opencv2/features2d.hpp>
 #include <opencv2/imgproc.hpp>
+#include <opencv2/stitching/detail/matchers.hpp>
 
 #include "syntheticimages.h"
+#include "vision/parallelevaluation.h"
 #include "vision/positiontraining.h"
 #include "vision/registermodel.h"
 #include "vision/shapemodel.h"
@@ -61,6 +65,34 @@ void Align(benchmark::State &state)
     for (auto _ : state) {
         const bool ok = model.Align(RegistrationFrame(), aligned, 0.4f);
         benchmark::DoNotOptimize(ok);
+    }
+}
+
+// The same registration step by step with the stitching module: the frame's features, a best-of-two-nearest
+// matcher made for the frame and released at once, every match as a point pair, RANSAC and the warp.
+void AlignStitching(benchmark::State &state)
+{
+    RegisterModel model;
+    const cv::Mat mask = PositionTraining::FeatureMask(FullHd.width, FullHd.height, {});
+    model.Prepare(RegistrationTemplate(), mask, 300);
+    std::vector<cv::detail::ImageFeatures> features = model.Features();
+    cv::Mat aligned(FullHd, CV_8UC1);
+    for (auto _ : state) {
+        ComputeSiftFeatures(model, RegistrationFrame(), features[0], 0);
+        std::vector<cv::detail::MatchesInfo> pairwise;
+        cv::detail::BestOf2NearestMatcher matcher(false, 0.4f, 6, 6);
+        matcher(features, pairwise);
+        matcher.collectGarbage();
+        std::vector<cv::Point2f> from, to;
+        for (const cv::DMatch &m : pairwise[1].matches) {
+            from.push_back(features[0].keypoints[m.queryIdx].pt / model.Scale());
+            to.push_back(features[1].keypoints[m.trainIdx].pt / model.Scale());
+        }
+        cv::Mat h = from.size() >= 4 ? cv::findHomography(from, to, cv::RANSAC, 3.0, cv::noArray(), 2000, 0.995)
+                                     : cv::Mat();
+        if (!h.empty())
+            cv::warpPerspective(RegistrationFrame(), aligned, h, FullHd, cv::INTER_LINEAR, cv::BORDER_CONSTANT, 0);
+        benchmark::DoNotOptimize(aligned.data);
     }
 }
 
@@ -145,6 +177,7 @@ public:
     {
         std::printf("\nRatios against the OpenCV floor measured in this run (real time):\n");
         Ratio("Align 1920x1080 / SIFT + matching + warp", "Align", "AlignFloor");
+        Ratio("Align 1920x1080 / stitching-module pipeline (target <= 0.80)", "Align", "AlignStitching");
         Ratio("Locate, no rotation, whole frame / matchTemplate at coarsest level", "Locate/0", "LocateFloor");
         Ratio("Locate, rotation +-30 / matchTemplate at coarsest level", "Locate/30", "LocateFloor");
         Ratio("Locate, rotation +-180 / matchTemplate at coarsest level", "Locate/180", "LocateFloor");
@@ -171,6 +204,7 @@ private:
 }  // namespace
 
 BENCHMARK(Align)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(AlignStitching)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(AlignFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Locate)->Arg(0)->Arg(30)->Arg(180)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(LocateFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -178,6 +212,8 @@ BENCHMARK(LocateFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 int main(int argc, char **argv)
 {
     benchmark::Initialize(&argc, argv);
+    // As the program does at start.
+    ParallelEvaluation::KeepWorkingMemory(true);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios();
