@@ -47,6 +47,9 @@ constexpr int StreamOutputBytes = 116;
 constexpr int DeviceInfoBytes = 344;
 
 // Remote-configuration callback types and statuses.
+// The device library's error code of a login that reached no device at the address.
+constexpr uint32_t ErrorConnectFailed = 7;
+
 constexpr uint32_t CallbackStatus = 0;
 constexpr uint32_t CallbackData = 2;
 constexpr uint32_t StatusSuccess = 1000;

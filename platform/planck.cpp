@@ -3,10 +3,26 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
-void CalculateFromFactoryLUT(float emissivity, float reflectedK, float, float, float, float, float, float *table,
-                             int first, int last)
+namespace {
+std::mutex argumentsMutex;
+PlanckArguments lastArguments;
+}  // namespace
+
+PlanckArguments LastPlanckArguments()
 {
+    std::lock_guard<std::mutex> lock(argumentsMutex);
+    return lastArguments;
+}
+
+void CalculateFromFactoryLUT(float emissivity, float reflectedK, float ambientK, float distance, float humidity,
+                             float sixth, float seventh, float *table, int first, int last)
+{
+    {
+        std::lock_guard<std::mutex> lock(argumentsMutex);
+        lastArguments = {true, emissivity, reflectedK, ambientK, distance, humidity, sixth, seventh, first, last};
+    }
     if (!table || !(emissivity > 0.0f && emissivity <= 1.0f))
         return;
     first = std::max(first, 0);

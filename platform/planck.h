@@ -8,3 +8,12 @@
 // kelvins. An emissivity outside (0, 1] leaves the table as it is.
 void CalculateFromFactoryLUT(float emissivity, float reflectedK, float ambientK, float distance, float humidity,
                              float sixth, float seventh, float *table, int first, int last);
+
+// What the last call was given, kept by this stand-in so that a test can check what the driver passes.
+struct PlanckArguments
+{
+    bool called = false;
+    float emissivity = 0, reflectedK = 0, ambientK = 0, distance = 0, humidity = 0, sixth = 0, seventh = 0;
+    int first = 0, last = 0;
+};
+PlanckArguments LastPlanckArguments();

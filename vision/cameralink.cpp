@@ -160,12 +160,23 @@ void CameraLink::SendTemperatureRegions(CammerSingleton *record)
         camera->SetTemperatureRegions(QVariant::fromValue(record), 0);
 }
 
-int CameraLink::TemperatureOf(int position, int roi)
+int CameraLink::TemperatureOf(int position, int roi, bool *measured)
 {
-    if (!cameraOpen)
+    if (measured)
+        *measured = true;
+    if (!cameraOpen) {
+        if (measured)
+            *measured = !thermal_;
         return 0;
+    }
     const QJsonObject request{{"detect", position}, {"funcNO", roi}};
     QVariant result(0);
     camera->GetTemperature(QVariant(request), result, 0);
+    // A thermal camera empties the result when it could not measure.
+    if (!result.isValid()) {
+        if (measured)
+            *measured = false;
+        return 0;
+    }
     return result.toInt();
 }

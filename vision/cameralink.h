@@ -39,8 +39,9 @@ public:
 
     // A thermal camera measures one region per temperature-alarm ROI of `record`.
     void SendTemperatureRegions(CammerSingleton *record);
-    // The camera's temperature of ROI `roi` of `position`; 0 from a camera that measures none.
-    int TemperatureOf(int position, int roi);
+    // The camera's temperature of ROI `roi` of `position`; 0 from a camera that measures none. A thermal
+    // camera whose measurement failed (or that is closed) gives 0 with *measured false.
+    int TemperatureOf(int position, int roi, bool *measured = nullptr);
 
     // The last trigger mode sent: a triggered camera may rightly go without frames for long.
     bool TriggerModeOn() const { return triggerOn_; }

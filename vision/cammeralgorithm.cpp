@@ -237,10 +237,15 @@ DetectionOutcome CammerAlgorithm::Measure(int d)
         cv::bitwise_and(positionMasks_[d](r), v.liveRoiMasks[s], valid);
         cv::Mat measured = cv::Mat::zeros(r.size(), CV_8UC1);
         int value = 0;
+        bool temperatureMeasured = true;
 
         if (code == FuncCode::Temperature) {
-            value = (preparedPosition_ == d && temperaturePrepared_[i]) ? preparedTemperatures_[i]
-                                                                         : (temperatureOf ? temperatureOf(d, i) : 0);
+            const std::optional<int> temperature =
+                (preparedPosition_ == d && temperaturePrepared_[i]) ? preparedTemperatures_[i]
+                                                                     : (temperatureOf ? temperatureOf(d, i) : 0);
+            // A failed measurement is no value: the ROI fails, and 0 goes on as the camera's figure.
+            temperatureMeasured = temperature.has_value();
+            value = temperature.value_or(0);
             v.roiValue[s] = value;
             v.defectBoxes[s].count = 0;
             outcome.temperatures.append(value);
@@ -274,7 +279,7 @@ DetectionOutcome CammerAlgorithm::Measure(int d)
         }
 
         QList<int> detail;
-        const bool ok = RoiCheck::Judge(code, value, a, b, c, settings, detail);
+        const bool ok = RoiCheck::Judge(code, value, a, b, c, settings, detail) && temperatureMeasured;
         v.roiOk[s] = ok;
         if (code == FuncCode::Temperature)
             v.temperatureOk = v.temperatureOk && ok;

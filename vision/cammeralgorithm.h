@@ -5,6 +5,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include <opencv2/core.hpp>
@@ -64,7 +65,8 @@ public:
     void Train(int d);
 
     // Set by the camera view: a temperature-alarm ROI's temperature from the camera, and a repaint.
-    std::function<int(int position, int roi)> temperatureOf;
+    // No value: the camera could not measure it, and the ROI is NG.
+    std::function<std::optional<int>(int position, int roi)> temperatureOf;
     std::function<void()> repaint;
 
     // What training left, for the camera view and tests.
@@ -108,7 +110,7 @@ private:
 
     // Temperatures asked of the camera by PrepareDetect, by ROI of the position being evaluated.
     int preparedPosition_ = -1;
-    std::array<int, MaxRois> preparedTemperatures_{};
+    std::array<std::optional<int>, MaxRois> preparedTemperatures_{};
     std::array<bool, MaxRois> temperaturePrepared_{};
 
     cv::Mat normalized_;  // brightness-matched detection image

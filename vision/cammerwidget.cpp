@@ -99,7 +99,11 @@ CammerWidget::CammerWidget(QWidget *parent, int index, CameraInterface *cam, Cam
 
     // 12. The engine, which trains every enabled position.
     engine = std::make_unique<CammerAlgorithm>(&liveRecord, this, context_);
-    engine->temperatureOf = [this](int position, int roi) { return TemperatureOf(position, roi); };
+    engine->temperatureOf = [this](int position, int roi) -> std::optional<int> {
+        bool measured = true;
+        const int t = TemperatureOf(position, roi, &measured);
+        return measured ? std::optional<int>(t) : std::nullopt;
+    };
     engine->repaint = [this]() { update(); };
 
     // 13, 14.

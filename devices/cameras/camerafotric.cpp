@@ -10,6 +10,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
+#include <chrono>
 
 #include "core/params/appsettings.h"
 #include "core/system/globals.h"
@@ -33,8 +34,10 @@ const QStringList &FactoryAddresses()
 }  // namespace
 
 CameraFotric::CameraFotric(const CameraInfo &info)
-    : CameraInterface(info), host_(QString::fromLocal8Bit(info.Key()))
+    : CameraInterface(info), host_(QString::fromLocal8Bit(info.Key())),
+      queryTimeoutMs_(RestConnection::DefaultTimeoutMs)
 {
+    clock_.start();
     const auto &palette = FotricPalette::Entries();
     for (size_t i = 0; i < palette.size(); ++i) {
         const FotricPalette::Rgb p = palette[i];
@@ -47,6 +50,7 @@ CameraFotric::CameraFotric(const CameraInfo &info)
 
 CameraFotric::~CameraFotric()
 {
+    StopAnswerWatch();
     if (!client_)
         return;
     DeleteClient();
@@ -75,7 +79,13 @@ QString CameraFotric::ObjectLabel(int position, int roi)
 
 void CameraFotric::DeleteClient()
 {
-    client_.reset();  // stops the stream first
+    StopAnswerWatch();
+    silent_.store(false);
+    if (!client_)
+        return;
+    // The stream's thread reads the client: it is stopped and joined before the client goes.
+    client_->StopStream();
+    client_.reset();
 }
 
 bool CameraFotric::OpenCamera()
@@ -134,6 +144,8 @@ void CameraFotric::StopGrabbing()
 
 bool CameraFotric::Reconnect()
 {
+    if (silent_.load())
+        return false;
     const bool fresh = frames_.HasNewFrame();
     if (fresh)
         lostChecks_.store(0);
@@ -161,13 +173,43 @@ void CameraFotric::WriteConfigMember(const char *key, const Json::Value &value)
     client_->WriteConfig(config);
 }
 
-void CameraFotric::SetExposure(int emissivity100) { WriteConfigMember("emissivity", Json::Value(emissivity100 / 100.0)); }
+bool CameraFotric::WritableSetting(const char *key, bool valid, const QString &value)
+{
+    if (valid)
+        return true;
+    // Left as the camera has it: an impossible value would spoil every temperature it measures.
+    const int bit = std::string(key) == "emissivity" ? 1 : std::string(key) == "reflect-t" ? 2
+                                                     : std::string(key) == "ambient-t" ? 4 : 8;
+    if (!(refusedSettings_.fetch_or(bit) & bit))
+        qWarning("thermal camera %s: setting \"%s\" of %s is not possible and is not written; the camera keeps "
+                 "its own value",
+                 qPrintable(host_), key, qPrintable(value));
+    return false;
+}
 
-void CameraFotric::SetGain(int reflectedTemperature) { WriteConfigMember("reflect-t", Json::Value(reflectedTemperature)); }
+void CameraFotric::SetExposure(int emissivity100)
+{
+    if (WritableSetting("emissivity", emissivity100 > 0 && emissivity100 <= 100, QString::number(emissivity100 / 100.0)))
+        WriteConfigMember("emissivity", Json::Value(emissivity100 / 100.0));
+}
 
-void CameraFotric::SetSharpness(int ambientTemperature) { WriteConfigMember("ambient-t", Json::Value(ambientTemperature)); }
+void CameraFotric::SetGain(int reflectedTemperature)
+{
+    if (WritableSetting("reflect-t", reflectedTemperature > LowestTemperature, QString::number(reflectedTemperature)))
+        WriteConfigMember("reflect-t", Json::Value(reflectedTemperature));
+}
 
-void CameraFotric::SetGamma(int distance100) { WriteConfigMember("distance", Json::Value(distance100 / 100.0)); }
+void CameraFotric::SetSharpness(int ambientTemperature)
+{
+    if (WritableSetting("ambient-t", ambientTemperature > LowestTemperature, QString::number(ambientTemperature)))
+        WriteConfigMember("ambient-t", Json::Value(ambientTemperature));
+}
+
+void CameraFotric::SetGamma(int distance100)
+{
+    if (WritableSetting("distance", distance100 >= 0, QString::number(distance100 / 100.0)))
+        WriteConfigMember("distance", Json::Value(distance100 / 100.0));
+}
 
 void CameraFotric::SetColorMode(bool colour) { frames_.SetColorMode(colour); }
 
@@ -183,10 +225,17 @@ void CameraFotric::GetImageSize(int *width, int *height)
 
 bool CameraFotric::GetFrame(uchar *dst) { return frames_.TakeFrame(dst); }
 
-bool CameraFotric::FramesSinceLastCheck(int *count) { return frames_.FramesSinceLastCheck(count); }
+bool CameraFotric::FramesSinceLastCheck(int *count)
+{
+    const bool arrived = frames_.FramesSinceLastCheck(count);
+    // A camera that stopped answering its queries goes the way of a lost one even while it streams.
+    return arrived && !silent_.load();
+}
 
 bool CameraFotric::IsConnected()
 {
+    if (silent_.load())
+        return false;
     if (lostChecks_.fetch_add(1) + 1 >= LostChecks) {
         frames_.ClearNewFrame();
         return false;
@@ -199,7 +248,8 @@ int CameraFotric::GetCameraKind() { return CAMERA_THERMAL; }
 QList<CameraInfo> CameraFotric::EnumerateDevices()
 {
     QList<CameraInfo> devices;
-    for (const QString &address : DiscoveryAddresses()) {
+    const QStringList addresses = DiscoveryAddresses();
+    for (const QString &address : addresses) {
         const QByteArray text = address.toLocal8Bit();
         FotricRestClient client(text.toStdString(), std::string(), std::string());
         if (!client.ProbeBootId())
@@ -213,6 +263,10 @@ QList<CameraInfo> CameraFotric::EnumerateDevices()
         devices.append(info);
         qInfo("thermal camera found at %s", text.constData());
     }
+    // A panel without this camera finds nothing at every start: one line saying where it looked.
+    if (devices.isEmpty())
+        qInfo("thermal camera: none found; nothing answered \"/admin/boot-id\" on port %d at %s",
+              int(FotricRestClient::RestPort), qPrintable(addresses.join(QStringLiteral(", "))));
     return devices;
 }
 
@@ -229,14 +283,14 @@ void CameraFotric::OnFrame(const FotricRawFrame &frame)
 {
     const int width = frames_.Width(), height = frames_.Height();
     const size_t pixels = size_t(width) * size_t(height);
-    if (!client_ || frame.width != uint32_t(width) || frame.height != uint32_t(height) ||
+    const FotricRestClient *client = client_.get();
+    if (!client || frame.width != uint32_t(width) || frame.height != uint32_t(height) ||
         frame.valueCount != pixels) {
         if (!wrongSizeReported_.exchange(true))
             qWarning("thermal camera %s: frame of %u x %u values dropped, the sensor has %d x %d",
                      qPrintable(host_), frame.width, frame.height, width, height);
         return;
     }
-    const FotricRestClient &client = *client_;
     const uint16_t *raw = frame.raw;
     frames_.WriteFrame([&](uchar *buffer, int bytes) {
         const bool colour = size_t(bytes) == 4 * pixels;
@@ -260,7 +314,7 @@ void CameraFotric::OnFrame(const FotricRawFrame &frame)
         }
         std::copy(raw, raw + pixels, raw_.begin());
         for (size_t i = 0; i < pixels; ++i)
-            temperatures_[i] = client.Temperature(raw[i]);
+            temperatures_[i] = client->Temperature(raw[i]);
         return true;
     });
 }
@@ -295,9 +349,8 @@ void CameraFotric::ProgramObjects(const ThermalRegions &regions)
         return;
     temperatureTypes_.fill(0);
     const int c = regions.cameraIndex;
-    // Target distance x 100 of the camera, in metres like the configuration write.
-    const double distance =
-        SysParamLive && c >= 0 && c < 8 ? SysParamLive->slot[Slot::Gamma0 + c] / 100.0 : 0.0;
+    // The camera's target-distance setting goes to the objects as it is, not divided.
+    const int distance = SysParamLive && c >= 0 && c < 8 ? SysParamLive->slot[Slot::Gamma0 + c] : 0;
     for (const ThermalRegion &roi : regions.regions) {
         if (roi.position < 0 || roi.position >= MeasuredPositions || roi.roi < 0 || roi.roi >= PositionRois ||
             roi.funcCode != TemperatureFunc || roi.shapeKind != RectangleShape || roi.points.isEmpty())
@@ -344,26 +397,108 @@ void CameraFotric::ProgramObjects(const ThermalRegions &regions)
 
 void CameraFotric::GetTemperature(QVariant request, QVariant &result, int reserved)
 {
-    if (reserved != 0 || !client_)
+    if (reserved != 0)
         return;
     const QJsonObject asked = request.toJsonObject();
     const int d = asked.value(QStringLiteral("detect")).toInt(0);
     const int j = asked.value(QStringLiteral("funcNO")).toInt(0);
-    const std::string label = ObjectLabel(d, j).toStdString();
+    const QString label = ObjectLabel(d, j);
+    const QString region = QStringLiteral("%1 (position %2, ROI %3)").arg(label).arg(d + 1).arg(j + 1);
+    if (!client_)
+        return QueryFailed(region, QStringLiteral("the camera is not open"), result);
+    if (silent_.load())
+        return QueryFailed(region, QStringLiteral("it has not answered since a query timed out"), result);
+
+    FotricRequest query;
+    query.timeoutMs = queryTimeoutMs_;
     Json::Value reply;
-    float t = 0.0f;
-    auto temperatureOf = [](const Json::Value &v) {
-        const Json::Value &m = v.isObject() && v.isMember("t") ? v["t"] : Json::Value::nullSingleton();
-        return m.isConvertibleTo(Json::realValue) ? m.asFloat() : 0.0f;
-    };
-    if (d == 0) {
-        if (client_->ReadObjectValue(reply, FotricPoints, label) == 200)
-            t = temperatureOf(reply);
-    } else if (client_->ReadObjectValue(reply, FotricRegions, label) == 200 && reply.isObject()) {
+    const int status = client_->ReadObjectValue(reply, d == 0 ? FotricPoints : FotricRegions, label.toStdString(),
+                                                &query);
+    if (query.outcome == RestConnection::TimedOut) {
+        silent_.store(true);
+        StartAnswerWatch();
+        return QueryFailed(region,
+                           QStringLiteral("no answer within %1 ms; its further queries fail until it answers again")
+                               .arg(queryTimeoutMs_),
+                           result);
+    }
+    if (query.outcome != RestConnection::Answered)
+        return QueryFailed(region, QString::fromStdString(query.reason), result);
+    if (status != 200)
+        return QueryFailed(region, QStringLiteral("HTTP status %1").arg(status), result);
+
+    const char *statistic = "t";
+    const Json::Value *holder = &reply;
+    if (d != 0) {
         const int slot = d * PositionRois + j;
         const int type = slot >= 0 && slot < int(temperatureTypes_.size()) ? temperatureTypes_[size_t(slot)] : 0;
-        const char *kind = type == 1 ? "avg" : (type == 2 ? "max" : "min");
-        t = reply.isMember(kind) ? temperatureOf(reply[kind]) : 0.0f;
+        statistic = type == 1 ? "avg" : (type == 2 ? "max" : "min");
+        holder = reply.isObject() && reply.isMember(statistic) ? &reply[statistic] : nullptr;
     }
-    result = QVariant(t);
+    const Json::Value *t = holder && holder->isObject() && holder->isMember("t") ? &(*holder)["t"] : nullptr;
+    if (!t || !t->isNumeric() || t->isBool())
+        return QueryFailed(region, QStringLiteral("the reply holds no temperature \"%1\"").arg(statistic), result);
+    const double value = t->asDouble();
+    if (!(value >= LowestTemperature && value <= HighestTemperature))
+        return QueryFailed(region, QStringLiteral("the reply's temperature %1 is no measurement").arg(value), result);
+    result = QVariant(float(value));
+}
+
+void CameraFotric::QueryFailed(const QString &region, const QString &reason, QVariant &result)
+{
+    result = QVariant();
+    // One line a minute for the camera, whatever region and reason: a dead camera fails every query.
+    const RepeatLimiter::Decision decision =
+        queryWarnings_.Pass(QStringLiteral("temperature query"), clock_.elapsed());
+    if (!decision.write)
+        return;
+    const QString held = decision.suppressed > 0
+                             ? QStringLiteral(" (%1 more failed queries in the last minute)").arg(decision.suppressed)
+                             : QString();
+    qWarning("thermal camera %s: temperature of %s not measured, %s; its ROI is NG%s", qPrintable(host_),
+             qPrintable(region), qPrintable(reason), qPrintable(held));
+}
+
+void CameraFotric::StartAnswerWatch()
+{
+    if (watching_.load() || !client_)
+        return;
+    if (answerWatch_.joinable())
+        answerWatch_.join();
+    {
+        std::lock_guard<std::mutex> lock(watchMutex_);
+        watchStop_ = false;
+    }
+    watching_.store(true);
+    const std::string host = client_->Host();
+    const uint16_t port = client_->RestPortNumber();
+    answerWatch_ = std::thread([this, host, port] {
+        std::unique_lock<std::mutex> lock(watchMutex_);
+        int wait = SilentHoldMs;
+        while (!watchWake_.wait_for(lock, std::chrono::milliseconds(wait), [this] { return watchStop_; })) {
+            lock.unlock();
+            const bool answers = FotricRestClient::Answers(host, port);
+            lock.lock();
+            if (watchStop_)
+                break;
+            if (answers) {
+                silent_.store(false);
+                qInfo("thermal camera %s answers again; its temperatures are measured again", host.c_str());
+                break;
+            }
+            wait = AnswerProbeMs;
+        }
+        watching_.store(false);
+    });
+}
+
+void CameraFotric::StopAnswerWatch()
+{
+    {
+        std::lock_guard<std::mutex> lock(watchMutex_);
+        watchStop_ = true;
+    }
+    watchWake_.notify_all();
+    if (answerWatch_.joinable())
+        answerWatch_.join();
 }

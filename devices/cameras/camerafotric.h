@@ -4,12 +4,19 @@
 // measuring object per temperature-alarm ROI.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QStringList>
 
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
 #include <vector>
+
+#include "core/system/repeatlimiter.h"
 
 #include "devices/cameras/cameraframestore.h"
 #include "devices/cameras/camerainterface.h"
@@ -35,6 +42,13 @@ public:
     static constexpr int LostChecks = 3;
     // Positions that get measuring objects: product and cavity checks of both sides.
     static constexpr int MeasuredPositions = 4;
+    // After a query timed out, the camera is not asked again before this (so the rest of that
+    // evaluation fails at once and the camera view's watchdog sees it lost), then once a second.
+    static constexpr int SilentHoldMs = 2000;
+    static constexpr int AnswerProbeMs = 1000;
+    // Temperatures outside this range are no measurement.
+    static constexpr double LowestTemperature = -273.15;
+    static constexpr double HighestTemperature = 5000.0;
 
     explicit CameraFotric(const CameraInfo &info = CameraInfo());
     ~CameraFotric() override;
@@ -92,12 +106,25 @@ public:
     // The frame callback of the raw stream (the stream's thread).
     static void FrameCallback(int status, const FotricRawFrame *frame, void *user);
 
+    // Time-out of one temperature query (3 s unless a test sets a shorter one).
+    void SetQueryTimeoutMs(int ms) { queryTimeoutMs_ = ms; }
+    // From a query's time-out until the camera answers again: its queries fail at once and it reports
+    // itself lost, so a camera that accepts and never answers holds up one query, not every one.
+    bool Silent() const { return silent_.load(); }
+
 private:
     void OnFrame(const FotricRawFrame &frame);
     // Reads the configuration, sets one member, writes the whole object back; nothing when unread.
     void WriteConfigMember(const char *key, const Json::Value &value);
+    // False, with one WARNING per setting for the life of the driver, for a value not to be written.
+    bool WritableSetting(const char *key, bool valid, const QString &value);
     void ProgramObjects(const ThermalRegions &regions);
     void DeleteClient();
+    // Reports a failed temperature query (once a minute for the camera) and empties the result.
+    void QueryFailed(const QString &region, const QString &reason, QVariant &result);
+    // A thread that asks the silent camera until it answers again, then ends.
+    void StartAnswerWatch();
+    void StopAnswerWatch();
 
     CameraFrameStore frames_;
     std::vector<uint8_t> work_;          // 4 x pixel count: false colour in grey mode, then filter scratch
@@ -109,5 +136,16 @@ private:
     QString host_;
     std::atomic<int> lostChecks_{0};
     std::atomic<bool> wrongSizeReported_{false};
+    std::atomic<int> refusedSettings_{0};  // settings already reported as not written, one bit each
     std::unique_ptr<FotricRestClient> client_;
+
+    int queryTimeoutMs_;
+    std::atomic<bool> silent_{false};
+    RepeatLimiter queryWarnings_;
+    QElapsedTimer clock_;
+    std::thread answerWatch_;
+    std::atomic<bool> watching_{false};
+    std::mutex watchMutex_;
+    std::condition_variable watchWake_;
+    bool watchStop_ = false;  // under watchMutex_
 };

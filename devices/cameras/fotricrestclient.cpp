@@ -34,9 +34,10 @@ FotricRestClient::FotricRestClient(const std::string &host, const std::string &u
     : host_(host), user_(user), password_(password), restPort_(restPort), streamPort_(streamPort),
       table_(TableSize, 0.0f)
 {
+    // A probe: where no camera is, the caller says so once.
     RestConnection connection(host_, restPort_, user_, password_);
     connection.SetTimeout(ProbeTimeoutMs);
-    connection.SetQuiet(true);
+    connection.SetUnlogged(true);
     Json::Value dimension;
     int status = 0;
     connection.Get("/sensor/dimension", dimension, status);
@@ -52,7 +53,18 @@ bool FotricRestClient::ProbeBootId()
 {
     RestConnection connection(host_, restPort_, user_, password_);
     connection.SetTimeout(ProbeTimeoutMs);
-    connection.SetQuiet(true);
+    connection.SetUnlogged(true);
+    Json::Value ignored;
+    int status = 0;
+    connection.Get("/admin/boot-id", ignored, status);
+    return status == 200;
+}
+
+bool FotricRestClient::Answers(const std::string &host, uint16_t restPort)
+{
+    RestConnection connection(host, restPort);
+    connection.SetTimeout(ProbeTimeoutMs);
+    connection.SetUnlogged(true);
     Json::Value ignored;
     int status = 0;
     connection.Get("/admin/boot-id", ignored, status);
@@ -82,11 +94,21 @@ std::string FotricRestClient::ObjectPath(FotricObjectKind kind, const std::strin
     return std::string("/isp/instrument/objects/") + segments[k] + name;
 }
 
-int FotricRestClient::ReadObjectValue(Json::Value &out, FotricObjectKind kind, const std::string &name)
+int FotricRestClient::ReadObjectValue(Json::Value &out, FotricObjectKind kind, const std::string &name,
+                                      FotricRequest *request)
 {
     RestConnection connection(host_, restPort_, user_, password_);
+    if (request) {
+        connection.SetTimeout(request->timeoutMs);
+        connection.SetUnlogged(true);
+        connection.SetReplyLimit(QueryReplyLimit);
+    }
     int status = 0;
     connection.Get(ObjectPath(kind, name) + "?value", out, status);
+    if (request) {
+        request->outcome = connection.LastOutcome();
+        request->reason = connection.Reason();
+    }
     return status;
 }
 

@@ -8,10 +8,19 @@
 
 #include <json/value.h>
 
+#include "devices/cameras/restconnection.h"
 #include "platform/fotricstream.h"
 
 // Kinds of the camera's measuring objects and their path segments.
 enum FotricObjectKind : int { FotricPoints = 0, FotricRegions = 1, FotricLines = 2 };
+
+// A request whose failure the caller reports itself: its time-out in, how it ended out.
+struct FotricRequest
+{
+    int timeoutMs = RestConnection::DefaultTimeoutMs;
+    RestConnection::Outcome outcome = RestConnection::NotSent;
+    std::string reason;  // why no JSON reply was taken, for the caller's log line
+};
 
 class FotricRestClient
 {
@@ -21,6 +30,8 @@ public:
     static constexpr int ProbeTimeoutMs = 500;
     static constexpr int TableSize = 65536;
     static constexpr float KelvinOffset = 273.15f;
+    // Longest answer taken to a temperature query: a few dozen bytes are expected.
+    static constexpr size_t QueryReplyLimit = 64 * 1024;
 
     // Reads "/sensor/dimension" with the probe time-out; width and height stay 0 when it fails.
     FotricRestClient(const std::string &host, const std::string &user, const std::string &password,
@@ -31,9 +42,13 @@ public:
 
     // True exactly when "/admin/boot-id" answers 200 within the probe time-out.
     bool ProbeBootId();
+    // The same probe for any address, without a client (and without a log line).
+    static bool Answers(const std::string &host, uint16_t restPort = RestPort);
     int ReadConfig(Json::Value &out);
     int WriteConfig(const Json::Value &config);
-    int ReadObjectValue(Json::Value &out, FotricObjectKind kind, const std::string &name);
+    // With `request`: its time-out, no log line, and the outcome and reason filled in.
+    int ReadObjectValue(Json::Value &out, FotricObjectKind kind, const std::string &name,
+                        FotricRequest *request = nullptr);
     // 404 without a request when the object's "label" is missing or no string.
     int WriteObject(const Json::Value &object, FotricObjectKind kind);
     int SetCalibrationMode(bool manual);
@@ -57,6 +72,7 @@ public:
     uint32_t SensorWidth() const { return sensorWidth_; }
     uint32_t SensorHeight() const { return sensorHeight_; }
     const std::string &Host() const { return host_; }
+    uint16_t RestPortNumber() const { return restPort_; }
 
     // "/isp/instrument/objects/" + kind segment + name.
     static std::string ObjectPath(FotricObjectKind kind, const std::string &name);

@@ -175,6 +175,7 @@ QList<CameraInfo> HikIRCamera::EnumerateDevices()
     }
     const QString pattern = AddressPattern();
     QSet<QByteArray> probed;
+    QStringList unanswered;
     const uint32_t count = qMin<uint32_t>(HikIRLocalAddressCount, LocalAddressCount);
     for (uint32_t i = 0; i < count; ++i) {
         sdk_->NET_DVR_SetValidIP(i, 0);
@@ -191,7 +192,13 @@ QList<CameraInfo> HikIRCamera::EnumerateDevices()
         NetDvrDeviceInfo device;
         const int32_t login = Login(address, &device);
         if (login < 0) {
-            qInfo() << "Login DVR failed ..., error code:" << sdk_->NET_DVR_GetLastError();
+            const uint32_t error = sdk_->NET_DVR_GetLastError();
+            // Nobody at the address is what a panel without this camera finds at every start: said
+            // once below. A device that answers and refuses is worth its own line.
+            if (error == ErrorConnectFailed)
+                unanswered << QString::fromLatin1(address);
+            else
+                qInfo() << "Login DVR failed ..., error code:" << error;
             continue;
         }
         // Each channel is a camera of its own: the channel name qualifies the serial number, so the two
@@ -222,6 +229,10 @@ QList<CameraInfo> HikIRCamera::EnumerateDevices()
     }
     if (result.isEmpty())
         sdk_->NET_DVR_Cleanup();
+    if (result.isEmpty() && !unanswered.isEmpty())
+        qInfo().noquote() << QStringLiteral("network thermal camera: none found; no device answered at %1 (port %2)")
+                                 .arg(unanswered.join(QStringLiteral(", ")))
+                                 .arg(DevicePort);
     FillResolutionMap();
     sdk_->NET_DVR_SetLogToFile(0, "./sdkLog1", 0);
     sdk_->NET_DVR_SetLogPrint(0);
@@ -493,6 +504,11 @@ void HikIRCamera::WriteRules(const ThermalRegions &record)
 
     temperatureTypes_.fill(0);
     compensations_.fill(0);
+    {
+        // Readings of the rules as they were would be taken for the new ones.
+        std::lock_guard<std::mutex> lock(frames_.Mutex());
+        readings_ = {};
+    }
     auto rule = [&preset](int r) { return preset.data() + PresetRuleOffset + r * PresetRuleBytes; };
     for (int r = 0; r < ResetRules; ++r) {
         uchar *p = rule(r);
@@ -577,19 +593,45 @@ void HikIRCamera::GetTemperature(QVariant request, QVariant &result, int reserve
     const QJsonObject query = request.toJsonObject();
     const int d = query.value(QStringLiteral("detect")).toInt();
     const int j = query.value(QStringLiteral("funcNO")).toInt();
+    const QString region = QStringLiteral("position %1, ROI %2").arg(d + 1).arg(j + 1);
+    if (!sdk_ || loginId_ < 0)
+        return QueryFailed(region, QStringLiteral("the camera is not open"), result);
+    if (!connected_.load())
+        return QueryFailed(region, QStringLiteral("the connection to the device is lost"), result);
     const int r = RuleIndex(d, j);
     if (r < 0)
-        return;  // no rule, so no reading
+        return QueryFailed(region, QStringLiteral("the device has no measurement rule for it"), result);
     const int s = d * MaxRois + j;
     Reading reading;
     {
         std::lock_guard<std::mutex> lock(frames_.Mutex());
         reading = readings_[static_cast<size_t>(r + 1)];
     }
+    if (!reading.received)
+        return QueryFailed(region, QStringLiteral("no reading of rule %1 has come from the device").arg(r + 1), result);
     const float value = temperatureTypes_[s] == 1 ? reading.average
                         : temperatureTypes_[s] == 2 ? reading.maximum
                                                     : reading.minimum;
-    result = QVariant(static_cast<int>(static_cast<double>(value) + compensations_[s]));
+    const double measured = static_cast<double>(value) + compensations_[s];
+    if (!(measured >= -273.15 && measured <= 5000.0))
+        return QueryFailed(region, QStringLiteral("the reading %1 is no measurement").arg(measured), result);
+    result = QVariant(static_cast<int>(measured));
+}
+
+void HikIRCamera::QueryFailed(const QString &region, const QString &reason, QVariant &result)
+{
+    result = QVariant();
+    // One line a minute for the camera, whatever region and reason: a dead camera fails every query.
+    if (!clock_.isValid())
+        clock_.start();
+    const RepeatLimiter::Decision decision = queryWarnings_.Pass(QStringLiteral("temperature query"), clock_.elapsed());
+    if (!decision.write)
+        return;
+    const QString held = decision.suppressed > 0
+                             ? QStringLiteral(" (%1 more failed queries in the last minute)").arg(decision.suppressed)
+                             : QString();
+    qWarning().noquote() << QStringLiteral("network thermal camera %1: temperature of %2 not measured, %3; its ROI is NG%4")
+                                .arg(serialText_, region, reason, held);
 }
 
 bool HikIRCamera::StartGrabbing()
@@ -806,14 +848,14 @@ void HikIRCamera::ThermometryUpload(const NetDvrThermometryUpload &upload)
         const float temperature = upload.fTemperature;
         if (id >= 1 && id <= 49) {
             std::lock_guard<std::mutex> lock(frames_.Mutex());
-            readings_[static_cast<size_t>(id)] = Reading{temperature, temperature, temperature};
+            readings_[static_cast<size_t>(id)] = Reading{temperature, temperature, temperature, true};
         }
         qInfo().noquote() << QString::asprintf("点测温信息:fTemperature[%f]\n", static_cast<double>(temperature));
     } else if (upload.byRuleCalibType == 1 || upload.byRuleCalibType == 2) {
         if (id >= 1 && id <= 50) {
             std::lock_guard<std::mutex> lock(frames_.Mutex());
             readings_[static_cast<size_t>(id)] =
-                Reading{upload.fMinTemperature, upload.fAverageTemperature, upload.fMaxTemperature};
+                Reading{upload.fMinTemperature, upload.fAverageTemperature, upload.fMaxTemperature, true};
         }
         qInfo().noquote() << QString::asprintf(
             "框/线测温信息:fMaxTemperature[%f]fMinTemperature[%f]fAverageTemperature[%f]fTemperatureDiff[%f]\n",

@@ -4,6 +4,7 @@
 // whose decoded YV12 pictures its polling thread turns into the frames the camera view pulls.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QPointF>
 #include <QVector>
 
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "devices/cameras/cameraframestore.h"
+#include "core/system/repeatlimiter.h"
 #include "devices/cameras/camerainterface.h"
 #include "platform/hcnetsdk.h"
 
@@ -56,7 +58,8 @@ public:
     // reserved 0 and a value converting to ThermalRegions (the detection record): writes the rules.
     void SetTemperatureRegions(QVariant regions, int reserved) override;
     // reserved 0: the reading of the rule of {"detect", "funcNO"} plus its compensation, as an int.
-    // A ROI that has no rule leaves the result as it was.
+    // No reading (closed, connection lost, no rule for the ROI, nothing received from the device since
+    // the rules were written) empties the result: the ROI is NG, and a WARNING says why.
     void GetTemperature(QVariant request, QVariant &result, int reserved) override;
     bool FramesSinceLastCheck(int *count) override { return frames_.FramesSinceLastCheck(count); }
     void SetTriggerMode(bool) override {}
@@ -96,6 +99,7 @@ private:
         float minimum = 0;
         float average = 0;
         float maximum = 0;
+        bool received = false;  // the device has sent it since the rules were written
     };
 
     static void HikIRRealDataCallback(int32_t previewHandle, uint32_t dataType, uint8_t *data, uint32_t size,
@@ -117,6 +121,8 @@ private:
     void StorePicture(const PlayM4DisplayInfo *info);
     void ThermometryUpload(const NetDvrThermometryUpload &upload);
     void StopThread();
+    // Empties the result and says why, once a minute for the camera.
+    void QueryFailed(const QString &region, const QString &reason, QVariant &result);
     bool StandardConfig(bool set, uint32_t command, void *condition, uint32_t conditionSize, void *block,
                         uint32_t blockSize);
 
@@ -140,4 +146,6 @@ private:
     std::array<int32_t, 400> compensations_{};
     HKHotCameraThread *thread_ = nullptr;
     QWidget *displayWidget_ = nullptr;
+    RepeatLimiter queryWarnings_;
+    QElapsedTimer clock_;
 };

@@ -16,7 +16,7 @@ size_t RestConnectionWrite(char *data, size_t size, size_t count, void *self)
 {
     auto *connection = static_cast<RestConnection *>(self);
     const size_t bytes = size * count;
-    if (connection->reply_.size() + bytes > RestConnection::ReplyLimit) {
+    if (connection->reply_.size() + bytes > connection->replyLimit_) {
         connection->tooLong_ = true;
         return 0;  // ends the transfer
     }
@@ -52,19 +52,46 @@ std::string RestConnection::CompactText(const Json::Value &body)
     return Json::writeString(builder, body) + "\n";
 }
 
+bool RestConnection::ParseJson(const std::string &text, Json::Value &out, std::string *reason)
+{
+    Json::CharReaderBuilder builder;
+    builder["stackLimit"] = DepthLimit;
+    Json::Value parsed;
+    std::string errors;
+    try {
+        std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+        if (!reader->parse(text.data(), text.data() + text.size(), &parsed, &errors)) {
+            if (reason)
+                *reason = errors;
+            return false;
+        }
+    } catch (const std::exception &e) {
+        // The parser throws for nesting beyond its stack limit.
+        if (reason)
+            *reason = e.what();
+        return false;
+    }
+    out.swap(parsed);
+    return true;
+}
+
 void RestConnection::Get(const std::string &path, Json::Value &out, int &status)
 {
     if (!Perform("GET", path, nullptr, status) || status != 200 || reply_.empty())
         return;
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    Json::Value parsed;
     std::string errors;
-    if (!reader->parse(reply_.data(), reply_.data() + reply_.size(), &parsed, &errors)) {
-        qWarning("thermal camera %s GET %s: reply is no JSON (%s)", host_.c_str(), path.c_str(), errors.c_str());
+    Json::Value parsed;
+    if (!ParseJson(reply_, parsed, &errors)) {
+        // The parser's report runs over several lines; the log line is one.
+        for (char &c : errors)
+            if (c == '\n')
+                c = ' ';
+        while (!errors.empty() && errors.back() == ' ')
+            errors.pop_back();
+        Fail(NotJson, "GET " + path + ": reply is no JSON (" + errors + ")");
         return;
     }
-    out = parsed;
+    out.swap(parsed);
 }
 
 void RestConnection::Put(const std::string &path, const Json::Value &body, int &status)
@@ -94,8 +121,12 @@ std::string RestConnection::Url(const std::string &path) const
     return url.isValid() ? url.toEncoded().toStdString() : std::string();
 }
 
-void RestConnection::Fail(const std::string &what) const
+void RestConnection::Fail(Outcome outcome, const std::string &what)
 {
+    outcome_ = outcome;
+    reason_ = what;
+    if (unlogged_)
+        return;
     if (quiet_)
         qInfo("thermal camera %s: %s", host_.c_str(), what.c_str());
     else
@@ -107,10 +138,14 @@ bool RestConnection::Perform(const char *method, const std::string &path, const 
     status = 0;
     reply_.clear();
     tooLong_ = false;
-    if (!curl_)
+    outcome_ = NotSent;
+    reason_.clear();
+    if (!curl_) {
+        reason_ = "no connection to the camera could be made";
         return false;
+    }
     if (body && body->size() > size_t(BodyBytes)) {
-        Fail(std::string(method) + " " + path + ": body of " + std::to_string(body->size()) + " bytes exceeds " +
+        Fail(NotSent, std::string(method) + " " + path + ": body of " + std::to_string(body->size()) + " bytes exceeds " +
              std::to_string(BodyBytes) + ", not sent");
         return false;
     }
@@ -146,15 +181,17 @@ bool RestConnection::Perform(const char *method, const std::string &path, const 
     curl_slist_free_all(headers);
     if (result != CURLE_OK) {
         if (tooLong_)
-            Fail(std::string(method) + " " + path + ": reply longer than " + std::to_string(ReplyLimit) +
-                 " bytes, refused");
+            Fail(TooLong, std::string(method) + " " + path + ": reply longer than " + std::to_string(replyLimit_) +
+                              " bytes, refused");
         else
-            Fail(std::string(method) + " " + path + ": " + curl_easy_strerror(result));
+            Fail(result == CURLE_OPERATION_TIMEDOUT ? TimedOut : TransportFailed,
+                 std::string(method) + " " + path + ": " + curl_easy_strerror(result));
         reply_.clear();
         return false;
     }
     long code = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
     status = static_cast<int>(code);
+    outcome_ = Answered;
     return true;
 }

@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <memory>
 
 #include <opencv2/core.hpp>
@@ -47,7 +48,8 @@ public:
     std::unique_ptr<CammerData> data;
     std::unique_ptr<CammerAlgorithm> engine;
     // Temperatures the stand-in camera answers, by ROI index.
-    std::function<int(int position, int roi)> temperature;
+    // No value: the camera's measurement failed.
+    std::function<std::optional<int>(int position, int roi)> temperature;
 
 private:
     SysParam *previousParam_;

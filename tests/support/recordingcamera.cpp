@@ -77,7 +77,9 @@ void RecordingCamera::GetTemperature(QVariant request, QVariant &result, int res
 {
     const QByteArray json = QJsonDocument(request.toJsonObject()).toJson(QJsonDocument::Compact);
     calls << QStringLiteral("GetTemperature %1 %2").arg(QString::fromUtf8(json)).arg(reserved);
-    if (temperature.isValid())
+    if (temperatureFails)
+        result = QVariant();
+    else if (temperature.isValid())
         result = temperature;
 }
 

@@ -64,6 +64,7 @@ public:
     bool reconnectWorks = false; // what Reconnect does: connects again, or fails
     QString refusedFormat;       // what RefusedFrameFormat says: frames arrive in it and are refused
     QVariant temperature;        // what GetTemperature puts into its result (left alone while invalid)
+    bool temperatureFails = false;  // GetTemperature empties its result, as a thermal camera that could not measure
     QVariant lastRegions;        // what SetTemperatureRegions was given
 
 private:

@@ -183,20 +183,29 @@ private slots:
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QVariant>("answer");
+        QTest::addColumn<bool>("fails");
         QTest::addColumn<int>("expected");
-        QTest::newRow("thermal camera") << int(CAMERA_THERMAL) << QVariant(312) << 312;
-        QTest::newRow("area camera leaves the result") << int(CAMERA_VISIBLE) << QVariant() << 0;
+        QTest::addColumn<bool>("measured");
+        QTest::newRow("thermal camera") << int(CAMERA_THERMAL) << QVariant(312) << false << 312 << true;
+        QTest::newRow("area camera leaves the result") << int(CAMERA_VISIBLE) << QVariant() << false << 0 << true;
+        QTest::newRow("thermal camera that could not measure") << int(CAMERA_THERMAL) << QVariant(312) << true << 0
+                                                               << false;
     }
     void temperatureQueries()
     {
         QFETCH(int, kind);
         QFETCH(QVariant, answer);
+        QFETCH(bool, fails);
         QFETCH(int, expected);
+        QFETCH(bool, measured);
         Records r;
         RecordingCamera camera(64, 48, true, kind);
         camera.temperature = answer;
+        camera.temperatureFails = fails;
         CameraLink link(Camera, &camera);
-        QCOMPARE(link.TemperatureOf(1, 4), expected);
+        bool wasMeasured = !measured;
+        QCOMPARE(link.TemperatureOf(1, 4, &wasMeasured), expected);
+        QCOMPARE(wasMeasured, measured);
         QCOMPARE(camera.calls, QStringList{R"(GetTemperature {"detect":1,"funcNO":4} 0)"});
     }
 

@@ -362,6 +362,35 @@ private slots:
         QCOMPARE(f.context.temperatures, QVector<int>{121});
     }
 
+    // A temperature the camera could not measure is no value: its ROI fails even where 0 lies within
+    // the limits, and 0 goes on to the temperature list.
+    void unmeasuredTemperatureFails_data()
+    {
+        QTest::addColumn<bool>("noStop");
+        QTest::newRow("a temperature alarm stops the machine") << false;
+        QTest::newRow("a temperature alarm does not stop it") << true;
+    }
+    void unmeasuredTemperatureFails()
+    {
+        QFETCH(bool, noStop);
+        CammerFixture f(W, H);
+        f.param.slot[Slot::TempAlarmNoStop] = noStop ? 1 : 0;
+        // Limits -10 to 100.
+        const int b = (1 << 16) | 0xFFF6, c = (20 << 16) | 100;
+        const int failed = f.AddRect(0, Roi, FuncCode::Temperature, 90, b, c);
+        const int measured = f.AddRect(0, QRect(120, 30, 40, 40), FuncCode::Temperature, 90, b, c);
+        f.temperature = [](int, int roi) { return roi == 0 ? std::nullopt : std::optional<int>(50); };
+        f.BuildEngine();
+        f.Evaluate(0);
+        QVERIFY(!f.data->roiOk[failed]);
+        QCOMPARE(f.data->roiValue[failed], 0);
+        QVERIFY(f.data->roiOk[measured]);
+        QVERIFY(!f.data->temperatureOk);
+        QVERIFY(f.data->ordinaryOk);
+        QCOMPARE(f.data->overallOk, noStop);
+        QCOMPARE(f.context.temperatures, (QVector<int>{0, 50}));
+    }
+
     void errorCodes_data()
     {
         QTest::addColumn<int>("error");

@@ -138,6 +138,7 @@ void FakeFotricCamera::Stop()
     stop_.store(true);
     restThread_.join();
     streamThread_.join();
+    ReleaseHeld();
     ::close(restFd_);
     ::close(streamFd_);
     restFd_ = streamFd_ = -1;
@@ -155,6 +156,21 @@ void FakeFotricCamera::RemoveReply(const std::string &method, const std::string 
     std::lock_guard<std::mutex> lock(mutex_);
     replies_.erase(method + " " + path);
     removed_[method + " " + path] = true;
+}
+
+void FakeFotricCamera::SetSilent(bool silent)
+{
+    silent_.store(silent);
+    if (!silent)
+        ReleaseHeld();
+}
+
+void FakeFotricCamera::ReleaseHeld()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (int fd : held_)
+        ::close(fd);
+    held_.clear();
 }
 
 void FakeFotricCamera::SetObjectValue(const std::string &label, const std::string &body)
@@ -233,22 +249,22 @@ void FakeFotricCamera::ServeRest()
         const int fd = ::accept4(restFd_, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0)
             continue;
-        Answer(fd);
-        ::close(fd);
+        if (Answer(fd))
+            ::close(fd);
     }
 }
 
-void FakeFotricCamera::Answer(int fd)
+bool FakeFotricCamera::Answer(int fd)
 {
     std::string data;
     char chunk[4096];
     size_t headEnd = std::string::npos;
     while ((headEnd = data.find("\r\n\r\n")) == std::string::npos) {
         if (data.size() > HeadLimit || !WaitReadable(fd, stop_))
-            return;
+            return true;
         const ssize_t got = ::recv(fd, chunk, sizeof chunk, 0);
         if (got <= 0)
-            return;
+            return true;
         data.append(chunk, size_t(got));
     }
     std::istringstream head(data.substr(0, headEnd));
@@ -267,25 +283,30 @@ void FakeFotricCamera::Answer(int fd)
     std::string body = data.substr(headEnd + 4);
     while (body.size() < length) {
         if (!WaitReadable(fd, stop_))
-            return;
+            return true;
         const ssize_t got = ::recv(fd, chunk, sizeof chunk, 0);
         if (got <= 0)
-            return;
+            return true;
         body.append(chunk, size_t(got));
     }
     request.body = body.substr(0, length);
     {
         std::lock_guard<std::mutex> lock(mutex_);
         requests_.push_back(request);
+        if (silent_.load()) {
+            held_.push_back(fd);
+            return false;
+        }
     }
     const Reply reply = Lookup(request);
     Pause(reply.delayMs);
     if (stop_.load() || reply.status == 0)
-        return;
+        return true;
     const std::string answer = "HTTP/1.1 " + std::to_string(reply.status) + " " + Reason(reply.status) +
                                "\r\nContent-Type: application/json\r\nContent-Length: " +
                                std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n" + reply.body;
     SendAll(fd, answer.data(), answer.size());
+    return true;
 }
 
 FakeFotricCamera::Reply FakeFotricCamera::Lookup(const Request &request)

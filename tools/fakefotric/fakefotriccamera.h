@@ -53,6 +53,9 @@ public:
     void SetReply(const std::string &method, const std::string &path, const Reply &reply);
     // "METHOD path" answers 404 from now on.
     void RemoveReply(const std::string &method, const std::string &path);
+    // Silent: every REST connection is accepted and its request recorded, but never answered (the
+    // connections are held open until the silence ends or the camera stops).
+    void SetSilent(bool silent);
     // What GET ".../<label>?value" answers for an object, instead of the value measured on the frame.
     void SetObjectValue(const std::string &label, const std::string &body);
 
@@ -76,7 +79,9 @@ public:
 private:
     void ServeRest();
     void ServeStream();
-    void Answer(int fd);
+    // False when the connection is to be held open unanswered.
+    bool Answer(int fd);
+    void ReleaseHeld();
     Reply Lookup(const Request &request);
     Reply MeasuredValue(const std::string &kindAndLabel);
     std::vector<uint16_t> NextFrame(uint32_t *width, uint32_t *height);
@@ -88,6 +93,8 @@ private:
     int restFd_ = -1;
     int streamFd_ = -1;
     std::atomic<bool> stop_{false};
+    std::atomic<bool> silent_{false};
+    std::vector<int> held_;  // unanswered connections, under mutex_
     std::thread restThread_;
     std::thread streamThread_;
 

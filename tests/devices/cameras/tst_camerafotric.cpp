@@ -12,6 +12,7 @@
 #include "devices/cameras/fotricpalette.h"
 #include "devices/cameras/thermalregions.h"
 #include "fakefotriccamera.h"
+#include "messagecapture.h"
 #include "testworkdir.h"
 #include "vision/cammersingleton.h"
 #include "vision/clustomrect.h"
@@ -117,6 +118,19 @@ private slots:
         QCOMPARE(found[0].Address(), QByteArray("127.0.31.2"));
     }
 
+    // Nothing at the addresses, as on a panel without this camera: one line saying where it looked.
+    void discoveryThatFindsNothingSaysSoOnce()
+    {
+        QVERIFY(dir_->writeFile(AppSettings::FileName(), "[fotric]\naddresses=127.0.31.1, 127.0.31.3\n"));
+        AppSettings::Reload();
+        MessageCapture log;
+        QVERIFY(CameraFotric().EnumerateDevices().isEmpty());
+        QCOMPARE(log.texts(QtInfoMsg),
+                 QStringList{"thermal camera: none found; nothing answered \"/admin/boot-id\" on port 10080 at "
+                             "127.0.31.1, 127.0.31.3"});
+        QVERIFY(log.texts(QtWarningMsg).isEmpty());
+    }
+
     void discoveryDefaultsToTheFactoryAddresses()
     {
         QCOMPARE(CameraFotric::DiscoveryAddresses().size(), 4);
@@ -135,9 +149,11 @@ private slots:
         QCOMPARE(camera.GetInterfaceID(), QString("fotriccamera_IID"));
         QCOMPARE(camera.GetSerialNumber(), QString("127.0.31.2"));
         QCOMPARE(camera.GetCameraKind(), 2);
+        // A camera that is not open measures nothing: no value, so its ROI fails.
         QVariant result(5);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("temperature of P0 .* not measured, the camera is not open"));
         camera.GetTemperature(QJsonObject{{"detect", 0}, {"funcNO", 0}}, result, 0);
-        QCOMPARE(result.toInt(), 5);
+        QVERIFY(!result.isValid());
     }
 
     void openTakesTheSensorSizeAndAutoCalibration()
@@ -272,7 +288,7 @@ private slots:
         fake_->ClearRequests();
         camera->SetTemperatureRegions(QVariant::fromValue(regions), 0);
         const std::string common = R"("alarm-t":100,"api-visible":true,)";
-        const std::string params = R"("distance":1.5,"emissivity":0.94999999999999996,)";
+        const std::string params = R"("distance":150,"emissivity":0.94999999999999996,)";
         QCOMPARE(fake_->BodiesOf("PUT", "/isp/instrument/objects/points/P3"),
                  std::vector<std::string>{"{" + common + params +
                                           R"("label":"P3","mb-slot":0,"offset":5,"osd-visible":true,)"
@@ -339,7 +355,6 @@ private slots:
         QTest::newRow("position 1 type 3 gives the minimum") << 1 << 3 << 20.25;
         QTest::newRow("position 2 reads its own region") << 2 << 1 << 61.0;
         QTest::newRow("position 3 reads its own region") << 3 << 2 << 72.0;
-        QTest::newRow("an object the camera lacks gives 0") << 1 << 9 << 0.0;
     }
     void queriesByKindPerPosition()
     {
@@ -364,6 +379,164 @@ private slots:
         camera->GetTemperature(QJsonObject{{"detect", position}, {"funcNO", roi}}, result, 0);
         QCOMPARE(result.userType(), int(QMetaType::Float));
         QCOMPARE(result.toDouble(), expected);
+    }
+
+    // A failed query is no value: the result is emptied (the ROI is NG) and one WARNING names the
+    // camera, the region and the reason; its repeats within the minute write nothing.
+    void failedQueryGivesNoValue_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("reason");
+        const QString point = "P1 \\(position 1, ROI 2\\)";
+        const QString region = "R1 \\(position 2, ROI 2\\)";
+        QTest::newRow("HTTP 500") << 0 << 500 << R"({"t":20})" << point + ".*HTTP status 500";
+        QTest::newRow("an object the camera lacks") << 1 << 404 << "" << region + ".*HTTP status 404";
+        QTest::newRow("closed without an answer") << 0 << 0 << "" << point + ".*Server returned nothing";
+        QTest::newRow("malformed JSON") << 1 << 200 << "{\"max\":{\"t\":" << region + ".*reply is no JSON";
+        QTest::newRow("oversized JSON") << 0 << 200 << "{\"t\":20,\"pad\":\"" + QString(70000, 'x') + "\"}"
+                                        << point + ".*longer than 65536 bytes";
+        QTest::newRow("nested 1000 deep") << 1 << 200 << QString(1000, '[') + QString(1000, ']')
+                                          << region + ".*reply is no JSON";
+        QTest::newRow("empty body") << 0 << 200 << "" << point + ".*no temperature \"t\"";
+        QTest::newRow("no temperature") << 0 << 200 << "{}" << point + ".*no temperature \"t\"";
+        QTest::newRow("temperature as text") << 0 << 200 << R"({"t":"20"})" << point + ".*no temperature";
+        QTest::newRow("temperature as array") << 0 << 200 << R"({"t":[20]})" << point + ".*no temperature";
+        QTest::newRow("temperature as true") << 0 << 200 << R"({"t":true})" << point + ".*no temperature";
+        QTest::newRow("reply is an array") << 1 << 200 << R"([{"t":20}])" << region + ".*no temperature \"max\"";
+        QTest::newRow("statistic is a number") << 1 << 200 << R"({"max":20})" << region + ".*no temperature \"max\"";
+        QTest::newRow("statistic missing") << 1 << 200 << R"({"min":{"t":20}})" << region + ".*no temperature \"max\"";
+        QTest::newRow("impossible temperature") << 0 << 200 << R"({"t":1e300})" << point + ".*is no measurement";
+        QTest::newRow("below absolute zero") << 0 << 200 << R"({"t":-300})" << point + ".*is no measurement";
+    }
+    void failedQueryGivesNoValue()
+    {
+        QFETCH(int, position);
+        QFETCH(int, status);
+        QFETCH(QString, body);
+        QFETCH(QString, reason);
+        auto camera = open();
+        QVERIFY(camera);
+        ThermalRegions regions;
+        regions.valid = true;
+        regions.regions = {Roi(0, 1, QRect(0, 0, 2, 2), 1), Roi(1, 1, QRect(0, 0, 2, 2), 2)};
+        camera->SetTemperatureRegions(QVariant::fromValue(regions), 0);
+        const std::string path = std::string("/isp/instrument/objects/") + (position == 0 ? "points/P1" : "regions/R1") + "?value";
+        fake_->SetReply("GET", path, {status, body.toStdString(), 0});
+        MessageCapture log;
+        for (int ask = 0; ask < 2; ++ask) {
+            QVariant result(99);
+            camera->GetTemperature(QJsonObject{{"detect", position}, {"funcNO", 1}}, result, 0);
+            QVERIFY(!result.isValid());
+        }
+        const QStringList warnings = log.texts(QtWarningMsg);
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY2(warnings[0].contains(QRegularExpression("^thermal camera 127.0.31.2: temperature of " + reason +
+                                                         ".*; its ROI is NG$")),
+                 qPrintable(warnings[0]));
+        QVERIFY(!camera->Silent());
+    }
+
+    // A camera that accepts and never answers holds up one query: after its time-out the camera's
+    // further queries fail at once without asking it, and it reports itself lost until it answers.
+    void silentCameraHoldsUpOneQuery()
+    {
+        QByteArray frame;
+        auto camera = grab(std::vector<uint16_t>(8, 5500), false, &frame);
+        QVERIFY(camera);
+        camera->SetQueryTimeoutMs(300);
+        ThermalRegions regions;
+        regions.valid = true;
+        const QRect r(0, 0, 2, 2);
+        regions.regions = {Roi(0, 0, r, 1), Roi(1, 0, r, 1), Roi(1, 1, r, 2), Roi(1, 2, r, 3)};
+        camera->SetTemperatureRegions(QVariant::fromValue(regions), 0);
+        QTRY_VERIFY(camera->Reconnect());
+        fake_->ClearRequests();
+        fake_->SetSilent(true);
+        MessageCapture log;
+        const QList<QPair<int, int>> rois{{0, 0}, {1, 0}, {1, 1}, {1, 2}};
+        for (const auto &roi : rois) {
+            QVariant result(99);
+            camera->GetTemperature(QJsonObject{{"detect", roi.first}, {"funcNO", roi.second}}, result, 0);
+            QVERIFY(!result.isValid());
+        }
+        QVERIFY(camera->Silent());
+        const auto queries = [this] {
+            int n = 0;
+            for (const auto &request : fake_->Requests())
+                n += request.path.find("?value") != std::string::npos;
+            return n;
+        };
+        QTRY_COMPARE(queries(), 1);
+        const QStringList warnings = log.texts(QtWarningMsg);
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY2(warnings[0].contains("temperature of P0 (position 1, ROI 1) not measured, no answer within 300 ms"),
+                 qPrintable(warnings[0]));
+        // The lost-camera path: no frames count, not connected, no reconnect while it is silent.
+        int count = 0;
+        QVERIFY(!camera->FramesSinceLastCheck(&count));
+        QVERIFY(!camera->IsConnected());
+        QVERIFY(!camera->Reconnect());
+        QCOMPARE(queries(), 1);
+        // Once it answers again, it is found again and measures.
+        fake_->SetSilent(false);
+        QTRY_VERIFY_WITH_TIMEOUT(!camera->Silent(), 10000);
+        QTRY_VERIFY(camera->Reconnect());
+        QVariant result;
+        camera->GetTemperature(QJsonObject{{"detect", 1}, {"funcNO", 0}}, result, 0);
+        QCOMPARE(result.toDouble(), 25.0);  // raw 5500
+    }
+
+    // Closing a silent camera ends its wait for an answer at once.
+    void closingASilentCameraEndsTheWait()
+    {
+        auto camera = open();
+        QVERIFY(camera);
+        camera->SetQueryTimeoutMs(200);
+        fake_->SetSilent(true);
+        QVariant result;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no answer within 200 ms"));
+        camera->GetTemperature(QJsonObject{{"detect", 0}, {"funcNO", 0}}, result, 0);
+        QVERIFY(camera->Silent());
+        camera->CloseCamera();
+        QVERIFY(!camera->Silent());
+        fake_->SetSilent(false);
+        QVERIFY(camera->OpenCamera());
+    }
+
+    // Closing and opening again while frames stream: the stream is stopped before its client goes.
+    void closeAndReopenWhileStreaming()
+    {
+        fake_->SetFrameIntervalMs(1);
+        fake_->SetFrame(std::vector<uint16_t>(8, 3000));
+        auto camera = open();
+        QVERIFY(camera);
+        QByteArray frame(8, 0);
+        // GetFrame hands a frame out once, so it is asked until it gives one.
+        const auto frameArrives = [&] {
+            QElapsedTimer clock;
+            clock.start();
+            while (!camera->GetFrame(reinterpret_cast<uchar *>(frame.data())))
+                if (clock.elapsed() > 5000)
+                    return false;
+                else
+                    QTest::qWait(5);
+            return true;
+        };
+        for (int round = 0; round < 8; ++round) {
+            camera->StartGrabbing();
+            QVERIFY(frameArrives());
+            if (round % 2)
+                camera->CloseCamera();
+            QVERIFY(camera->OpenCamera());
+        }
+        camera->CloseCamera();
+        int count = 0;
+        camera->FramesSinceLastCheck(&count);
+        QTest::qWait(50);
+        QVERIFY(!camera->FramesSinceLastCheck(&count));
+        QCOMPARE(count, 0);
     }
 
     void measuredOnTheFrameByTheStandIn()
@@ -395,6 +568,48 @@ private slots:
                                              << R"({"ambient-t":-5,"distance":1.0,"emissivity":1.0,"reflect-t":20,)" + rest;
         QTest::newRow("distance") << 3 << 250
                                   << R"({"ambient-t":20,"distance":2.5,"emissivity":1.0,"reflect-t":20,)" + rest;
+        QTest::newRow("emissivity at the top of its range") << 0 << 100
+                                  << R"({"ambient-t":20,"distance":1.0,"emissivity":1.0,"reflect-t":20,)" + rest;
+        QTest::newRow("distance 0") << 3 << 0
+                                  << R"({"ambient-t":20,"distance":0.0,"emissivity":1.0,"reflect-t":20,)" + rest;
+        QTest::newRow("ambient temperature 0") << 2 << 0
+                                  << R"({"ambient-t":0,"distance":1.0,"emissivity":1.0,"reflect-t":20,)" + rest;
+    }
+
+    // An impossible value is not written: the camera keeps its own, and the refusal is said once.
+    void impossibleSettingsAreNotWritten_data()
+    {
+        QTest::addColumn<int>("setting");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("emissivity 0 of the factory set") << 0 << 0 << "\"emissivity\" of 0 is not possible";
+        QTest::newRow("emissivity above 1") << 0 << 101 << "\"emissivity\" of 1.01 is not possible";
+        QTest::newRow("negative emissivity") << 0 << -5 << "\"emissivity\" of -0.05 is not possible";
+        QTest::newRow("negative distance") << 3 << -1 << "\"distance\" of -0.01 is not possible";
+        QTest::newRow("reflected temperature below absolute zero") << 1 << -300 << "\"reflect-t\" of -300 is not possible";
+        QTest::newRow("ambient temperature below absolute zero") << 2 << -274 << "\"ambient-t\" of -274 is not possible";
+    }
+    void impossibleSettingsAreNotWritten()
+    {
+        QFETCH(int, setting);
+        QFETCH(int, value);
+        QFETCH(QString, warning);
+        auto camera = open();
+        QVERIFY(camera);
+        fake_->ClearRequests();
+        MessageCapture log;
+        for (int pushed = 0; pushed < 2; ++pushed) {
+            switch (setting) {
+            case 0: camera->SetExposure(value); break;
+            case 1: camera->SetGain(value); break;
+            case 2: camera->SetSharpness(value); break;
+            default: camera->SetGamma(value); break;
+            }
+        }
+        QVERIFY(fake_->Requests().empty());
+        const QStringList warnings = log.texts(QtWarningMsg);
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY2(warnings[0].contains(warning) && warnings[0].contains("keeps its own value"), qPrintable(warnings[0]));
     }
     void configurationWritesChangeOneMember()
     {

@@ -10,6 +10,7 @@
 #include "devices/cameras/fotricrestclient.h"
 #include "devices/cameras/restconnection.h"
 #include "fakefotriccamera.h"
+#include "platform/planck.h"
 
 namespace {
 using Points = std::vector<std::pair<int, double>>;
@@ -135,6 +136,111 @@ private slots:
         QVERIFY2(qAbs(c->Table()[1000] - own) < 0.05, qPrintable(QString::number(c->Table()[1000])));
     }
 
+    // The correction is given the configuration's values, the temperatures in kelvins.
+    void correctionIsGivenTheConfiguration()
+    {
+        camera_->SetReply("GET", "/isp/instrument/jconfig",
+                          {200, R"({"ambient-t":21,"distance":2.5,"emissivity":0.5,"reflect-t":7,"rh":0.4})", 0});
+        QVERIFY(client()->LoadTemperatureTable());
+        const PlanckArguments a = LastPlanckArguments();
+        QVERIFY(a.called);
+        const auto near = [](float value, double expected) { return qAbs(double(value) - expected) < 1e-3; };
+        QVERIFY2(near(a.emissivity, 0.5), qPrintable(QString::number(a.emissivity)));
+        QVERIFY2(near(a.reflectedK, 280.15), qPrintable(QString::number(a.reflectedK)));
+        QVERIFY2(near(a.ambientK, 294.15), qPrintable(QString::number(a.ambientK)));
+        QVERIFY2(near(a.distance, 2.5), qPrintable(QString::number(a.distance)));
+        QVERIFY2(near(a.humidity, 0.4), qPrintable(QString::number(a.humidity)));
+        QCOMPARE(a.sixth, 1.0f);
+        QCOMPARE(a.seventh, 293.15f);
+        QCOMPARE(a.first, 0);
+        QCOMPARE(a.last, 65535);
+    }
+
+    void sensorSizeOfTheWrongTypeReadsAsNone_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::newRow("texts and arrays") << R"({"w":"wide","h":[48]})";
+        QTest::newRow("out of range") << R"({"w":1e300,"h":-5})";
+        QTest::newRow("an array") << "[64,48]";
+        QTest::newRow("a text") << R"("64x48")";
+        QTest::newRow("nested 1000 deep") << QString(1000, '[') + QString(1000, ']');
+    }
+    void sensorSizeOfTheWrongTypeReadsAsNone()
+    {
+        QFETCH(QString, body);
+        camera_->SetReply("GET", "/sensor/dimension", {200, body.toStdString(), 0});
+        auto c = client();
+        QCOMPARE(c->SensorWidth(), 0u);
+        QCOMPARE(c->SensorHeight(), 0u);
+    }
+
+    // No parser exception leaves the client: a reply nested too deep is no JSON and leaves the value.
+    void deepRepliesAreNoJson_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<bool>("taken");
+        const auto nested = [](int depth) { return QString(depth, '[') + "1" + QString(depth, ']'); };
+        QTest::newRow("depth 3 is taken") << R"({"avg":{"t":[1]}})" << true;
+        QTest::newRow("depth 999") << nested(999) << false;
+        QTest::newRow("depth 1000") << nested(1000) << false;
+        QTest::newRow("depth 5000") << nested(5000) << false;
+        QTest::newRow("objects 1000 deep") << QString("{\"a\":").repeated(1000) + "1" + QString(1000, '}') << false;
+        QTest::newRow("depth 5000, never closed") << QString(5000, '[') << false;
+    }
+    void deepRepliesAreNoJson()
+    {
+        QFETCH(QString, body);
+        QFETCH(bool, taken);
+        camera_->SetReply("GET", "/isp/instrument/objects/regions/R1?value", {200, body.toStdString(), 0});
+        if (!taken)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("GET /isp/instrument/objects/regions/R1\\?value: "
+                                                                  "reply is no JSON"));
+        Json::Value value(7);
+        QCOMPARE(client()->ReadObjectValue(value, FotricRegions, "R1"), 200);
+        QCOMPARE(value.isObject(), taken);
+        if (!taken)
+            QCOMPARE(value.asInt(), 7);
+    }
+
+    // A query whose caller reports its failure: how it ended and why, and no line of its own.
+    void queryOutcomes_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<int>("delayMs");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("answered") << 200 << R"({"t":1})" << 0 << int(RestConnection::Answered) << "";
+        QTest::newRow("status 500 is an answer") << 500 << "" << 0 << int(RestConnection::Answered) << "";
+        QTest::newRow("closed without an answer") << 0 << "" << 0 << int(RestConnection::TransportFailed)
+                                                  << "Server returned nothing";
+        QTest::newRow("too late") << 200 << R"({"t":1})" << 1500 << int(RestConnection::TimedOut) << "[Tt]ime";
+        QTest::newRow("too long") << 200 << QString(int(FotricRestClient::QueryReplyLimit) + 1, ' ') << 0
+                                  << int(RestConnection::TooLong) << "longer than 65536 bytes";
+        QTest::newRow("too deep") << 200 << QString(1000, '[') + QString(1000, ']') << 0
+                                  << int(RestConnection::NotJson) << "reply is no JSON";
+    }
+    void queryOutcomes()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, body);
+        QFETCH(int, delayMs);
+        QFETCH(int, outcome);
+        QFETCH(QString, reason);
+        camera_->SetReply("GET", "/isp/instrument/objects/points/P2?value", {status, body.toStdString(), delayMs});
+        auto c = client();
+        FotricRequest request;
+        request.timeoutMs = 500;
+        Json::Value value;
+        c->ReadObjectValue(value, FotricPoints, "P2", &request);
+        QCOMPARE(int(request.outcome), outcome);
+        if (reason.isEmpty())
+            QVERIFY(request.reason.empty());
+        else
+            QVERIFY2(QString::fromStdString(request.reason).contains(QRegularExpression(reason)),
+                     request.reason.c_str());
+    }
+
     void tableLongerThanTheBodyBufferIsReadWhole()
     {
         Points points;
@@ -167,9 +273,9 @@ private slots:
         QFETCH(int, status);
         QFETCH(QString, body);
         camera_->SetReply("GET", path.toStdString(), {status, body.toStdString(), 0});
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("thermal camera 127.0.0.1: .*"));
         if (body == QStringLiteral("[{\"r\":5,"))
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression("reply is no JSON"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("thermal camera 127.0.0.1: .*"));
         QVERIFY(!client()->LoadTemperatureTable());
     }
 

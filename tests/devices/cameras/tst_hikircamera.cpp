@@ -4,7 +4,9 @@
 #include <QtTest>
 
 #include <QJsonObject>
+#include <QRegularExpression>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -170,6 +172,14 @@ int Reading(HikIRCamera &camera, int position, int roi, int before = -999)
     return result.toInt();
 }
 
+// False when the camera emptied the result: it could not measure the ROI.
+bool Measures(HikIRCamera &camera, int position, int roi)
+{
+    QVariant result(-999);
+    camera.GetTemperature(QVariant(QJsonObject{{"detect", position}, {"funcNO", roi}}), result, 0);
+    return result.isValid();
+}
+
 }  // namespace
 
 class TestHikIRCamera : public QObject
@@ -243,6 +253,20 @@ private slots:
         QCOMPARE(log.texts().filter("Login DVR failed ..., error code: 1").size(), 1);
         QVERIFY(stubs_->calls().contains("NET_DVR_Cleanup"));
         QVERIFY(log.texts().filter(Password).isEmpty());
+    }
+
+    // No device on any probed subnet, as on a panel without this camera: one line saying where it
+    // looked, no line per address.
+    void nothingFoundIsSaidOnce()
+    {
+        stubs_->setLocalAddresses("127.0.0.1,127.0.1.1");
+        MessageCapture log;
+        HikIRCamera prototype;
+        QVERIFY(prototype.EnumerateDevices().isEmpty());
+        QCOMPARE(log.texts(QtInfoMsg),
+                 QStringList{"network thermal camera: none found; no device answered at 127.0.0.64, 127.0.1.64 "
+                             "(port 8000)"});
+        QVERIFY(log.texts(QtWarningMsg).isEmpty());
     }
 
     void missingLibrariesFindNothingSaidOnce()
@@ -522,14 +546,35 @@ private slots:
         CammerSingleton detection(4);
         Fill(detection);
         camera->SetTemperatureRegions(QVariant::fromValue(&detection), 0);
-        QCOMPARE(Reading(*camera, position, roi), 0 + (position == 0 ? -4 : (roi == 2 ? -3 : 0)));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no reading of rule .* has come from the device"));
+        QVERIFY(!Measures(*camera, position, roi));
         const NetDvrThermometryUpload upload = Upload(ruleId, calibType, 36.6f, 20.5f, 33.9f, 41.7f);
         QCOMPARE(stubs_->upload(DeviceA, 1, &upload), 1);
         QCOMPARE(Reading(*camera, position, roi), expected);
     }
 
-    void queriesWithoutARuleLeaveTheResult()
+    // A query that finds no reading is no value: the result is emptied (the ROI is NG) and one WARNING
+    // a minute names the camera, the ROI and the reason.
+    void queriesWithoutAReadingFail_data()
     {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("roi");
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("ROI beyond the rules of position 0") << 0 << 12 << "" << "position 1, ROI 13 .*no measurement rule";
+        QTest::newRow("position 2 has no rules") << 2 << 0 << "" << "position 3, ROI 1 .*no measurement rule";
+        QTest::newRow("last ROI of the last position") << 7 << 49 << "" << "position 8, ROI 50 .*no measurement rule";
+        QTest::newRow("nothing received for the rule") << 1 << 3 << "silent" << "position 2, ROI 4 .*no reading of rule 14";
+        QTest::newRow("connection lost") << 1 << 2 << "lost" << "position 2, ROI 3 .*connection to the device is lost";
+        QTest::newRow("camera closed") << 1 << 2 << "closed" << "position 2, ROI 3 .*the camera is not open";
+        QTest::newRow("reading no number") << 1 << 2 << "nan" << "position 2, ROI 3 .*reading nan is no measurement";
+    }
+    void queriesWithoutAReadingFail()
+    {
+        QFETCH(int, position);
+        QFETCH(int, roi);
+        QFETCH(QString, cause);
+        QFETCH(QString, reason);
         stubs_->addDevice(DeviceA, "DS-1", 1, Password, 16, 0, 0);
         HikIRCamera *camera = OpenRecord(0, 4);
         QVERIFY(camera);
@@ -537,16 +582,44 @@ private slots:
         Fill(detection);
         camera->SetTemperatureRegions(QVariant::fromValue(&detection), 0);
         for (int id = 1; id <= 50; ++id) {
-            const NetDvrThermometryUpload upload = Upload(id, 1, 0, 90, 90, 90);
-            stubs_->upload(DeviceA, 1, &upload);
+            const float t = cause == "nan" ? std::nanf("") : 90.0f;
+            const NetDvrThermometryUpload upload = Upload(id, 1, 0, t, t, t);
+            if (cause != "silent" || id != 14)
+                stubs_->upload(DeviceA, 1, &upload);
         }
-        QCOMPARE(Reading(*camera, 0, 12), -999);
-        QCOMPARE(Reading(*camera, 2, 0), -999);
-        QCOMPARE(Reading(*camera, 7, 49), -999);
-        // Another reserved value or request leaves it too.
+        if (cause == "lost")
+            stubs_->setLost(DeviceA, 1);
+        if (cause == "closed")
+            camera->CloseCamera();
+        MessageCapture log;
+        QVERIFY(!Measures(*camera, position, roi));
+        QVERIFY(!Measures(*camera, position, roi));
+        const QStringList warnings = log.texts(QtWarningMsg);
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY2(warnings[0].contains(QRegularExpression("^network thermal camera DS-1/IRCamera: temperature of " +
+                                                         reason + ".*; its ROI is NG$")),
+                 qPrintable(warnings[0]));
+        // Another reserved value is no query and leaves the result.
         QVariant result(5);
         camera->GetTemperature(QVariant(QJsonObject{{"detect", 1}, {"funcNO", 2}}), result, 1);
         QCOMPARE(result.toInt(), 5);
+    }
+
+    // New rules drop the readings of the old ones.
+    void newRulesWaitForTheirReadings()
+    {
+        stubs_->addDevice(DeviceA, "DS-1", 1, Password, 16, 0, 0);
+        HikIRCamera *camera = OpenRecord(0, 4);
+        QVERIFY(camera);
+        CammerSingleton detection(4);
+        Fill(detection);
+        camera->SetTemperatureRegions(QVariant::fromValue(&detection), 0);
+        const NetDvrThermometryUpload upload = Upload(14, 1, 0, 30, 33, 36);
+        stubs_->upload(DeviceA, 1, &upload);
+        QCOMPARE(Reading(*camera, 1, 3), 33);
+        camera->SetTemperatureRegions(QVariant::fromValue(&detection), 0);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no reading of rule 14"));
+        QVERIFY(!Measures(*camera, 1, 3));
     }
 
     void uploadLogsAndPointLimit()
