@@ -21,14 +21,17 @@ struct ResultReadRequest
     QDate today;
 };
 
-// What a read found.
+// What a read found. The verdicts themselves are counted as they are read and not kept.
 struct ResultReadOutput
 {
     ResultSearch::Series series;
-    ResultSearch::RoiResults roiResults;
     ResultBuckets buckets;
     bool temperaturesRead = false;
     bool resultsRead = false;
+    // Day files that exist but could not be read (damaged): their rows are missing from the figures.
+    QStringList unreadable;
+    // Their dates, "yyyy-MM-dd", each once.
+    QStringList unreadableDays;
 };
 
 class dataThread : public QThread

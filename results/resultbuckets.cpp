@@ -66,58 +66,88 @@ void ResultBuckets::BuildRangeBuckets(const ResultFilter &filter)
 
 void ResultBuckets::CountCyclesPerBucket(const ResultFilter &filter, const RoiResults &results)
 {
-    okCounts.clear();
-    ngCounts.clear();
-    int total = 0;
-    int ng = 0;
-    lastCycleStart = QDateTime();
-    cycleNg = false;
-    const int buckets = HourBuckets(filter.start, filter.end);
-    for (int i = 0; i < buckets; ++i) {
-        okCounts << 0;
-        ngCounts << 0;
-    }
+    BeginCount(filter);
     for (auto it = results.cbegin(); it != results.cend(); ++it) {
         // "T:yyyy-MM-dd hh:mm:ss.zzz_C:c_D:d_F:p"
         const QString &key = it.key();
         if (key.size() < 37)
             continue;
-        const int camera = key.at(28).unicode() - '0';
-        const int detect = key.at(32).unicode() - '0';
         bool positionOk = false;
         const int position = key.mid(36).toInt(&positionOk);
-        if (!positionOk || !Matches(filter.camera, camera) || !Matches(filter.detect, detect) ||
-            !Matches(filter.position, position))
+        if (!positionOk)
             continue;
         const RoiResultEntry &entry = it.value();
-        if (bucketSeconds <= 0)
-            continue;
-        const qint64 g = qint64(std::floor(double(rangeStart.secsTo(entry.roundStart)) / bucketSeconds));
-        if (g < 0 || g >= buckets)
-            continue;
-        const bool ok = entry.verdict != 0;
-        if (lastCycleStart.isValid() && entry.roundStart == lastCycleStart) {
-            if (ok || cycleNg)
-                continue;
-            okCounts[int(g)] -= 1;
-            ngCounts[int(g)] += 1;
-            cycleNg = true;
-            ++ng;
-            continue;
-        }
-        ++total;
-        lastCycleStart = entry.roundStart;
-        if (ok) {
-            okCounts[int(g)] += 1;
-            cycleNg = false;
-        } else {
-            ngCounts[int(g)] += 1;
-            cycleNg = true;
-            ++ng;
-        }
+        CountEntry(key.at(28).unicode() - '0', key.at(32).unicode() - '0', position, entry.verdict,
+                   entry.roundStart.isValid() ? entry.roundStart.toMSecsSinceEpoch() : 0,
+                   entry.roundStart.isValid());
     }
-    totalCycles = total;
-    ngCycles = ng;
+    EndCount();
+}
+
+void ResultBuckets::BeginCount(const ResultFilter &filter)
+{
+    okCounts.clear();
+    ngCounts.clear();
+    lastCycleStart = QDateTime();
+    cycleNg = false;
+    count_ = Count();
+    count_.camera = filter.camera;
+    count_.detect = filter.detect;
+    count_.position = filter.position;
+    count_.buckets = HourBuckets(filter.start, filter.end);
+    count_.startValid = rangeStart.isValid();
+    count_.startMs = count_.startValid ? rangeStart.toMSecsSinceEpoch() : 0;
+    count_.endValid = rangeEnd.isValid();
+    count_.endMs = count_.endValid ? rangeEnd.toMSecsSinceEpoch() : 0;
+    for (int i = 0; i < count_.buckets; ++i) {
+        okCounts << 0;
+        ngCounts << 0;
+    }
+}
+
+void ResultBuckets::CountEntry(int camera, int detect, int position, int verdict, qint64 roundMs, bool roundValid)
+{
+    Count &c = count_;
+    if (!Matches(c.camera, camera) || !Matches(c.detect, detect) || !Matches(c.position, position))
+        return;
+    if (bucketSeconds <= 0)
+        return;
+    // Whole seconds from the range start, as QDateTime::secsTo counts them (0 for an invalid time).
+    const qint64 seconds = (roundValid && c.startValid) ? (roundMs - c.startMs) / 1000 : 0;
+    const qint64 g = qint64(std::floor(double(seconds) / bucketSeconds));
+    if (g < 0 || g >= c.buckets)
+        return;
+    // The range ends before its end time: a cycle starting exactly then belongs to the next range.
+    if (roundValid && c.endValid && roundMs >= c.endMs)
+        return;
+    const bool ok = verdict != 0;
+    if (c.lastValid && roundValid && roundMs == c.lastMs) {
+        if (ok || cycleNg)
+            return;
+        okCounts[int(g)] -= 1;
+        ngCounts[int(g)] += 1;
+        cycleNg = true;
+        ++c.ng;
+        return;
+    }
+    ++c.total;
+    c.lastMs = roundMs;
+    c.lastValid = roundValid;
+    if (ok) {
+        okCounts[int(g)] += 1;
+        cycleNg = false;
+    } else {
+        ngCounts[int(g)] += 1;
+        cycleNg = true;
+        ++c.ng;
+    }
+}
+
+void ResultBuckets::EndCount()
+{
+    lastCycleStart = count_.lastValid ? QDateTime::fromMSecsSinceEpoch(count_.lastMs) : QDateTime();
+    totalCycles = count_.total;
+    ngCycles = count_.ng;
     // With no cycle the rate is 0 %, not a division by zero.
-    ngRate = total > 0 ? ng * 100.0 / total : 0.0;
+    ngRate = count_.total > 0 ? count_.ng * 100.0 / count_.total : 0.0;
 }

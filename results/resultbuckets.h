@@ -34,8 +34,33 @@ struct ResultBuckets
     // range end.
     void BuildRangeBuckets(const ResultFilter &filter);
     // Counts each moulding cycle of `results` that matches the filter once, in the bucket of its cycle start;
-    // a cycle is NG when any of its matching entries is NG.
+    // a cycle is NG when any of its matching entries is NG. A cycle that starts at the range end or later
+    // lies outside the range.
     void CountCyclesPerBucket(const ResultFilter &filter, const RoiResults &results);
+
+    // The same count fed one per-ROI entry at a time, in key order (a search feeds it without a map):
+    // BeginCount, CountEntry for each entry, EndCount. `roundMs` is the cycle start in epoch milliseconds.
+    void BeginCount(const ResultFilter &filter);
+    void CountEntry(int camera, int detect, int position, int verdict, qint64 roundMs, bool roundValid);
+    void EndCount();
     // [OK counts, NG counts].
     QList<QList<int>> GetBucketCounts() const { return {okCounts, ngCounts}; }
+
+private:
+    struct Count
+    {
+        int camera = -1;
+        int detect = -1;
+        int position = -1;
+        int buckets = 0;
+        qint64 startMs = 0;
+        bool startValid = false;
+        qint64 endMs = 0;
+        bool endValid = false;
+        qint64 lastMs = 0;
+        bool lastValid = false;
+        int total = 0;
+        int ng = 0;
+    };
+    Count count_;
 };

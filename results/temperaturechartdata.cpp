@@ -27,6 +27,18 @@ QJsonArray ParseArray(const QString &text, bool *ok)
     *ok = error.error == QJsonParseError::NoError && doc.isArray();
     return doc.array();
 }
+
+// Today's verdicts are keyed by cycle start, so a position checked again in the same cycle meets its first
+// verdict: an NG stays NG and an NG of the second check wins over an OK. The cycle then counts NG, as a
+// search (which keeps both checks) counts it, live, after a restart and in a search alike.
+void KeepVerdict(TemperatureChartData::RoiResults &results, const QString &key, const RoiResultEntry &entry)
+{
+    auto it = results.find(key);
+    if (it == results.end())
+        results.insert(key, entry);
+    else if (entry.verdict == 0 && it->verdict != 0)
+        *it = entry;
+}
 }  // namespace
 
 TemperatureChartData *TemperatureChartData::instance()
@@ -105,12 +117,12 @@ void TemperatureChartData::ReadToday()
         } else {
             const QDate today = ResultClock::Now().date();
             QSqlQuery query(db);
-            query.prepare(QStringLiteral("SELECT * FROM res_report WHERE roundstart BETWEEN datetime(:from) "
-                                         "AND datetime(:to)"));
-            query.bindValue(QStringLiteral(":from"),
-                            QDateTime(today, QTime(0, 0, 0)).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
-            query.bindValue(QStringLiteral(":to"),
-                            QDateTime(today, QTime(23, 59, 59)).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+            // Compared as stored texts to the millisecond: a cycle in the last second of the day is read
+            // back like any other, so a restart shows the figures the screen showed before it.
+            query.setForwardOnly(true);
+            query.prepare(QStringLiteral("SELECT * FROM res_report WHERE roundstart >= :from AND roundstart <= :to"));
+            query.bindValue(QStringLiteral(":from"), QDateTime(today, QTime(0, 0, 0, 0)).toString(ResultTimeFormat()));
+            query.bindValue(QStringLiteral(":to"), QDateTime(today, QTime(23, 59, 59, 999)).toString(ResultTimeFormat()));
             if (!query.exec())
                 qWarning() << "start-up read of" << db.databaseName() << "failed:" << query.lastError().text();
             while (query.next()) {
@@ -133,8 +145,8 @@ void TemperatureChartData::ReadToday()
                         points.append(QPointF(double(detectStart.toSecsSinceEpoch()), element[1].toDouble()));
                 }
                 for (int j = 0; resultOk && j < results.size(); ++j)
-                    todayRoiResults.insert(RoiResultKey(roundText, camera, detect, j),
-                                           RoiResultEntry(results[j].toInt(), detectStart, roundStart));
+                    KeepVerdict(todayRoiResults, RoiResultKey(roundText, camera, detect, j),
+                                RoiResultEntry(results[j].toInt(), detectStart, roundStart));
             }
             qInfo() << "finish read";
             query.finish();
@@ -196,9 +208,8 @@ void TemperatureChartData::AppendTemperatureSamples()
             todaySeries[key].append(point);
             pendingSeries[key].append(point);
         }
-        const QString key = RoiResultKey(roundText, r.camera, r.detect, i);
-        if (!todayRoiResults.contains(key))
-            todayRoiResults.insert(key, RoiResultEntry(r.roiResults[i], r.detectStart, r.roundStart));
+        KeepVerdict(todayRoiResults, RoiResultKey(roundText, r.camera, r.detect, i),
+                    RoiResultEntry(r.roiResults[i], r.detectStart, r.roundStart));
     }
 }
 
@@ -278,7 +289,7 @@ void TemperatureChartData::CountCyclesPerBucket()
     if (resultReadRequested == 0)
         ResultBuckets::CountCyclesPerBucket(filter, TodayRoiResults());
     else if (resultReadRequested == 1)
-        ResultBuckets::CountCyclesPerBucket(filter, searchRoiResults);
+        return;  // the search counted its cycles as it read them; its verdicts are not kept
     else
         ResultBuckets::CountCyclesPerBucket(filter, RoiResults());
 }
@@ -326,8 +337,9 @@ void TemperatureChartData::OnReaderFinished()
             searchSeries = output.series;
             emit reader->readTempFinished();
         }
+        unreadableFiles = output.unreadable;
+        unreadableDays = output.unreadableDays;
         if (output.resultsRead) {
-            searchRoiResults = output.roiResults;
             static_cast<ResultBuckets &>(*this) = output.buckets;
             emit reader->readResFinished();
         }

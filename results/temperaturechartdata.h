@@ -100,8 +100,8 @@ public:
     void BuildTodayBuckets();
     // Buckets of the filter's range.
     void BuildRangeBuckets() { ResultBuckets::BuildRangeBuckets(filter); }
-    // Counts the cycles of today's verdicts (resultReadRequested 0) or of the last search (1) into the
-    // buckets; not while a search runs.
+    // Counts the cycles of today's verdicts (resultReadRequested 0) into the buckets; with 1 the counts of
+    // the last search stay. Not while a search runs.
     void CountCyclesPerBucket();
 
     // Starts the reader on a copy of the filter, chartMode and resultReadRequested; the reader thread's
@@ -133,7 +133,11 @@ public:
     int chartMode = 0;            // 0 live, 1 live paused, 2 history
     int resultReadRequested = 0;  // 1 makes the reader read results
     Series searchSeries;
+    // Left empty: a search counts the verdicts as it reads them instead of holding a month of them.
     RoiResults searchRoiResults;
+    // Day files the last search found damaged and could not read (the screens tell the operator).
+    QStringList unreadableFiles;
+    QStringList unreadableDays;  // their dates, "yyyy-MM-dd"
     bool exportBusy = false;
     QString databaseName;
 

@@ -12,7 +12,7 @@ packages=(
   libopencv-dev libgoogle-glog-dev libjsoncpp-dev libqcustomplot-dev
   fonts-wqy-zenhei fontconfig xvfb xauth x11vnc sqlite3 libbenchmark-dev libmodbus-dev
   libaravis-dev libusb-1.0-0-dev libxml2-dev zlib1g-dev
-  libcurl4-openssl-dev
+  libcurl4-openssl-dev libsqlite3-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -351,6 +351,12 @@ please turn it on in the advanced parameters</translation>
         <source>数据导出完成</source>
         <translation>Data export finished</translation>
     </message>
+    <message>
+        <source>以下日期的数据文件已损坏，无法读取：
+%1</source>
+        <translation>The data files of these days are damaged and could not be read:
+%1</translation>
+    </message>
 </context>
 <context>
     <name>StatisticsWidget</name>
@@ -401,6 +407,12 @@ please turn it on in the advanced parameters</translation>
     <message>
         <source>确定是否导出</source>
         <translation>Export the data?</translation>
+    </message>
+    <message>
+        <source>以下日期的数据文件已损坏，无法读取：
+%1</source>
+        <translation>The data files of these days are damaged and could not be read:
+%1</translation>
     </message>
 </context>
 <context>

@@ -12,6 +12,11 @@
 namespace {
 const QColor Gold(255, 215, 0);
 const QColor AxisGrey(112, 112, 112);
+constexpr int PlotHeight = 800;
+constexpr int ButtonHeight = 40;
+// Under the axis rectangle: the time tick labels, then the button row.
+constexpr int BottomMargin = 100;
+constexpr int LegendColumns = 5;  // the English names of five curves fill a row
 
 double Seconds(const QDateTime &time)
 {
@@ -33,7 +38,7 @@ customButton *PlotButton(QWidget *parent, const QString &text, const QPoint &at)
     auto *button = new customButton(parent);
     button->setText(text);
     button->setChecked(true);
-    button->setGeometry(QRect(at, QSize(100, 40)));
+    button->setGeometry(QRect(at, QSize(100, ButtonHeight)));
     return button;
 }
 }  // namespace
@@ -42,7 +47,7 @@ mCustomPlot::mCustomPlot(QWidget *parent) : QWidget(parent)
 {
     state_.ResetLiveWindow(ResultClock::Now());
     plot_ = new QCustomPlot(this);
-    plot_->setGeometry(2, 2, 1760, 800);
+    plot_->setGeometry(2, 2, 1760, PlotHeight);
     setFixedSize(1764, 804);
     setObjectName(QStringLiteral("wgt"));
     setStyleSheet(QStringLiteral("QWidget#wgt{border: 2px solid #707070;}"));
@@ -71,14 +76,20 @@ mCustomPlot::mCustomPlot(QWidget *parent) : QWidget(parent)
     legend->setVisible(true);
     legend->setSelectableParts(QCPLegend::spItems);
     legend->setSelectedIconBorderPen(Qt::NoPen);
-    // The legend gets a row of its own above the axis rectangle.
+    // The legend gets a row of its own above the axis rectangle, only as tall as its items: they run in
+    // rows across the plot instead of one column that would push the curves down.
     plot_->axisRect()->insetLayout()->take(legend);
     plot_->plotLayout()->insertRow(0);
     plot_->plotLayout()->addElement(0, 0, legend);
     plot_->plotLayout()->setRowStretchFactor(0, 0.001);
-    legend->setMargins(QMargins(10, 15, 10, 300));
-    plot_->axisRect()->setAutoMargins(QCP::msNone);
-    plot_->axisRect()->setMargins(QMargins(60, 30, 20, 30));
+    legend->setFillOrder(QCPLayoutGrid::foColumnsFirst);
+    legend->setWrap(LegendColumns);
+    legend->setMargins(QMargins(10, 5, 10, 5));
+    // The left margin follows the tick labels and the axis label, so neither is cut off in any language;
+    // the bottom one holds the time labels and, below them, the row of buttons.
+    plot_->axisRect()->setAutoMargins(QCP::msLeft);
+    plot_->axisRect()->setMinimumMargins(QMargins(60, 0, 0, 0));
+    plot_->axisRect()->setMargins(QMargins(60, 10, 20, BottomMargin));
 
     plot_->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom | QCP::iSelectPlottables | QCP::iSelectLegend);
     plot_->selectionRect()->setPen(QPen(Qt::black, 1, Qt::DashLine));
@@ -101,12 +112,14 @@ mCustomPlot::mCustomPlot(QWidget *parent) : QWidget(parent)
     // Labels start off; the tracer shows only once they are turned on.
     SetTracerShown(false);
 
-    liveButton_ = PlotButton(plot_, tr("实时"), QPoint(10, 600));
+    // One row under the time axis, clear of the curves and of every tick label.
+    const int buttonsTop = PlotHeight - ButtonHeight - 8;
+    liveButton_ = PlotButton(plot_, tr("实时"), QPoint(10, buttonsTop));
     restoreButton_ = new ColorButton(tr("还原"), plot_, 0);
-    restoreButton_->setGeometry(120, 600, 100, 40);
-    zoomButton_ = PlotButton(plot_, tr("区域移动"), QPoint(10, 650));
+    restoreButton_->setGeometry(120, buttonsTop, 100, ButtonHeight);
+    zoomButton_ = PlotButton(plot_, tr("区域移动"), QPoint(230, buttonsTop));
     // The button names the labels' state: off at the start.
-    labelsButton_ = PlotButton(plot_, tr("隐藏标签"), QPoint(120, 650));
+    labelsButton_ = PlotButton(plot_, tr("隐藏标签"), QPoint(340, buttonsTop));
     labelsButton_->setChecked(false);
 
     connect(&refresh_, &QTimer::timeout, this, &mCustomPlot::realTimeDataSlot);

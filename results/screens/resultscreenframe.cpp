@@ -1,6 +1,7 @@
 // Title bar and filter combo boxes shared by the statistics and temperature-chart screens.
 #include "results/screens/resultscreenframe.h"
 
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include "core/system/globals.h"
 #include "widgets/combobox.h"
 #include "widgets/stylehelpers.h"
+#include "widgets/tipbox.h"
 
 QWidget *MakeResultTitleBar(QWidget *parent, int width, const QString &iconPath, const QString &title,
                             QPushButton **close)
@@ -44,4 +46,43 @@ ComboBox *MakeFilterCombo(QWidget *parent, const QSize &size, const QFont &font,
     for (int i = 1; i <= count; ++i)
         combo->addItem(TextRow(textRow).arg(i));
     return combo;
+}
+
+void ShowResultNotice(const QString &name, const QString &text)
+{
+    auto *notice = new tipbox(1, nullptr, 600, 420);
+    notice->setAttribute(Qt::WA_DeleteOnClose);
+    notice->setObjectName(name);
+    notice->setText(text);
+    notice->show();
+}
+
+QFileDialog *MakeExportFolderDialog(QWidget *parent)
+{
+    auto *dialog = new QFileDialog(parent, QStringLiteral("choose directory"));
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks | QFileDialog::DontUseNativeDialog);
+    dialog->setObjectName(QStringLiteral("exportFolderDialog"));
+    // The screens' sheets paint every widget dark and every label white; the chooser sets its own colours
+    // for all of its parts so the folder names read clearly on the panel.
+    dialog->setStyleSheet(QStringLiteral(
+        "QWidget{background-color: #262E34; color: white; font-size: 18px;}"
+        "QLabel{color: white; font-size: 18px;}"
+        "QLineEdit, QListView, QTreeView, QComboBox, QComboBox QAbstractItemView{background-color: white; color: "
+        "black; selection-background-color: #2687F2; selection-color: white;}"
+        "QHeaderView::section{background-color: #353D45; color: white; padding: 4px;}"
+        "QPushButton{background-color: #2687F2; color: white; min-width: 110px; min-height: 36px; border: none;}"
+        "QToolButton{background-color: #CCCCCC; color: black;}"));
+    dialog->resize(1000, 640);
+    return dialog;
+}
+
+QString ChooseExportFolder(QWidget *parent)
+{
+    QFileDialog *dialog = MakeExportFolderDialog(parent);
+    QString folder;
+    if (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty())
+        folder = dialog->selectedFiles().constFirst();
+    delete dialog;
+    return folder;
 }

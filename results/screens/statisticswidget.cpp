@@ -106,10 +106,7 @@ StatisticsWidget::StatisticsWidget(QWidget *parent) : QDialog(parent)
     loadingBox_->setText(tr("数据加载中"));
     loadingBox_->hide();
 
-    chooseFolder_ = [this] {
-        return QFileDialog::getExistingDirectory(this, QStringLiteral("choose directory"), QString(),
-                                                 QFileDialog::ShowDirsOnly);
-    };
+    chooseFolder_ = [this] { return ChooseExportFolder(this); };
 
     for (ComboBox *combo : {cameraCombo_, detectCombo_, regionCombo_})
         connect(combo, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &StatisticsWidget::comboxChange);
@@ -188,6 +185,11 @@ void StatisticsWidget::finishSearch()
     changeLeftInfo();
     panel_->Chart()->SetLabels();
     ShowCounts();
+    // The figures lack the rows of a damaged day file: the operator must know they are incomplete.
+    const QStringList days = TemperatureChartData::instance()->unreadableDays;
+    if (!days.isEmpty())
+        ShowResultNotice(QStringLiteral("unreadableDaysNotice"),
+                         tr("以下日期的数据文件已损坏，无法读取：\n%1").arg(days.join(QStringLiteral(", "))));
 }
 
 void StatisticsWidget::comboxChange(int)

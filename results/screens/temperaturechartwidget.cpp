@@ -3,7 +3,6 @@
 
 #include <QCheckBox>
 #include <QEvent>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QIntValidator>
@@ -133,10 +132,7 @@ TemperatureChartWidget::TemperatureChartWidget(QWidget *parent) : QDialog(parent
     loadingBox_->setText(tr("数据加载中"));
     loadingBox_->hide();
 
-    chooseFolder_ = [this] {
-        return QFileDialog::getExistingDirectory(this, QStringLiteral("choose directory"), QString(),
-                                                 QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
-    };
+    chooseFolder_ = [this] { return ChooseExportFolder(this); };
 
     if (QWidget *window = ResultScreenHost::Instance()->Window())
         move((window->width() - width()) / 2, (window->height() - height()) / 2);
@@ -193,6 +189,11 @@ void TemperatureChartWidget::finishSearch()
     plot_->ApplyTimeWindow();
     plot_->UpdateLegend();
     loadingBox_->close();
+    // The curves lack the rows of a damaged day file: the operator must know they are incomplete.
+    const QStringList days = TemperatureChartData::instance()->unreadableDays;
+    if (!days.isEmpty())
+        ShowResultNotice(QStringLiteral("unreadableDaysNotice"),
+                         tr("以下日期的数据文件已损坏，无法读取：\n%1").arg(days.join(QStringLiteral(", "))));
 }
 
 void TemperatureChartWidget::comboxChange(int)

@@ -55,6 +55,41 @@ void WriteThreeDays()
                                    Cycle(At(17, "10:00:00.000"), 0, 0, {1})}));
 }
 
+// The same cycle checked again `seconds` after its first check, with new verdicts.
+ResultRecord Recheck(const ResultRecord &first, int seconds, const QList<int> &verdicts)
+{
+    ResultRecord r = Cycle(first.roundStart, first.camera, first.detect, verdicts);
+    r.detectStart = first.detectStart.addSecs(seconds);
+    return r;
+}
+
+// Today's figures of `records` as the screen counts them live, after a restart (read back from
+// ResStatistics.db) and in a search of today: {total, NG, the hour of each NG cycle}.
+struct Figures
+{
+    int total = -1;
+    int ng = -1;
+    QList<int> ngCounts;
+    bool operator==(const Figures &o) const { return total == o.total && ng == o.ng && ngCounts == o.ngCounts; }
+};
+char *toString(const Figures &f)
+{
+    return QTest::toString(QStringLiteral("%1 cycles, %2 NG, NG per bucket %3")
+                               .arg(f.total)
+                               .arg(f.ng)
+                               .arg([&] {
+                                   QStringList texts;
+                                   for (int n : f.ngCounts)
+                                       texts << QString::number(n);
+                                   return texts.join(QLatin1Char(' '));
+                               }()));
+}
+
+Figures FiguresOf(const ResultBuckets &b)
+{
+    return Figures{b.totalCycles, b.ngCycles, b.ngCounts};
+}
+
 // The cycle starts read for `filter`, in order.
 QStringList CyclesRead(const ResultFilter &filter)
 {
@@ -131,6 +166,195 @@ private slots:
         const QStringList warnings = messages.texts(QtWarningMsg);
         QCOMPARE(warnings.size(), 1);
         QVERIFY(warnings.first().contains(QStringLiteral("2026-12-16.db")));
+    }
+
+    // A position checked again in the same cycle, and the edges of a day and of a range: the same rows give
+    // the same figures on the live screen, after a restart and in a search.
+    void sameFiguresLiveAfterRestartAndInSearch_data()
+    {
+        QTest::addColumn<QList<ResultRecord>>("records");
+        QTest::addColumn<int>("total");
+        QTest::addColumn<QList<int>>("ngHours");
+        const ResultRecord noon = Cycle(At(17, "12:00:00.000"), 0, 0, {0});
+        const ResultRecord noonOk = Cycle(At(17, "12:00:00.000"), 0, 0, {1});
+        const QList<ResultRecord> twoMore{Cycle(At(17, "12:10:00.000"), 0, 0, {1}),
+                                          Cycle(At(17, "12:20:00.000"), 0, 0, {1})};
+        QTest::newRow("NG, then re-checked OK: the cycle stays NG")
+            << (QList<ResultRecord>{noon, Recheck(noon, 20, {1})} + twoMore) << 3 << QList<int>{12};
+        QTest::newRow("OK, then re-checked NG: the cycle is NG")
+            << (QList<ResultRecord>{noonOk, Recheck(noonOk, 20, {0})} + twoMore) << 3 << QList<int>{12};
+        QTest::newRow("re-checked on another camera's entries: still one cycle")
+            << QList<ResultRecord>{noonOk, Cycle(At(17, "12:00:00.000"), 1, 0, {1}), Recheck(noonOk, 20, {1})} << 1
+            << QList<int>{};
+        QTest::newRow("a cycle at 23:59:59.600 counts in the last hour")
+            << QList<ResultRecord>{Cycle(At(17, "23:59:59.600"), 0, 0, {0}), Cycle(At(17, "00:00:00.000"), 0, 0, {1})}
+            << 2 << QList<int>{23};
+    }
+    void sameFiguresLiveAfterRestartAndInSearch()
+    {
+        QFETCH(QList<ResultRecord>, records);
+        QFETCH(int, total);
+        QFETCH(QList<int>, ngHours);
+        Figures expected{total, int(ngHours.size()), QList<int>()};
+        for (int h = 0; h < 24; ++h)
+            expected.ngCounts << int(ngHours.count(h));
+        ResultWorkDir dir;
+        FakeResultClock clock(At(17, "23:59:59.900"));
+        const ResultFilter today = Range(At(17, "00:00:00.000"), At(17, "23:59:59.999"));
+
+        TemperatureChartData live;
+        for (const ResultRecord &r : records) {
+            live.SetCurrentResult(r);
+            live.AppendTemperatureSamples();
+        }
+        live.SetFilter(today);
+        live.BuildTodayBuckets();
+        live.CountCyclesPerBucket();
+        QCOMPARE(FiguresOf(live), expected);
+
+        QVERIFY(ResultDayFiles::Write(QStringLiteral("ResStatistics.db"), records));
+        TemperatureChartData restarted;
+        restarted.Init();
+        restarted.WaitForStartupRead();
+        restarted.SetFilter(today);
+        restarted.BuildTodayBuckets();
+        restarted.CountCyclesPerBucket();
+        QCOMPARE(FiguresOf(restarted), expected);
+
+        ResultReadRequest request;
+        request.filter = today;
+        request.resultReadRequested = 1;
+        request.today = Today;
+        QCOMPARE(FiguresOf(dataThread::Read(request, {}).buckets), expected);
+    }
+
+    // A cycle that starts exactly at a range's end belongs to the next range, not to both.
+    void cycleAtTheRangeEndCountsInTheNextRange_data()
+    {
+        QTest::addColumn<QDateTime>("start");
+        QTest::addColumn<QDateTime>("end");
+        QTest::addColumn<int>("total");
+        QTest::newRow("ending at 13:00, a whole bucket") << At(16, "12:00:00.000") << At(16, "13:00:00.000") << 1;
+        QTest::newRow("from 13:00") << At(16, "13:00:00.000") << At(16, "14:00:00.000") << 1;
+        QTest::newRow("ending at 13:00 inside a bucket") << At(16, "12:30:00.000") << At(16, "13:00:00.000") << 1;
+        QTest::newRow("the whole day") << At(16, "00:00:00.000") << At(16, "23:59:59.999") << 2;
+    }
+    void cycleAtTheRangeEndCountsInTheNextRange()
+    {
+        QFETCH(QDateTime, start);
+        QFETCH(QDateTime, end);
+        QFETCH(int, total);
+        ResultWorkDir dir;
+        QVERIFY(ResultDayFiles::Write(QStringLiteral("ResStatistics/2026-12-16.db"),
+                                      {Cycle(At(16, "12:59:59.600"), 0, 0, {1}), Cycle(At(16, "13:00:00.000"), 0, 0, {0})}));
+        ResultReadRequest request;
+        request.filter = Range(start, end);
+        request.resultReadRequested = 1;
+        request.today = Today;
+        const ResultReadOutput output = dataThread::Read(request, {});
+        QCOMPARE(output.buckets.totalCycles, total);
+        QCOMPARE(output.buckets.ngCycles, start == At(16, "12:00:00.000") || start == At(16, "12:30:00.000") ? 0 : 1);
+    }
+
+    // A day filed as <date>_N.db because the name was taken is read with the others of its date, and a
+    // damaged one is named for the screen.
+    void everyDayFileOfADateIsRead()
+    {
+        ResultWorkDir dir;
+        QVERIFY(ResultDayFiles::Write(QStringLiteral("ResStatistics/2026-12-16.db"), {Cycle(At(16, "09:00:00.000"), 0, 0, {1})}));
+        QVERIFY(ResultDayFiles::Write(QStringLiteral("ResStatistics/2026-12-16_1.db"), {Cycle(At(16, "10:00:00.000"), 0, 0, {0})}));
+        QVERIFY(ResultDayFiles::Write(QStringLiteral("ResStatistics/2026-12-16_2.db"), {Cycle(At(16, "11:00:00.000"), 0, 0, {1})}));
+        QVERIFY(dir.writeFile(QStringLiteral("ResStatistics/2026-12-16_3.db"), "no database, only some text here"));
+        QVERIFY(dir.writeFile(QStringLiteral("ResStatistics/2026-12-16_x.db"), "not a name of a day file"));
+        QVERIFY(ResultDayFiles::Write(QStringLiteral("ResStatistics/2026-12-17.db"), {Cycle(At(17, "07:00:00.000"), 0, 0, {1})}));
+        QVERIFY(ResultDayFiles::Write(QStringLiteral("ResStatistics.db"), {Cycle(At(17, "09:00:00.000"), 0, 0, {1})}));
+        QCOMPARE(CyclesRead(Range(At(16, "00:00:00.000"), At(17, "23:00:00.000"))),
+                 (QStringList{"16 09:00:00.000", "16 10:00:00.000", "16 11:00:00.000", "17 07:00:00.000",
+                              "17 09:00:00.000"}));
+
+        MessageCapture messages;
+        ResultReadRequest request;
+        request.filter = Range(At(16, "00:00:00.000"), At(17, "23:00:00.000"));
+        request.resultReadRequested = 1;
+        request.chartMode = 2;
+        request.today = Today;
+        const ResultReadOutput output = dataThread::Read(request, {});
+        QCOMPARE(output.buckets.totalCycles, 5);
+        QCOMPARE(output.buckets.ngCycles, 1);
+        QCOMPARE(output.series.value(QStringLiteral("C:0_D:0_F:0")).size(), 5);
+        QCOMPARE(output.unreadable, QStringList{QStringLiteral("ResStatistics/2026-12-16_3.db")});
+        const QStringList warnings = messages.texts(QtWarningMsg);
+        QVERIFY(!warnings.isEmpty());
+        QVERIFY(warnings.first().contains(QStringLiteral("2026-12-16_3.db")));
+        QVERIFY(warnings.first().contains(QStringLiteral("damaged")));
+    }
+
+    // The count made while reading equals the count over all verdicts held in a map, on a generated month
+    // of several cameras and positions with NG regions, re-checks, cycles at the edges of days and of the
+    // range, and two files of one date.
+    void countWhileReadingEqualsTheWalkOverAllVerdicts_data()
+    {
+        QTest::addColumn<ResultFilter>("filter");
+        const QDateTime from = At(1, "06:30:00.000");
+        const QDateTime to = At(17, "10:15:00.000");
+        QTest::newRow("all") << Range(from, to);
+        QTest::newRow("camera 2") << Range(from, to, 2);
+        QTest::newRow("position 1") << Range(from, to, -1, 1);
+        QTest::newRow("region 2") << Range(from, to, -1, -1, 2);
+        QTest::newRow("camera 1, position 0, region 0") << Range(from, to, 1, 0, 0);
+        QTest::newRow("three hours") << Range(At(9, "11:00:00.000"), At(9, "14:00:00.000"));
+        QTest::newRow("forty-five minutes") << Range(At(9, "11:00:00.000"), At(9, "11:45:00.000"));
+    }
+    void countWhileReadingEqualsTheWalkOverAllVerdicts()
+    {
+        QFETCH(ResultFilter, filter);
+        ResultWorkDir dir;
+        quint32 seed = 7;
+        auto random = [&seed](int n) {
+            seed = seed * 1103515245u + 12345u;
+            return int((seed >> 16) % quint32(n));
+        };
+        for (int day = 1; day <= 17; ++day) {
+            QList<ResultRecord> records;
+            QList<ResultRecord> beside;
+            QDateTime t = At(day, "00:00:00.000").addMSecs(random(900));
+            while (t.date().day() == day) {
+                for (int c = 0; c < 3; ++c) {
+                    for (int d = 0; d < 2; ++d) {
+                        QList<int> verdicts;
+                        for (int j = 0; j < 3; ++j)
+                            verdicts << (random(12) == 0 ? 0 : 1);
+                        ResultRecord r = Cycle(t, c, d, verdicts);
+                        r.detectStart = t.addMSecs(100 + 300 * (2 * c + d));
+                        (random(9) == 0 ? beside : records) << r;
+                        if (random(15) == 0)
+                            records << Recheck(r, 4, {1, random(2), 1});
+                    }
+                }
+                t = t.addSecs(1800 + random(600));
+            }
+            records << Cycle(At(day, "23:59:59.600"), 0, 0, {0, 1, 1});
+            const QString name = At(day, "00:00:00.000").toString(QStringLiteral("yyyy-MM-dd"));
+            QVERIFY(ResultDayFiles::Write(day == 17 ? QStringLiteral("ResStatistics.db")
+                                                    : QStringLiteral("ResStatistics/%1.db").arg(name),
+                                          records));
+            QVERIFY(ResultDayFiles::Write(QStringLiteral("ResStatistics/%1_1.db").arg(name), beside));
+        }
+        ResultSearch::RoiResults all;
+        QVERIFY(ResultSearch::ReadResults(filter, Today, all, {}));
+        ResultBuckets walk;
+        walk.BuildRangeBuckets(filter);
+        walk.CountCyclesPerBucket(filter, all);
+        QVERIFY(walk.totalCycles > 0);
+
+        ResultBuckets fast;
+        QVERIFY(ResultSearch::CountResults(filter, Today, fast, {}));
+        QCOMPARE(fast.totalCycles, walk.totalCycles);
+        QCOMPARE(fast.ngCycles, walk.ngCycles);
+        QCOMPARE(fast.okCounts, walk.okCounts);
+        QCOMPARE(fast.ngCounts, walk.ngCounts);
+        QCOMPARE(fast.bucketLabels, walk.bucketLabels);
+        QCOMPARE(fast.ngRate, walk.ngRate);
     }
 
     // More rows than one batch: every row is read once.
@@ -230,6 +454,12 @@ private slots:
         QTest::newRow("OK, NG, OK in one cycle: one NG cycle")
             << threeHours << QList<ResultRecord>{Cycle(h8, 0, 0, {1, 0, 1})} << QList<int>{0, 0, 0}
             << QList<int>{1, 0, 0} << 100.0;
+        QTest::newRow("two NG regions in one cycle: one NG cycle")
+            << threeHours << QList<ResultRecord>{Cycle(h8, 0, 0, {0, 0})} << QList<int>{0, 0, 0}
+            << QList<int>{1, 0, 0} << 100.0;
+        QTest::newRow("an OK and an NG region in one cycle: one NG cycle")
+            << threeHours << QList<ResultRecord>{Cycle(h8, 0, 0, {1, 0}), Cycle(h9, 0, 0, {1, 1})}
+            << QList<int>{0, 1, 0} << QList<int>{1, 0, 0} << 50.0;
         QTest::newRow("cameras apart: camera 0 OK with filter camera 0")
             << Range(threeHours.start, threeHours.end, 0)
             << QList<ResultRecord>{Cycle(h8, 0, 0, {1}), Cycle(h8, 1, 0, {0})} << QList<int>{1, 0, 0}
@@ -273,6 +503,15 @@ private slots:
         QCOMPARE(b.okCounts, ok);
         QCOMPARE(b.ngCounts, ng);
         QCOMPARE(b.ngRate, rate);
+        // Every cycle once in the totals, whatever its entries.
+        int okSum = 0;
+        int ngSum = 0;
+        for (int i = 0; i < ok.size(); ++i) {
+            okSum += ok.at(i);
+            ngSum += ng.at(i);
+        }
+        QCOMPARE(b.totalCycles, okSum + ngSum);
+        QCOMPARE(b.ngCycles, ngSum);
     }
 
     // Over a week of day files the buckets are 24 equal parts, and a cycle counts where it started.

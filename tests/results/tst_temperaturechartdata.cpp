@@ -161,7 +161,7 @@ private slots:
             StartAndWait(before);
             Store(before, Record(0, 1, round, {{9, 92, 80, 120, 90}, {}}, {1, 0}));
             Store(before, Record(1, 0, round, {{1, 350, 80, 500, 0, 50}}, {0}));
-            // Not today's: a cycle after the last whole second, and one of yesterday.
+            // Today's too: a cycle in the last second of the day. Not today's: one of yesterday.
             Store(before, Record(2, 0, QDateTime(Today, QTime(23, 59, 59, 500)), {{9, 50, 0, 0, 0}}, {1}));
             Store(before, Record(3, 0, round.addDays(-1), {{9, 60, 0, 0, 0}}, {1}));
             QCOMPARE(StoredRows().size(), 4);
@@ -170,7 +170,7 @@ private slots:
         StartAndWait(after);
 
         const TemperatureChartData::Series series = after.TodaySeries();
-        QCOMPARE(series.keys(), (QStringList{"C:0_D:1_F:0", "C:0_D:1_F:1", "C:1_D:0_F:0"}));
+        QCOMPARE(series.keys(), (QStringList{"C:0_D:1_F:0", "C:0_D:1_F:1", "C:1_D:0_F:0", "C:2_D:0_F:0"}));
         const double x = double(round.addMSecs(700).toSecsSinceEpoch());
         QCOMPARE(series.value("C:0_D:1_F:0"), (QVector<QPointF>{QPointF(x, 92)}));
         QVERIFY(series.value("C:0_D:1_F:1").isEmpty());
@@ -178,8 +178,9 @@ private slots:
 
         const TemperatureChartData::RoiResults results = after.TodayRoiResults();
         const QString t = round.toString(ResultTimeFormat());
+        const QString last = QDateTime(Today, QTime(23, 59, 59, 500)).toString(ResultTimeFormat());
         QCOMPARE(results.keys(), (QStringList{"T:" + t + "_C:0_D:1_F:0", "T:" + t + "_C:0_D:1_F:1",
-                                              "T:" + t + "_C:1_D:0_F:0"}));
+                                              "T:" + t + "_C:1_D:0_F:0", "T:" + last + "_C:2_D:0_F:0"}));
         const RoiResultEntry ng = results.value("T:" + t + "_C:0_D:1_F:1");
         QCOMPARE(ng.verdict, 0);
         QCOMPARE(ng.roundStart, round);

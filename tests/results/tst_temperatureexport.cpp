@@ -140,6 +140,44 @@ private slots:
         QCOMPARE(CsvLines(dir.filePath("out/temperatures.csv")).size() - 1, samples);
     }
 
+    // Every value of both files against the fixture's own values: temperatures come from the temperature
+    // entries only, in region order, and the other entries leave no line.
+    void csvHoldsTheRowsValues()
+    {
+        ResultWorkDir dir;
+        auto record = [](const QString &round, int camera, int detect, const QList<QList<int>> &details,
+                         const QList<int> &verdicts, int result, const QString &description) {
+            ResultRecord r;
+            r.roundStart = Today(round);
+            r.detectStart = r.roundStart.addMSecs(700);
+            r.camera = camera;
+            r.detect = detect;
+            r.roiDetails = details;
+            r.roiResults = verdicts;
+            r.result = result;
+            r.description = description;
+            return r;
+        };
+        QVERIFY(ResultDayFiles::Write(
+            QStringLiteral("ResStatistics.db"),
+            {record(QStringLiteral("01:00:00.000"), 1, 0, {{9, 87, 80, 120, 90}, {1, 350, 80, 500, 0, 50}, {9, 91, 80, 120, 90}},
+                    {1, 0, 1}, 0, QString()),
+             record(QStringLiteral("01:10:00.000"), 0, 1, {{0, 12, 5, 30, 7}, {9, 102, 80, 120, 90}}, {1, 1}, 1,
+                    QStringLiteral("Regular recording")),
+             record(QStringLiteral("03:00:00.000"), 0, 0, {{9, 55, 80, 120, 90}}, {1}, 1, QString())}));
+        const Run run = Export({"-t", Time(Today("00:30:00.000")), Time(Today("02:00:00.000")), "-c", "-1", "-d", "-1",
+                                "-dir", dir.filePath("out") + "/", "-w", dir.path() + "/"});
+        QCOMPARE(run.code, 0);
+        const QString d = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd "));
+        QCOMPARE(CsvLines(dir.filePath("out/results.csv")),
+                 (QStringList{"roundstart,detectstart,camera,detect,result,roi_result,description",
+                              d + "01:00:00.000," + d + "01:00:00.700,1,0,0,\"[1,0,1]\",",
+                              d + "01:10:00.000," + d + "01:10:00.700,0,1,1,\"[1,1]\",Regular recording"}));
+        QCOMPARE(CsvLines(dir.filePath("out/temperatures.csv")),
+                 (QStringList{"detectstart,camera,detect,region,temperature", d + "01:00:00.700,1,0,0,87",
+                              d + "01:00:00.700,1,0,2,91", d + "01:10:00.700,0,1,1,102"}));
+    }
+
     void badInput_data()
     {
         QTest::addColumn<QStringList>("args");

@@ -8,14 +8,10 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QTextStream>
 
 #include <cstdio>
 
-#include "results/resultrecord.h"
+#include "results/resultcsvexport.h"
 #include "results/resultsearch.h"
 
 namespace {
@@ -78,15 +74,6 @@ QString ParseOptions(const QStringList &args, Options *o)
     return QString();
 }
 
-// One CSV field: quoted when it holds a separator, a quote or a line end.
-QString Field(const QString &text)
-{
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n')))
-        return text;
-    QString quoted = text;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
 }  // namespace
 
 int main(int argc, char **argv)
@@ -98,40 +85,9 @@ int main(int argc, char **argv)
         return Fail(error);
     if (!QDir::setCurrent(o.workdir))
         return Fail(QStringLiteral("cannot enter the working folder %1").arg(o.workdir));
-    if (!QDir().mkpath(o.output))
-        return Fail(QStringLiteral("cannot create the output folder %1").arg(o.output));
-    QFile results(QDir(o.output).filePath(QStringLiteral("results.csv")));
-    QFile temperatures(QDir(o.output).filePath(QStringLiteral("temperatures.csv")));
-    if (!results.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        !temperatures.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return Fail(QStringLiteral("cannot write into %1").arg(o.output));
-    QTextStream resultOut(&results);
-    QTextStream temperatureOut(&temperatures);
-    resultOut.setCodec("UTF-8");
-    temperatureOut.setCodec("UTF-8");
-    resultOut << "roundstart,detectstart,camera,detect,result,roi_result,description\n";
-    temperatureOut << "detectstart,camera,detect,region,temperature\n";
-
-    QStringList unreadable;
-    ResultSearch::WalkDays(o.filter, QDate::currentDate(), [&](const ResultSearch::Row &row) {
-        if (o.detail && row.description != o.description)
-            return;
-        resultOut << row.roundStart << ',' << row.detectStart << ',' << row.camera << ',' << row.detect << ','
-                  << row.result << ',' << Field(row.roiResult) << ',' << Field(row.description) << '\n';
-        const QJsonArray details = QJsonDocument::fromJson(row.roiDetail.toUtf8()).array();
-        for (int i = 0; i < details.size(); ++i) {
-            const QJsonArray entry = details.at(i).toArray();
-            if (entry.size() >= 2 && entry.at(0).toInt() == 9)
-                temperatureOut << row.detectStart << ',' << row.camera << ',' << row.detect << ',' << i << ','
-                               << entry.at(1).toInt() << '\n';
-        }
-    }, {}, &unreadable);
-    resultOut.flush();
-    temperatureOut.flush();
-    if (!unreadable.isEmpty())
-        return Fail(QStringLiteral("cannot read %1").arg(unreadable.join(QStringLiteral(", "))));
-    if (results.error() != QFile::NoError || temperatures.error() != QFile::NoError)
-        return Fail(QStringLiteral("cannot write the CSV files into %1").arg(o.output));
+    QString failure;
+    if (!ResultCsvExport::Write(o.filter, QDate::currentDate(), o.output, o.detail, o.description, &failure))
+        return Fail(failure);
     std::fputs("export finished\r\n", stdout);
     return 0;
 }

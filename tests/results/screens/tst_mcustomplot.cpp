@@ -2,12 +2,16 @@
 // three curves then a search with one (no index left to a removed curve), pause and resume and reopening
 // (no sample drawn twice), a filter then new live curves, and the placeholder.
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QtTest>
 #include <qcustomplot.h>
 
+#include "core/system/globals.h"
+#include "englishtexts.h"
 #include "fakeresultclock.h"
 #include "resultdayfiles.h"
 #include "resultworkdir.h"
+#include "screenshot.h"
 #include "results/screens/mcustomplot.h"
 #include "results/temperaturechartdata.h"
 #include "widgets/custombutton.h"
@@ -243,6 +247,79 @@ private slots:
         plot.ToggleLabels();
         QVERIFY(!plot.Tracer()->visible());
         QCOMPARE(plot.LabelsButton()->text(), QStringLiteral("隐藏标签"));
+    }
+
+    // In every language the legend sits in a row above the curves without pushing them down, every y
+    // tick label and the axis label fit left of the curves, and the buttons sit under the time labels.
+    void layoutShowsEveryLabel_data()
+    {
+        QTest::addColumn<int>("language");
+        // English last: its translation stays installed once it is.
+        QTest::newRow("Chinese") << 0;
+        QTest::newRow("language 2") << 2;
+        QTest::newRow("language 3") << 3;
+        QTest::newRow("English") << 1;
+    }
+    void layoutShowsEveryLabel()
+    {
+        QFETCH(int, language);
+        const int previous = LanguageIndex;
+        LanguageIndex = language;
+        if (language == 1)
+            QVERIFY(InstallEnglishTexts());
+        ResultWorkDir dir;
+        FakeResultClock clock(Noon);
+        // Twelve curves from 20 to 130 degrees, so the ticks run to three digits.
+        for (int i = 0; i < 14; ++i)
+            for (int c = 0; c < 4; ++c)
+                Detect(Noon.addSecs(-840 + i * 60 + c), c, c % 2, {20 + 10 * c + i, 60 + 5 * c - i % 3, 100 + 10 * c + i % 5});
+        mCustomPlot plot;
+        plot.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&plot));
+        StartLive(plot);
+        plot.Plot()->replot();
+        SaveScreenshot(&plot, QStringLiteral("temperature-plot-language-%1").arg(language));
+
+        QCustomPlot *p = plot.Plot();
+        QCPAxisRect *rect = p->axisRect();
+        QVERIFY(p->legend->visible());
+        int items = 0;
+        for (int i = 0; i < p->legend->itemCount(); ++i) {
+            if (!p->legend->item(i))
+                continue;  // an empty cell of the last row
+            ++items;
+            const QRect item = p->legend->item(i)->outerRect();
+            QVERIFY2(item.right() < p->width() && item.bottom() < rect->top(),
+                     qPrintable(QStringLiteral("legend item %1 at %2,%3 - %4,%5")
+                                    .arg(i).arg(item.left()).arg(item.top()).arg(item.right()).arg(item.bottom())));
+        }
+        QCOMPARE(items, 12);
+        QVERIFY2(rect->top() < 120, qPrintable(QStringLiteral("curves start at y %1").arg(rect->top())));
+        QVERIFY(rect->height() > 550);
+
+        QCPAxis *y = p->yAxis;
+        const QFontMetrics tickFont(y->tickLabelFont());
+        int widest = 0;
+        for (const QString &label : y->tickVectorLabels())
+            widest = qMax(widest, tickFont.horizontalAdvance(label));
+        QVERIFY(widest > 0);
+        const int needed = y->tickLengthOut() + y->tickLabelPadding() + widest + y->labelPadding() +
+                           QFontMetrics(y->labelFont()).height();
+        QVERIFY2(rect->left() >= needed,
+                 qPrintable(QStringLiteral("left margin %1 for %2 px of labels").arg(rect->left()).arg(needed)));
+        QVERIFY(QFontMetrics(y->labelFont()).horizontalAdvance(y->label()) < rect->height());
+
+        const int timeLabels = rect->bottom() + p->xAxis->tickLengthOut() + p->xAxis->tickLabelPadding() +
+                               QFontMetrics(p->xAxis->tickLabelFont()).height();
+        const QList<QPushButton *> buttons = p->findChildren<QPushButton *>();
+        QCOMPARE(buttons.size(), 4);
+        for (QPushButton *button : buttons) {
+            QVERIFY2(button->geometry().top() > timeLabels,
+                     qPrintable(button->text() + QStringLiteral(" covers the axis labels")));
+            QVERIFY(button->geometry().bottom() < p->height());
+            QVERIFY(button->isVisible());
+        }
+        LanguageIndex = previous;
     }
 };
 

@@ -1,6 +1,7 @@
 // The statistics screen: today's figures on opening, combo changes before and after a search, the range
 // check and the reset that forgets the stored range, a search over the day files shown in the totals and the
 // chart, and the export with a real process (success, missing program, failing exit, time limit, busy).
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QSignalSpy>
@@ -143,6 +144,41 @@ private slots:
         // Closing goes back to today's figures at the next opening.
         screen.CloseScreen();
         QCOMPARE(data->resultReadRequested, 0);
+    }
+
+    // A damaged day file leaves its rows out of the figures, and the screen says which day could not be read.
+    void damagedDayIsNamedOnTheScreen()
+    {
+        ResultWorkDir dir;
+        FakeResultClock clock(Noon);
+        QVERIFY(ResultDayFiles::Write(QStringLiteral("ResStatistics/2026-12-15.db"), {Cycle(Noon.addDays(-2), 0, 0, {1})}));
+        QVERIFY(dir.writeFile(QStringLiteral("ResStatistics/2026-12-16.db"), "damaged: no database at all"));
+        TemperatureChartData *data = TemperatureChartData::instance();
+        StatisticsWidget screen;
+        screen.ResetFilter();
+        screen.RangeField()->SetFromTime(Noon.addDays(-3));
+        screen.RangeField()->SetToTime(Noon.addSecs(-3600));
+        QSignalSpy done(data->Reader(), &dataThread::readResFinished);
+        screen.Search();
+        QVERIFY(done.wait(5000));
+        QCOMPARE(Label(screen, "totalCount"), QStringLiteral("1"));
+        tipbox *notice = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("unreadableDaysNotice") && w->isVisible())
+                notice = qobject_cast<tipbox *>(w);
+        QVERIFY(notice);
+        QVERIFY(notice->text().contains(QStringLiteral("2026-12-16")));
+        QVERIFY(!notice->text().contains(QStringLiteral("2026-12-15")));
+        notice->close();
+
+        // A search over sound days says nothing.
+        screen.RangeField()->SetFromTime(Noon.addDays(-3));
+        screen.RangeField()->SetToTime(Noon.addDays(-2).addSecs(60));
+        screen.Search();
+        QVERIFY(done.wait(5000));
+        for (QWidget *w : QApplication::topLevelWidgets())
+            QVERIFY(!(w->objectName() == QLatin1String("unreadableDaysNotice") && w->isVisible()));
+        screen.CloseScreen();
     }
 
     void exportRuns_data()

@@ -2,8 +2,13 @@
 // with the selectors' filter, selector changes live and in history, the range check, the minutes field
 // (empty and 0 refused, 15 stored, saved and timed), and the export's end (done only for a real success,
 // the failure shown, the regular recordings with the check box).
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QtTest>
@@ -18,6 +23,7 @@
 #include "resultdayfiles.h"
 #include "resultworkdir.h"
 #include "results/screens/mcustomplot.h"
+#include "results/screens/resultscreenframe.h"
 #include "results/screens/temperaturechartwidget.h"
 #include "results/temperaturechartdata.h"
 #include "screenshot.h"
@@ -269,6 +275,51 @@ private slots:
         QCOMPARE(text.contains(QStringLiteral("-detail\nRegular recording")), regular);
         // The box of a success deletes itself once closed.
         QTRY_VERIFY(OpenTipboxes(QStringLiteral("数据导出完成")).isEmpty());
+    }
+
+    // The export's folder chooser over the dark screen: every text it shows stands out from its ground.
+    void folderChooserReadsClearly()
+    {
+        ResultWorkDir dir;
+        QVERIFY(QDir().mkpath(QStringLiteral("usb/export one")));
+        QVERIFY(QDir().mkpath(QStringLiteral("usb/export two")));
+        TemperatureChartWidget screen;
+        QFileDialog *chooser = MakeExportFolderDialog(&screen);
+        chooser->setDirectory(dir.filePath(QStringLiteral("usb")));
+        chooser->show();
+        QApplication::processEvents();
+        QTest::qWait(100);
+        SaveScreenshot(chooser, QStringLiteral("export-folder-chooser"));
+        int checked = 0;
+        for (QWidget *w : chooser->findChildren<QWidget *>()) {
+            if (!w->isVisible())
+                continue;
+            QPalette::ColorRole text = QPalette::NoRole;
+            QPalette::ColorRole ground = QPalette::NoRole;
+            if (qobject_cast<QLabel *>(w)) {
+                if (qobject_cast<QLabel *>(w)->text().isEmpty())
+                    continue;
+                text = QPalette::WindowText;
+                ground = QPalette::Window;
+            } else if (qobject_cast<QLineEdit *>(w) || qobject_cast<QAbstractItemView *>(w)) {
+                text = QPalette::Text;
+                ground = QPalette::Base;
+            } else if (qobject_cast<QPushButton *>(w)) {
+                text = QPalette::ButtonText;
+                ground = QPalette::Button;
+            } else {
+                continue;
+            }
+            const int contrast = qAbs(qGray(w->palette().color(text).rgb()) - qGray(w->palette().color(ground).rgb()));
+            QVERIFY2(contrast >= 100, qPrintable(QStringLiteral("%1 \"%2\": grey %3 on %4")
+                                                     .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName())
+                                                     .arg(qGray(w->palette().color(text).rgb()))
+                                                     .arg(qGray(w->palette().color(ground).rgb()))));
+            ++checked;
+        }
+        QVERIFY(checked > 3);
+        chooser->close();
+        delete chooser;
     }
 
     void minutesAccepted_data()
