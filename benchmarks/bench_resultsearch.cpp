@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QVariant>
 
+#include <malloc.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -170,6 +171,8 @@ void BM_MonthStatisticsSearchBesideInserts(benchmark::State &state)
     for (auto _ : state) {
         std::atomic<bool> stop{false};
         std::thread inserts(InsertLoop, std::ref(stop), std::ref(waits));
+        // The month's generation left freed memory resident; given back first, it cannot hide the growth.
+        malloc_trim(0);
         const qint64 before = StatusKb("VmRSS:");
         ResetPeak();
         QElapsedTimer t;
