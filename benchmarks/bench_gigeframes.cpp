@@ -3,7 +3,8 @@
 // in grey mode for Mono8 and in colour mode (demosaicked, B, G, R, 0) for BayerRG8. Reports the median
 // and the 99th percentile in microseconds. Then a lost and returning camera under a running event
 // loop: the time to the loss line (target: 1.5 s) and to the reconnect, and the event loop's longest
-// pause meanwhile (target: 100 ms).
+// pause meanwhile (target: 100 ms). And the share of frames received whole at the device's maximum
+// rate (1920 x 1080 Mono8, about 60 a second over a GigE link) over the frames the simulator sent.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -103,8 +104,59 @@ void BM_GigeLossAndReturn(benchmark::State &state)
     state.counters["longest_watchdog_ms"] = double(worstTick);
 }
 
+void BM_GigeFramesAtMaximumRate(benchmark::State &state)
+{
+    TestWorkDir work;
+    work.writeFile(AppSettings::FileName(), "[cameras]\ngigeAddresses=127.0.0.1\n");
+    AppSettings::Reload();
+    SimulatedGigeCamera::Setup setup;
+    setup.width = 1920;
+    setup.height = 1080;
+    setup.moving = true;
+    SimulatedGigeCamera sim(setup);
+    if (!sim.Start()) {
+        state.SkipWithError("the simulated camera does not start");
+        return;
+    }
+    HikCamera prototype;
+    const QList<CameraInfo> devices = prototype.EnumerateDevices();
+    if (devices.isEmpty()) {
+        state.SkipWithError("the simulated camera is not found");
+        return;
+    }
+    std::unique_ptr<CameraInterface> camera(prototype.CreateInstance(devices.first()));
+    camera->SetColorMode(false);
+    if (!camera->OpenCamera()) {
+        state.SkipWithError("the simulated camera does not open");
+        return;
+    }
+    camera->SetFrameRate(0);  // the device's maximum, as the driver asks at every start
+    if (!camera->StartGrabbing()) {
+        state.SkipWithError("the simulated camera does not grab");
+        return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    quint64 sent = 0, whole = 0;
+    for (auto _ : state) {
+        int count = 0;
+        camera->FramesSinceLastCheck(&count);
+        const quint64 filledBefore = sim.FramesFilled();
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        const quint64 filled = sim.FramesFilled() - filledBefore;
+        camera->FramesSinceLastCheck(&count);
+        sent += filled;
+        whole += quint64(qMax(0, count));
+    }
+    camera->StopAndClose();
+    const double seconds = 2.0 * double(qMax<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["sent_per_s"] = double(sent) / seconds;
+    state.counters["whole_per_s"] = double(whole) / seconds;
+    state.counters["whole_of_sent"] = sent ? double(whole) / double(sent) : 0.0;
+}
+
 }  // namespace
 
+BENCHMARK(BM_GigeFramesAtMaximumRate)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GigeLossAndReturn)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GigeFrameToStore)->ArgName("bayer")->Arg(0)->Arg(1)->UseManualTime()->Iterations(100)->Unit(benchmark::kMicrosecond);
 

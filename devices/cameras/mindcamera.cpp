@@ -340,14 +340,22 @@ void MindCamera::StoreFrame(const uint8_t *raw, Lib::FrameHead *head)
     const bool colour = frames_.IsColorMode();
     const bool colourPixels = colour && colourCapable_;  // the library then outputs 3-byte pixels
     const char *reason = nullptr;
+    const int rawBytes = head->bytes;
+    // A raw frame holds one byte a pixel at least (a colour sensor's Bayer mosaic); the size that
+    // counts is the processed frame's, known only once the library has made it.
     if (qint64(head->width) * head->height != pixels)
         reason = "has another size than the frame";
-    else if (head->bytes < (colourPixels ? 3 : 1) * pixels)
+    else if (rawBytes < pixels)
         reason = "is shorter than the frame";
     // Processing happens under the frame mutex, so a reopen never frees the buffer it writes into.
+    Lib::FrameHead processed = *head;
     const bool stored = !reason && frames_.WriteFrame([&](uchar *buffer, int bytes) {
-        if (library_->CameraImageProcess(handle_, raw, processing_.data(), head) != Lib::Ok) {
+        if (library_->CameraImageProcess(handle_, raw, processing_.data(), &processed) != Lib::Ok) {
             reason = "is not processed by the library";
+            return false;
+        }
+        if (processed.bytes < (colourPixels ? 3 : 1) * pixels) {
+            reason = "is shorter than the frame once processed";
             return false;
         }
         if (colourPixels) {
@@ -373,7 +381,7 @@ void MindCamera::StoreFrame(const uint8_t *raw, Lib::FrameHead *head)
     if (rejecting_)
         return;
     rejecting_ = true;
-    qWarning("MVCAMSDK camera %s: a frame of %dx%d, %d bytes %s; it is not stored (and no more such warnings "
-             "until a frame is stored)",
-             qPrintable(serialText_), head->width, head->height, head->bytes, reason);
+    qWarning("MVCAMSDK camera %s: a frame of %dx%d, %d bytes raw, %d processed, %s; it is not stored (and no "
+             "more such warnings until a frame is stored)",
+             qPrintable(serialText_), head->width, head->height, rawBytes, processed.bytes, reason);
 }

@@ -32,6 +32,8 @@ struct Device
     Lib::ConnectionCallback connection = nullptr;
     void *connectionContext = nullptr;
     int processStatus = Lib::Ok;
+    uint32_t ispFormat = Lib::IspMono8;  // what CameraImageProcess makes of a raw frame
+    int processBytes = -1;               // >= 0: the processed frame is cut to this many bytes
 };
 
 std::mutex mutex;
@@ -161,7 +163,10 @@ MV_EXPORT int CameraSetIspOutFormat(Lib::Handle handle, uint32_t format)
 {
     std::lock_guard<std::mutex> lock(mutex);
     Record("CameraSetIspOutFormat 0x%08x", format);
-    return Find(handle) ? Lib::Ok : -1;
+    Device *device = Find(handle);
+    if (device)
+        device->ispFormat = format;
+    return device ? Lib::Ok : -1;
 }
 
 MV_EXPORT int CameraSetConnectionStatusCallback(Lib::Handle handle, Lib::ConnectionCallback callback, void *context)
@@ -292,19 +297,55 @@ MV_EXPORT int CameraSetAeExposureRange(Lib::Handle handle, double minMicrosecond
     return Find(handle) ? Lib::Ok : -1;
 }
 
-// The stand-in's "image processing": the raw frame is already in the output format.
+// The stand-in's image processing, as the library's: a raw frame of one byte a pixel (a colour
+// sensor's RG Bayer mosaic) becomes 3-byte pixels (red, green, blue of its 2 x 2 cell) when the output
+// format is 24-bit colour, and stays one byte a pixel for mono 8-bit; a raw frame of 3 bytes a pixel
+// is taken as it is. The head then describes the processed frame, its bytes included.
 MV_EXPORT int CameraImageProcess(Lib::Handle handle, const uint8_t *raw, uint8_t *out, Lib::FrameHead *head)
 {
     int status = -1;
+    uint32_t format = Lib::IspMono8;
+    int cut = -1;
     {
         std::lock_guard<std::mutex> lock(mutex);
-        if (Device *device = Find(handle))
+        if (Device *device = Find(handle)) {
             status = device->processStatus;
+            format = device->ispFormat;
+            cut = device->processBytes;
+        }
     }
-    // The driver's buffer holds 4 bytes a pixel at most.
-    if (status == Lib::Ok)
-        std::memcpy(out, raw, std::min(size_t(head->bytes), size_t(head->width) * size_t(head->height) * 4));
-    return status;
+    if (status != Lib::Ok)
+        return status;
+    const int width = head->width, height = head->height;
+    const size_t pixels = size_t(width) * size_t(height);
+    size_t made = 0;
+    if (format == Lib::IspColour24 && size_t(head->bytes) >= 3 * pixels) {
+        made = 3 * pixels;
+        std::memcpy(out, raw, made);
+    } else if (format == Lib::IspColour24 && size_t(head->bytes) >= pixels) {
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const int cx = x & ~1, cy = y & ~1;
+                auto at = [&](int px, int py) {
+                    return raw[size_t(std::min(py, height - 1)) * size_t(width) + size_t(std::min(px, width - 1))];
+                };
+                uint8_t *pixel = out + 3 * (size_t(y) * size_t(width) + size_t(x));
+                pixel[0] = at(cx, cy);          // red
+                pixel[1] = at(cx + 1, cy);      // green
+                pixel[2] = at(cx + 1, cy + 1);  // blue
+            }
+        }
+        made = 3 * pixels;
+    } else {
+        // Mono output, or a raw frame shorter than one byte a pixel: what there is, one byte a pixel.
+        made = std::min(size_t(std::max(0, head->bytes)), pixels);
+        std::memcpy(out, raw, made);
+    }
+    if (cut >= 0)
+        made = std::min(made, size_t(cut));
+    head->bytes = int32_t(made);
+    head->mediaType = format;
+    return Lib::Ok;
 }
 
 // --- the tests' controls ---
@@ -352,6 +393,14 @@ MV_EXPORT void MvStub_SetValues(unsigned index, double exposureUs, int gain, int
     device.sharpness = sharpness;
     device.contrast = contrast;
     device.gamma = gamma;
+}
+
+// The processed frame is cut to `bytes` (-1: not cut), as a library that converts only part of it.
+MV_EXPORT void MvStub_SetProcessBytes(unsigned index, int bytes)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    if (index < devices.size())
+        devices[index].processBytes = bytes;
 }
 
 MV_EXPORT void MvStub_SetProcessStatus(unsigned index, int status)

@@ -233,12 +233,12 @@ private slots:
     void frameRate_data()
     {
         QTest::addColumn<int>("index");
-        QTest::addColumn<quint32>("periodUs");  // of 50 frames a second at most
-        QTest::newRow("index 0: the maximum") << 0 << 20000u;
-        QTest::newRow("index 2: half") << 2 << 40000u;
-        QTest::newRow("index 5: an eighth") << 5 << 160000u;
-        QTest::newRow("index 9 clamps to an eighth") << 9 << 160000u;
-        QTest::newRow("index -1 clamps to the maximum") << -1 << 20000u;
+        QTest::addColumn<quint32>("periodUs");  // of 1000 frames a second at most (64 x 48)
+        QTest::newRow("index 0: the maximum") << 0 << 1000u;
+        QTest::newRow("index 2: half") << 2 << 2000u;
+        QTest::newRow("index 5: an eighth") << 5 << 8000u;
+        QTest::newRow("index 9 clamps to an eighth") << 9 << 8000u;
+        QTest::newRow("index -1 clamps to the maximum") << -1 << 1000u;
     }
 
     void frameRate()
@@ -396,6 +396,33 @@ private slots:
         QCOMPARE(warnings.size(), 2);
         for (const QString &line : warnings)
             QVERIFY2(line.contains(reason), qPrintable(line));
+    }
+
+    // At the device's maximum rate (1000 frames a second at this size) frames keep coming whole: every
+    // stored frame carries the picture of one sent frame, none a mixture of two.
+    void framesAtTheMaximumRate()
+    {
+        LoopbackSettings settings;
+        Sim::Setup setup;
+        setup.moving = true;
+        Sim sim(setup);
+        QVERIFY(sim.Start());
+        std::unique_ptr<HikCamera> camera = OpenFirst(false);
+        QVERIFY(camera);
+        camera->SetFrameRate(0);
+        QCOMPARE(sim.ReadRegister(Sim::FramePeriodRegister), 1000u);
+        QVERIFY(camera->StartGrabbing());
+        QByteArray frame;
+        for (int i = 0; i < 20; ++i) {
+            QVERIFY(NextFrame(*camera, frame));
+            // The moving picture: pixel (x, y) of frame n holds x + y + 4n, so each row starts one above
+            // the previous one and runs up by one.
+            const uchar first = uchar(frame.at(0));
+            for (int y = 0; y < 48; ++y)
+                for (int x = 0; x < 64; ++x)
+                    QCOMPARE(uchar(frame.at(y * 64 + x)), uchar(first + x + y));
+        }
+        camera->StopAndClose();
     }
 
     // Trigger on waits for line 0; off runs free again.

@@ -30,6 +30,7 @@ struct Stub
         setRanges = reinterpret_cast<void (*)(unsigned, int, int, int, int, int, int, int, int)>(library.resolve("MvStub_SetRanges"));
         setValues = reinterpret_cast<void (*)(unsigned, double, int, int, int, int)>(library.resolve("MvStub_SetValues"));
         setProcessStatus = reinterpret_cast<void (*)(unsigned, int)>(library.resolve("MvStub_SetProcessStatus"));
+        setProcessBytes = reinterpret_cast<void (*)(unsigned, int)>(library.resolve("MvStub_SetProcessBytes"));
         pushFrame = reinterpret_cast<int (*)(unsigned, const unsigned char *, int)>(library.resolve("MvStub_PushFrame"));
         connection = reinterpret_cast<int (*)(unsigned, int)>(library.resolve("MvStub_Connection"));
         calls = reinterpret_cast<const char *(*)()>(library.resolve("MvStub_Calls"));
@@ -42,6 +43,7 @@ struct Stub
     void (*setRanges)(unsigned, int, int, int, int, int, int, int, int) = nullptr;
     void (*setValues)(unsigned, double, int, int, int, int) = nullptr;
     void (*setProcessStatus)(unsigned, int) = nullptr;
+    void (*setProcessBytes)(unsigned, int) = nullptr;
     int (*pushFrame)(unsigned, const unsigned char *, int) = nullptr;
     int (*connection)(unsigned, int) = nullptr;
     const char *(*calls)() = nullptr;
@@ -232,6 +234,10 @@ private slots:
         QTest::addColumn<QByteArray>("frame");
         QTest::newRow("colour sensor, colour mode") << 0 << true << QByteArray("\x01\x02\x03", 3).repeated(W * H)
                                                     << QByteArray("\x03\x02\x01\x00", 4).repeated(W * H);
+        // The sensor's raw mosaic, one byte a pixel (R G / G B), as the library delivers it.
+        QTest::newRow("colour sensor, colour mode, raw Bayer")
+            << 0 << true << (QByteArray("\x0a\x14", 2).repeated(W / 2) + QByteArray("\x14\x1e", 2).repeated(W / 2))
+            << QByteArray("\x1e\x14\x0a\x00", 4).repeated(W * H);
         QTest::newRow("colour sensor, grey mode") << 0 << false << QByteArray("\x09", 1).repeated(W * H)
                                                   << QByteArray("\x09", 1).repeated(W * H);
         QTest::newRow("mono sensor, colour mode: grey pixels") << 1 << true << QByteArray("\x09", 1).repeated(W * H)
@@ -259,20 +265,24 @@ private slots:
     {
         QTest::addColumn<bool>("failProcessing");
         QTest::addColumn<int>("bytes");
+        QTest::addColumn<int>("processedBytes");  // -1: all of the processed frame
         QTest::addColumn<QString>("reason");
-        QTest::newRow("not processed") << true << W * H * 3 << "not processed";
-        QTest::newRow("short") << false << W * H * 3 - 2 << "shorter";
+        QTest::newRow("not processed") << true << W * H * 3 << -1 << "not processed";
+        QTest::newRow("raw frame shorter than a byte a pixel") << false << W * H - 1 << -1 << "shorter";
+        QTest::newRow("processed frame one byte short") << false << W * H << W * H * 3 - 1 << "once processed";
     }
 
     void unstorableFrames()
     {
         QFETCH(bool, failProcessing);
         QFETCH(int, bytes);
+        QFETCH(int, processedBytes);
         QFETCH(QString, reason);
         std::unique_ptr<MindCamera> camera = OpenFirst(true);
         QVERIFY(camera);
         if (failProcessing)
             stub.setProcessStatus(0, -1);
+        stub.setProcessBytes(0, processedBytes);
         const QByteArray raw(bytes, '\x22');
         MessageCapture log;
         for (int i = 0; i < 3; ++i)
