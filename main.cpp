@@ -55,7 +55,7 @@ int main(int argc, char *argv[])
     TaskManager::instance();
     qInfo().noquote() << QStringLiteral("MouldMonitor %1 release").arg(QStringLiteral(MONITOR_VERSION));
 
-    GpioLibrary::SetUp(QString::fromLatin1(GpioLibrary::LibraryName));
+    GpioLibrary::SetUp(QString::fromLatin1(GpioLibrary::LibraryName), GpioEnabled);
 
     IoMutex = new QMutex();
     FailImageMutex = new QMutex();

@@ -4,50 +4,49 @@
 #include <QDebug>
 #include <QLibrary>
 
-#include "core/system/globals.h"
 #include "platform/gpiofunctions.h"
 
 namespace {
 GpioWriteFunction writeEntry = nullptr;
 }
 
-bool GpioLibrary::SetUp(const QString &fileName)
+bool GpioLibrary::SetUp(const QString &fileName, bool &enabled)
 {
     // The library is used until the process ends and never unloaded.
     QLibrary *library = new QLibrary(fileName);
     if (!library->load()) {
         qInfo() << "LDIO_DLL.dll 加载失败:" << library->errorString();
-        GpioEnabled = false;
+        enabled = false;
         return false;
     }
     if (!library->resolve("GPIO_Ver")) {
         qInfo() << "GPIO_Ver 函数解析失败";
-        GpioEnabled = false;
+        enabled = false;
         return false;
     }
     auto init = reinterpret_cast<GpioInitFunction>(library->resolve("GPIO_Init"));
     if (!init) {
         qInfo() << "GPIO_Init 函数解析失败";
-        GpioEnabled = false;
+        enabled = false;
         return false;
     }
     if (init(0xFFFF) == 0xFFFF) {
-        GpioEnabled = false;
+        enabled = false;
         return false;
     }
     qInfo() << "初始化成功";
     if (!library->resolve("GPIO_Read")) {
         qInfo() << "GPIO_Read 函数解析失败";
-        GpioEnabled = false;
+        enabled = false;
         return false;
     }
     writeEntry = reinterpret_cast<GpioWriteFunction>(library->resolve("GPIO_Write"));
     if (!writeEntry) {
         qInfo() << "GPIO_Write 函数解析失败";
-        GpioEnabled = false;
+        enabled = false;
         return false;
     }
-    return GpioEnabled;
+    return enabled;
 }
 
 uint16_t GpioLibrary::Write(uint8_t line, uint8_t level)
@@ -55,8 +54,8 @@ uint16_t GpioLibrary::Write(uint8_t line, uint8_t level)
     return writeEntry ? writeEntry(line, level) : 0;
 }
 
-void GpioLibrary::Reset()
+void GpioLibrary::Reset(bool &enabled)
 {
-    GpioEnabled = true;
+    enabled = true;
     writeEntry = nullptr;
 }

@@ -11,13 +11,13 @@ public:
     static constexpr const char *LibraryName = "LDIO_DLL.dll";
 
     // Loads the library and resolves GPIO_Ver, GPIO_Init (called with 0xFFFF), GPIO_Read and GPIO_Write,
-    // logging each failure; the first failure clears GpioEnabled and ends the set-up. Returns GpioEnabled.
-    // Tests pass the path of a stand-in library.
-    static bool SetUp(const QString &fileName = QString::fromLatin1(LibraryName));
+    // logging each failure; the first failure clears `enabled` (the caller's GPIO switch) and ends the
+    // set-up. Returns `enabled`. Tests pass the path of a stand-in library.
+    static bool SetUp(const QString &fileName, bool &enabled);
 
     // GPIO_Write(line, level) when it was resolved; otherwise 0 (not written).
     static uint16_t Write(uint8_t line, uint8_t level);
 
-    // Back to the state before SetUp (GpioEnabled true, no write entry); loaded libraries stay loaded.
-    static void Reset();
+    // Back to the state before SetUp (`enabled` true, no write entry); loaded libraries stay loaded.
+    static void Reset(bool &enabled);
 };

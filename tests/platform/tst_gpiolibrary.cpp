@@ -38,7 +38,7 @@ class TestGpioLibrary : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { GpioLibrary::Reset(); }
+    void init() { GpioLibrary::Reset(GpioEnabled); }
 
     void presentLibraryEnablesLeds()
     {
@@ -46,7 +46,7 @@ private slots:
         QVERIFY2(stub.configure, qPrintable(stub.library.errorString()));
         stub.configure(0, 1);
         MessageCapture log;
-        QVERIFY(GpioLibrary::SetUp(StubPath("LDIO_DLL.dll")));
+        QVERIFY(GpioLibrary::SetUp(StubPath("LDIO_DLL.dll"), GpioEnabled));
         QVERIFY(GpioEnabled);
         QCOMPARE(log.texts(), QStringList{"初始化成功"});
 
@@ -75,7 +75,7 @@ private slots:
         Stub stub("LDIO_DLL.dll");
         QVERIFY2(stub.configure, qPrintable(stub.library.errorString()));
         stub.configure(0, 1);
-        QVERIFY(GpioLibrary::SetUp(StubPath("LDIO_DLL.dll")));
+        QVERIFY(GpioLibrary::SetUp(StubPath("LDIO_DLL.dll"), GpioEnabled));
         MessageCapture log;
         SetLed(line, level);
         QTEST(log.texts(), "lines");
@@ -87,7 +87,7 @@ private slots:
         Stub stub("LDIO_DLL.dll");
         QVERIFY2(stub.configure, qPrintable(stub.library.errorString()));
         stub.configure(0, 0);
-        QVERIFY(GpioLibrary::SetUp(StubPath("LDIO_DLL.dll")));
+        QVERIFY(GpioLibrary::SetUp(StubPath("LDIO_DLL.dll"), GpioEnabled));
         MessageCapture log;
         SetLed(0, 1);
         QCOMPARE(log.texts(), (QStringList{"LED 3 绿色 1", "LED 写入失败"}));
@@ -97,7 +97,7 @@ private slots:
     void absentLibrary()
     {
         MessageCapture log;
-        QVERIFY(!GpioLibrary::SetUp(StubPath("absent/LDIO_DLL.dll")));
+        QVERIFY(!GpioLibrary::SetUp(StubPath("absent/LDIO_DLL.dll"), GpioEnabled));
         QVERIFY(!GpioEnabled);
         const QStringList lines = log.texts();
         QCOMPARE(lines.size(), 1);
@@ -114,7 +114,7 @@ private slots:
         QVERIFY2(stub.configure, qPrintable(stub.library.errorString()));
         stub.configure(0xFFFF, 1);
         MessageCapture log;
-        QVERIFY(!GpioLibrary::SetUp(StubPath("LDIO_DLL.dll")));
+        QVERIFY(!GpioLibrary::SetUp(StubPath("LDIO_DLL.dll"), GpioEnabled));
         QVERIFY(!GpioEnabled);
         QCOMPARE(log.texts(), QStringList());
         SetLed(0, 0);
@@ -136,7 +136,7 @@ private slots:
     {
         QFETCH(QString, library);
         MessageCapture log;
-        QVERIFY(!GpioLibrary::SetUp(StubPath(library)));
+        QVERIFY(!GpioLibrary::SetUp(StubPath(library), GpioEnabled));
         QVERIFY(!GpioEnabled);
         QTEST(log.texts(), "lines");
     }
