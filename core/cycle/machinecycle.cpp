@@ -679,7 +679,7 @@ void MachineCycle::ReCheck()
         }
         RunAlgorithms(cameras, position);
     }
-    verdict_.CheckNG(false);
+    CheckNG(false);
 }
 
 void MachineCycle::StartDetect()
@@ -788,6 +788,12 @@ CameraReportItems MachineCycle::ReportRows(const CammerData &d, int position)
         items.append(item);
     }
     return items;
+}
+
+void MachineCycle::CheckNG(bool isClearNG)
+{
+    verdict_.CheckNG(isClearNG);
+    RefreshReports();
 }
 
 void MachineCycle::RefreshReports()

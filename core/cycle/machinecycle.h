@@ -42,7 +42,9 @@ public:
     void ResetRun() { verdict_.ResetRun(); }
     // 2 s after a result: LEDs dark, the next position, the model rebuilds.
     void TimerShow();
-    void CheckNG(bool isClearNG = false) { verdict_.CheckNG(isClearNG); }
+    // The verdict asked from outside the delay run-down (the NG view's skip, re-check and template add,
+    // the end of re-sampling): the report tables follow it, so they show the results that cleared an NG.
+    void CheckNG(bool isClearNG = false);
 
     // Detection start: outputs to the running start state, every result OK, state running.
     void StartDetect();

@@ -9,7 +9,7 @@
 
 CycleEditorHost::CycleEditorHost(CycleState &state, MachineCycle &cycle, ControlPort *port,
                                  const QList<ScriptedCamera *> &cameras)
-    : state_(state), cycle_(cycle), port_(port), cameras_(cameras)
+    : selectedCamera(CameraCount), state_(state), cycle_(cycle), port_(port), cameras_(cameras)
 {
 }
 
@@ -20,7 +20,7 @@ int CycleEditorHost::CyclePosition() const
 
 int CycleEditorHost::SelectedCamera() const
 {
-    return CameraCount;
+    return selectedCamera;
 }
 
 int CycleEditorHost::ViewMode() const

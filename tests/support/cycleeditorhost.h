@@ -18,7 +18,7 @@ public:
     CycleEditorHost(CycleState &state, MachineCycle &cycle, ControlPort *port, const QList<ScriptedCamera *> &cameras);
 
     int CyclePosition() const override;
-    // All cameras are shown.
+    // `selectedCamera`: all cameras are shown unless a test picks one.
     int SelectedCamera() const override;
     int ViewMode() const override;
     CammerData *Camera(int camera) const override;
@@ -31,6 +31,8 @@ public:
     void CheckNG(bool clearNg) override;
     void SetOutput(int index, bool on) override;
     void PublishOutputs() override;
+
+    int selectedCamera;
 
 private:
     CycleState &state_;

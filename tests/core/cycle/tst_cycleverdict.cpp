@@ -5,7 +5,9 @@
 
 #include "core/cycle/cyclehost.h"
 #include "core/params/sysparam.h"
+#include "cycleeditorhost.h"
 #include "cyclefixture.h"
+#include "roieditor/mouldrecheck.h"
 #include "results/pendingpictures.h"
 
 using Settings = QList<QPair<int, int>>;
@@ -69,6 +71,8 @@ private slots:
     void productNgPictureHandedOverAtOk();
     void reCheckedPictureHandedOverBoth();
     void productNgFlagsFromPositionEvaluated();
+    void clearedNgReportFollowsVerdict_data();
+    void clearedNgReportFollowsVerdict();
 };
 
 void TestCycleVerdict::outputWords_data()
@@ -523,6 +527,63 @@ void TestCycleVerdict::productNgFlagsFromPositionEvaluated()
     QVERIFY(!f.Output(3));
     f.Advance(300);
     QVERIFY(!f.Output(6));
+}
+
+void TestCycleVerdict::clearedNgReportFollowsVerdict_data()
+{
+    QTest::addColumn<int>("action");
+    QTest::newRow("skip for every camera") << 0;
+    QTest::newRow("skip for the NG camera, the other passes the re-check") << 1;
+    QTest::newRow("re-check finds the mould clear") << 2;
+}
+
+void TestCycleVerdict::clearedNgReportFollowsVerdict()
+{
+    QFETCH(int, action);
+    CycleFixture f(2);
+    SemiAutomatic(f);
+    f.camera(0).AddRois(1, 2);
+    f.camera(1).AddRois(1, 1);
+    f.camera(0).Data().roiValue[RoiSlot(1, 1)] = 193726;
+    f.camera(0).SetVerdict(1, ScriptedCamera::Ng({1}));
+    Mould(f);
+    QCOMPARE(f.state.viewMode, int(CycleState::ViewNg));
+    QCOMPARE(f.host.reports[0].size(), 2);
+    QVERIFY(!f.host.reports[0][1].ok);
+    QCOMPARE(f.host.reports[0][1].value, 193726.0);
+
+    const QList<ScriptedCamera *> cameras{&f.camera(0), &f.camera(1)};
+    CycleEditorHost editor(f.state, f.cycle, f.port.get(), cameras);
+    EditorHost *before = EditorHost::Installed();
+    EditorHost::Install(&editor);
+    MouldReCheck::Ui ui;
+    ui.password = [] { return true; };
+    ui.warn = [](const QString &text) { QFAIL(qPrintable(text)); };
+    ui.confirm = [](const QString &) { return true; };
+    if (action == 0) {
+        QVERIFY(MouldReCheck::Skip(editor, f.param(), ui, {}, true));
+    } else if (action == 1) {
+        editor.selectedCamera = 0;
+        QVERIFY(MouldReCheck::Skip(editor, f.param(), ui, {}, true));
+    } else {
+        f.camera(0).SetVerdict(1, ScriptedCamera::Ok());
+        MouldReCheck::Run(editor, f.param(), true);
+    }
+    EditorHost::Install(before);
+
+    // The title's verdict, the ROI labels' values and marks and the table are one state.
+    QVERIFY(f.state.viewMode != CycleState::ViewNg);
+    for (int c = 0; c < 2; ++c) {
+        const CammerData &d = f.camera(c).Data();
+        QVERIFY(d.overallOk);
+        const CameraReportItems &rows = f.host.reports[c];
+        QCOMPARE(rows.size(), d.liveRecord.roiCount[1]);
+        for (int j = 0; j < rows.size(); ++j) {
+            QVERIFY2(rows[j].ok, qPrintable(QStringLiteral("camera %1 row %2").arg(c + 1).arg(j + 1)));
+            QCOMPARE(rows[j].ok, d.roiOk[RoiSlot(1, j)]);
+            QCOMPARE(rows[j].value, double(d.roiValue[RoiSlot(1, j)]));
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCycleVerdict)
