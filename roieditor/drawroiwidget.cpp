@@ -268,12 +268,14 @@ void DrawROIWidget::SlotReturn()
         }
     }
     host->ZoomToMin();
-    SlotSaveData();
+    // A failed store keeps the column open on the edits, so the operator can save again; closing would
+    // copy the live records over them at the next opening.
+    const bool saved = SlotSaveData();
     // Asked after the save question: the machine may have ended the NG review meanwhile.
-    if (host->ViewMode() == 2) {
+    if (saved && host->ViewMode() == 2) {
         if (pComboChangeSource->currentIndex() != SourceLive)
             pComboChangeSource->setCurrentIndex(SourceLive);
-    } else {
+    } else if (saved) {
         host->SetCopyRequest(false);
         LeaveEdit();
         host->ReturnToNormalView();
@@ -805,9 +807,9 @@ void DrawROIWidget::SlotAddTemp()
     SetQuietly(pComboChangeCamera, Host()->SelectedCamera());
 }
 
-void DrawROIWidget::SlotSaveData()
+bool DrawROIWidget::SlotSaveData()
 {
-    actions_.SaveData();
+    return actions_.SaveData();
 }
 
 void DrawROIWidget::GetTempTIme(int c, int d, int n)

@@ -79,7 +79,8 @@ public slots:
     void SlotAutoChange();
     void SlotTimerAutoC();
     void SlotChangePage();
-    void SlotSaveData();
+    // False when a store failed: the edits are still in the working records.
+    bool SlotSaveData();
     // Lists the record folder of the current camera and position and loads picture recordIndex.
     void LoadPic();
     // Sets the modification-time text of template n of camera c and position d.

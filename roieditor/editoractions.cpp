@@ -2,6 +2,7 @@
 #include "roieditor/editoractions.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 #include <QtDebug>
 
 #include "core/params/parametermanager.h"
@@ -61,12 +62,13 @@ bool EditorActions::AnyChanged() const
     return false;
 }
 
-void EditorActions::SaveData()
+bool EditorActions::SaveData()
 {
     if (!SysParamLive)
-        return;
+        return true;
+    bool saved = true;
     if (AnyChanged() && ui_.confirm(Tr("是否保存参数的修改？"))) {
-        QString failed;
+        QStringList failures;
         for (int c = 0; c < CameraCount; ++c) {
             CammerData *data = Host().Camera(c);
             if (!data || !RoiEditSave::Changed(*data))
@@ -74,7 +76,9 @@ void EditorActions::SaveData()
             const RoiEditSave::Outcome out =
                 RoiEditSave::Save(*data, *SysParamLive, ParameterManager::instance()->ParamQuery());
             if (!out.stored) {
-                failed += (failed.isEmpty() ? QString() : QStringLiteral(", ")) + QString::number(c + 1);
+                const QString failure = Tr("%1号相机：%2").arg(c + 1).arg(out.reason);
+                failures << failure;
+                Host().InsertRecord(Tr("参数保存失败，修改未生效！") + failure);
                 continue;
             }
             for (const QString &line : out.lines)
@@ -84,12 +88,13 @@ void EditorActions::SaveData()
             if (out.geometry && engine)
                 RoiEditSave::Prepare(*engine, *SysParamLive);
         }
-        if (!failed.isEmpty()) {
-            qWarning().noquote() << "ROI editor: the ROI edits of camera" << failed << "were not saved";
-            ui_.warn(Tr("参数保存失败，修改未生效！") + QStringLiteral("\r\n") + failed);
+        if (!failures.isEmpty()) {
+            saved = false;
+            ui_.warn(Tr("参数保存失败，修改未生效！") + QStringLiteral("\r\n") + failures.join(QStringLiteral("\r\n")));
         }
     }
     TrainFlagged();
+    return saved;
 }
 
 void EditorActions::TrainFlagged()

@@ -3,6 +3,9 @@
 
 #include <vector>
 
+#include <QCoreApplication>
+#include <QSqlDriver>
+#include <QSqlError>
 #include <QtDebug>
 
 #include "core/params/sysparam.h"
@@ -80,8 +83,16 @@ RoiEditSave::Outcome RoiEditSave::Save(CammerData &data, const SysParam &param, 
         RoiRecordEdits::LoadEditMasks(data);
     }
     if (!data.liveRecord.SaveToDB(query)) {
-        qWarning("ROI editor: camera %d: the ROI edits could not be stored in PARAM.db; nothing saved",
-                 data.cameraIndex + 1);
+        // The copies of a query share its result, so the error of the failed statement is seen here.
+        const bool open = query.driver() && query.driver()->isOpen();
+        const QString sqlError = query.lastError().text().trimmed();
+        outcome.reason = !open ? QCoreApplication::translate("DrawROIWidget", "参数数据库PARAM.db未打开")
+                         : sqlError.isEmpty() ? QCoreApplication::translate("DrawROIWidget", "参数数据库PARAM.db写入失败")
+                                              : sqlError;
+        qWarning().noquote() << QStringLiteral("ROI editor: camera %1: the ROI edits could not be stored in "
+                                               "PARAM.db (%2); nothing saved")
+                                    .arg(data.cameraIndex + 1)
+                                    .arg(open ? sqlError : QStringLiteral("not open"));
         before.Restore(data);
         return outcome;
     }

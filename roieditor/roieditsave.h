@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QSqlQuery>
+#include <QString>
 #include <QStringList>
 
 class CammerAlgorithm;
@@ -18,6 +19,7 @@ public:
         bool stored = false;
         QStringList lines;      // the change-log lines; written only when stored
         bool geometry = false;  // register and locator to be prepared again
+        QString reason;         // why the store failed, for the operator; empty when stored
     };
 
     // Whether the camera's working record differs from its live one.

@@ -626,6 +626,22 @@ Choose again?</translation>
 <context>
     <name>DrawROIWidget</name>
     <message>
+        <source>参数保存失败，修改未生效！</source>
+        <translation>Saving the parameters failed, the changes are not in effect!</translation>
+    </message>
+    <message>
+        <source>%1号相机：%2</source>
+        <translation>Camera %1: %2</translation>
+    </message>
+    <message>
+        <source>参数数据库PARAM.db未打开</source>
+        <translation>the parameter database PARAM.db is not open</translation>
+    </message>
+    <message>
+        <source>参数数据库PARAM.db写入失败</source>
+        <translation>writing the parameter database PARAM.db failed</translation>
+    </message>
+    <message>
         <source>完成设定</source>
         <translation>End Set</translation>
     </message>

@@ -24,6 +24,9 @@
 #include "screenshot.h"
 #include "testworkdir.h"
 #include "vision/cameratitletext.h"
+#include "vision/clustomrect.h"
+#include "vision/funccodes.h"
+#include "vision/roirecordedits.h"
 #include "vision/templatefiles.h"
 #include "widgets/combobox.h"
 
@@ -863,6 +866,50 @@ private slots:
         QCOMPARE(one.host.endDrawingCalls, open ? 0 : 1);
         if (open && source != 1)
             QCOMPARE(titles.last().at(0).toString(), QStringLiteral("实时画面"));
+    }
+
+    // A failed store keeps the column open on the edits for another try; a declined save closes it.
+    void returnKeepsTheEditsWhenTheStoreFails_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("open");
+        QTest::newRow("store fails: stays open on the edits") << int(ModalAnswer::Confirm) << true;
+        QTest::newRow("save declined: closes") << int(ModalAnswer::Cancel) << false;
+    }
+    void returnKeepsTheEditsWhenTheStoreFails()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, open);
+        OneCamera one;
+        CameraCount = 1;
+        one.host.viewMode = 3;
+        one.host.selectedCamera = 0;
+        DrawROIWidget column;
+        column.show();
+        column.EnterEdit(true);
+        column.SetSourceIndex(DrawROIWidget::SourceTemplate);
+        auto *shape = new ClustomRect;
+        shape->setRect(2, 2, 6, 4);
+        RoiRecordEdits::AddRoi(*one.rig.data, 0, shape, FuncCode::Defect, one.rig.param);
+        // No PARAM.db is open here, so a confirmed store fails.
+        ModalAnswer boxes{static_cast<ModalAnswer::Action>(answer)};
+        if (open)
+            boxes.Then(ModalAnswer::Close);
+        column.SlotReturn();
+        QCOMPARE(boxes.answered(), open ? 2 : 1);
+        QCOMPARE(column.IsEditing(), open);
+        QCOMPARE(column.isHidden(), !open);
+        QCOMPARE(one.host.normalViewReturns, open ? 0 : 1);
+        QCOMPARE(one.rig.data->workRecord.roiLists[0].size(), 1);
+        QCOMPARE(one.rig.data->liveRecord.roiLists[0].size(), 0);
+        if (open) {
+            QCOMPARE(boxes.texts().last().split(QStringLiteral("\r\n")).value(1).left(5), QStringLiteral("1号相机："));
+            QCOMPARE(one.host.records.size(), 1);
+            QVERIFY2(one.host.records[0].startsWith(QStringLiteral("参数保存失败，修改未生效！1号相机：")),
+                     qPrintable(one.host.records[0]));
+        } else {
+            QVERIFY(one.host.records.isEmpty());
+        }
     }
 
     void leavingShowsLiveFramesAgain()

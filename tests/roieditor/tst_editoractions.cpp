@@ -1,6 +1,7 @@
 // The editor column's operations through its host: the save asks once, writes one line per change and
 // trains the camera; a declined save changes nothing but still trains flagged cameras; a failed store is
-// shown, writes no line and keeps the edits; a template is logged only once its file is written.
+// shown and logged with the camera and the reason and keeps the edits; a template is logged only once
+// its file is written.
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -111,24 +112,45 @@ private slots:
         b.Draw(0);
         EditorActions actions(b.Answers(false));
         actions.retrain[0] = true;
-        actions.SaveData();
+        // Declining is no failure: the column may close and the edits go.
+        QVERIFY(actions.SaveData());
         QVERIFY(b.host.records.isEmpty());
         QCOMPARE(b.rigs[0]->data->liveRecord.roiLists[0].size(), 0);
         QVERIFY(RoiEditSave::Changed(*b.rigs[0]->data));
         QVERIFY(!actions.retrain[0]);
     }
 
-    void failedStoreIsShownAndWritesNoLine()
+    // The box and the operator log name the camera and why its store failed; its edits stay.
+    void failedStoreIsShownLoggedAndKeepsTheEdits_data()
     {
-        Bench b;
-        b.Draw(0);
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("PARAM.db closed") << false << QStringLiteral("参数数据库PARAM.db未打开");
+        QTest::newRow("PARAM.db read-only") << true << QStringLiteral("参数数据库PARAM.db写入失败");
+    }
+    void failedStoreIsShownLoggedAndKeepsTheEdits()
+    {
+        QFETCH(bool, readOnly);
+        QFETCH(QString, reason);
+        Bench b(2);
+        b.Draw(1);
         b.db.close();
+        if (readOnly) {
+            b.db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+            QVERIFY(b.db.open());
+        }
         EditorActions actions(b.Answers(true));
-        actions.SaveData();
+        QVERIFY(!actions.SaveData());
         QCOMPARE(b.warnings.size(), 1);
-        QVERIFY(b.host.records.isEmpty());
-        QCOMPARE(b.rigs[0]->data->liveRecord.roiLists[0].size(), 0);
-        QCOMPARE(b.rigs[0]->data->workRecord.roiLists[0].size(), 1);
+        const QStringList lines = b.warnings[0].split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[0], QStringLiteral("参数保存失败，修改未生效！"));
+        QVERIFY2(lines[1].startsWith(QStringLiteral("2号相机：")), qPrintable(lines[1]));
+        QVERIFY2(lines[1].contains(reason, Qt::CaseInsensitive), qPrintable(lines[1]));
+        QCOMPARE(b.host.records, QStringList{lines[0] + lines[1]});
+        QCOMPARE(b.rigs[1]->data->liveRecord.roiLists[0].size(), 0);
+        QCOMPARE(b.rigs[1]->data->workRecord.roiLists[0].size(), 1);
+        QVERIFY(RoiEditSave::Changed(*b.rigs[1]->data));
     }
 
     void templateIsLoggedOnlyOnceWritten_data()
@@ -153,6 +175,40 @@ private slots:
         QCOMPARE(b.warnings.size(), writable ? 0 : 1);
         QCOMPARE(d.templateTotal[0], writable ? 2 : 1);
         QCOMPARE(actions.retrain[0], writable);
+    }
+
+    // A template taken from the live frame of the NG review clears that camera's NG for this mould:
+    // its skip flag, the waiting NG picture taken as template, the position trained at once with the new
+    // template, then the re-check without it.
+    void templateFromTheLiveNgViewSkipsTheCamera()
+    {
+        Bench b;
+        CammerFixture &rig = *b.rigs[0];
+        CammerData &d = *rig.data;
+        // A ROI the engine has not been trained on yet.
+        const int slot = rig.AddRect(0, QRect(40, 30, 50, 40), FuncCode::Defect, 3, 20, 50);
+        d.workRecord.CopyFrom(d.liveRecord);
+        RoiRecordEdits::LoadEditMasks(d);
+        QVERIFY(!rig.engine->Defect(slot).IsTrained());
+        b.host.viewMode = 2;
+        b.host.selectedCamera = 0;
+        b.host.cyclePosition = 0;
+        b.host.pictureState[0][0] = 3;
+        rig.param.slot[Slot::PositionEnabled0] = 1;
+        d.overallOk = false;
+        SyntheticImages::Texture(cv::Size(W, H), 41).copyTo(d.positionedFrame);
+        EditorActions actions(b.Answers(true));
+        QVERIFY(actions.AddTemplate(1, 1));
+        QVERIFY(b.warnings.isEmpty());
+        QCOMPARE(b.questions, QStringList{TextRow(108)});
+        QCOMPARE(int(d.skipFlags[0]), 1);
+        QCOMPARE(b.host.pictureState[0][0], 5);
+        QCOMPARE(d.templateTotal[0], 2);
+        QVERIFY(rig.engine->Defect(slot).IsTrained());
+        QCOMPARE(b.host.records, QStringList{TextRow(109).arg(1)});
+        QVERIFY2(b.host.calls.contains(QStringLiteral("reset")), qPrintable(b.host.calls.join(", ")));
+        QVERIFY2(!b.host.calls.contains(QStringLiteral("run 0 0")), qPrintable(b.host.calls.join(", ")));
+        QCOMPARE(b.host.calls.last(), QStringLiteral("verdict 1"));
     }
 
     void addingIsRefusedWithASingleSlot()
