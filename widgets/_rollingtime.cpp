@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "widgets/boxstacking.h"
 #include "widgets/rollingboxy.h"
 
 _RollingTime::_RollingTime(QWidget *parent)
@@ -17,6 +18,7 @@ _RollingTime::_RollingTime(QWidget *parent)
     setObjectName(QStringLiteral("rollingbox"));
     setStyleSheet(QStringLiteral("QDialog#rollingbox{background-color: white;}"));
     setWindowFlags(Qt::CustomizeWindowHint | Qt::WindowStaysOnTopHint);
+    BoxStacking::KeepAboveOpener(this);
 
     auto *wheels = new QHBoxLayout;
     wheels->setSpacing(0);

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <QtDebug>
 
+#include "widgets/boxstacking.h"
 #include "widgets/stylehelpers.h"
 
 CComp_DialogFrame::CComp_DialogFrame(const QString &title, QWidget *parent) : QDialog(parent)
@@ -40,6 +41,7 @@ CComp_DialogFrame::CComp_DialogFrame(const QString &title, QWidget *parent) : QD
 
     setMinimumSize(1000, 800);
     SetFramelessFlags(this, false);
+    BoxStacking::KeepAboveOpener(this);
     qInfo().noquote() << "open dialog:" + title;
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/system/globals.h"
 #include "core/system/skinpictures.h"
+#include "widgets/boxstacking.h"
 #include "widgets/colorbutton.h"
 #include "widgets/kitglobals.h"
 
@@ -16,6 +17,7 @@ ChooseBox::ChooseBox(QWidget *parent, int width, int height)
       cancel_(new ColorButton(TextRow(123), this, 0))
 {
     setWindowFlags(Qt::CustomizeWindowHint);
+    BoxStacking::KeepAboveOpener(this);
     setGeometry(ScreenWidth / 2 - width / 2, ScreenHeight / 2 - height / 2, width, height);
     confirm_->setObjectName(QStringLiteral("okbtn"));
     cancel_->setObjectName(QStringLiteral("cancelbtn"));

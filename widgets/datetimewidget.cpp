@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "widgets/_editdatetime.h"
+#include "widgets/boxstacking.h"
 #include "widgets/calendarwidget.h"
 #include "widgets/daterangechoice.h"
 #include "widgets/kitglobals.h"
@@ -26,6 +27,7 @@ DateTimeWidget::DateTimeWidget(QWidget *parent)
     qRegisterMetaType<dayTime>("dayTime");
     setFixedSize(860, 540);
     setWindowFlags(Qt::FramelessWindowHint | Qt::CustomizeWindowHint | Qt::WindowStaysOnTopHint);
+    BoxStacking::KeepAboveOpener(this);
     setObjectName(QStringLiteral("dateTimeWidget"));
     const QFont font(QStringLiteral("SimHei"), 13);
 

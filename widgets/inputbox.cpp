@@ -6,6 +6,7 @@
 #include "core/system/globals.h"
 #include "widgets/accesscheck.h"
 #include "widgets/boxpainting.h"
+#include "widgets/boxstacking.h"
 #include "widgets/cancelbtn.h"
 #include "widgets/edit.h"
 #include "widgets/kitglobals.h"
@@ -19,6 +20,7 @@ inputbox::inputbox(int editType, QWidget *parent)
 {
     setObjectName(QStringLiteral("inputbox"));
     SetFramelessFlags(this, false);
+    BoxStacking::KeepAboveOpener(this);
     setGeometry(ScreenWidth / 2 - 375, ScreenHeight / 2 - 275, 750, 550);
 
     entry_->SetAppendDigits(true);

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "widgets/_editdatetime.h"
+#include "widgets/boxstacking.h"
 #include "widgets/calendarwidget.h"
 #include "widgets/kitglobals.h"
 
@@ -20,6 +21,7 @@ modifyTimeWidget::modifyTimeWidget(QWidget *parent)
 {
     setFixedSize(420, 480);
     setWindowFlags(Qt::FramelessWindowHint | Qt::CustomizeWindowHint | Qt::WindowStaysOnTopHint);
+    BoxStacking::KeepAboveOpener(this);
     setObjectName(QStringLiteral("modifyDateTimeWidget"));
     const QFont font(QStringLiteral("SimHei"), 12);
     setFont(font);

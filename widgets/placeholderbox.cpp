@@ -6,9 +6,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "widgets/boxstacking.h"
+
 void BuildPlaceholderBox(QDialog *box, const QString &title, const QString &buttonText)
 {
     box->setWindowFlags(Qt::FramelessWindowHint | Qt::CustomizeWindowHint | Qt::Dialog);
+    BoxStacking::KeepAboveOpener(box);
     box->setFixedSize(600, 420);
     auto *layout = new QVBoxLayout(box);
     layout->addWidget(new QLabel(title, box), 1, Qt::AlignCenter);

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "widgets/boxpainting.h"
+#include "widgets/boxstacking.h"
 #include "widgets/cancelbtn.h"
 #include "widgets/okbtn.h"
 #include "widgets/stylehelpers.h"
@@ -12,6 +13,7 @@ tipbox::tipbox(int buttons, QWidget *parent, int width, int height) : QDialog(pa
 {
     setFixedSize(width, height);
     SetFramelessFlags(this, true);
+    BoxStacking::KeepAboveOpener(this);
     if (buttons == 1) {
         ok_ = new okbtn(this);
         ok_->move(width / 2 - 67, BoxButtonTop(height));

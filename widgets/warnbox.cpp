@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "widgets/boxpainting.h"
+#include "widgets/boxstacking.h"
 #include "widgets/kitglobals.h"
 #include "widgets/stylehelpers.h"
 
@@ -19,6 +20,7 @@ QRect WarnboxGeometry()
 Warnbox::Warnbox(QWidget *parent) : QDialog(parent), closeButton_(new QPushButton(this))
 {
     SetFramelessFlags(this, true);
+    BoxStacking::KeepAboveOpener(this);
     setGeometry(WarnboxGeometry());
     closeButton_->setObjectName(QStringLiteral("closeBtn"));
     closeButton_->setGeometry(540, 0, 60, 60);

@@ -1,0 +1,231 @@
+// Every kind of box of the kit comes up over the full-screen window that opened it and takes the input:
+// it is the active and the modal window and stands above its opener (its transient parent), also when
+// nothing was active (a bare X server) and when another box opened it; the keypads open on top of
+// their field's window and type into the field.
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QPointer>
+#include <QWindow>
+#include <QtTest>
+
+#include <functional>
+
+#include "core/text/texttable.h"
+#include "modalanswer.h"
+#include "testworkdir.h"
+#include "widgets/_rollingtime.h"
+#include "widgets/boxstacking.h"
+#include "widgets/ccomp_dialogframe.h"
+#include "widgets/choosebox.h"
+#include "widgets/datetimewidget.h"
+#include "widgets/edit.h"
+#include "widgets/inputbox.h"
+#include "widgets/kitglobals.h"
+#include "widgets/kithost.h"
+#include "widgets/modifytimewidget.h"
+#include "widgets/numberkeypad.h"
+#include "widgets/numcharinput.h"
+#include "widgets/placeholderbox.h"
+#include "widgets/tipbox.h"
+#include "widgets/warnbox.h"
+
+using BoxMaker = std::function<QDialog *()>;
+Q_DECLARE_METATYPE(BoxMaker)
+
+namespace {
+// What a box saw of itself while it was open.
+struct Seen
+{
+    QWidget *box = nullptr;
+    QWidget *active = nullptr;
+    QWidget *modal = nullptr;
+    QWindow *above = nullptr;
+};
+
+ModalAnswer::Before Look(Seen *seen)
+{
+    return [seen](QWidget *open) {
+        // The platform reports the activation after the box is shown.
+        QTest::qWaitFor([open] { return QApplication::activeWindow() == open; }, 5000);
+        seen->box = open;
+        seen->active = QApplication::activeWindow();
+        seen->modal = QApplication::activeModalWidget();
+        seen->above = open->windowHandle() ? open->windowHandle()->transientParent() : nullptr;
+    };
+}
+
+// The panel's main window: full screen, shown and active.
+struct FullScreen
+{
+    FullScreen()
+    {
+        window.setObjectName(QStringLiteral("mainWindow"));
+        window.showFullScreen();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+    }
+    QWidget window;
+};
+
+void Expect(const Seen &seen, QWidget *box, QWidget *opener)
+{
+    QCOMPARE(seen.box, box);
+    QCOMPARE(seen.active, box);
+    QCOMPARE(seen.modal, box);
+    QVERIFY(opener->windowHandle());
+    QCOMPARE(seen.above, opener->windowHandle());
+}
+}  // namespace
+
+class TestBoxStacking : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { FillTextTable(); }
+    void cleanup()
+    {
+        KitHost::Instance()->SetCurrentEdit(nullptr);
+        gpNumKeyPad = nullptr;
+    }
+
+    void everyBoxOverItsOpener_data()
+    {
+        QTest::addColumn<BoxMaker>("make");
+        QTest::addColumn<bool>("nothingActive");
+        const QList<QPair<const char *, BoxMaker>> kinds = {
+            {"warning box", [] {
+                 auto *box = new Warnbox(nullptr);
+                 box->setText(QStringLiteral("相机编号重复"));
+                 return static_cast<QDialog *>(box);
+             }},
+            {"one-button confirmation", [] { return static_cast<QDialog *>(new tipbox(1, nullptr, 600, 420)); }},
+            {"two-button confirmation", [] { return static_cast<QDialog *>(new tipbox(2, nullptr, 600, 420)); }},
+            {"password box", [] { return static_cast<QDialog *>(new inputbox(1, nullptr)); }},
+            {"dialog frame", [] { return static_cast<QDialog *>(new CComp_DialogFrame(QStringLiteral("相机排序"))); }},
+            {"yes/no choice", [] { return static_cast<QDialog *>(new ChooseBox(nullptr, 600, 420)); }},
+            {"date range picker", [] { return static_cast<QDialog *>(new DateTimeWidget(nullptr)); }},
+            {"clock picker", [] { return static_cast<QDialog *>(new modifyTimeWidget(nullptr)); }},
+            {"time roller", [] { return static_cast<QDialog *>(new _RollingTime(nullptr)); }},
+            {"placeholder box", [] {
+                 auto *box = new QDialog;
+                 BuildPlaceholderBox(box, QStringLiteral("帮助"), QStringLiteral("确定"));
+                 return box;
+             }},
+        };
+        for (const auto &kind : kinds) {
+            QTest::addRow("%s", kind.first) << kind.second << false;
+            QTest::addRow("%s, nothing active", kind.first) << kind.second << true;
+        }
+    }
+    void everyBoxOverItsOpener()
+    {
+        QFETCH(BoxMaker, make);
+        QFETCH(bool, nothingActive);
+        TestWorkDir dir;
+        FullScreen main;
+        if (nothingActive) {
+            QApplication::setActiveWindow(nullptr);
+            QCOMPARE(QApplication::activeWindow(), nullptr);
+        }
+        // The time roller deletes itself when it closes.
+        QDialog *box = make();
+        QPointer<QDialog> alive(box);
+        Seen seen;
+        ModalAnswer answer(ModalAnswer::Close, Look(&seen));
+        box->exec();
+        QCOMPARE(answer.answered(), 1);
+        QVERIFY(!answer.unexpectedBox());
+        Expect(seen, box, &main.window);
+        delete alive.data();
+    }
+
+    // The box of a box (a warning raised while a question is open) stands over that box, and the box
+    // reused later over the main window again.
+    void boxOverABox()
+    {
+        TestWorkDir dir;
+        FullScreen main;
+        tipbox question(2, nullptr, 600, 420);
+        Warnbox warning(nullptr);
+        Seen outer;
+        Seen inner;
+        {
+            int innerAnswered = 0;
+            ModalAnswer answer(ModalAnswer::Nothing, [&](QWidget *open) {
+                Look(&outer)(open);
+                // A timer of its own: the outer answer's timer does not fire again while it runs.
+                ModalAnswer answerInner(ModalAnswer::Close, Look(&inner));
+                warning.exec();
+                innerAnswered = answerInner.answered();
+                question.reject();
+            });
+            question.exec();
+            QCOMPARE(answer.answered(), 1);
+            QCOMPARE(innerAnswered, 1);
+            Expect(outer, &question, &main.window);
+            Expect(inner, &warning, &question);
+        }
+        main.window.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), &main.window);
+        Seen again;
+        ModalAnswer later(ModalAnswer::Close, Look(&again));
+        warning.exec();
+        Expect(again, &warning, &main.window);
+    }
+
+    // A box shown without exec (the start-up notice) comes up over the window as well.
+    void shownBoxOverItsOpener()
+    {
+        FullScreen main;
+        Warnbox notice(nullptr);
+        notice.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&notice));
+        QTRY_COMPARE(QApplication::activeWindow(), &notice);
+        QCOMPARE(notice.windowHandle()->transientParent(), main.window.windowHandle());
+    }
+
+    void keypadsOnTopOfTheirWindow_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::newRow("number pad") << int(Edit::IntegerField);
+        QTest::newRow("letter keypad") << int(Edit::LetterField);
+    }
+    void keypadsOnTopOfTheirWindow()
+    {
+        QFETCH(int, type);
+        FullScreen main;
+        NumCharInput letters(nullptr);
+        gpNumCharInput = &letters;
+        auto *page = new QWidget(&main.window);
+        page->setGeometry(0, 0, 1200, 900);
+        auto *field = new Edit(type, page);
+        field->setGeometry(100, 100, 200, 50);
+        page->show();
+        field->show();
+        QTest::mouseClick(field, Qt::LeftButton);
+        QVERIFY(field->boundKeypad());
+        // A sibling shown after the pad opened covers it unless the next tap raises it.
+        auto *later = new QWidget(page);
+        later->setGeometry(0, 0, 1200, 900);
+        later->show();
+        QTest::mouseClick(field, Qt::LeftButton);
+        QWidget *pad = field->boundKeypad();
+        QVERIFY(pad);
+        QVERIFY(pad->isVisible());
+        QCOMPARE(pad->window(), &main.window);
+        QCOMPARE(pad->parentWidget()->children().last(), pad);
+        QCOMPARE(QApplication::activeWindow(), &main.window);
+        QAbstractButton *key = type == Edit::LetterField ? letters.keyGroup()->button(0)
+                                                         : static_cast<NumberKeyPad *>(pad)->digitGroup()->button(7);
+        QVERIFY(key);
+        key->click();
+        QCOMPARE(field->text(), key->text().left(1));
+        gpNumCharInput = nullptr;
+        if (gpNumKeyPad)
+            gpNumKeyPad->close();
+    }
+};
+
+QTEST_MAIN(TestBoxStacking)
+#include "tst_boxstacking.moc"
