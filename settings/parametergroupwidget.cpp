@@ -11,11 +11,12 @@
 #include "core/system/globals.h"
 #include "settings/settingshost.h"
 #include "widgets/colorbutton.h"
+#include "widgets/edit.h"
 #include "widgets/tipbox.h"
 #include "widgets/warnbox.h"
 
 ParameterGroupWidget::ParameterGroupWidget(QWidget *parent)
-    : QWidget(parent), groups_(ParameterManager::instance()), list_(new QComboBox(this)), name_(new QLineEdit(this))
+    : QWidget(parent), groups_(ParameterManager::instance()), list_(new QComboBox(this)), name_(new Edit(Edit::LetterField, this))
 {
     auto *backup = new ColorButton(tr("备份"), this, 0);
     auto *restore = new ColorButton(tr("还原"), this, 0);
