@@ -19,13 +19,7 @@ constexpr qint64 MaxPendingWrite = 4096;
 
 IOThread::IOThread(QSerialPort *port, QObject *parent)
     : QThread(parent), port_(port), homeThread_(QThread::currentThread()), now_(&IOThread::MonotonicSeconds),
-      sleep_([this](int ms) {
-          // Only the poll period gives way to outputs: the waits of a stalled cycle or a closed port stay whole.
-          if (ms == PollMilliseconds)
-              AwaitNextPass(ms);
-          else
-              QThread::msleep(static_cast<unsigned long>(ms));
-      })
+      sleep_([](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); })
 {
 }
 
@@ -67,8 +61,14 @@ void IOThread::StartPolling()
 void IOThread::run()
 {
     heartbeat_.storeRelease(now_());
-    while (!isInterruptionRequested())
-        sleep_(PollOnce());
+    while (!isInterruptionRequested()) {
+        // Only the poll period gives way to outputs: the waits of a stalled cycle or a closed port stay whole.
+        const int ms = PollOnce();
+        if (ms == PollMilliseconds)
+            AwaitNextPass(pollPeriod_);
+        else
+            sleep_(ms);
+    }
     // Give the port back so its owner can close it from its own thread.
     if (port_)
         port_->moveToThread(homeThread_);

@@ -38,8 +38,13 @@ public:
     // Stamps the heartbeat with the current time; called from the GUI thread's cycle.
     void KeepAlive();
 
-    // Replaces the clock and the sleep (tests); only before the thread starts.
+    // Replaces the time source (tests): the heartbeat's clock and the plain sleeps of a stalled cycle and
+    // a closed port. The poll period's wait stays the thread's own (AwaitNextPass). Only before the
+    // thread starts.
     void SetClock(NowFunction now, SleepFunction sleep);
+    // The length of the poll period's wait, PollMilliseconds unless a test sets another; only before the
+    // thread starts.
+    void SetPollPeriod(int milliseconds) { pollPeriod_ = milliseconds; }
 
     // Hands the port to this thread and starts polling at the inherited priority.
     void StartPolling();
@@ -53,7 +58,7 @@ public:
 
     // The wait after a pass: up to `milliseconds`, ended early by a published output word as soon as
     // the reply to the last poll is in (the pass needs it to resend the outputs). Returns whether an
-    // output word ended it. The loop's own sleep for the poll period; tests may call it from theirs.
+    // output word ended it. The loop's own wait for the poll period.
     bool AwaitNextPass(int milliseconds);
 
 signals:
@@ -75,6 +80,7 @@ private:
     bool writeStalled_ = false;
     NowFunction now_;
     SleepFunction sleep_;
+    int pollPeriod_ = PollMilliseconds;
     QMutex wakeMutex_;
     QWaitCondition wake_;
     bool outputsPublished_ = false;

@@ -47,7 +47,8 @@ QList<int> PollCodes(const QList<BoardSimulator::Command> &commands)
     return codes;
 }
 
-// Injected clock: milliseconds that only move when the thread sleeps or the test jumps them.
+// Injected clock: milliseconds that only move when the thread takes a plain sleep (a stalled cycle, a
+// closed port) or the test jumps them.
 struct FakeClock
 {
     std::atomic<qint64> ms{1000000};
@@ -204,7 +205,7 @@ private slots:
         {
             IOThread thread(port.get());
             // Shorter passes than on the machine; the sequence does not depend on their length.
-            thread.SetClock(&IOThread::MonotonicSeconds, [](int) { QThread::msleep(1); });
+            thread.SetPollPeriod(1);
             thread.StartPolling();
             QElapsedTimer timer;
             timer.start();
@@ -276,12 +277,7 @@ private slots:
         const QByteArray reply = BoardSimulator::replyFrame(2, 0, 0, 0, 0);
         {
             IOThread thread(port.get());
-            thread.SetClock(&IOThread::MonotonicSeconds, [&thread](int ms) {
-                if (ms == IOThread::PollMilliseconds)
-                    thread.AwaitNextPass(60000);
-                else
-                    QThread::msleep(static_cast<unsigned long>(ms));
-            });
+            thread.SetPollPeriod(60000);
             thread.StartPolling();
             QVERIFY(board.waitForCommands(1, 5000));
             if (replyBeforePublish)
