@@ -2,9 +2,11 @@
 #include "roieditor/templatelibrary.h"
 
 #include <algorithm>
+#include <limits>
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QtDebug>
@@ -68,7 +70,7 @@ int TemplateLibrary::CountInUse(const CammerData &data, int position)
     return n;
 }
 
-int TemplateLibrary::ChooseSlot(const CammerData &data, int position)
+int TemplateLibrary::ChooseSlot(const CammerData &data, int position, QString *strayFile)
 {
     const int limit = data.templateCount;
     if (limit <= 1 || position < 0 || position >= data.positions)
@@ -78,16 +80,22 @@ int TemplateLibrary::ChooseSlot(const CammerData &data, int position)
         if (!InUse(data, position, k))
             return k;
     }
-    for (int k : FilesOldestFirst(data.cameraIndex, position, limit)) {
-        if (k != 0)
+    for (int k : FilesOldestFirst(data.cameraIndex, position, std::numeric_limits<int>::max())) {
+        if (k == 0)
+            continue;
+        if (k < limit)
             return k;
+        if (strayFile)
+            *strayFile = TemplateFiles::TemplatePath(data.cameraIndex, position, k);
+        return limit - 1;
     }
     return limit - 1;
 }
 
 int TemplateLibrary::Add(CammerData &data, int position, const cv::Mat &picture)
 {
-    const int k = ChooseSlot(data, position);
+    QString stray;
+    const int k = ChooseSlot(data, position, &stray);
     if (k < 0)
         return -1;
     cv::Mat &slot = data.templates[position][k];
@@ -98,6 +106,8 @@ int TemplateLibrary::Add(CammerData &data, int position, const cv::Mat &picture)
     }
     if (!TemplateCapture::WriteFrame(TemplateFiles::TemplatePath(data.cameraIndex, position, k), picture))
         return -1;
+    if (!stray.isEmpty() && !QFile::remove(stray))
+        qWarning().noquote() << "template library: cannot remove" << QFileInfo(stray).absoluteFilePath();
     picture.copyTo(slot);
     data.templateEnabled[position][k] = 1;
     Recount(data, position);

@@ -24,7 +24,9 @@ public:
     // The slot a new template of `position` goes to: the first slot not in use; with every slot in use
     // the slot of the oldest template file other than "template0.bmp", or the last slot when no such
     // file is on disk. -1 when the library holds a single slot (slot 0 is never replaced by adding).
-    static int ChooseSlot(const CammerData &data, int position);
+    // When that oldest file is numbered beyond the slots (left by a larger library), the last slot is
+    // taken and the file's path goes to `strayFile`, to be removed once the new template is written.
+    static int ChooseSlot(const CammerData &data, int position, QString *strayFile = nullptr);
     // Writes `picture` (frame-sized, the camera's pixel size) as the file of the chosen slot, then takes
     // it into memory, marks the slot in use and recounts. Returns the slot; -1 when no slot may take
     // it or the file could not be written (memory unchanged).

@@ -87,9 +87,11 @@ private slots:
         QTest::addColumn<int>("cycle");
         QTest::addColumn<int>("position");
         QTest::newRow("mode 1: shared, both sides, 3 -> 1") << 1 << 1 << 1 << 2 << 3 << 3 << 1;
+        QTest::newRow("mode 1: shared, both sides, 2 -> 0") << 1 << 1 << 1 << 2 << 3 << 2 << 0;
         QTest::newRow("mode 1: right side only, 0 -> 2") << 1 << 1 << 0 << 1 << 3 << 0 << 2;
         QTest::newRow("mode 1: no product, 2 -> 3") << 1 << 0 << 0 << 2 << 3 << 2 << 3;
         QTest::newRow("mode 2: left side only, 3 -> 1") << 2 << 1 << 0 << 0 << 3 << 3 << 1;
+        QTest::newRow("mode 2: left side only, 2 -> 0") << 2 << 1 << 0 << 0 << 3 << 2 << 0;
         QTest::newRow("mode 0: no product -> cavity") << 0 << 0 << 0 << 0 << 3 << 0 << 1;
         QTest::newRow("mode 0: shared -> product") << 0 << 1 << 1 << 0 << 3 << 1 << 0;
         QTest::newRow("mode 0: plain keeps the cycle's") << 0 << 1 << 0 << 0 << 3 << 1 << 1;

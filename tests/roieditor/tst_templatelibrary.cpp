@@ -1,6 +1,6 @@
 // The template library on disk and in memory: strict names, the slot a new template takes (first free,
-// gaps, full library, only template0 on disk, stray names), a failed write, deleting one and all, and
-// browsing over gaps.
+// gaps, full library, only template0 on disk, a stray number replaced, invalid names ignored), a failed
+// write, deleting one and all, and browsing over gaps.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -50,6 +50,8 @@ void Touch(const QString &name, const QDateTime &time)
     QFile file(path);
     file.open(QIODevice::WriteOnly);
     file.write("x");
+    // Written out first: the write at closing would stamp the file anew.
+    file.flush();
     file.setFileTime(time, QFileDevice::FileModificationTime);
 }
 }  // namespace
@@ -85,21 +87,35 @@ private slots:
     {
         QTest::addColumn<int>("limit");
         QTest::addColumn<QVector<int>>("inUse");
+        QTest::addColumn<QString>("oldest");  // a file older than the library's, "" for none
         QTest::addColumn<int>("slot");
-        QTest::newRow("only template0: slot 1") << 10 << QVector<int>{0} << 1;
-        QTest::newRow("gap after deletions: first free") << 10 << QVector<int>{0, 1, 3, 5} << 2;
-        QTest::newRow("full: the oldest file") << 4 << QVector<int>{2, 3, 1, 0} << 2;
-        QTest::newRow("full, template0 oldest: the second oldest") << 4 << QVector<int>{0, 3, 1, 2} << 3;
-        QTest::newRow("a single slot: refused") << 1 << QVector<int>{0} << -1;
+        QTest::addColumn<bool>("strayRemoved");
+        const QVector<int> full{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+        QTest::newRow("only template0: slot 1") << 10 << QVector<int>{0} << "" << 1 << false;
+        QTest::newRow("gap after deletions: first free") << 10 << QVector<int>{0, 1, 3, 5} << "" << 2 << false;
+        QTest::newRow("full: the oldest file") << 4 << QVector<int>{2, 3, 1, 0} << "" << 2 << false;
+        QTest::newRow("full, template0 oldest: the second oldest") << 4 << QVector<int>{0, 3, 1, 2} << "" << 3 << false;
+        QTest::newRow("full, stray template12 oldest: removed, the last slot")
+            << 10 << full << "template12.bmp" << 9 << true;
+        QTest::newRow("full, stray template10 at the limit oldest: removed, the last slot") << 10 << full << "template10.bmp" << 9 << true;
+        QTest::newRow("full, unreadable name oldest: ignored") << 10 << full << "templateX.bmp" << 1 << false;
+        QTest::newRow("full, negative number oldest: ignored") << 10 << full << "template-1.bmp" << 1 << false;
+        QTest::newRow("a single slot: refused") << 1 << QVector<int>{0} << "" << -1 << false;
     }
     void choosesTheSlot()
     {
         QFETCH(int, limit);
         QFETCH(QVector<int>, inUse);
+        QFETCH(QString, oldest);
         QFETCH(int, slot);
+        QFETCH(bool, strayRemoved);
         TestWorkDir dir;
         auto d = Library(limit, inUse);
-        QCOMPARE(TemplateLibrary::ChooseSlot(*d, 0), slot);
+        if (!oldest.isEmpty())
+            Touch(oldest, QDateTime::currentDateTime().addSecs(-5000));
+        QString stray;
+        QCOMPARE(TemplateLibrary::ChooseSlot(*d, 0, &stray), slot);
+        QCOMPARE(stray, strayRemoved ? TemplateFiles::FolderPath(0, 0) + oldest : QString());
     }
 
     void countThatDriftedNeverOverwritesASlotInUse()
@@ -112,7 +128,9 @@ private slots:
         QCOMPARE(int(d->templates[0][1].at<uchar>(0, 0)), 10);
     }
 
-    void fullLibraryIgnoresStrayAndInvalidNames()
+    // A template numbered beyond the slots is replaced by the last slot; names that are no template's
+    // are left alone.
+    void fullLibraryReplacesAStrayAndIgnoresInvalidNames()
     {
         TestWorkDir dir;
         auto d = Library(3, {0, 1, 2});
@@ -120,12 +138,16 @@ private slots:
         Touch(QStringLiteral("template12.bmp"), old);
         Touch(QStringLiteral("template-1.bmp"), old);
         Touch(QStringLiteral("templateX.bmp"), old);
-        QCOMPARE(TemplateLibrary::Add(*d, 0, Picture(200)), 1);
+        QCOMPARE(TemplateLibrary::Add(*d, 0, Picture(200)), 2);
         QCOMPARE(d->templateTotal[0], 3);
-        QVERIFY(QFileInfo::exists(TemplateFiles::FolderPath(0, 0) + "template12.bmp"));
+        QVERIFY(!QFileInfo::exists(TemplateFiles::FolderPath(0, 0) + "template12.bmp"));
+        QVERIFY(QFileInfo::exists(TemplateFiles::FolderPath(0, 0) + "template-1.bmp"));
+        QVERIFY(QFileInfo::exists(TemplateFiles::FolderPath(0, 0) + "templateX.bmp"));
         cv::Mat back(H, W, CV_8UC1);
-        QVERIFY(TemplateFiles::ReadTemplate(TemplateFiles::TemplatePath(0, 0, 1), back));
+        QVERIFY(TemplateFiles::ReadTemplate(TemplateFiles::TemplatePath(0, 0, 2), back));
         QCOMPARE(int(back.at<uchar>(3, 3)), 200);
+        QVERIFY(TemplateFiles::ReadTemplate(TemplateFiles::TemplatePath(0, 0, 1), back));
+        QCOMPARE(int(back.at<uchar>(3, 3)), 10);
     }
 
     void fullLibraryWithOnlyTemplate0OnDiskTakesTheLastSlot()
