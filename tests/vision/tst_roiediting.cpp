@@ -1,8 +1,9 @@
 // ROI editing on a camera view: gestures of rectangles, circles, clicked and traced polygons turned into
 // shapes of the working record in image coordinates, kept inside the image at zoom 1 and zoomed or
 // panned; selection, moves, handle drags and nudges; the panel's captions, packed parameters and the
-// function button; the 50-ROI limit; copy, delete and the parameter copy between positions. With
-// MONITOR_SCREENSHOT_DIR set, a rectangle, a ring and a polygon being drawn and selected are saved.
+// function button; the 50-ROI limit; copy, delete and the parameter copy between positions; what the view
+// shows of a rectangle, a ring and a polygon being drawn and selected (saved too with
+// MONITOR_SCREENSHOT_DIR set).
 #include <QtTest>
 
 #include <memory>
@@ -497,40 +498,122 @@ private slots:
         QCOMPARE(got, follows);
     }
 
-    void screenshots()
+    // What the view shows while a shape is drawn and once it is selected: the drawn outline in magenta
+    // over the dragged or clicked area and nowhere else (a circle as a ring, a polygon's first corner
+    // marked in cyan), and a ROI no longer selected outlined in the view's dark blue.
+    void drawnShapesAsShown()
     {
-        if (qEnvironmentVariableIsEmpty("MONITOR_SCREENSHOT_DIR"))
-            QSKIP("MONITOR_SCREENSHOT_DIR is not set");
         EditBench b;
         b.view->resize(1200, 600);
         b.view->shownFrame.setTo(cv::Scalar(90));
-        QTest::qWait(50);
+        QCoreApplication::processEvents();
+        const QRect rectangle(QPoint(100, 100), QPoint(400, 300));
         b.globals.context.drawMode = CameraViewContext::DrawRectangle;
-        b.Press(QPoint(100, 100));
+        b.Press(rectangle.topLeft());
         b.Move(QPoint(200, 200));
-        b.Move(QPoint(400, 300));
+        b.Move(rectangle.bottomRight());
+        QVERIFY2(Near(Ink(b, Qt::magenta), rectangle), qPrintable(Text(Ink(b, Qt::magenta))));
+        QVERIFY(Outlined(b, Qt::magenta, rectangle));
         SaveScreenshot(b.view.get(), QStringLiteral("roi-rectangle-drawing"));
-        b.Release(QPoint(400, 300));
+        b.Release(rectangle.bottomRight());
+        QCOMPARE(b.Rois().size(), 1);
+        QVERIFY2(Near(Ink(b, Qt::magenta), rectangle), qPrintable(Text(Ink(b, Qt::magenta))));
+        QVERIFY(Outlined(b, Qt::magenta, rectangle));
         SaveScreenshot(b.view.get(), QStringLiteral("roi-rectangle-selected"));
         b.view->ClearSelection();
         b.view->PlaceMovePanel();
+
+        const QRect ringArea(QPoint(600, 60), QPoint(840, 300));
         b.globals.context.drawMode = CameraViewContext::DrawCircle;
-        b.Press(QPoint(600, 60));
+        b.Press(ringArea.topLeft());
         b.Move(QPoint(700, 160));
-        b.Move(QPoint(840, 300));
+        b.Move(ringArea.bottomRight());
+        // The rectangle, no longer selected, in dark blue; the ring being drawn in magenta.
+        QVERIFY(Outlined(b, Qt::darkBlue, rectangle));
+        const QRect ring = Ink(b, Qt::magenta);
+        QVERIFY2(Near(ring, ringArea) && !ring.intersects(rectangle), qPrintable(Text(ring)));
+        // A ring, not a disc.
+        QVERIFY(QColor(b.view->grab().toImage().pixel(ring.center())) != QColor(Qt::magenta));
         SaveScreenshot(b.view.get(), QStringLiteral("roi-ring-drawing"));
-        b.Release(QPoint(840, 300));
+        b.Release(ringArea.bottomRight());
+        QCOMPARE(b.Rois().size(), 2);
+        QVERIFY2(Near(Ink(b, Qt::magenta), ring), qPrintable(Text(Ink(b, Qt::magenta))));
+
         SaveScreenshot(b.view.get(), QStringLiteral("roi-ring-selected"));
         b.view->ClearSelection();
         b.view->PlaceMovePanel();
+
+        const QList<QPoint> corners{QPoint(900, 100), QPoint(1150, 150), QPoint(1100, 400), QPoint(950, 350)};
         b.globals.context.drawMode = CameraViewContext::DrawPolygon;
-        for (QPoint w : {QPoint(900, 100), QPoint(1150, 150), QPoint(1100, 400), QPoint(950, 350)}) {
+        for (QPoint w : corners) {
             b.Press(w);
             b.Release(w);
         }
+        // The open polygon: its sides so far in magenta, the first corner ringed in cyan.
+        const QRect clicked = QPolygon(corners.toVector()).boundingRect();
+        QVERIFY2(Near(Ink(b, Qt::magenta), clicked), qPrintable(Text(Ink(b, Qt::magenta))));
+        QVERIFY2(Near(Ink(b, Qt::cyan), QRect(corners[0] - QPoint(5, 5), QSize(11, 11))), qPrintable(Text(Ink(b, Qt::cyan))));
         SaveScreenshot(b.view.get(), QStringLiteral("roi-polygon-drawing"));
         b.view->SavePolygon();
+        QCOMPARE(b.Rois().size(), 3);
+        QVERIFY2(Near(Ink(b, Qt::magenta), clicked), qPrintable(Text(Ink(b, Qt::magenta))));
+        QVERIFY(Ink(b, Qt::cyan).isEmpty());
         SaveScreenshot(b.view.get(), QStringLiteral("roi-polygon-selected"));
+    }
+
+private:
+    // The bounding box of the view's pixels of exactly `colour`, as drawn now.
+    static QRect Ink(EditBench &b, Qt::GlobalColor colour)
+    {
+        const QImage image = b.view->grab().toImage();
+        const QRgb wanted = QColor(colour).rgb();
+        QRect box;
+        for (int y = 0; y < image.height(); ++y) {
+            const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                if ((line[x] | 0xFF000000u) == wanted)
+                    box |= QRect(x, y, 1, 1);
+            }
+        }
+        return box;
+    }
+    // Every point sampled along the sides of `r` has a pixel of `colour` within one image pixel and the
+    // pen's width (8 widget pixels at this size).
+    static bool Outlined(EditBench &b, Qt::GlobalColor colour, const QRect &r)
+    {
+        const QImage image = b.view->grab().toImage();
+        const QRgb wanted = QColor(colour).rgb();
+        auto near = [&](int x, int y) {
+            for (int dy = -8; dy <= 8; ++dy) {
+                for (int dx = -8; dx <= 8; ++dx) {
+                    if (image.valid(x + dx, y + dy) && (image.pixel(x + dx, y + dy) | 0xFF000000u) == wanted)
+                        return true;
+                }
+            }
+            qWarning("no outline at (%d, %d)", x, y);
+            return false;
+        };
+        for (int x = r.left(); x <= r.right(); x += 8) {
+            if (!near(x, r.top()) || !near(x, r.bottom()))
+                return false;
+        }
+        for (int y = r.top(); y <= r.bottom(); y += 8) {
+            if (!near(r.left(), y) || !near(r.right(), y))
+                return false;
+        }
+        return true;
+    }
+    // Within two image pixels (12 widget pixels at this size) on every side.
+    static bool Near(const QRect &got, const QRect &want)
+    {
+        constexpr int Tolerance = 12;
+        return !got.isEmpty() && qAbs(got.left() - want.left()) <= Tolerance &&
+               qAbs(got.top() - want.top()) <= Tolerance && qAbs(got.right() - want.right()) <= Tolerance &&
+               qAbs(got.bottom() - want.bottom()) <= Tolerance;
+    }
+    static QString Text(const QRect &r)
+    {
+        return QStringLiteral("(%1, %2) - (%3, %4)").arg(r.left()).arg(r.top()).arg(r.right()).arg(r.bottom());
     }
 };
 
