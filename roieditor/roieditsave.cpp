@@ -83,7 +83,8 @@ RoiEditSave::Outcome RoiEditSave::Save(CammerData &data, const SysParam &param, 
         RoiRecordEdits::LoadEditMasks(data);
     }
     if (!data.liveRecord.SaveToDB(query)) {
-        // The copies of a query share its result, so the error of the failed statement is seen here.
+        // The store runs its statements on queries of its own: an error left on this one names the cause,
+        // else the operator is told the write failed.
         const bool open = query.driver() && query.driver()->isOpen();
         const QString sqlError = query.lastError().text().trimmed();
         outcome.reason = !open ? QCoreApplication::translate("DrawROIWidget", "参数数据库PARAM.db未打开")
