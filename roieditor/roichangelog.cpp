@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 
 #include "core/system/globals.h"
+#include "core/text/textjoin.h"
 #include "vision/cammerdata.h"
 #include "vision/cammersingleton.h"
 #include "vision/funccodes.h"
@@ -15,10 +16,21 @@ QString N(int v)
     return QString::number(v);
 }
 
+// Text row `row` with the values put in, kept apart from its words as the language needs.
+QString Fill(int row, const QStringList &values)
+{
+    return TextJoin::Fill(TextRow(row), values, LanguageIndex);
+}
+
+QString Join(const QStringList &pieces)
+{
+    return TextJoin::Join(pieces, LanguageIndex);
+}
+
 // ", changing X from old to new", or nothing when the value stayed.
 QString Piece(int row, int before, int after)
 {
-    return before == after ? QString() : TextRow(row).arg(N(before), N(after));
+    return before == after ? QString() : Fill(row, {N(before), N(after)});
 }
 
 QString Translated(const char *text)
@@ -39,7 +51,7 @@ QString RoiChangeLog::PositionName(int position, int ioMode)
 
 QString RoiChangeLog::Head(int camera, int position, int ioMode)
 {
-    return TextRow(73).arg(N(camera + 1), PositionName(position, ioMode));
+    return Fill(73, {N(camera + 1), PositionName(position, ioMode)});
 }
 
 QString RoiChangeLog::FunctionName(int code)
@@ -58,13 +70,13 @@ QString RoiChangeLog::FunctionName(int code)
 QString RoiChangeLog::FunctionDescription(int code, int a, int b, int c)
 {
     switch (code) {
-    case FuncCode::Defect: return TextRow(78).arg(N(b), N(a), N(c));
-    case FuncCode::Spot: return TextRow(77).arg(N(LowByte(a)), N(HighByte(a)), N(b), N(c));
+    case FuncCode::Defect: return Fill(78, {N(b), N(a), N(c)});
+    case FuncCode::Spot: return Fill(77, {N(LowByte(a)), N(HighByte(a)), N(b), N(c)});
     case FuncCode::IgnoreArea: return TextRow(17);
-    case FuncCode::Positioning: return TextRow(79).arg(N(a), N(b), N(c));
+    case FuncCode::Positioning: return Fill(79, {N(a), N(b), N(c)});
     case FuncCode::Temperature:
-        return TextRow(618).arg(N(LowHalfSigned(b)), N(LowHalfSigned(c)), N(LowHalfSigned(a)), N(HighHalfSigned(b)),
-                                N(HighHalfSigned(c)), N(HighHalfSigned(a)));
+        return Fill(618, {N(LowHalfSigned(b)), N(LowHalfSigned(c)), N(LowHalfSigned(a)), N(HighHalfSigned(b)),
+                          N(HighHalfSigned(c)), N(HighHalfSigned(a))});
     case FuncCode::AngleCorrection: return Translated("角度矫正");
     default: return QString();
     }
@@ -108,11 +120,7 @@ QString RoiChangeLog::ParameterPart(int code, int oa, int ob, int oc, int a, int
     for (const QString &piece : q)
         differs = differs || !piece.isEmpty();
     // One pass over the placeholders, so no piece is read as a placeholder itself.
-    if (q.size() == 3)
-        return TextRow(row).arg(q[0], q[1], q[2]);
-    if (q.size() == 4)
-        return TextRow(row).arg(q[0], q[1], q[2], q[3]);
-    return TextRow(row).arg(q[0], q[1], q[2], q[3], q[4], q[5]);
+    return Fill(row, q);
 }
 
 RoiChangeLog::Result RoiChangeLog::Compare(const CammerSingleton &live, const CammerSingleton &work, int camera,
@@ -144,21 +152,21 @@ RoiChangeLog::Result RoiChangeLog::Compare(const CammerSingleton &live, const Ca
                     continue;
                 const QString function = oldCode == code
                                              ? TextRow(84)
-                                             : TextRow(82) + FunctionName(oldCode) + TextRow(83);
-                result.lines << head + TextRow(99).arg(ShapeName(after), N(k + 1), function, part,
-                                                       moved ? TextRow(98) : QString());
+                                             : Join({TextRow(82), FunctionName(oldCode), TextRow(83)});
+                result.lines << Join({head, Fill(99, {ShapeName(after), N(k + 1), function, part,
+                                                      moved ? TextRow(98) : QString()})});
             } else if (k < liveCount) {
                 const int code = live.funcCode[s];
                 if (movesGeometry(code))
                     result.geometry = true;
-                result.lines << head + TextRow(81).arg(ShapeName(before), N(k + 1), FunctionName(code));
+                result.lines << Join({head, Fill(81, {ShapeName(before), N(k + 1), FunctionName(code)})});
             } else {
                 const int code = work.funcCode[s];
                 if (movesGeometry(code))
                     result.geometry = true;
-                result.lines << head + TextRow(80).arg(ShapeName(after), N(k + 1),
-                                                       FunctionDescription(code, work.minWH[s], work.sensitivity[s],
-                                                                           work.area[s]));
+                result.lines << Join({head, Fill(80, {ShapeName(after), N(k + 1),
+                                                      FunctionDescription(code, work.minWH[s], work.sensitivity[s],
+                                                                          work.area[s])})});
             }
         }
     }

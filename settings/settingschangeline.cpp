@@ -6,6 +6,7 @@
 
 #include "core/params/sysparam.h"
 #include "core/system/globals.h"
+#include "core/text/textjoin.h"
 
 namespace {
 
@@ -111,15 +112,20 @@ QString Label(const Item &item)
 
 QString Piece(const Item &item, const QString &label, int before, int after)
 {
+    const auto switched = [&](int stateRow) {
+        return TextJoin::Join(TextJoin::Fill(TextRow(item.templateRow), {label}, LanguageIndex), TextRow(stateRow),
+                              LanguageIndex);
+    };
     switch (item.kind) {
     case Number:
-        return TextRow(item.templateRow).arg(label, QString::number(before), QString::number(after));
+        return TextJoin::Fill(TextRow(item.templateRow), {label, QString::number(before), QString::number(after)},
+                              LanguageIndex);
     case Switch:
-        return TextRow(item.templateRow).arg(label) + TextRow(after != 0 ? 250 : 251);
+        return switched(after != 0 ? 250 : 251);
     case SwitchInverted:
-        return TextRow(item.templateRow).arg(label) + TextRow(after == 0 ? 250 : 251);
+        return switched(after == 0 ? 250 : 251);
     case SwitchClamp:
-        return TextRow(item.templateRow).arg(label) + TextRow(after != 0 ? 252 : 253);
+        return switched(after != 0 ? 252 : 253);
     }
     return QString();
 }
@@ -129,7 +135,7 @@ void Append(QString &line, const SysParam &before, const SysParam &after, const 
 {
     const int slot = item.slot + offset;
     if (before.slot[slot] != after.slot[slot])
-        line += Piece(item, label, before.slot[slot], after.slot[slot]);
+        line = TextJoin::Join(line, Piece(item, label, before.slot[slot], after.slot[slot]), LanguageIndex);
 }
 
 }  // namespace
@@ -146,6 +152,6 @@ QString SettingsChangeLine::Build(const SysParam &before, const SysParam &after)
     for (const Item &item : Trailing)
         Append(line, before, after, item, 0, Label(item));
     if (std::strncmp(before.password(), after.password(), SysParam::PasswordBytes) != 0)
-        line += TextRow(249);
+        line = TextJoin::Join(line, TextRow(249), LanguageIndex);
     return line;
 }

@@ -321,7 +321,8 @@ void CammerWidget::PaintRois(QPainter &painter, const CammerSingleton &record, i
         const QPoint anchor(static_cast<int>(topLeft.x() * scaleX), static_cast<int>(topLeft.y() * scaleY));
         const QString limit =
             OverlayLayout::LimitText(code, record.minWH[slot], record.sensitivity[slot], record.area[slot], param);
-        const QString label = OverlayLayout::LabelText(i + 1, rois.size(), limit, roiValue[slot]);
+        const QString label =
+            OverlayLayout::LabelText(i + 1, rois.size(), limit, OverlayLayout::ValueText(code, roiValue[slot]));
         QRect box;
         if (!templateSource || !anySelected)
             box = OverlayLayout::LabelRect(anchor);

@@ -7,6 +7,7 @@
 
 #include "core/params/sysparam.h"
 #include "core/system/globals.h"
+#include "core/text/textjoin.h"
 #include "results/pendingpictures.h"
 #include "vision/cameraviewcontext.h"
 #include "vision/cammerdata.h"
@@ -39,9 +40,15 @@ QFont NgPicture::Font(int imageWidth)
 
 QString NgPicture::Label(int number, int roiCount, int imageWidth, int boundsLeft, const QString &limit, int value)
 {
+    return Label(number, roiCount, imageWidth, boundsLeft, limit, QString::number(value));
+}
+
+QString NgPicture::Label(int number, int roiCount, int imageWidth, int boundsLeft, const QString &limit,
+                         const QString &value)
+{
     if (roiCount > OverlayLayout::LongLabelRois || imageWidth - boundsLeft < ShortLabelMargin)
-        return QStringLiteral("%1:%2").arg(number).arg(value);
-    return QStringLiteral("%1:%2/%3").arg(QString::number(number), limit, QString::number(value));
+        return QStringLiteral("%1:%2").arg(QString::number(number), value);
+    return QStringLiteral("%1:%2/%3").arg(QString::number(number), limit, value);
 }
 
 QString NgPicture::RoiLabel(const CammerData &data, int position, int roi)
@@ -54,7 +61,7 @@ QString NgPicture::RoiLabel(const CammerData &data, int position, int roi)
     const QString limit = OverlayLayout::LimitText(record.funcCode[slot], record.minWH[slot], record.sensitivity[slot],
                                                    record.area[slot], *SysParamLive);
     return Label(roi + 1, record.roiCount[position], data.imageWidth, shape->normalized().left(), limit,
-                 data.roiValue[slot]);
+                 OverlayLayout::ValueText(record.funcCode[slot], data.roiValue[slot]));
 }
 
 QImage NgPicture::Compose(CammerData &data, int position, int kind, bool safetyDoorRun)
@@ -134,10 +141,10 @@ NgPicture::Stamp NgPicture::StampFor(int state)
     const QString prefix = TextRow(120);
     QString text;
     switch (state) {
-    case 4: text = prefix + TextRow(47); break;
-    case 5: text = prefix + TextRow(48); break;
-    case 6: text = prefix + TextRow(338); break;
-    case 7: text = prefix + TextRow(61); break;
+    case 4: text = TextJoin::Join(prefix, TextRow(47), LanguageIndex); break;
+    case 5: text = TextJoin::Join(prefix, TextRow(48), LanguageIndex); break;
+    case 6: text = TextJoin::Join(prefix, TextRow(338), LanguageIndex); break;
+    case 7: text = TextJoin::Join(prefix, TextRow(61), LanguageIndex); break;
     case 8: text = TextRow(143); break;
     default: break;
     }

@@ -30,6 +30,8 @@ public:
     // "n:limit/value", or "n:value" on a position with more than 10 ROIs or for a ROI whose bounding
     // rectangle starts less than ShortLabelMargin pixels from the right edge.
     static QString Label(int number, int roiCount, int imageWidth, int boundsLeft, const QString &limit, int value);
+    static QString Label(int number, int roiCount, int imageWidth, int boundsLeft, const QString &limit,
+                         const QString &value);
     // The label of ROI `roi` of `position` in the live record, with its limit and last measured value.
     static QString RoiLabel(const CammerData &data, int position, int roi);
 

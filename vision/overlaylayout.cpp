@@ -46,9 +46,21 @@ QString OverlayLayout::LimitText(int code, int a, int b, int c, const SysParam &
 
 QString OverlayLayout::LabelText(int number, int roiCount, const QString &limit, int value)
 {
+    return LabelText(number, roiCount, limit, QString::number(value));
+}
+
+QString OverlayLayout::LabelText(int number, int roiCount, const QString &limit, const QString &value)
+{
     if (roiCount <= LongLabelRois)
-        return QStringLiteral("%1: %2 / %3 ").arg(number).arg(limit).arg(value);
-    return QStringLiteral("%1: %2").arg(number).arg(value);
+        return QStringLiteral("%1: %2 / %3 ").arg(QString::number(number), limit, value);
+    return QStringLiteral("%1: %2").arg(QString::number(number), value);
+}
+
+QString OverlayLayout::ValueText(int code, int value)
+{
+    if (code == FuncCode::Temperature)
+        return QString::number(value) + QStringLiteral("°C");
+    return QString::number(value);
 }
 
 QRect OverlayLayout::LabelRect(QPoint anchor)

@@ -32,6 +32,9 @@ public:
     static QString LimitText(int code, int a, int b, int c, const SysParam &param);
     // "n: limit / value " while the position has at most 10 ROIs, else "n: value".
     static QString LabelText(int number, int roiCount, const QString &limit, int value);
+    static QString LabelText(int number, int roiCount, const QString &limit, const QString &value);
+    // A measured value as a label shows it: a temperature with its unit, anything else as the number.
+    static QString ValueText(int code, int value);
     // The label box beside a shape's anchor (widget pixels): 10 to the right, 26 above when there is room.
     static QRect LabelRect(QPoint anchor);
     // The label box of the selected ROI on the template: top centre.

@@ -7,6 +7,7 @@
 #include "core/cycle/cyclehost.h"
 #include "core/cycle/timerinterval.h"
 #include "core/params/sysparam.h"
+#include "core/text/textjoin.h"
 #include "devices/io/controlport.h"
 #include "results/pendingpictures.h"
 #include "vision/cammerdata.h"
@@ -178,7 +179,7 @@ void CycleVerdict::StopMachine(int f)
             line += TextRow(TextCameraPiece).arg(c + 1);
     }
     line.chop(1);
-    host_.InsertRecord(line + TextRow(TextAlarm));
+    host_.InsertRecord(TextJoin::Join(line, TextRow(TextAlarm), LanguageIndex));
 }
 
 void CycleVerdict::LeaveNgView(int f)

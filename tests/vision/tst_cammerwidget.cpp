@@ -287,6 +287,10 @@ private slots:
     {
         QCOMPARE(OverlayLayout::LabelText(3, 10, "80--500", 359), QStringLiteral("3: 80--500 / 359 "));
         QCOMPARE(OverlayLayout::LabelText(3, 11, "80--500", 359), QStringLiteral("3: 359"));
+        // A temperature is shown with its unit, other values as plain numbers.
+        QCOMPARE(OverlayLayout::LabelText(2, 3, "20--80", OverlayLayout::ValueText(FuncCode::Temperature, 35)),
+                 QStringLiteral("2: 20--80 / 35°C "));
+        QCOMPARE(OverlayLayout::ValueText(FuncCode::Defect, 359), QStringLiteral("359"));
         QCOMPARE(OverlayLayout::LabelRect(QPoint(100, 27)), QRect(110, 1, 400, 25));
         QCOMPARE(OverlayLayout::LabelRect(QPoint(100, 26)), QRect(110, 26, 400, 25));
         QCOMPARE(OverlayLayout::SelectedLabelRect(1000), QRect(400, 5, 400, 25));

@@ -211,7 +211,7 @@ private slots:
         QTest::addColumn<bool>("details");
         QTest::addColumn<QString>("label");
         QTest::newRow("temperature, packed signed limits") << int(FuncCode::Temperature) << 50 << false
-                                                           << "1:-20--120/35";
+                                                           << QStringLiteral("1:-20--120/35°C");
         QTest::newRow("defect without details: system alarm area") << int(FuncCode::Defect) << 50 << false
                                                                    << "1:777/35";
         QTest::newRow("defect with details: its own area") << int(FuncCode::Defect) << 50 << true << "1:120/35";
@@ -281,7 +281,7 @@ private slots:
         QTest::addColumn<int>("state");
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("next");
-        const QString method = QStringLiteral("Alarm clear method:");
+        const QString method = QStringLiteral("Alarm clear method: ");
         QTest::newRow("4: not detected") << 1920 << 4 << method + "Don't Detect" << 9;
         QTest::newRow("5: added as template") << 640 << 5 << method + "Add As Temp" << 9;
         QTest::newRow("6: re-detect on the cavity") << 1920 << 6 << method + "Re-detect switch to mold detection"
