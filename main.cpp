@@ -25,6 +25,7 @@
 #include "platform/gpiolibrary.h"
 #include "results/temperaturechartdata.h"
 #include "vision/parallelevaluation.h"
+#include "widgets/kitstyle.h"
 
 int main(int argc, char *argv[])
 {
@@ -34,6 +35,8 @@ int main(int argc, char *argv[])
     QLoggingCategory::defaultCategory()->setEnabled(QtInfoMsg, true);
     // Every press passes the application first: touch log, inactivity timers, waking the screen.
     MApplication app(argc, argv);
+    // Every text drawn through the style shows whole, in every language.
+    KitStyle::Install();
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
     qRegisterMetaType<QList<int>>("QList<int>");
 

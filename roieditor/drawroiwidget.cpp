@@ -25,6 +25,7 @@
 #include "vision/cammerwidget.h"
 #include "vision/templatefiles.h"
 #include "widgets/combobox.h"
+#include "widgets/kitstyle.h"
 #include "widgets/stylehelpers.h"
 #include "widgets/tipbox.h"
 #include "widgets/warnbox.h"
@@ -65,6 +66,9 @@ const char *const ButtonPictures[][2] = {
     {"pCButtonAutoChange", ":/RealTime2Temp.png"},   {"pCButtonHelp", ":/Help.png"},
 };
 
+// Where a button's picture ends: its top padding and the picture's height.
+constexpr int PictureBottom = 20 + 40;
+
 // Picture on top, text at the bottom; no negative bottom padding, with which Qt draws the text below
 // the button's edge where it cannot be seen.
 QString ButtonRules(const QString &name, const QString &picture)
@@ -98,6 +102,8 @@ QPushButton *DrawROIWidget::MakeButton(const char *name, const QString &text, vo
     auto *button = new QPushButton(text, this);
     button->setObjectName(QLatin1String(name));
     button->setMinimumHeight(100);
+    // The picture stands at the top of the contents (20 pixels down, 40 high); the caption goes below it.
+    KitStyle::KeepCaptionClear(button, Qt::TopEdge, PictureBottom);
     connect(button, &QPushButton::clicked, this, slot);
     return button;
 }
@@ -558,20 +564,23 @@ void DrawROIWidget::SlotChangePage()
 
 void DrawROIWidget::FitControls(const QStringList &shown)
 {
-    const int controlHeight = EditorColumnPages::ControlHeight(height(), shown.size());
+    int combos = 0;
+    for (const QString &name : shown)
+        combos += qobject_cast<ComboBox *>(findChild<QWidget *>(name)) ? 1 : 0;
+    const EditorColumnPages::Heights heights =
+        EditorColumnPages::ControlHeights(height(), shown.size() - combos, combos);
     for (const QString &name : shown) {
         if (QWidget *control = findChild<QWidget *>(name))
-            control->setMinimumHeight(controlHeight);
+            control->setMinimumHeight(qobject_cast<ComboBox *>(control) ? heights.combo : heights.button);
     }
 }
 
 void DrawROIWidget::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    // The combos keep their font: an entry too wide for the narrow column ("实时画面", "全部相机") is
+    // drawn on two lines or smaller by the style.
     FitControls(EditorColumnPages::Shown(ImageSource, areaPage, Host()->ViewMode(), CameraCount));
-    // The column is narrow: a longer entry ("实时画面", "全部相机") would be cut at the combo font's size.
-    for (ComboBox *combo : {pComboChangeSource, pComboChangeCamera, pComboChangeDetect})
-        FitComboBoxFont(combo, QFont(QStringLiteral("SimHei"), 16));
 }
 
 bool DrawROIWidget::StartTool(int drawMode)

@@ -62,6 +62,22 @@ int EditorColumnPages::ControlHeight(int columnHeight, int shownCount)
     return qBound(0, share, FullHeight);
 }
 
+EditorColumnPages::Heights EditorColumnPages::ControlHeights(int columnHeight, int buttons, int combos)
+{
+    constexpr int FullHeight = 100;
+    const int even = ControlHeight(columnHeight, buttons + combos);
+    if (even >= FullHeight || combos <= 0 || buttons <= 0)
+        return {even, even};
+    const int room = columnHeight - 1 - (buttons + combos - 1);
+    const int combo = (room - buttons * FullHeight) / combos;
+    if (combo >= ComboFloor)
+        return {FullHeight, qMin(combo, FullHeight)};
+    const int button = (room - combos * ComboFloor) / buttons;
+    if (button < ComboFloor)
+        return {even, even};
+    return {qMin(button, FullHeight), ComboFloor};
+}
+
 int EditorColumnPages::EnterPosition(int cyclePosition, int viewMode, const SysParam &param, int detectCount)
 {
     int position = cyclePosition;

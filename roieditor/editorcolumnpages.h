@@ -18,6 +18,17 @@ public:
     // Height of each of `shownCount` controls in a column `columnHeight` high: their full height (100)
     // when it fits, else an even share, so that no control covers the text of the one above it.
     static int ControlHeight(int columnHeight, int shownCount);
+    // Heights of `buttons` buttons and `combos` combos sharing a column `columnHeight` high. All keep
+    // their full height (100) when it fits; else the combos give up height first, down to what two
+    // lines of their entries need, so that the buttons keep room for their picture and caption; only
+    // when that is not enough do all share evenly.
+    struct Heights
+    {
+        int button;
+        int combo;
+    };
+    static constexpr int ComboFloor = 50;
+    static Heights ControlHeights(int columnHeight, int buttons, int combos);
     // The position the editor opens on: the cycle's position, kept in the NG review, else moved by the
     // IO mode, the side and the shared-parameter and product switches of `param`.
     static int EnterPosition(int cyclePosition, int viewMode, const SysParam &param, int detectCount);

@@ -173,12 +173,17 @@ AdvanceParamWidget::AdvanceParamWidget(SystemParamDialog *dialog) : TabParamWidg
         {modifyTime, ":/ModifyTime.png"}, {calibrate, ":/Calibrate.png"}, {factory, ":/Reset.png"},
         {version, ":/Version.png"}};
     QString sheet;
-    for (const auto &icon : icons)
+    for (const auto &icon : icons) {
         sheet += SettingsLayout::IconButtonRule(icon.button->objectName(), QLatin1String(icon.icon), 20, 5);
+        SettingsLayout::KeepCaptionOffIcon(icon.button, 20);
+    }
     const struct { const char *name; const char *icon; } groupIcons[] = {
         {"pCButtonBackup", ":/Backup.png"}, {"pCButtonRestore", ":/Restore.png"}, {"pCButtonDelete", ":/Delete.png"}};
-    for (const auto &icon : groupIcons)
+    for (const auto &icon : groupIcons) {
         sheet += SettingsLayout::IconButtonRule(QLatin1String(icon.name), QLatin1String(icon.icon), 20, 5);
+        if (QWidget *button = findChild<QWidget *>(QLatin1String(icon.name)))
+            SettingsLayout::KeepCaptionOffIcon(button, 20);
+    }
     ApplyBaseStyleSheet(this, sheet);
 }
 

@@ -144,6 +144,9 @@ CameraParamWidget::CameraParamWidget(QWidget *dialog) : TabParamWidget(dialog), 
     sheet += SettingsLayout::IconButtonRule(autoExposure_->objectName(), QStringLiteral(":/Exposure.png"), 40, 20);
     sheet += SettingsLayout::IconButtonRule(showMode_->objectName(), QStringLiteral(":/Display.png"), 40, 20);
     sheet += SettingsLayout::IconButtonRule(nextCamera_->objectName(), QStringLiteral(":/CameraSwitch.png"), 40, 20);
+    for (QWidget *button : {static_cast<QWidget *>(restore_), static_cast<QWidget *>(autoExposure_),
+                            static_cast<QWidget *>(showMode_), static_cast<QWidget *>(nextCamera_)})
+        SettingsLayout::KeepCaptionOffIcon(button, 40);
     ApplyBaseStyleSheet(this, sheet);
 
     ApplyCameraKind();

@@ -5,6 +5,7 @@
 #include <QLabel>
 
 #include "widgets/combobox.h"
+#include "widgets/kitstyle.h"
 #include "widgets/stylehelpers.h"
 
 QLabel *SettingsLayout::Heading(const QString &text, QWidget *parent)
@@ -35,6 +36,12 @@ QString SettingsLayout::IconButtonRule(const QString &objectName, const QString 
         .arg(objectName, icon)
         .arg(paddingLeft)
         .arg(paddingRight);
+}
+
+void SettingsLayout::KeepCaptionOffIcon(QWidget *button, int paddingLeft)
+{
+    // The icons are 40 pixels wide, drawn at the left of the contents; a few pixels keep the text off it.
+    KitStyle::KeepCaptionClear(button, Qt::LeftEdge, paddingLeft + 40 + 4);
 }
 
 void SettingsLayout::FitComboFont(ComboBox *combo, int pointSize)

@@ -18,6 +18,8 @@ public:
     static ComboBox *Combo(const QStringList &items, QWidget *parent);
     // The icon button rule of a tab's style sheet.
     static QString IconButtonRule(const QString &objectName, const QString &icon, int paddingLeft, int paddingRight);
+    // The caption of a button styled by IconButtonRule with `paddingLeft` keeps to the right of its icon.
+    static void KeepCaptionOffIcon(QWidget *button, int paddingLeft);
     // Font "SimHei" of `pointSize` for the combo and its list, made smaller when the widest item would
     // not fit beside the drop-down arrow, so a closed combo shows its item whole.
     static void FitComboFont(ComboBox *combo, int pointSize);

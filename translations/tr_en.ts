@@ -62,14 +62,14 @@ please turn it on in the advanced parameters</translation>
     <name>DottomDock_Describe_part1</name>
     <message>
         <source>周期%1秒</source>
-        <translation>Cycle %1S</translation>
+        <translation>Cycle %1 s</translation>
     </message>
 </context>
 <context>
     <name>Main_MenuBtnWidget</name>
     <message>
         <source>系统参数</source>
-        <translation>System Param</translation>
+        <translation>System parameters</translation>
     </message>
     <message>
         <source>区域设置</source>
@@ -85,11 +85,11 @@ please turn it on in the advanced parameters</translation>
     </message>
     <message>
         <source>模腔手动抓拍</source>
-        <translation>Mold snapshot</translation>
+        <translation>Cavity snapshot</translation>
     </message>
     <message>
         <source>成品手动抓拍</source>
-        <translation>Pro snapshot</translation>
+        <translation>Product snapshot</translation>
     </message>
 </context>
 <context>
@@ -114,7 +114,7 @@ please turn it on in the advanced parameters</translation>
     </message>
     <message>
         <source>斑点检测</source>
-        <translation>Spot Det</translation>
+        <translation>Spot detection</translation>
     </message>
     <message>
         <source>忽略区域</source>
@@ -126,11 +126,11 @@ please turn it on in the advanced parameters</translation>
     </message>
     <message>
         <source>黑斑面积</source>
-        <translation>black area</translation>
+        <translation>Black area</translation>
     </message>
     <message>
         <source>白斑面积</source>
-        <translation>white area</translation>
+        <translation>White area</translation>
     </message>
     <message>
         <source>相似度</source>
@@ -138,7 +138,7 @@ please turn it on in the advanced parameters</translation>
     </message>
     <message>
         <source>白斑个数</source>
-        <translation>white num</translation>
+        <translation>White spots</translation>
     </message>
     <message>
         <source>温度报警</source>
@@ -157,7 +157,7 @@ please turn it on in the advanced parameters</translation>
     </message>
     <message>
         <source>所有相机</source>
-        <translation>All Camera</translation>
+        <translation>All cameras</translation>
     </message>
     <message>
         <source>此相机未启用！</source>
@@ -165,11 +165,11 @@ please turn it on in the advanced parameters</translation>
     </message>
     <message>
         <source>取样中</source>
-        <translation>resampling</translation>
+        <translation>Resampling</translation>
     </message>
     <message>
         <source>停止中</source>
-        <translation>stopping</translation>
+        <translation>Stopping</translation>
     </message>
     <message>
         <source>温度报警</source>
@@ -177,11 +177,11 @@ please turn it on in the advanced parameters</translation>
     </message>
     <message>
         <source>检测中</source>
-        <translation>detecting</translation>
+        <translation>Detecting</translation>
     </message>
     <message>
         <source>检测完</source>
-        <translation>detected</translation>
+        <translation>Detected</translation>
     </message>
     <message>
         <source>等待中</source>
@@ -247,7 +247,7 @@ please turn it on in the advanced parameters</translation>
     </message>
     <message>
         <source>所有相机</source>
-        <translation>All Camera</translation>
+        <translation>All cameras</translation>
     </message>
 </context>
 <context>
@@ -317,7 +317,7 @@ please turn it on in the advanced parameters</translation>
     </message>
     <message>
         <source>导出数据</source>
-        <translation>Export DT</translation>
+        <translation>Export data</translation>
     </message>
     <message>
         <source>数据加载中</source>
@@ -390,7 +390,7 @@ please turn it on in the advanced parameters</translation>
     </message>
     <message>
         <source>导出数据</source>
-        <translation>Export DT</translation>
+        <translation>Export data</translation>
     </message>
     <message>
         <source>数据加载中</source>
@@ -470,6 +470,13 @@ please turn it on in the advanced parameters</translation>
 温度:%2</source>
         <translation>Date:%1
 Temperature:%2</translation>
+    </message>
+</context>
+<context>
+    <name>CComp_DialogFrame</name>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -616,7 +623,7 @@ Choose again?</translation>
     <name>NumberKeyPad</name>
     <message>
         <source>退格</source>
-        <translation>BS</translation>
+        <translation>Back</translation>
     </message>
     <message>
         <source>确定</source>
@@ -643,7 +650,7 @@ Choose again?</translation>
     </message>
     <message>
         <source>完成设定</source>
-        <translation>End Set</translation>
+        <translation>Finish setting</translation>
     </message>
     <message>
         <source>模板</source>
@@ -671,7 +678,7 @@ Choose again?</translation>
     </message>
     <message>
         <source>全部相机</source>
-        <translation>All Camera</translation>
+        <translation>All cameras</translation>
     </message>
     <message>
         <source>检测</source>
@@ -707,11 +714,11 @@ Choose again?</translation>
     </message>
     <message>
         <source>增减区域</source>
-        <translation>Change Area</translation>
+        <translation>Edit areas</translation>
     </message>
     <message>
         <source>不检测此模</source>
-        <translation>Don't Detect</translation>
+        <translation>Skip this mould</translation>
     </message>
     <message>
         <source>画矩形</source>
@@ -723,7 +730,7 @@ Choose again?</translation>
     </message>
     <message>
         <source>添加为模板</source>
-        <translation>Add As Temp</translation>
+        <translation>Add as template</translation>
     </message>
     <message>
         <source>画圆形</source>
@@ -739,31 +746,31 @@ Choose again?</translation>
     </message>
     <message>
         <source>删除当前模板</source>
-        <translation>Delete Temp</translation>
+        <translation>Delete template</translation>
     </message>
     <message>
         <source>画手势区域</source>
-        <translation>Draw Gesture</translation>
+        <translation>Draw freehand</translation>
     </message>
     <message>
         <source>复制当前区域</source>
-        <translation>Copy Current</translation>
+        <translation>Copy area</translation>
     </message>
     <message>
         <source>删除选中区域</source>
-        <translation>Del This ROI</translation>
+        <translation>Delete selected</translation>
     </message>
     <message>
         <source>重新检测</source>
-        <translation>Re-detected</translation>
+        <translation>Check again</translation>
     </message>
     <message>
         <source>删除全部区域</source>
-        <translation>Del All ROI</translation>
+        <translation>Delete all areas</translation>
     </message>
     <message>
         <source>实时↔模板</source>
-        <translation>Live↔Temp</translation>
+        <translation>Live↔Template</translation>
     </message>
     <message>
         <source>此相机未启用</source>
@@ -826,7 +833,7 @@ Choose again?</translation>
     </message>
     <message>
         <source>全部相机</source>
-        <translation>All Camera</translation>
+        <translation>All cameras</translation>
     </message>
     <message>
         <source>左成品</source>
@@ -869,23 +876,23 @@ Choose again?</translation>
     </message>
     <message>
         <source>系统参数</source>
-        <translation>System Param</translation>
+        <translation>System parameters</translation>
     </message>
     <message>
         <source>相机参数</source>
-        <translation>Camera Param</translation>
+        <translation>Camera parameters</translation>
     </message>
     <message>
         <source>输入输出</source>
-        <translation>Input output</translation>
+        <translation>Inputs and outputs</translation>
     </message>
     <message>
         <source>高级参数</source>
-        <translation>Advanced Param</translation>
+        <translation>Advanced parameters</translation>
     </message>
     <message>
         <source>操作记录</source>
-        <translation>Op-Record</translation>
+        <translation>Operator log</translation>
     </message>
     <message>
         <source>所有相机均未启用，请重新确认要启用的相机</source>
@@ -904,31 +911,31 @@ Choose again?</translation>
     </message>
     <message>
         <source>成品延時</source>
-        <translation>Proc DLY</translation>
+        <translation>Product delay</translation>
     </message>
     <message>
         <source>秒</source>
-        <translation>S</translation>
+        <translation>s</translation>
     </message>
     <message>
         <source>模腔延时</source>
-        <translation>Mold DLY</translation>
+        <translation>Cavity delay</translation>
     </message>
     <message>
         <source>一次延时</source>
-        <translation>1st DLY</translation>
+        <translation>1st delay</translation>
     </message>
     <message>
         <source>二次延时</source>
-        <translation>2nd DLY</translation>
+        <translation>2nd delay</translation>
     </message>
     <message>
         <source>NG时自动重检次数</source>
-        <translation>NG Redetect Times</translation>
+        <translation>Re-checks after NG</translation>
     </message>
     <message>
         <source>模腔重检</source>
-        <translation>Re-Mold</translation>
+        <translation>Cavity re-check</translation>
     </message>
     <message>
         <source>功能设置</source>
@@ -936,7 +943,7 @@ Choose again?</translation>
     </message>
     <message>
         <source>过滤尺寸</source>
-        <translation>filter Size</translation>
+        <translation>Filter size</translation>
     </message>
     <message>
         <source>报警面积</source>
@@ -948,7 +955,7 @@ Choose again?</translation>
     </message>
     <message>
         <source>启用成品检测</source>
-        <translation>Enable detection prod</translation>
+        <translation>Enable product detection</translation>
     </message>
     <message>
         <source>半自动</source>
@@ -956,15 +963,15 @@ Choose again?</translation>
     </message>
     <message>
         <source>运动矫正</source>
-        <translation>Motion correcte</translation>
+        <translation>Motion correction</translation>
     </message>
     <message>
         <source>模腔参数同步成品参数</source>
-        <translation>Two same parameters</translation>
+        <translation>Cavity follows product</translation>
     </message>
     <message>
         <source>启用密码保护</source>
-        <translation>Enable Password</translation>
+        <translation>Enable password</translation>
     </message>
     <message>
         <source>模板自动更新</source>
@@ -976,7 +983,7 @@ Choose again?</translation>
     </message>
     <message>
         <source>计数清零</source>
-        <translation>Reset Count</translation>
+        <translation>Reset counts</translation>
     </message>
     <message>
         <source>清零</source>
@@ -992,7 +999,7 @@ Choose again?</translation>
     </message>
     <message>
         <source>关闭电源</source>
-        <translation>Shut Down</translation>
+        <translation>Shut down</translation>
     </message>
     <message>
         <source>确定要清零计数吗？</source>
@@ -1027,7 +1034,7 @@ Choose again?</translation>
     </message>
     <message>
         <source>反射温度</source>
-        <translation>Reflection</translation>
+        <translation>Reflected temperature</translation>
     </message>
     <message>
         <source>增益调节</source>
@@ -1043,7 +1050,7 @@ Choose again?</translation>
     </message>
     <message>
         <source>温度范围</source>
-        <translation>temperature range</translation>
+        <translation>Temperature range</translation>
     </message>
     <message>
         <source>真实度</source>
@@ -1051,7 +1058,7 @@ Choose again?</translation>
     </message>
     <message>
         <source>目标距离</source>
-        <translation>distance</translation>
+        <translation>Distance</translation>
     </message>
     <message>
         <source>排序</source>
@@ -1079,7 +1086,7 @@ Choose again?</translation>
     </message>
     <message>
         <source>一键曝光</source>
-        <translation>AutoExpos</translation>
+        <translation>Auto exposure</translation>
     </message>
 </context>
 <context>
@@ -1129,7 +1136,7 @@ Choose again?</translation>
     <name>AdvanceParamWidget</name>
     <message>
         <source>旧密码</source>
-        <translation>Old</translation>
+        <translation>Old password</translation>
     </message>
     <message>
         <source>原密码错误，请重新输入！</source>
@@ -1197,7 +1204,7 @@ but some raw captures could not be removed!</translation>
     </message>
     <message>
         <source>旧密码</source>
-        <translation>Old</translation>
+        <translation>Old password</translation>
     </message>
     <message>
         <source>报警时长</source>
@@ -1235,7 +1242,7 @@ but some raw captures could not be removed!</translation>
     </message>
     <message>
         <source>版本库</source>
-        <translation>version Library</translation>
+        <translation>Version library</translation>
     </message>
     <message>
         <source>网络异常无法访问</source>
@@ -1268,11 +1275,11 @@ the update is installed at the next start</translation>
     </message>
     <message>
         <source>是</source>
-        <translation>YES</translation>
+        <translation>Yes</translation>
     </message>
     <message>
         <source>否</source>
-        <translation>NO</translation>
+        <translation>No</translation>
     </message>
 </context>
 <context>

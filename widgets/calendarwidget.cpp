@@ -11,6 +11,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/system/globals.h"
+#include "core/text/translation.h"
 #include "widgets/monthdayclamp.h"
 
 namespace {
@@ -39,6 +41,8 @@ CalendarWidget::CalendarWidget(QWidget *parent)
       next_(findChild<QToolButton *>(QStringLiteral("qt_calendar_nextmonth")))
 {
     remembered_ = selectedDate();
+    // Weekday names in the operator's language, whatever the machine's locale.
+    setLocale(LanguageLocale(LanguageIndex));
     setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     setFirstDayOfWeek(Qt::Sunday);
     setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);

@@ -39,6 +39,15 @@ QString CaptionFit::TwoLines(const QString &text)
         }
         return plain.left(best) + QLatin1Char('\n') + plain.mid(best + 1);
     }
+    // A word of a language written with blanks is never broken inside; it only gets smaller.
+    bool characters = false;
+    for (const QChar c : plain) {
+        const QChar::Script script = c.script();
+        characters = characters || script == QChar::Script_Han || script == QChar::Script_Hiragana
+                     || script == QChar::Script_Katakana;
+    }
+    if (!characters)
+        return plain;
     // Characters of their own width each: the first line takes the larger half.
     const int cut = (plain.size() + 1) / 2;
     return plain.left(cut) + QLatin1Char('\n') + plain.mid(cut);

@@ -22,7 +22,8 @@ public:
 
     // The largest size from `pixelSize` down to SmallestPixelSize at which `text` fits `box` in `font`,
     // one line preferred to two at the same size. A text without blanks (Chinese, Japanese) is broken
-    // between two characters, one with blanks at the blank nearest its middle.
+    // between two characters, one with blanks at the blank nearest its middle; a single word of a
+    // language written with blanks ("Template") is not broken, only made smaller.
     static Result Fit(const QString &text, const QFont &font, int pixelSize, const QSize &box);
 
     // True when every line of `text` fits `box` in `font` at `pixelSize`.

@@ -19,7 +19,8 @@ CComp_DialogFrame::CComp_DialogFrame(const QString &title, QWidget *parent) : QD
     title_ = new QLabel(title, titleBar_);
     title_->setObjectName(QStringLiteral("labtitle"));
     title_->setFixedHeight(60);
-    ok_ = new QPushButton(QStringLiteral("确定"), titleBar_);
+    // Through the translation, so the English screens confirm in English.
+    ok_ = new QPushButton(tr("确定"), titleBar_);
     ok_->setObjectName(QStringLiteral("okBtn"));
     ok_->setFixedSize(120, 60);
     connect(ok_, &QPushButton::pressed, this, &CComp_DialogFrame::acceptDialog);

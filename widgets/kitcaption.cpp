@@ -12,11 +12,14 @@
 #include <QStylePainter>
 
 #include "widgets/captionfit.h"
+#include "widgets/kitstyle.h"
 
 namespace {
 int workedOut = 0;
+bool fitting = true;
+}  // namespace
 
-bool FitsAsGiven(const QString &text, const QFont &font, const QRect &box)
+bool KitCaption::FitsAsGiven(const QString &text, const QFont &font, const QRect &box)
 {
     const QFontMetrics metrics(font);
     const QStringList lines = text.split(QLatin1Char('\n'));
@@ -32,6 +35,7 @@ bool FitsAsGiven(const QString &text, const QFont &font, const QRect &box)
     return true;
 }
 
+namespace {
 // What the control's paint would get from its own initStyleOption, for measuring from outside it.
 QStyleOptionButton ButtonOption(const QAbstractButton *button)
 {
@@ -64,8 +68,10 @@ KitCaption::Shown ButtonShown(const QPushButton *button, const QStyleOptionButto
     // A button with an icon shares its box with the icon: left as it is.
     if (!option.icon.isNull())
         return {option.text, button->font(), option.rect, false};
+    // A picture drawn by the button's style sheet keeps its part of the contents to itself.
     return KitCaption::In(option.text, button->font(),
-                          button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button));
+                          KitStyle::CaptionBox(button, button->style()->subElementRect(QStyle::SE_PushButtonContents,
+                                                                                       &option, button)));
 }
 
 KitCaption::Shown CheckBoxShown(const QCheckBox *box, const QStyleOptionButton &option)
@@ -78,7 +84,7 @@ KitCaption::Shown CheckBoxShown(const QCheckBox *box, const QStyleOptionButton &
 KitCaption::Shown KitCaption::In(const QString &text, const QFont &font, const QRect &box)
 {
     Shown shown{text, font, box, false};
-    if (text.isEmpty() || box.isEmpty() || FitsAsGiven(text, font, box))
+    if (!fitting || text.isEmpty() || box.isEmpty() || FitsAsGiven(text, font, box))
         return shown;
     const CaptionFit::Result fitted = CaptionFit::Fit(text, font, QFontInfo(font).pixelSize(), box.size());
     shown.text = fitted.text;
@@ -162,6 +168,16 @@ bool KitCaption::Paint(QLabel *label, Memo &memo)
                                  int(QStyle::visualAlignment(label->layoutDirection(), label->alignment())),
                                  label->palette(), label->isEnabled(), shown.text, label->foregroundRole());
     return true;
+}
+
+void KitCaption::SetFitting(bool on)
+{
+    fitting = on;
+}
+
+bool KitCaption::Fitting()
+{
+    return fitting;
 }
 
 int KitCaption::WorkedOut()

@@ -26,6 +26,13 @@ public:
 
     // `text` in `font` inside `box`: as given when every line fits, else fitted by CaptionFit.
     static Shown In(const QString &text, const QFont &font, const QRect &box);
+    // True when every line of `text` shows whole in `box` at `font` as given (one line may stand in a box
+    // squeezed down to its letters' height, two need their full line height).
+    static bool FitsAsGiven(const QString &text, const QFont &font, const QRect &box);
+
+    // Fitting on (the program) or off (every text as given, for tests that show what fitting mends).
+    static void SetFitting(bool on);
+    static bool Fitting();
 
     static Shown Of(const QPushButton *button);
     static Shown Of(const QCheckBox *box);

@@ -10,8 +10,24 @@ namespace {
 const char kEnglishTranslationPath[] = "./Translator/tr_en.qm";
 }
 
+QLocale LanguageLocale(int languageIndex)
+{
+    switch (languageIndex) {
+    case 1:
+        return QLocale(QLocale::English, QLocale::UnitedStates);
+    case 2:
+        return QLocale(QLocale::Chinese, QLocale::TraditionalChineseScript, QLocale::Taiwan);
+    case 3:
+        return QLocale(QLocale::Japanese, QLocale::Japan);
+    default:
+        return QLocale(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China);
+    }
+}
+
 bool InstallTranslation(int languageIndex)
 {
+    // Widgets made from now on take their date and time names from the operator's language.
+    QLocale::setDefault(LanguageLocale(languageIndex));
     if (languageIndex != 1)
         return false;
     const QString path = QString::fromLatin1(kEnglishTranslationPath);

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLayout>
+#include <QListView>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
@@ -22,6 +23,7 @@
 #include "roieditor/editorcolumnpages.h"
 #include "roieditor/imagepicklists.h"
 #include "screenshot.h"
+#include "screentexts.h"
 #include "testworkdir.h"
 #include "vision/cameratitletext.h"
 #include "vision/clustomrect.h"
@@ -184,7 +186,8 @@ private slots:
     }
 
     // Whatever the state, the shown controls stand inside the column without covering one another: at
-    // their full height of 100 in a tall column, sharing the height of the panel's column otherwise.
+    // their full height of 100 in a tall column; in the panel's column the combos give up height first,
+    // the buttons keep room for picture and caption.
     void controlsFitTheColumn_data()
     {
         QTest::addColumn<int>("height");
@@ -224,17 +227,18 @@ private slots:
             const QRect box = column.findChild<QWidget *>(name)->geometry();
             QVERIFY2(box.top() > bottom, qPrintable(name));
             QVERIFY2(box.bottom() < height, qPrintable(name));
+            const bool combo = qobject_cast<ComboBox *>(column.findChild<QWidget *>(name));
             if (fullHeight)
                 QCOMPARE(box.height(), 100);
             else
-                QVERIFY2(box.height() >= 80, qPrintable(name));
+                QVERIFY2(box.height() >= (combo ? EditorColumnPages::ComboFloor : 90), qPrintable(name));
             bottom = box.bottom();
         }
         SaveScreenshot(&side, QStringLiteral("editor-column-fit-%1").arg(QTest::currentDataTag()));
     }
 
-    // In the panel's 100-pixel column the combos' longer entries ("OK图片记录", "全部相机", "模腔检测")
-    // show whole when chosen: their font is made smaller where the combo font's size would cut them.
+    // In the panel's 100-pixel column the combos keep their font (SimHei 16) and their longer entries
+    // ("OK图片记录", "全部相机", "模腔检测") show whole when chosen, in their list and closed.
     void comboEntriesShowWhole()
     {
         FakeEditorHost host;
@@ -244,16 +248,25 @@ private slots:
         side.resize(100, 1017);
         DrawROIWidget column(&side);
         column.setGeometry(0, 0, 100, 1017);
+        ScreenTexts texts;
         side.show();
         QVERIFY(QTest::qWaitForWindowExposed(&side));
         column.EnterEdit(false);
         for (ComboBox *combo : column.findChildren<ComboBox *>()) {
             QVERIFY(combo->width() <= 100);
-            const QFontMetrics metrics(combo->font());
-            for (int i = 0; i < combo->count(); ++i)
-                QVERIFY2(metrics.horizontalAdvance(combo->itemText(i)) <= combo->width() - 40,
-                         qPrintable(combo->objectName() + QLatin1Char(' ') + combo->itemText(i)));
+            QCOMPARE(combo->font().family(), QStringLiteral("SimHei"));
+            QCOMPARE(combo->font().pointSize(), 16);
+            QCOMPARE(combo->listView()->font().pointSize(), 16);
+            const bool blocked = combo->blockSignals(true);
+            for (int i = 0; i < combo->count(); ++i) {
+                combo->setCurrentIndex(i);
+                texts.Walk(&side, combo->objectName() + QLatin1Char(' ') + combo->itemText(i));
+                QVERIFY2(!texts.Of(combo->itemText(i)).isEmpty(), qPrintable(combo->itemText(i)));
+            }
+            combo->blockSignals(blocked);
         }
+        const QStringList faults = texts.Faults();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     // The picker changes source and position through the slots, not the combos: the combos show its

@@ -77,6 +77,33 @@ private slots:
         QCOMPARE(EditorColumnPages::ControlHeight(columnHeight, shown), height);
     }
 
+    // The buttons keep their full height while the combos can give some up; then they share.
+    void controlHeights_data()
+    {
+        QTest::addColumn<int>("columnHeight");
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<int>("combos");
+        QTest::addColumn<int>("button");
+        QTest::addColumn<int>("combo");
+        QTest::newRow("all fit") << 1017 << 5 << 2 << 100 << 100;
+        QTest::newRow("area page, one camera") << 1017 << 9 << 2 << 100 << 53;
+        QTest::newRow("area page, two cameras") << 1017 << 9 << 3 << 95 << 50;
+        QTest::newRow("only buttons") << 1017 << 12 << 0 << 83 << 83;
+        QTest::newRow("far too short: even share") << 400 << 9 << 3 << 32 << 32;
+        QTest::newRow("not yet laid out") << 0 << 9 << 3 << 0 << 0;
+    }
+    void controlHeights()
+    {
+        QFETCH(int, columnHeight);
+        QFETCH(int, buttons);
+        QFETCH(int, combos);
+        QFETCH(int, button);
+        QFETCH(int, combo);
+        const EditorColumnPages::Heights heights = EditorColumnPages::ControlHeights(columnHeight, buttons, combos);
+        QCOMPARE(heights.button, button);
+        QCOMPARE(heights.combo, combo);
+    }
+
     void enterPosition_data()
     {
         QTest::addColumn<int>("ioMode");

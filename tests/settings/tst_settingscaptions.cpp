@@ -5,31 +5,26 @@
 
 #include <QLabel>
 #include <QStyleOptionButton>
-#include <QTabWidget>
 #include <QTranslator>
 
 #include "core/params/sysparam.h"
 #include "core/system/globals.h"
 #include "core/text/texttable.h"
 #include "fakesettingshost.h"
-#include "settings/customionamewidget.h"
-#include "settings/hardwareconfigurationwidget.h"
-#include "settings/helpwidget.h"
-#include "settings/iowidget.h"
-#include "settings/systemparamdialog.h"
-#include "settings/widgetchangecamera.h"
-#include "settings/wizardparawidget.h"
+#include "settingsscreens.h"
 #include "testworkdir.h"
 #include "widgets/checkbox.h"
 #include "widgets/colorbutton.h"
 #include "widgets/custombutton.h"
 #include "widgets/editbox.h"
 #include "widgets/kitcaption.h"
+#include "widgets/kitstyle.h"
 
 namespace {
 // One kit text as the control shows it, and the place its style leaves for it.
 struct Seen
 {
+    bool pictured;  // the control shares its contents with a picture of its style sheet
     QString what;
     QString given;
     KitCaption::Shown shown;
@@ -47,7 +42,8 @@ QRect ButtonBox(const QPushButton *button)
     QStyleOptionButton option;
     option.initFrom(button);
     option.text = button->text();
-    return button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+    // Less the part a picture of the button's style sheet takes.
+    return KitStyle::CaptionBox(button, button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button));
 }
 QRect CheckBoxBox(const QCheckBox *box)
 {
@@ -64,16 +60,17 @@ QList<Seen> KitTexts(const QWidget *screen)
     for (const QPushButton *button : screen->findChildren<QPushButton *>()) {
         if ((qobject_cast<const ColorButton *>(button) || qobject_cast<const customButton *>(button))
             && !button->text().isEmpty())
-            seen.append({Name(button, button->text()), button->text(), KitCaption::Of(button), ButtonBox(button)});
+            seen.append({!KitStyle::PictureArea(button).isEmpty(), Name(button, button->text()), button->text(), KitCaption::Of(button),
+                        ButtonBox(button)});
     }
     for (const CheckBox *box : screen->findChildren<CheckBox *>()) {
         if (!box->text().isEmpty())
-            seen.append({Name(box, box->text()), box->text(), KitCaption::Of(box), CheckBoxBox(box)});
+            seen.append({false, Name(box, box->text()), box->text(), KitCaption::Of(box), CheckBoxBox(box)});
     }
     for (const EditBox *field : screen->findChildren<EditBox *>()) {
         const QLabel *caption = field->captionLabel();
         if (!caption->text().isEmpty())
-            seen.append({Name(field, caption->text()), caption->text(), KitCaption::Of(caption),
+            seen.append({false, Name(field, caption->text()), caption->text(), KitCaption::Of(caption),
                          caption->contentsRect()});
     }
     return seen;
@@ -111,41 +108,18 @@ class TestSettingsCaptions : public QObject
     // The kit texts of every settings screen, shown as they are on the panel.
     QList<Seen> EveryScreen()
     {
+        // A screen's controls as its last visit shows them, once each of its pages has been laid out.
         QList<Seen> seen;
+        QList<Seen> current;
+        const QWidget *last = nullptr;
         FakeSettingsHost host;
-        {
-            SystemParamDialog dialog;
-            dialog.show();
-            for (int tab = 0; tab < dialog.tabWidget()->count(); ++tab) {
-                dialog.tabWidget()->setCurrentIndex(tab);
-                QCoreApplication::processEvents();
-            }
-            seen += KitTexts(&dialog);
-        }
-        WizardParaWidget wizard;
-        wizard.show();
-        wizard.switchFor(WizardParaWidget::PageAdvance, Slot::FactoryParamsSwitch)->setChecked(true);
-        for (auto page : {&WizardParaWidget::SlotToCommon, &WizardParaWidget::SlotToCamera,
-                          &WizardParaWidget::SlotToIO, &WizardParaWidget::SlotToAdvance,
-                          &WizardParaWidget::SlotToRecord})
-            (wizard.*page)();
-        wizard.StepsScreen()->show();
-        CustomIONameWidget names;
-        names.show();
-        seen += KitTexts(&wizard);
-        if (!wizard.isAncestorOf(wizard.StepsScreen()))
-            seen += KitTexts(wizard.StepsScreen());
-        seen += KitTexts(&names);
-        // The pages around the wizard: the hardware configuration that opens it, help and camera order.
-        HardwareConfigurationWidget hardware;
-        HelpWidget help;
-        WidgetChangeCamera order;
-        for (QWidget *screen : {static_cast<QWidget *>(&hardware), static_cast<QWidget *>(&help),
-                                static_cast<QWidget *>(&order)}) {
-            screen->show();
-            seen += KitTexts(screen);
-        }
-        return seen;
+        VisitSettingsScreens([&](QWidget *screen, const QString &) {
+            if (screen != last)
+                seen += current;
+            last = screen;
+            current = KitTexts(screen);
+        });
+        return seen + current;
     }
 
 private slots:
@@ -198,11 +172,14 @@ private slots:
         QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("%1 cut:\n").arg(cut.size()) + cut.join('\n')));
     }
 
-    // The Chinese panel stays as it was: no text is broken or made smaller there.
+    // The Chinese panel stays as it was: no text is broken or made smaller there, but for the captions
+    // that share their button with a picture.
     void chineseTextsAreUntouched()
     {
         TestWorkDir dir;
         for (const Seen &s : EveryScreen()) {
+            if (s.pictured)
+                continue;
             QVERIFY2(!s.shown.fitted, qPrintable(s.what));
             QCOMPARE(s.shown.text, s.given);
         }

@@ -407,7 +407,7 @@ private slots:
         FakeSettingsHost host;
         WizardParaWidget wizard;
         QCOMPARE(wizard.findChild<QPushButton *>(QStringLiteral("wizardIoNames"))->text(), QStringLiteral("IO names"));
-        QCOMPARE(wizard.oldPasswordField()->placeholderText(), QStringLiteral("Old"));
+        QCOMPARE(wizard.oldPasswordField()->placeholderText(), QStringLiteral("Old password"));
         QCOMPARE(wizard.switchFor(WizardParaWidget::PageCamera, Slot::AngleCorrectionByRegistration)->text(),
                  QStringLiteral("Angle correction"));
     }

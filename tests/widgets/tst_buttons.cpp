@@ -10,6 +10,7 @@
 #include <QTimeEdit>
 #include <QtTest>
 
+#include "englishtexts.h"
 #include "fakeosactions.h"
 #include "widgets/ccomp_dialogframe.h"
 #include "widgets/checkbox.h"
@@ -249,6 +250,17 @@ private slots:
         editor.timeEdit()->setTime(QTime(14, 20, 7));
         editor.ApplyToSystemClock();
         QCOMPARE(os.calls, QStringList({QStringLiteral("date -s 2026-03-05 14:20:07"), QStringLiteral("hwclock --systohc")}));
+    }
+
+    // Last: the English texts stay installed for the rest of the process.
+    void englishScreensConfirmInEnglish()
+    {
+        QVERIFY(InstallEnglishTexts());
+        QTest::ignoreMessage(QtInfoMsg, "open dialog:Camera order");
+        CComp_DialogFrame frame(QStringLiteral("Camera order"));
+        QCOMPARE(frame.okButton()->text(), QStringLiteral("OK"));
+        MultipleBtnGroup row(3, nullptr);
+        QCOMPARE(row.allButton()->text(), QStringLiteral("All cameras"));
     }
 };
 

@@ -42,6 +42,8 @@ private slots:
         QTest::newRow("no blanks: between characters")
             << QString::fromUtf8("模腔手动抓拍") << QSize(Width(QString::fromUtf8("模腔手"), 22) + 1, 2 * h)
             << QString::fromUtf8("模腔手\n动抓拍") << false;
+        QTest::newRow("one word: smaller, never broken")
+            << "Template" << QSize(Width("Template", 22) - 10, 2 * h) << "Template" << true;
         QTest::newRow("one line high: smaller on one line")
             << "Stop Detection" << QSize(w - 10, h) << "Stop Detection" << true;
     }

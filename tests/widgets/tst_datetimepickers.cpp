@@ -1,10 +1,12 @@
 // The date and time pickers as the operator uses them: the range field and its picker, the calendar's
 // month bar, the time pop-up and its wheels, and the clock chooser.
+#include <QAbstractItemView>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
 
+#include "core/system/globals.h"
 #include "core/text/texttable.h"
 #include "modalanswer.h"
 #include "widgets/_editdatetime.h"
@@ -175,6 +177,30 @@ private slots:
         QCOMPARE(calendar.selectedDate(), QDate(2023, 2, 28));
         QTest::mouseClick(calendar.prevButton(), Qt::LeftButton);
         QCOMPARE(calendar.selectedDate(), QDate(2023, 1, 28));
+    }
+
+    // The weekday names of the calendar's header in the operator's language, not the machine's.
+    void calendarWeekdaysFollowTheLanguage_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("sunday");
+        QTest::newRow("Simplified Chinese") << 0 << QStringLiteral("周日");
+        QTest::newRow("English") << 1 << QStringLiteral("Sun");
+        QTest::newRow("Traditional Chinese") << 2 << QStringLiteral("週日");
+        QTest::newRow("Japanese") << 3 << QStringLiteral("日");
+    }
+    void calendarWeekdaysFollowTheLanguage()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, sunday);
+        const int previous = LanguageIndex;
+        LanguageIndex = language;
+        CalendarWidget calendar(nullptr);
+        LanguageIndex = previous;
+        auto *days = calendar.findChild<QAbstractItemView *>(QStringLiteral("qt_calendar_calendarview"));
+        QVERIFY(days);
+        // Row 0 of the calendar's table holds the weekday names, Sunday first.
+        QCOMPARE(days->model()->data(days->model()->index(0, 0)).toString(), sunday);
     }
 
     void timePopupOnAnEmptyFieldStartsNow()

@@ -1,0 +1,270 @@
+// Every text of every screen and box shows whole in every language: the main window with its side menu,
+// bottom bar, camera panels and report tables, the editor column on each of its pages with the image
+// picker, the NG view, the statistics and temperature screens with their range picker, every settings
+// screen, the boxes and the keypads. Each text fits the box its control gives it and no picture covers
+// a caption; with the fitting switched off the cut texts show.
+#include <QtTest>
+
+#include <QTranslator>
+
+#include "core/cycle/cyclestate.h"
+#include "core/mainwindow/mojuwizard.h"
+#include "core/params/sysparamslots.h"
+#include "core/system/globals.h"
+#include "core/text/texttable.h"
+#include "fakesettingshost.h"
+#include "mainwindowfixture.h"
+#include "results/screens/statisticswidget.h"
+#include "results/screens/temperaturechartwidget.h"
+#include "roieditor/drawroiwidget.h"
+#include "roieditor/imagepickform.h"
+#include "screenshot.h"
+#include "screentexts.h"
+#include "settingsscreens.h"
+#include "widgets/calendarwidget.h"
+#include "widgets/choosebox.h"
+#include "widgets/datetimewidget.h"
+#include "widgets/edit.h"
+#include "widgets/inputbox.h"
+#include "widgets/kitcaption.h"
+#include "widgets/modifytimewidget.h"
+#include "widgets/modifytimewidget_choosebox.h"
+#include "widgets/numberinput.h"
+#include "widgets/numberkeypad.h"
+#include "widgets/numcharinput.h"
+#include "widgets/tipbox.h"
+#include "widgets/warnbox.h"
+
+namespace {
+const char *const LanguageNames[] = {"zh", "en", "tw", "ja"};
+
+QString Shot(int language, const QString &name)
+{
+    return QStringLiteral("%1-%2").arg(QLatin1String(LanguageNames[language]), QString(name).replace(' ', '-'));
+}
+}  // namespace
+
+class TestScreenTexts : public QObject
+{
+    Q_OBJECT
+    QTranslator english_;
+    QMap<int, QList<ScreenTexts::Seen>> unfitted_;  // what each language shows with the fitting off
+
+    void UseLanguage(int language)
+    {
+        LanguageIndex = language;
+        QCoreApplication::removeTranslator(&english_);
+        if (language == 1)
+            QCoreApplication::installTranslator(&english_);
+    }
+
+    // The main window at the panel's size, its editor column on every page, the image picker and the
+    // NG view, then the result screens.
+    void WalkWindow(ScreenTexts &texts, int language)
+    {
+        MainWindowFixture fixture;
+        fixture.addCameras({"A1", "B2"});
+        SysParam &record = fixture.record();
+        record.slot[Slot::PasswordOn] = 0;
+        record.slot[Slot::PositionEnabled0] = 1;
+        record.slot[Slot::PositionEnabled0 + 1] = 1;
+        record.slot[Slot::StatisticsScreenOn] = 1;
+        record.slot[Slot::TemperatureChartOn] = 1;
+        UseLanguage(language);
+        MoJuWizard *window = fixture.build();
+        window->runTimer->stop();
+        // The panel's size (the test screen is smaller), as the window takes its screen's.
+        window->screenWidth = 1920;
+        window->screenHeight = 1080;
+        window->setFixedSize(1920, 1080);
+        window->show();
+        texts.Walk(window, QStringLiteral("main window"));
+        SaveScreenshot(window, Shot(language, QStringLiteral("main window")));
+
+        window->SlotAdjustArea();
+        DrawROIWidget *column = window->drawROI;
+        texts.Walk(window, QStringLiteral("editor template page"));
+        SaveScreenshot(window, Shot(language, QStringLiteral("editor template page")));
+        column->SlotChangeOp();
+        texts.Walk(window, QStringLiteral("editor area page"));
+        SaveScreenshot(window, Shot(language, QStringLiteral("editor area page")));
+        for (int source : {int(DrawROIWidget::SourceLive), int(DrawROIWidget::SourceRecentNg), int(DrawROIWidget::SourceOkRecords), int(DrawROIWidget::SourceNgRecords)}) {
+            column->SetSourceIndex(source);
+            texts.Walk(window, QStringLiteral("editor source %1").arg(source));
+        }
+        window->ToggleImagePicker(100);
+        texts.Walk(window->imagePicker, QStringLiteral("image picker"));
+        SaveScreenshot(window->imagePicker, Shot(language, QStringLiteral("image picker")));
+        window->ToggleImagePicker(100);
+
+        window->viewMode = CycleState::ViewNg;
+        window->selectedCamera = CameraCount;
+        column->EnterEdit(false);
+        texts.Walk(window, QStringLiteral("NG view"));
+        SaveScreenshot(window, Shot(language, QStringLiteral("NG view")));
+        column->SlotAutoChange();
+        texts.Walk(window, QStringLiteral("NG view template"));
+        column->LeaveEdit();
+
+        {
+            StatisticsWidget statistics;
+            statistics.ResetFilter();
+            texts.Walk(&statistics, QStringLiteral("statistics"));
+            SaveScreenshot(&statistics, Shot(language, QStringLiteral("statistics")));
+        }
+        {
+            TemperatureChartWidget chart(nullptr);
+            texts.Walk(&chart, QStringLiteral("temperature chart"));
+            SaveScreenshot(&chart, Shot(language, QStringLiteral("temperature chart")));
+        }
+        window->hide();
+    }
+
+    // The boxes, pickers and keypads, each on its own.
+    void WalkBoxes(ScreenTexts &texts, int language)
+    {
+        {
+            Warnbox box;
+            box.setText(TextRow(118));
+            texts.Walk(&box, QStringLiteral("warning box"));
+        }
+        for (int buttons : {1, 2}) {
+            tipbox box(buttons);
+            box.setText(TextRow(105).arg(1));
+            texts.Walk(&box, QStringLiteral("confirmation box %1").arg(buttons));
+        }
+        for (int kind : {0, 1}) {
+            inputbox box(kind);
+            texts.Walk(&box, QStringLiteral("password box %1").arg(kind));
+            SaveScreenshot(&box, Shot(language, QStringLiteral("password box %1").arg(kind)));
+        }
+        {
+            DateTimeWidget picker(nullptr);
+            texts.Walk(&picker, QStringLiteral("range picker"));
+            SaveScreenshot(&picker, Shot(language, QStringLiteral("range picker")));
+        }
+        {
+            modifyTimeWidget clock(nullptr);
+            texts.Walk(&clock, QStringLiteral("clock setting"));
+            ModifyTimeWidget choice(nullptr);
+            texts.Walk(&choice, QStringLiteral("clock choice"));
+        }
+        {
+            NumberInput numbers(nullptr);
+            texts.Walk(&numbers, QStringLiteral("number keypad"));
+            NumCharInput letters(nullptr);
+            texts.Walk(&letters, QStringLiteral("letter keypad"));
+            Edit field(Edit::IntegerField);
+            NumberKeyPad pad(&field);
+            texts.Walk(&pad, QStringLiteral("field keypad"));
+        }
+    }
+
+    void WalkSettings(ScreenTexts &texts, int language)
+    {
+        SysParam live;
+        SysParam edit;
+        live.slot[Slot::CameraEnabled0] = 1;
+        edit = live;
+        SysParam *previousLive = SysParamLive;
+        SysParam *previousEdit = SysParamEdit;
+        SysParamLive = &live;
+        SysParamEdit = &edit;
+        CameraCount = 3;
+        DetectCount = 4;
+        UseLanguage(language);
+        {
+            TestWorkDir dir;
+            FakeSettingsHost host;
+            VisitSettingsScreens([&](QWidget *screen, const QString &name) {
+                texts.Walk(screen, name);
+                SaveScreenshot(screen, Shot(language, name));
+            });
+        }
+        SysParamLive = previousLive;
+        SysParamEdit = previousEdit;
+    }
+
+    void WalkProgram(ScreenTexts &texts, int language)
+    {
+        WalkWindow(texts, language);
+        WalkBoxes(texts, language);
+        WalkSettings(texts, language);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        FillTextTable();
+        const QString built =
+            qEnvironmentVariable("MONITOR_TEST_BINARY_DIR") + QStringLiteral("/workdir-template/Translator/tr_en.qm");
+        QVERIFY(english_.load(built));
+    }
+    void cleanup()
+    {
+        KitCaption::SetFitting(true);
+        UseLanguage(0);
+    }
+
+    void everyTextShowsWhole_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("Simplified Chinese") << 0;
+        QTest::newRow("English") << 1;
+        QTest::newRow("Traditional Chinese") << 2;
+        QTest::newRow("Japanese") << 3;
+    }
+    void everyTextShowsWhole()
+    {
+        QFETCH(int, language);
+        ScreenTexts texts;
+        WalkProgram(texts, language);
+        // The screens were drawn through the program's style.
+        QVERIFY(!texts.Of(QCoreApplication::translate("DrawROIWidget", "完成设定")).isEmpty());
+        const QStringList faults = texts.Faults();
+        for (const QString &fault : faults)
+            qWarning().noquote() << fault;
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 texts do not show whole").arg(faults.size())));
+    }
+
+    // Without the fitting the walk sees the cut texts and the captions under their pictures.
+    void fittingOffShowsTheCuts_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("editor area button") << 0 << QStringLiteral("复制当前区域");
+        QTest::newRow("editor source combo") << 0 << QStringLiteral("实时画面");
+        QTest::newRow("old password label") << 0 << QStringLiteral("旧密码");
+        QTest::newRow("caption under the exposure icon") << 0 << QStringLiteral("一键曝光");
+        QTest::newRow("editor button in English") << 1 << QStringLiteral("Add as template");
+        QTest::newRow("camera combo in English") << 1 << QStringLiteral("All cameras");
+        QTest::newRow("password label in English") << 1 << QStringLiteral("Confirm password");
+        QTest::newRow("output label in English") << 1 << QStringLiteral("Output 1 initial state");
+        QTest::newRow("machine type in English") << 1 << QStringLiteral("Machine type");
+    }
+    void fittingOffShowsTheCuts()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, text);
+        // One walk per language serves all its rows.
+        if (!unfitted_.contains(language)) {
+            KitCaption::SetFitting(false);
+            ScreenTexts texts;
+            WalkProgram(texts, language);
+            unfitted_.insert(language, texts.seen());
+        }
+        QList<ScreenTexts::Seen> seen;
+        for (const ScreenTexts::Seen &s : unfitted_.value(language)) {
+            if (QString(s.text).remove(QRegularExpression(QStringLiteral("\\s"))) == QString(text).remove(' '))
+                seen << s;
+        }
+        QVERIFY2(!seen.isEmpty(), qPrintable(text));
+        bool cut = false;
+        for (const ScreenTexts::Seen &s : seen)
+            cut = cut || !s.fault.isEmpty();
+        QVERIFY2(cut, qPrintable(text));
+    }
+};
+
+QTEST_MAIN(TestScreenTexts)
+#include "tst_screentexts.moc"
