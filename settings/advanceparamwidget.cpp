@@ -114,8 +114,10 @@ AdvanceParamWidget::AdvanceParamWidget(SystemParamDialog *dialog) : TabParamWidg
     for (int i = 0; i < 3; ++i) {
         auto *label = new QLabel(passwordLabels[i], passwordBox);
         label->setFixedHeight(40);
-        label->setMinimumWidth(label->sizeHint().width());
-        passwordRow->addWidget(label);
+        // The labels share what the fields and the button leave of the row, so the row never runs past
+        // the box; a caption longer than its share is drawn smaller or on two lines.
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        passwordRow->addWidget(label, 1);
         passwordRow->addWidget(passwordEdits[i]);
     }
     passwordRow->addWidget(change);

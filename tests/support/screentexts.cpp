@@ -1,7 +1,10 @@
 // The screen text walker: grabs each screen offscreen with the program's style watching its draws.
 #include "screentexts.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QLineEdit>
 #include <QApplication>
 #include <QComboBox>
 #include <QFontInfo>
@@ -12,6 +15,9 @@
 #include <QWidget>
 
 namespace {
+// Below this a text of a larger font no longer reads on the panel: its control must grow instead.
+constexpr int ReadablePixelSize = 12;
+
 QString Bare(QString text)
 {
     static const QRegularExpression blanks(QStringLiteral("\\s"));
@@ -28,6 +34,65 @@ QString Where(const QString &screen, const QWidget *widget)
         named = named->parentWidget();
     return QStringLiteral("%1: %2 %3").arg(screen, QString::fromLatin1(widget->metaObject()->className()),
                                            named ? named->objectName() : QString());
+}
+// Controls that paint over what lies under them.
+bool Opaque(const QWidget *widget)
+{
+    return qobject_cast<const QLineEdit *>(widget) || qobject_cast<const QAbstractButton *>(widget)
+           || qobject_cast<const QComboBox *>(widget) || qobject_cast<const QAbstractSpinBox *>(widget)
+           || qobject_cast<const QAbstractScrollArea *>(widget);
+}
+
+// True when `over` is painted after `under`: a later child of their nearest common ancestor holds it.
+bool PaintedOver(const QWidget *over, const QWidget *under)
+{
+    for (const QWidget *a = under; a; a = a->parentWidget()) {
+        const QWidget *overChild = over;
+        while (overChild && overChild->parentWidget() != a)
+            overChild = overChild->parentWidget();
+        if (!overChild)
+            continue;
+        const QWidget *underChild = under;
+        while (underChild != a && underChild->parentWidget() != a)
+            underChild = underChild->parentWidget();
+        if (underChild == a)
+            return false;  // `over` is a child of `under`: it is the text's own control's part
+        const QObjectList &children = a->children();
+        return children.indexOf(const_cast<QWidget *>(overChild)) > children.indexOf(const_cast<QWidget *>(underChild));
+    }
+    return false;
+}
+
+// Why the text at `text` (in `widget`'s coordinates) is not seen: cut off by a parent's edge, or covered
+// by a control painted over it; an empty string when it is seen whole.
+QString Hidden(const QWidget *widget, const QRect &text)
+{
+    const QWidget *window = widget->window();
+    const QRect inWindow(widget->mapTo(window, text.topLeft()), text.size());
+    for (const QWidget *up = widget->parentWidget(); up; up = up->parentWidget()) {
+        const QRect inParent(widget->mapTo(up, text.topLeft()), text.size());
+        // Vertically a line may lose its blank top and bottom, as in its own control.
+        if (inParent.left() < 0 || inParent.right() >= up->width() || !up->rect().intersects(inParent))
+            return QStringLiteral("cut off by the edge of %1 %2")
+                .arg(QString::fromLatin1(up->metaObject()->className()), up->objectName());
+        if (up == window)
+            break;
+    }
+    QString covered;
+    for (const QWidget *other : window->findChildren<QWidget *>()) {
+        if (other == widget || !other->isVisible() || other->window() != window || other->isAncestorOf(widget)
+            || widget->isAncestorOf(other) || !PaintedOver(other, widget))
+            continue;
+        const QRect place(other->mapTo(window, QPoint(0, 0)), other->size());
+        // A control hidden whole under another (a screen laid over a screen) shows no cut text.
+        if (place.contains(inWindow))
+            return QString();
+        if (covered.isEmpty() && Opaque(other) && place.intersects(inWindow))
+            covered = QStringLiteral("covered by %1 %2")
+                          .arg(QString::fromLatin1(other->metaObject()->className()), other->objectName());
+    }
+    return covered;
+    return QString();
 }
 }  // namespace
 
@@ -80,12 +145,20 @@ QString ScreenTexts::Fault(const KitStyle::Drawn &drawn)
             .arg(text.left())
             .arg(text.right())
             .arg(control.width());
-    return QString();
+    if (drawn.font.pixelSize() > 0 && drawn.font.pixelSize() < ReadablePixelSize
+        && QFontInfo(drawn.widget->font()).pixelSize() >= ReadablePixelSize)
+        return QStringLiteral("only readable at %1 px").arg(drawn.font.pixelSize());
+    return Hidden(drawn.widget, text);
 }
 
 void ScreenTexts::Take(const KitStyle::Drawn &drawn)
 {
     if (drawn.text.trimmed().isEmpty())
+        return;
+    // Other windows repainting meanwhile are seen when they are walked themselves.
+    if (walked_ && drawn.widget && drawn.widget->window() != walked_->window()
+        && !walked_->isAncestorOf(drawn.widget) && !(drawn.widget->windowFlags() & Qt::Popup)
+        && !drawn.widget->window()->inherits("QComboBoxPrivateContainer"))
         return;
     Seen seen{Where(screen_, drawn.widget), drawn.text, drawn.shown, QFontInfo(drawn.font).pixelSize(),
               Fault(drawn)};
@@ -102,6 +175,7 @@ void ScreenTexts::Take(const KitStyle::Drawn &drawn)
 void ScreenTexts::Walk(QWidget *screen, const QString &name)
 {
     screen_ = name;
+    walked_ = screen;
     if (!screen->isVisible())
         screen->show();
     QCoreApplication::processEvents();

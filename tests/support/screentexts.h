@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -46,5 +47,6 @@ private:
     void Take(const KitStyle::Drawn &drawn);
 
     QString screen_;
+    QPointer<QWidget> walked_;
     QList<Seen> seen_;
 };

@@ -24,7 +24,6 @@
 #include "widgets/calendarwidget.h"
 #include "widgets/choosebox.h"
 #include "widgets/datetimewidget.h"
-#include "widgets/edit.h"
 #include "widgets/inputbox.h"
 #include "widgets/kitcaption.h"
 #include "widgets/modifytimewidget.h"
@@ -40,7 +39,10 @@ const char *const LanguageNames[] = {"zh", "en", "tw", "ja"};
 
 QString Shot(int language, const QString &name)
 {
-    return QStringLiteral("%1-%2").arg(QLatin1String(LanguageNames[language]), QString(name).replace(' ', '-'));
+    // The pictures without the fitting are marked as such.
+    return QStringLiteral("%1%2-%3")
+        .arg(KitCaption::Fitting() ? QString() : QStringLiteral("unfitted-"), QLatin1String(LanguageNames[language]),
+             QString(name).replace(' ', '-'));
 }
 }  // namespace
 
@@ -154,8 +156,7 @@ class TestScreenTexts : public QObject
             texts.Walk(&numbers, QStringLiteral("number keypad"));
             NumCharInput letters(nullptr);
             texts.Walk(&letters, QStringLiteral("letter keypad"));
-            Edit field(Edit::IntegerField);
-            NumberKeyPad pad(&field);
+            NumberKeyPad pad(nullptr);
             texts.Walk(&pad, QStringLiteral("field keypad"));
         }
     }
@@ -234,7 +235,7 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("editor area button") << 0 << QStringLiteral("复制当前区域");
         QTest::newRow("editor source combo") << 0 << QStringLiteral("实时画面");
-        QTest::newRow("old password label") << 0 << QStringLiteral("旧密码");
+        QTest::newRow("old password label in English") << 1 << QStringLiteral("Old password");
         QTest::newRow("caption under the exposure icon") << 0 << QStringLiteral("一键曝光");
         QTest::newRow("editor button in English") << 1 << QStringLiteral("Add as template");
         QTest::newRow("camera combo in English") << 1 << QStringLiteral("All cameras");
