@@ -155,8 +155,11 @@ void ScreenTexts::Take(const KitStyle::Drawn &drawn)
 {
     if (drawn.text.trimmed().isEmpty())
         return;
-    // Other windows repainting meanwhile are seen when they are walked themselves.
-    if (walked_ && drawn.widget && drawn.widget->window() != walked_->window()
+    // Only what a walk shows counts (not a screen half built); other windows repainting meanwhile are
+    // seen when they are walked themselves.
+    if (!walked_)
+        return;
+    if (drawn.widget && drawn.widget->window() != walked_->window()
         && !walked_->isAncestorOf(drawn.widget) && !(drawn.widget->windowFlags() & Qt::Popup)
         && !drawn.widget->window()->inherits("QComboBoxPrivateContainer"))
         return;
