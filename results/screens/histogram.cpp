@@ -2,6 +2,7 @@
 #include "results/screens/histogram.h"
 
 #include <QPainter>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -69,11 +70,24 @@ void Histogram::paintEvent(QPaintEvent *)
         DrawBar(painter, b.ok, ok_.at(i), OkColour);
         DrawBar(painter, b.ng, ng_.at(i), NgColour);
     }
-    painter.setFont(QFont(QStringLiteral("SimHei"), 15));
+    const QFont legendFont(QStringLiteral("SimHei"), 15);
+    painter.setFont(legendFont);
     painter.setPen(Qt::white);
-    const int w = width();
-    painter.drawText(QRect(w - 140, 0, 100, 30), Qt::AlignCenter, TextRow(589));
-    painter.fillRect(QRect(w - 203, 0, 58, 30), OkColour);
-    painter.drawText(QRect(w - 308, 0, 100, 30), Qt::AlignCenter, TextRow(590));
-    painter.fillRect(QRect(w - 371, 0, 58, 30), NgColour);
+    // From the right: 40 pixels, the OK text, 5, its swatch (58), 5, the NG text, 5, its swatch. Each text
+    // has its 100 pixels, more where its language's text would not read in them (the English ones).
+    const QFontMetrics metrics(legendFont);
+    const auto room = [&metrics](const QString &text) {
+        return qBound(100, metrics.horizontalAdvance(text) + 4, 240);
+    };
+    const int okWidth = room(TextRow(589));
+    const int ngWidth = room(TextRow(590));
+    const QRect okText(width() - 40 - okWidth, 0, okWidth, 30);
+    const QRect okSwatch(okText.left() - 5 - 58, 0, 58, 30);
+    const QRect ngText(okSwatch.left() - 5 - ngWidth, 0, ngWidth, 30);
+    const QRect ngSwatch(ngText.left() - 5 - 58, 0, 58, 30);
+    // Through the style, so a legend still longer than its place is drawn smaller instead of cut.
+    style()->drawItemText(&painter, okText, Qt::AlignCenter, palette(), true, TextRow(589));
+    painter.fillRect(okSwatch, OkColour);
+    style()->drawItemText(&painter, ngText, Qt::AlignCenter, palette(), true, TextRow(590));
+    painter.fillRect(ngSwatch, NgColour);
 }

@@ -242,6 +242,7 @@ private slots:
         QTest::newRow("password label in English") << 1 << QStringLiteral("Confirm password");
         QTest::newRow("output label in English") << 1 << QStringLiteral("Output 1 initial state");
         QTest::newRow("machine type in English") << 1 << QStringLiteral("Machine type");
+        QTest::newRow("statistics legend in English") << 1 << QStringLiteral("Number of anomaly");
     }
     void fittingOffShowsTheCuts()
     {
