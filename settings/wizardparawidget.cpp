@@ -306,14 +306,15 @@ void WizardParaWidget::BuildPages()
         pageWidgets_[PageAdvance] << e;
         return e;
     };
-    // The fields follow their painted labels, which are wider in Japanese; the old password sits on the
-    // heading row above the confirmation.
+    // The fields follow their painted labels, which are wider in Japanese; the old password stands in
+    // the free place under the change-password button it belongs to, clear of the heading's row.
     const bool japanese = LanguageIndex == 3;
     const int passwordX = japanese ? 1130 : 1020;
     const int passwordWidth = japanese ? 195 : 250;
     password_ = passwordEdit(QRect(passwordX, 115, passwordWidth, 50));
     confirm_ = passwordEdit(QRect(passwordX + passwordWidth + 100, 115, passwordWidth, 50));
-    oldPassword_ = passwordEdit(QRect(passwordX + passwordWidth + 100, 58, passwordWidth, 50));
+    oldPassword_ = passwordEdit(QRect(1630, 170, 150, 50));
+    oldPassword_->setFont(QFont(QStringLiteral("SimHei"), 14));
     oldPassword_->setPlaceholderText(tr("旧密码"));
     connect(AddButton(PageAdvance, TextRow(171), QRect(1630, 115, 150, 50)), &QPushButton::clicked, this,
             &WizardParaWidget::ChangePwd);

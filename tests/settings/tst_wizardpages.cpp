@@ -225,8 +225,13 @@ private slots:
         QCOMPARE(wizard.passwordField()->geometry(), QRect(x, 115, width, 50));
         QCOMPARE(wizard.confirmField()->geometry(), QRect(x + width + 100, 115, width, 50));
         QCOMPARE(wizard.confirmField()->geometry().right() + 1 + 10, 1630);  // the change button's place
-        QCOMPARE(wizard.oldPasswordField()->geometry().x(), wizard.confirmField()->geometry().x());
-        QVERIFY(!wizard.oldPasswordField()->geometry().intersects(wizard.confirmField()->geometry()));
+        // The old password under the change button, below the fields' row, on no other control.
+        const QRect old = wizard.oldPasswordField()->geometry();
+        QCOMPARE(old, QRect(1630, 170, 150, 50));
+        for (const QWidget *other : wizard.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (other != wizard.oldPasswordField() && !other->isHidden())
+                QVERIFY2(!other->geometry().intersects(old), qPrintable(other->metaObject()->className()));
+        }
     }
 
     void systemPageHeadingsAndLines_data()
