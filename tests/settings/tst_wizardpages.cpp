@@ -225,11 +225,15 @@ private slots:
         QCOMPARE(wizard.passwordField()->geometry(), QRect(x, 115, width, 50));
         QCOMPARE(wizard.confirmField()->geometry(), QRect(x + width + 100, 115, width, 50));
         QCOMPARE(wizard.confirmField()->geometry().right() + 1 + 10, 1630);  // the change button's place
-        // The old password under the change button, below the fields' row, on no other control.
+        // The old password under the change button, below the fields' row, on no other control of its page.
         const QRect old = wizard.oldPasswordField()->geometry();
         QCOMPARE(old, QRect(1630, 170, 150, 50));
+        host.accessLevel = 2;
+        wizard.show();
+        wizard.SlotToAdvance();
+        QVERIFY(wizard.oldPasswordField()->isVisible());
         for (const QWidget *other : wizard.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
-            if (other != wizard.oldPasswordField() && !other->isHidden())
+            if (other != wizard.oldPasswordField() && other->isVisible())
                 QVERIFY2(!other->geometry().intersects(old), qPrintable(other->metaObject()->className()));
         }
     }
