@@ -1,7 +1,9 @@
 // Multiple-detection IO screen: rows drawn from IoStepRules after every change.
 #include "settings/iowidget.h"
 
+#include <QFontMetrics>
 #include <QPainter>
+#include <QStyle>
 #include <QSignalBlocker>
 
 #include "core/params/sysparam.h"
@@ -137,5 +139,9 @@ void IOWidget::paintEvent(QPaintEvent *)
     font.setPointSize(35);
     painter.setFont(font);
     painter.setPen(QColor(0, 255, 255));
-    painter.drawText(QRect((width() - 500) / 2, 20, 500, 50), Qt::AlignVCenter, TextRow(499));
+    // 500 pixels in the middle, wider where the language's title needs it (English), never reaching the
+    // step-count list at the left; drawn through the style, which makes a longer one smaller.
+    const int room = qBound(500, QFontMetrics(font).horizontalAdvance(TextRow(499)) + 4, width() - 2 * 200);
+    style()->drawItemText(&painter, QRect((width() - room) / 2, 20, room, 50), Qt::AlignVCenter, palette(), true,
+                          TextRow(499));
 }
