@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
 #include <QSignalBlocker>
 #include <QTimer>
 
@@ -373,13 +374,17 @@ void CammerWidget::PaintLegend(QPainter &painter)
     font.setPixelSize(30);
     painter.setFont(font);
     const QColor area(QStringLiteral("#E9967A"));
+    // Each text in the 150 pixels left of its swatch, centred on the swatch's row and as high as the
+    // font, drawn through the style: a translation longer than the room is drawn smaller, not run
+    // under the swatch.
+    const auto legendRow = [&](int top) { return QRect(10, top + 12 - 15, 150, 31); };
     painter.setPen(QColor(Qt::blue));
-    painter.drawText(QRect(10, h - 80, 150, 25), Qt::AlignLeft | Qt::AlignVCenter,
-                     QStringLiteral("%1 :").arg(TextRow(22)));
+    style()->drawItemText(&painter, legendRow(h - 80), Qt::AlignLeft | Qt::AlignVCenter, palette(), true,
+                          QStringLiteral("%1 :").arg(TextRow(22)));
     painter.fillRect(QRect(160, h - 80, 25, 25), QColor(Qt::blue));
     painter.setPen(area);
-    painter.drawText(QRect(10, h - 40, 150, 25), Qt::AlignLeft | Qt::AlignVCenter,
-                     QStringLiteral("%1 :").arg(TextRow(24)));
+    style()->drawItemText(&painter, legendRow(h - 40), Qt::AlignLeft | Qt::AlignVCenter, palette(), true,
+                          QStringLiteral("%1 :").arg(TextRow(24)));
     painter.fillRect(QRect(160, h - 40, 25, 25), area);
 }
 
