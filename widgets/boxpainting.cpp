@@ -1,7 +1,9 @@
 // The shared frame and button row of the kit's boxes.
 #include "widgets/boxpainting.h"
 
+#include <QFontMetrics>
 #include <QPainter>
+#include <QStyle>
 #include <QWidget>
 
 void PaintBoxFrame(QPainter &painter, const QWidget *box, const QRect &titleRect, const QString &title)
@@ -11,7 +13,12 @@ void PaintBoxFrame(QPainter &painter, const QWidget *box, const QRect &titleRect
     painter.fillRect(QRect(0, 0, box->width(), 60), QColor(0x35, 0x3D, 0x45));
     painter.fillRect(QRect(0, 60, box->width(), box->height() - 60), QColor(0x26, 0x2E, 0x34));
     painter.setPen(Qt::white);
-    painter.drawText(titleRect, Qt::AlignCenter, title);
+    // The title's place, wider to the right where the language's title needs it ("Password"), never
+    // past the header's middle; drawn through the style, which makes a still longer title smaller.
+    const int needed = QFontMetrics(painter.font()).horizontalAdvance(title) + 4;
+    QRect place(titleRect);
+    place.setWidth(qBound(titleRect.width(), needed, qMax(titleRect.width(), box->width() / 2 - titleRect.left())));
+    box->style()->drawItemText(&painter, place, Qt::AlignCenter, box->palette(), true, title);
 }
 
 int BoxButtonTop(int height)
