@@ -220,8 +220,11 @@ private slots:
         QFETCH(int, language);
         ScreenTexts texts;
         WalkProgram(texts, language);
-        // The screens were drawn through the program's style.
-        QVERIFY(!texts.Of(QCoreApplication::translate("DrawROIWidget", "完成设定")).isEmpty());
+        // The screens were drawn through the program's style, the painted titles and legends too.
+        UseLanguage(language);
+        for (const QString &text : {QCoreApplication::translate("DrawROIWidget", "完成设定"),
+                                    QCoreApplication::translate("inputbox", "输入框"), TextRow(589), TextRow(499)})
+            QVERIFY2(!texts.Of(text).isEmpty(), qPrintable(text));
         const QStringList faults = texts.Faults();
         for (const QString &fault : faults)
             qWarning().noquote() << fault;
