@@ -770,7 +770,7 @@ Choose again?</translation>
     </message>
     <message>
         <source>实时↔模板</source>
-        <translation>Live↔Template</translation>
+        <translation>Live ↔ Template</translation>
     </message>
     <message>
         <source>此相机未启用</source>
