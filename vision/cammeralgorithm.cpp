@@ -57,6 +57,11 @@ CammerAlgorithm::CammerAlgorithm(CammerSingleton *record, CammerData *view, Came
     }
 }
 
+int CammerAlgorithm::CameraIndex() const
+{
+    return view_->cameraIndex;
+}
+
 bool CammerAlgorithm::HasPosition(int d) const
 {
     return d >= 0 && d < view_->positions && d < MaxPositions;

@@ -77,6 +77,8 @@ public:
     cv::Rect SearchWindow(int d) const { return windows_[d]; }
     const DefectModel &Defect(int slot) const { return defects_[slot]; }
     const SimilarityModel &Similarity(int slot) const { return similarities_[slot]; }
+    // The camera (0 to 7) whose data the engine works on.
+    int CameraIndex() const;
     // Position d's registration; its last alignment holds the keypoint, match and inlier counts.
     const RegisterModel &Registration(int d) const { return registers_[d]; }
 

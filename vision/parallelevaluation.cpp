@@ -1,12 +1,15 @@
 // Several cameras' image work at once, their side effects in camera order.
 #include "vision/parallelevaluation.h"
 
+#include <QRunnable>
+#include <QSemaphore>
 #include <QThreadPool>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
-#include <QtConcurrent>
+#include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <vector>
 
 #include <opencv2/core.hpp>
@@ -29,16 +32,20 @@ ParallelEvaluation::Sharing Resolved(ParallelEvaluation::Sharing s, int cameras)
                                                      : ParallelEvaluation::Sharing::ThreadPerCamera;
 }
 
-void OnPool(int n, const std::function<void(int)> &work)
+void OnPool(const QList<CammerAlgorithm *> &engines, const std::function<void(int)> &work)
 {
-    std::vector<QFuture<void>> running;
-    running.reserve(n);
+    const int n = engines.size();
+    // Not QFuture::waitForFinished: it runs a task that has not started yet in the waiting thread, and
+    // the camera would leave its own thread.
+    QSemaphore finished;
     for (int k = 1; k < n; ++k)
-        running.push_back(QtConcurrent::run(ParallelEvaluation::Pool(), work, k));
+        ParallelEvaluation::CameraPool(engines[k]->CameraIndex())->start(QRunnable::create([&work, &finished, k] {
+            work(k);
+            finished.release();
+        }));
     if (n > 0)
         work(0);  // the calling thread takes the first camera itself
-    for (QFuture<void> &f : running)
-        f.waitForFinished();
+    finished.acquire(std::max(0, n - 1));
 }
 }  // namespace
 
@@ -75,6 +82,21 @@ void ParallelEvaluation::KeepWorkingMemory(bool keep)
 #endif
 }
 
+QThreadPool *ParallelEvaluation::CameraPool(int camera)
+{
+    static QThreadPool *pools[MaxCameras] = {};
+    static std::once_flag made[MaxCameras];
+    if (camera < 0 || camera >= MaxCameras)
+        return Pool();
+    std::call_once(made[camera], [camera] {
+        auto *p = new QThreadPool();
+        p->setMaxThreadCount(1);
+        p->setExpiryTimeout(-1);
+        pools[camera] = p;
+    });
+    return pools[camera];
+}
+
 ParallelEvaluation::Sharing ParallelEvaluation::CurrentSharing()
 {
     return sharing.load();
@@ -105,12 +127,12 @@ QList<DetectionOutcome> ParallelEvaluation::Run(const QList<CammerAlgorithm *> &
     switch (Resolved(CurrentSharing(), n)) {
     case Sharing::Nested:
     case Sharing::ByCores:
-        OnPool(n, work);
+        OnPool(engines, work);
         break;
     case Sharing::ThreadPerCamera:
         // A loop of one pass is OpenCV's running loop while the cameras run, so their own loops stay in
         // their threads: one busy thread per camera, none waiting on a share of OpenCV's threads.
-        cv::parallel_for_(cv::Range(0, 1), [&](const cv::Range &) { OnPool(n, work); });
+        cv::parallel_for_(cv::Range(0, 1), [&](const cv::Range &) { OnPool(engines, work); });
         break;
     case Sharing::OneLoop:
         cv::parallel_for_(

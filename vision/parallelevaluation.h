@@ -51,6 +51,11 @@ public:
 
     // The pool the image work runs on: one thread per core.
     static QThreadPool *Pool();
+    // The one thread camera c's image work runs on (besides the calling thread, which takes the first
+    // engine itself). Memory that a thread frees stays with that thread's heap for its next use, so a
+    // camera on a thread of its own finds its own buffers there again, and the memory kept is that of
+    // the cameras, not the peak of every pool thread that once ran one. Outside 0..7: Pool().
+    static QThreadPool *CameraPool(int camera);
 
     // Keeps the memory a frame's image work frees for the next frame (true; set once at start) instead
     // of handing it back to the kernel and taking zeroed pages again every frame (false: glibc's own

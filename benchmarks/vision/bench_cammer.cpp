@@ -74,6 +74,8 @@ Load LoadNow()
 }
 
 double residentAtStart = 0, residentBuilt = 0;
+// Around the runs of eight cameras at once with registration: before the first, after the last.
+double residentEightBefore = 0, residentEightAfter = 0;
 // The memory setting the runs leave: glibc's as the process started until a run keeps freed memory.
 bool memoryKept = false;
 
@@ -258,11 +260,18 @@ void EightCamerasAtOnce(benchmark::State &state)
 {
     KeepMemory(true);
     Bench &b = BenchFor(state.range(0) != 0);
+    if (state.range(0) != 0 && residentEightBefore == 0)
+        residentEightBefore = ResidentMb();
     const ParallelEvaluation::Sharing before = ParallelEvaluation::CurrentSharing();
     ParallelEvaluation::SetSharing(static_cast<ParallelEvaluation::Sharing>(state.range(1)));
+    ParallelEvaluation::Run(b.engines, 0, 0);
+    const FaultCount faults;
     for (auto _ : state)
         ParallelEvaluation::Run(b.engines, 0, 0);
+    faults.Report(state);
     ParallelEvaluation::SetSharing(before);
+    if (state.range(0) != 0)
+        residentEightAfter = ResidentMb();
 }
 
 // SIFT on the work image under the mask, one-way best-of-two-nearest matching, RANSAC and the warp:
@@ -439,8 +448,9 @@ int main(int argc, char **argv)
             const std::string once = std::string("EightCamerasAtOnce/") + arg + "/sharing:" + std::to_string(s) +
                                      "/real_time";
             if (has(once))
-                std::printf("  8 at once, %-22s %8.1f ms  ratio %.2f  (process CPU %.0f ms)\n", sharings[s],
-                            reporter.times[once], reporter.times[once] / reporter.times[one], reporter.cpu[once]);
+                std::printf("  8 at once, %-22s %8.1f ms  ratio %.2f  (process CPU %.0f ms, %.0f minor faults)\n",
+                            sharings[s], reporter.times[once], reporter.times[once] / reporter.times[one],
+                            reporter.cpu[once], reporter.minorFaults[once]);
         }
     }
 
@@ -504,6 +514,10 @@ int main(int argc, char **argv)
                     "a camera), %.0f MB after the runs (%.0f MB a camera), peak %.0f MB\n",
                     residentAtStart, residentBuilt, Cameras, (residentBuilt - residentAtStart) / Cameras, after,
                     (after - residentAtStart) / Cameras, ResidentMb("VmHWM:"));
+        if (residentEightAfter > 0)
+            std::printf("  eight cameras at once with registration: %.0f MB before the first run, %.0f MB after the "
+                        "last (%.0f MB a camera in all, from the start)\n",
+                        residentEightBefore, residentEightAfter, (residentEightAfter - residentAtStart) / Cameras);
     }
     return 0;
 }

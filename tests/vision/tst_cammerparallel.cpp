@@ -1,7 +1,8 @@
 // Several cameras evaluated at once, whichever way they share the cores with OpenCV's threads: every
 // camera gets the results it gets alone, and the operator-log lines, the temperature list and the result
 // records follow camera order; and one frame gets the same registration and verdict on whichever thread,
-// in whichever order and after whatever other work it is evaluated.
+// in whichever order and after whatever other work it is evaluated. Each camera's image work keeps to one
+// thread of its own, where the memory it freed last time waits for it.
 #include <QtConcurrent>
 #include <QtTest>
 
@@ -156,6 +157,53 @@ private slots:
             QCOMPARE(d.overallOk, c == 0);
             QCOMPARE(outcomes[c].results.size(), c % 2 ? 2 : 3);
         }
+    }
+
+    void cameraKeepsItsThread_data()
+    {
+        QTest::addColumn<int>("sharing");
+        QTest::newRow("nested OpenCV loops") << int(ParallelEvaluation::Sharing::Nested);
+        QTest::newRow("a thread per camera") << int(ParallelEvaluation::Sharing::ThreadPerCamera);
+    }
+    void cameraKeepsItsThread()
+    {
+        QFETCH(int, sharing);
+        const ParallelEvaluation::Sharing before = ParallelEvaluation::CurrentSharing();
+        ParallelEvaluation::SetSharing(static_cast<ParallelEvaluation::Sharing>(sharing));
+        constexpr int cameras = 4;
+        std::vector<std::unique_ptr<CammerFixture>> fixtures;
+        QList<CammerAlgorithm *> engines;
+        for (int c = 0; c < cameras; ++c) {
+            fixtures.push_back(std::make_unique<CammerFixture>(160, 120, false, 2, 3, c));
+            fixtures.back()->AddRect(0, QRect(10, 10, 50, 50), FuncCode::BlackArea, 0, 50, 400);
+            engines.append(&fixtures.back()->BuildEngine());
+        }
+        QMutex mutex;
+        QMap<int, QSet<QThread *>> threads;
+        ParallelEvaluation::Hooks hooks;
+        hooks.imageWork = [&](int k) {
+            QMutexLocker lock(&mutex);
+            threads[engines[k]->CameraIndex()].insert(QThread::currentThread());
+        };
+        for (int round = 0; round < 6; ++round) {
+            // Other work keeps the shared pool's threads busy in between.
+            std::vector<QFuture<void>> busy;
+            for (int k = 0; k < QThread::idealThreadCount(); ++k)
+                busy.push_back(QtConcurrent::run(ParallelEvaluation::Pool(), OtherWork));
+            ParallelEvaluation::Run(engines, 0, 0, hooks);
+            for (QFuture<void> &b : busy)
+                b.waitForFinished();
+        }
+        ParallelEvaluation::SetSharing(before);
+        QSet<QThread *> all;
+        for (int c = 0; c < cameras; ++c) {
+            QVERIFY2(threads[c].size() == 1, qPrintable(QString("camera %1 on %2 threads").arg(c).arg(threads[c].size())));
+            all.unite(threads[c]);
+        }
+        QCOMPARE(all.size(), cameras);
+        QVERIFY(threads[0].contains(QThread::currentThread()));
+        while (!fixtures.empty())
+            fixtures.pop_back();
     }
 
     // The registration of a camera's position draws from its own fixed random state: the same frame,
