@@ -44,10 +44,11 @@ void CameraWatchdog::CheckRefused(CameraLink &link, const QString &serialText, b
     if (refused == refusedFormat_)
         return;
     refusedFormat_ = refused;
+    // The driver warned of the refused frames when they began; this says they are all there is.
     if (!refused.isEmpty())
-        qWarning("camera %s sends only %s frames, which are not stored: no picture until its pixel format "
-                 "is one the camera's mode stores (an 8-bit format)",
-                 qPrintable(serialText), qPrintable(refused));
+        qInfo("camera %s sends only %s frames, which are not stored: no picture until its pixel format "
+              "is one the camera's mode stores (an 8-bit format)",
+              qPrintable(serialText), qPrintable(refused));
 }
 
 CameraWatchdog::Outcome CameraWatchdog::Tick(CameraLink &link, const QString &serialText, const Log &log)

@@ -29,7 +29,7 @@ public:
     Outcome LossNoticed(CameraLink &link, const QString &serialText, const Log &log);
 
     // The pixel format of the frames the camera delivers but cannot store, while it delivers only such
-    // frames; empty otherwise. Warned about once a run.
+    // frames; empty otherwise. Said once a run (the driver warns of the refused frames themselves).
     QString RefusedFormat() const { return refusedFormat_; }
 
 private:

@@ -141,14 +141,17 @@ CameraInterface *HikCamera::CreateInstance(CameraInfo info)
     return camera;
 }
 
-std::unique_ptr<GenICamDevice> HikCamera::OpenDevice(const GenICamDevice::Info &info)
+std::unique_ptr<GenICamDevice> HikCamera::OpenDevice(const GenICamDevice::Info &info, std::atomic<quint32> *lastCode)
 {
     std::unique_ptr<GenICamDevice> handle = GenICamDevice::Create(info);
     if (!handle)
         return nullptr;
     const quint32 code = handle->Open(1);
+    const quint32 previous = lastCode ? lastCode->exchange(code) : GenICamDevice::Ok;
     if (code != GenICamDevice::Ok) {
-        qInfo().noquote() << QStringLiteral("camera open error : %1").arg(GenICamDevice::DescribeError(code));
+        // A reconnect tries every second: the same failure is said once, its change again.
+        if (code != previous)
+            qInfo().noquote() << QStringLiteral("camera open error : %1").arg(GenICamDevice::DescribeError(code));
         return nullptr;
     }
     return handle;
@@ -282,7 +285,7 @@ void HikCamera::StartReconnectAttempt()
             if (device.serial != serial)
                 continue;
             attempt->info = device;
-            attempt->handle = OpenDevice(device);
+            attempt->handle = OpenDevice(device, &reconnectError_);
             if (attempt->handle)
                 SetUpDevice(*attempt->handle, &attempt->setup);
             break;

@@ -90,7 +90,9 @@ public:
 
 private:
     // Creates a handle for `info` and opens it exclusively; logs the failure code and its meaning.
-    static std::unique_ptr<GenICamDevice> OpenDevice(const GenICamDevice::Info &info);
+    // `lastCode`, when given, holds the previous attempt's failure: the same failure again is not logged.
+    static std::unique_ptr<GenICamDevice> OpenDevice(const GenICamDevice::Info &info,
+                                                     std::atomic<quint32> *lastCode = nullptr);
     // Reads the model and size and loads the user set: everything of the open that talks to the device.
     static void SetUpDevice(GenICamDevice &handle, DeviceSetup *setup);
     // Takes an opened, set-up handle: callbacks, colour capability, buffers. GUI thread.
@@ -114,5 +116,6 @@ private:
     bool rejecting_ = false;         // library thread only
     std::thread reconnectThread_;
     std::atomic<bool> reconnecting_{false};
+    std::atomic<quint32> reconnectError_{0};  // the last failed reopen's code, logged once a run
     std::shared_ptr<ReconnectAttempt> reconnected_;  // GUI thread: an opened device waiting to be taken
 };

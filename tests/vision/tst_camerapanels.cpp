@@ -202,6 +202,14 @@ private slots:
                  QStringLiteral("<font style='color:#FF0000;'>1号相机 模腔 停止中</font>"));
     }
 
+    // A camera whose frames are all refused shows their format in red beside the frame rate.
+    void detectReportNamesRefusedFormat()
+    {
+        const QString refused = QStringLiteral("<font style='color:#FF0000;'>(Mono16)</font>");
+        QVERIFY(CameraTitleText::DetectReport(0, 1, 2, QStringLiteral("Mono16")).contains(refused));
+        QVERIFY(!CameraTitleText::DetectReport(0, 1, 2).contains(QStringLiteral("#FF0000")));
+    }
+
     // The title shows the window's state through the view's context; counts from its counters.
     void titleShowsStateAndCounters()
     {

@@ -137,8 +137,8 @@ private slots:
         QCOMPARE(b.link.framesLastSecond, 0);
     }
 
-    // A camera whose frames are all refused: one WARNING naming the format and the format shown, no
-    // loss and no reconnect loop; a stored frame clears it, and a new run is warned about again.
+    // A camera whose frames are all refused: the format shown and said once (the driver warns of the
+    // frames), no loss and no reconnect loop; a stored frame clears it, and a new run is said again.
     void refusedFramesShownOnce()
     {
         Bench b;
@@ -147,9 +147,10 @@ private slots:
         for (int tick = 0; tick < 5; ++tick)
             QCOMPARE(b.Tick(), CameraWatchdog::Alive);
         QCOMPARE(b.watchdog.RefusedFormat(), QStringLiteral("Mono16"));
-        QStringList warnings = messages.texts(QtWarningMsg);
-        QCOMPARE(warnings.size(), 1);
-        QVERIFY2(warnings.first().contains("Mono16"), qPrintable(warnings.first()));
+        const QStringList said = messages.texts(QtInfoMsg).filter(QStringLiteral("sends only"));
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(said.first().contains("Mono16"), qPrintable(said.first()));
+        QVERIFY(messages.texts(QtWarningMsg).isEmpty());
         QVERIFY(b.log.isEmpty());
         QVERIFY(!b.camera.calls.contains("Reconnect"));
 
@@ -160,7 +161,7 @@ private slots:
         b.camera.refusedFormat = QStringLiteral("BayerGR8");
         QCOMPARE(b.Tick(), CameraWatchdog::Alive);
         QCOMPARE(b.watchdog.RefusedFormat(), QStringLiteral("BayerGR8"));
-        QCOMPARE(messages.texts(QtWarningMsg).size(), 2);
+        QCOMPARE(messages.texts(QtInfoMsg).filter(QStringLiteral("sends only")).size(), 2);
     }
 
     // The camera's loss notice records the loss at once, even right after frames were counted, and asks

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "simulatedgigecamera.h"
+#include "simulatorlock.h"
 
 namespace {
 volatile std::sig_atomic_t stopAsked = 0;
@@ -27,7 +28,8 @@ int main(int argc, char **argv)
     const QCommandLineOption height("height", "frame height", "pixels", "1080");
     const QCommandLineOption fps("fps", "frames a second", "rate", "10");
     const QCommandLineOption bayer("bayer", "send BayerRG8 colour frames instead of Mono8");
-    parser.addOptions({serial, maker, model, width, height, fps, bayer});
+    const QCommandLineOption mono16("mono16", "send Mono16 frames (which a grey-mode camera refuses)");
+    parser.addOptions({serial, maker, model, width, height, fps, bayer, mono16});
     parser.process(app);
 
     SimulatedGigeCamera::Setup setup;
@@ -37,8 +39,12 @@ int main(int argc, char **argv)
     setup.width = parser.value(width).toInt();
     setup.height = parser.value(height).toInt();
     setup.framePeriodUs = int(1000000 / qMax(1.0, parser.value(fps).toDouble()));
-    setup.pixelFormat = parser.isSet(bayer) ? 0x01080009u : 0x01080001u;
+    setup.pixelFormat = parser.isSet(mono16) ? 0x01100007u : parser.isSet(bayer) ? 0x01080009u : 0x01080001u;
     setup.moving = true;
+    // The tests' simulators answer on the same discovery port: one at a time.
+    std::printf("waiting until no test runs a simulated camera...\n");
+    std::fflush(stdout);
+    SimulatorLock lock;
     SimulatedGigeCamera camera(setup);
     if (!camera.Start()) {
         std::fprintf(stderr, "the simulated camera does not start (is another one on 127.0.0.1 already?)\n");
@@ -46,7 +52,7 @@ int main(int argc, char **argv)
     }
     std::printf("simulated GigE Vision camera %s (%s, %s) on 127.0.0.1, %dx%d %s; Ctrl+C stops it\n",
                 setup.serial.constData(), setup.maker.constData(), setup.model.constData(), setup.width,
-                setup.height, parser.isSet(bayer) ? "BayerRG8" : "Mono8");
+                setup.height, parser.isSet(mono16) ? "Mono16" : parser.isSet(bayer) ? "BayerRG8" : "Mono8");
     std::fflush(stdout);
     std::signal(SIGINT, AskStop);
     std::signal(SIGTERM, AskStop);

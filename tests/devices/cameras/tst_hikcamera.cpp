@@ -445,21 +445,38 @@ private slots:
         QVERIFY(NextFrame(*camera, frame));
     }
 
-    // A device that is gone when it is opened: the library's code as 8 hex digits, and no handle kept.
+    void openErrorLine_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("gone") << "gone"
+                              << "camera open error : 80000004 (no answer: the device is gone or unreachable)";
+        QTest::newRow("held by another program")
+            << "held" << "camera open error : 80000003 (access denied: held by another program)";
+    }
+
+    // A device that cannot be opened: the code as 8 hex digits with its meaning, and no handle kept.
     void openErrorLine()
     {
+        QFETCH(QString, state);
+        QFETCH(QString, line);
         LoopbackSettings settings;
         Sim sim;
         QVERIFY(sim.Start());
         HikCamera prototype;
         const QList<CameraInfo> devices = prototype.EnumerateDevices();
         QCOMPARE(devices.size(), 1);
+        std::unique_ptr<CameraInterface> holder;
+        if (state == "held") {
+            holder.reset(prototype.CreateInstance(devices.first()));
+            QVERIFY(holder->OpenCamera());
+        } else {
+            sim.Stop();
+        }
         std::unique_ptr<CameraInterface> camera(prototype.CreateInstance(devices.first()));
-        sim.Stop();
         MessageCapture log;
         QVERIFY(!camera->OpenCamera());
-        QCOMPARE(log.texts(), QStringList{QStringLiteral("camera open error : 80000004 (no answer: the device is "
-                                                         "gone or unreachable)")});
+        QCOMPARE(log.texts(), QStringList{line});
         QVERIFY(!camera->StartGrabbing());
     }
 
