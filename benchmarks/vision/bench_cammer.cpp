@@ -9,6 +9,7 @@
 // the real time is how many cores the work kept busy.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -18,8 +19,10 @@
 #include <string>
 #include <vector>
 
+#include <QRunnable>
+#include <QSemaphore>
 #include <QThread>
-#include <QtConcurrent>
+#include <QThreadPool>
 #include <opencv2/calib3d.hpp>
 #include <opencv2/core.hpp>
 #include <opencv2/features2d.hpp>
@@ -298,6 +301,31 @@ void PlainRegistration(const Bench &b, cv::Mat &aligned)
     cv::warpPerspective(b.floorFrame, aligned, h, b.floorFrame.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT, 0);
 }
 
+// Plain OpenCV's registration of n frames at once on the pool, every OpenCV loop in its frame's thread
+// (QFuture::waitForFinished is not used: it would run a frame that has not started in the waiting thread).
+void PlainAtOnce(const Bench &b, std::vector<cv::Mat> &aligned)
+{
+    const int n = static_cast<int>(aligned.size());
+    cv::parallel_for_(cv::Range(0, 1), [&](const cv::Range &) {
+        QSemaphore finished;
+        for (int k = 1; k < n; ++k)
+            ParallelEvaluation::Pool()->start(QRunnable::create([&, k] {
+                PlainRegistration(b, aligned[k]);
+                finished.release();
+            }));
+        PlainRegistration(b, aligned[0]);
+        finished.acquire(n - 1);
+    });
+}
+
+std::vector<cv::Mat> FrameBuffers(const Bench &b, int n)
+{
+    std::vector<cv::Mat> buffers;
+    for (int k = 0; k < n; ++k)
+        buffers.emplace_back(b.floorFrame.size(), CV_8UC1);
+    return buffers;
+}
+
 // One frame with OpenCV's threads, or eight at once with every OpenCV loop in its own thread; memory:0
 // with glibc's memory thresholds (as the process started: these run first), memory:1 with freed memory kept.
 void PlainFloor(benchmark::State &state)
@@ -305,22 +333,44 @@ void PlainFloor(benchmark::State &state)
     KeepMemory(state.range(1) != 0);
     const Bench &b = BenchFor(true);
     const int n = static_cast<int>(state.range(0));
-    std::vector<cv::Mat> aligned(n, cv::Mat(b.floorFrame.size(), CV_8UC1));
+    std::vector<cv::Mat> aligned = FrameBuffers(b, n);
     for (auto _ : state) {
-        if (n == 1) {
+        if (n == 1)
             PlainRegistration(b, aligned[0]);
-            continue;
-        }
-        cv::parallel_for_(cv::Range(0, 1), [&](const cv::Range &) {
-            std::vector<QFuture<void>> running;
-            for (int k = 1; k < n; ++k)
-                running.push_back(
-                    QtConcurrent::run(ParallelEvaluation::Pool(), [&, k] { PlainRegistration(b, aligned[k]); }));
-            PlainRegistration(b, aligned[0]);
-            for (QFuture<void> &f : running)
-                f.waitForFinished();
-        });
+        else
+            PlainAtOnce(b, aligned);
     }
+}
+
+// Eight cameras at once (by sharing) and plain OpenCV's eight frames at once, both in every iteration and
+// in turn first, so that the load of the rest of the machine falls on both alike; memory kept for both.
+void EightAgainstPlain(benchmark::State &state)
+{
+    KeepMemory(true);
+    Bench &b = BenchFor(true);
+    const ParallelEvaluation::Sharing before = ParallelEvaluation::CurrentSharing();
+    ParallelEvaluation::SetSharing(static_cast<ParallelEvaluation::Sharing>(state.range(0)));
+    std::vector<cv::Mat> aligned = FrameBuffers(b, Cameras);
+    using Clock = std::chrono::steady_clock;
+    double eight = 0, plain = 0;
+    bool eightFirst = true;
+    for (auto _ : state) {
+        for (int part = 0; part < 2; ++part) {
+            const Clock::time_point start = Clock::now();
+            if ((part == 0) == eightFirst)
+                ParallelEvaluation::Run(b.engines, 0, 0);
+            else
+                PlainAtOnce(b, aligned);
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            ((part == 0) == eightFirst ? eight : plain) += ms;
+        }
+        eightFirst = !eightFirst;
+    }
+    ParallelEvaluation::SetSharing(before);
+    const double n = double(state.iterations());
+    state.counters["T8_ms"] = eight / n;
+    state.counters["plain8_ms"] = plain / n;
+    state.counters["ratio"] = plain > 0 ? eight / plain : 0;
 }
 
 // Plain OpenCV and one camera with glibc's memory thresholds run first, before any run keeps memory.
@@ -380,6 +430,15 @@ BENCHMARK(EightCamerasAtOnce)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
+BENCHMARK(EightAgainstPlain)
+    ->ArgName("sharing")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 BENCHMARK(PlainFloor)
     ->ArgNames({"frames", "memory"})
     ->Args({1, 1})
@@ -404,6 +463,8 @@ public:
                 name.erase(at, process.size());
             times[name] = run.GetAdjustedRealTime();
             cpu[name] = run.GetAdjustedCPUTime();
+            for (const auto &counter : run.counters)
+                counters[name][counter.first] = counter.second.value;
             const auto faults = run.counters.find("minor_faults");
             if (faults != run.counters.end())
                 minorFaults[name] = faults->second.value;
@@ -413,6 +474,7 @@ public:
     std::map<std::string, double> times;
     std::map<std::string, double> cpu;
     std::map<std::string, double> minorFaults;
+    std::map<std::string, std::map<std::string, double>> counters;
 };
 
 const char *Verdict(bool met)
@@ -507,6 +569,26 @@ int main(int argc, char **argv)
                     "(1 / 5 / 15 min) after the run, %.1f / %.1f / %.1f before\n",
                     8.0 * c1 / (cores * t8), cores, loadAfter.one, loadAfter.five, loadAfter.fifteen, loadBefore.one,
                     loadBefore.five, loadBefore.fifteen);
+    }
+    // The same ratio from runs that take turns within every iteration, so the machine's other load counts alike.
+    int steadiest = -1;
+    double best = 0;
+    for (int s = 0; s < 4; ++s) {
+        const std::string name = "EightAgainstPlain/sharing:" + std::to_string(s) + "/real_time";
+        if (!reporter.counters.count(name))
+            continue;
+        std::map<std::string, double> &c = reporter.counters[name];
+        std::printf("%s  in turn with plain OpenCV's eight, %-22s T8 %.1f ms, plain %.1f ms, ratio %.2f\n",
+                    steadiest < 0 ? "\n" : "", sharings[s], c["T8_ms"], c["plain8_ms"], c["ratio"]);
+        if (steadiest < 0 || c["T8_ms"] < best) {
+            steadiest = s;
+            best = c["T8_ms"];
+        }
+    }
+    if (steadiest >= 0) {
+        const double r = reporter.counters["EightAgainstPlain/sharing:" + std::to_string(steadiest) + "/real_time"]["ratio"];
+        std::printf("  T8 / plain OpenCV's eight frames, taking turns, fastest (%s): %.2f   (target <= 0.90: %s)\n",
+                    sharings[steadiest], r, Verdict(r <= 0.9));
     }
     if (residentBuilt > 0) {
         const double after = ResidentMb();
