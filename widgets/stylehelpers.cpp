@@ -124,11 +124,8 @@ int FittedPixelSize(const QFont &font, const QStringList &texts, int room)
 
 void FitComboBoxFont(ComboBox *combo, QFont font)
 {
-    // The arrow takes 30 pixels, the frame and the text margins about 10.
-    QStringList items;
-    for (int i = 0; i < combo->count(); ++i)
-        items << combo->itemText(i);
-    font.setPixelSize(FittedPixelSize(font, items, combo->width() - 40));
+    // The combo keeps its font: the style draws an entry too wide for the closed combo or for its row
+    // of the list smaller or on two lines, each on its own, so the entries that fit keep their size.
     SetComboBoxFont(combo, font);
 }
 

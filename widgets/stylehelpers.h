@@ -26,9 +26,8 @@ void SetComboBoxFont(ComboBox *combo, const QFont &font);
 // The largest pixel size from `font`'s own down to CaptionFit::SmallestPixelSize at which every one of
 // `texts` is at most `room` pixels wide in `font` (the smallest when none fits).
 int FittedPixelSize(const QFont &font, const QStringList &texts, int room);
-// `font` for the combo box and its list, made smaller (down to 10 pixels) when the widest item would not
-// fit beside the drop-down arrow at the combo box's present width, so a closed combo box shows its item
-// whole. A font that fits is set as it is.
+// `font` for the combo box and its list as it is: the program's style draws an entry too wide for the
+// closed combo box or for its row of the list smaller or on two lines, each entry on its own.
 void FitComboBoxFont(ComboBox *combo, QFont font);
 // The kit's white combo-box sheet with popup rows of `itemHeight` pixels.
 void SetComboBoxStyle(QWidget *combo, int itemHeight);

@@ -28,18 +28,24 @@
 #include "settings/wizardparawidget.h"
 #include "testworkdir.h"
 #include "widgets/checkbox.h"
+#include "widgets/kitcaption.h"
+#include "widgets/kitstyle.h"
 #include "widgets/colorbutton.h"
 #include "widgets/combobox.h"
 #include "widgets/editbox.h"
 
 namespace {
 // The items of `combo` too wide for the closed combo beside its 30-pixel arrow.
+// The entries that do not show whole in the closed combo at a readable size: the combo keeps its font
+// and the style draws each entry too wide beside the arrow smaller or on two lines.
 QStringList ClippedItems(const QComboBox *combo)
 {
     QStringList clipped;
-    const QFontMetrics metrics(combo->font());
+    // The arrow takes 30 pixels, the frame and the text margins about 10.
+    const QRect room(0, 0, combo->width() - 40, combo->height() - 4);
     for (int i = 0; i < combo->count(); ++i) {
-        if (metrics.horizontalAdvance(combo->itemText(i)) > combo->width() - 40)
+        const KitCaption::Shown shown = KitCaption::In(combo->itemText(i), combo->font(), room);
+        if (!KitStyle::Fits(shown.text, shown.font, room, 0) || QFontInfo(shown.font).pixelSize() < 12)
             clipped << combo->itemText(i);
     }
     return clipped;
