@@ -43,7 +43,10 @@ PackageCheck::Listing PackageCheck::CheckListing(const QString &file, const QStr
                      || extension == QLatin1String(".tar.xz");
     if (tar) {
         program = QStringLiteral("tar");
-        arguments = QStringList{QStringLiteral("--force-local"), QStringLiteral("-tf"), file};
+        // Its warnings share the output with the entries and begin with tar's own path, which would read as
+        // an absolute entry; a package packed elsewhere draws some ("unknown extended header keyword").
+        arguments = QStringList{QStringLiteral("--force-local"), QStringLiteral("--warning=none"),
+                                QStringLiteral("-tf"), file};
     } else if (extension == QLatin1String(".gz")) {
         program = QStringLiteral("gzip");
         arguments = QStringList{QStringLiteral("-t"), file};

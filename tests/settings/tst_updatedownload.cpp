@@ -96,7 +96,7 @@ private slots:
         QVERIFY(QRegularExpression("^bin-AOI-\\d{4}-\\d\\d-\\d\\d-\\d\\d:\\d\\d:\\d\\d\\.tar\\.gz$")
                     .match(backups.first()).hasMatch());
         QCOMPARE(os_->calls.size(), 2);
-        QVERIFY(os_->calls.at(0).startsWith("tar --force-local -tf " + root() + "/.newupdate-"));
+        QVERIFY(os_->calls.at(0).startsWith("tar --force-local --warning=none -tf " + root() + "/.newupdate-"));
         QCOMPARE(os_->calls.at(1), "tar --force-local -zcf " + download.BackupFile() + " -C " + root() + " bin-AOI");
     }
 

@@ -245,7 +245,7 @@ private slots:
         if (!placed && outcome != int(UsbMaintenance::Outcome::Unverified))
             QCOMPARE(log.texts(QtWarningMsg).size(), 1);
         if (outcome == int(UsbMaintenance::Outcome::Done) || outcome >= int(UsbMaintenance::Outcome::BadArchive))
-            QCOMPARE(os_->calls, QStringList{"tar --force-local -tf " + dir_->filePath(".usbupdate.part")});
+            QCOMPARE(os_->calls, QStringList{"tar --force-local --warning=none -tf " + dir_->filePath(".usbupdate.part")});
         else
             QVERIFY(os_->calls.isEmpty());
     }
