@@ -11,13 +11,17 @@
 #include "core/system/globals.h"
 #include "settings/settingshost.h"
 #include "widgets/colorbutton.h"
+#include "widgets/combobox.h"
 #include "widgets/edit.h"
+#include "widgets/stylehelpers.h"
 #include "widgets/tipbox.h"
 #include "widgets/warnbox.h"
 
 ParameterGroupWidget::ParameterGroupWidget(QWidget *parent)
-    : QWidget(parent), groups_(ParameterManager::instance()), list_(new QComboBox(this)), name_(new Edit(Edit::LetterField, this))
+    : QWidget(parent), groups_(ParameterManager::instance()), list_(new ComboBox(this)), name_(new Edit(Edit::LetterField, this))
 {
+    // Dark names on the screens' dark ground cannot be read: the kit's white list with 50-pixel items.
+    SetComboBoxStyle(list_, 50);
     auto *backup = new ColorButton(tr("备份"), this, 0);
     auto *restore = new ColorButton(tr("还原"), this, 0);
     auto *remove = new ColorButton(tr("删除"), this, 1);

@@ -3,8 +3,10 @@
 // the version library's network warning with the button enabled again.
 #include <QtTest>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTabWidget>
 
 #include "core/params/appsettings.h"
 #include "core/params/sysparam.h"
@@ -14,6 +16,7 @@
 #include "fakesettingshost.h"
 #include "loopbackhttpserver.h"
 #include "modalanswer.h"
+#include "screenshot.h"
 #include "settings/advanceparamwidget.h"
 #include "settings/parametergroupwidget.h"
 #include "settings/systemparamdialog.h"
@@ -21,6 +24,29 @@
 #include "testworkdir.h"
 #include "widgets/colorbutton.h"
 #include "widgets/editbox.h"
+
+namespace {
+// The largest difference of grey between the ground (the colour most pixels have) and any other pixel.
+int Contrast(const QImage &image)
+{
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb ground = 0;
+    int most = 0;
+    for (auto it = counts.begin(); it != counts.end(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            ground = it.key();
+        }
+    }
+    int contrast = 0;
+    for (auto it = counts.begin(); it != counts.end(); ++it)
+        contrast = qMax(contrast, qAbs(qGray(it.key()) - qGray(ground)));
+    return contrast;
+}
+}  // namespace
 
 class TestAdvanceTab : public QObject
 {
@@ -96,6 +122,33 @@ private slots:
         QCOMPARE(host.records, QStringList());
         QVERIFY(!host.calls.contains("save"));
         QCOMPARE(live_.slot[Slot::GroupIndex], 1);
+    }
+
+    void groupListIsReadable()
+    {
+        TestWorkDir dir;
+        FakeSettingsHost host;
+        for (const char *group : {"mould A", "mould B"})
+            QVERIFY(QDir().mkpath(QString("paraGroup/") + group));
+        SystemParamDialog dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        AdvanceParamWidget *tab = dialog.advanceTab();
+        dialog.findChild<QTabWidget *>()->setCurrentWidget(tab);
+        SaveScreenshot(tab, "advance-tab");
+        QComboBox *list = tab->groupCombo();
+        QCOMPARE(list->count(), 2);
+        // The name field, the closed list and its open items: the names stand out from their ground.
+        tab->groupNameField()->setText("mould A");
+        QVERIFY2(Contrast(tab->groupNameField()->grab().toImage()) > 120, "group name field");
+        SaveScreenshot(list, "advance-group-list");
+        QVERIFY2(Contrast(list->grab().toImage()) > 120, "closed group list");
+        list->showPopup();
+        QWidget *popup = list->view();
+        QVERIFY(QTest::qWaitForWindowExposed(popup->window()));
+        SaveScreenshot(popup, "advance-group-list-open");
+        QVERIFY2(Contrast(popup->grab().toImage()) > 120, "open group list");
+        list->hidePopup();
     }
 
     void refusedGroupNamesAreTold_data()

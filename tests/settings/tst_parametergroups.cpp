@@ -165,9 +165,12 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("index");
         QTest::addColumn<QByteArray>("sysadd");
-        QTest::newRow("a group before the current one") << "Zeta" << 1 << QByteArray("1\n");
-        QTest::newRow("a group after the current one") << "default" << 2 << QByteArray("2\n");
-        QTest::newRow("the current group itself") << "beta" << 2 << QByteArray("2\n");
+        QTest::addColumn<QString>("named");  // the group the index names afterwards
+        // The index moves with the group in place: left at 2 it would name "default", which the
+        // supervisor would then read as current and could not switch to.
+        QTest::newRow("a group before the current one") << "Zeta" << 1 << QByteArray("1\n") << "beta";
+        QTest::newRow("a group after the current one") << "default" << 2 << QByteArray("2\n") << "beta";
+        QTest::newRow("the current group itself") << "beta" << 2 << QByteArray("2\n") << "default";
     }
     void deleteKeepsTheIndexOnTheCurrentGroup()
     {
@@ -180,6 +183,7 @@ private slots:
         QCOMPARE(groups.Names().size(), 3);
         QCOMPARE(live()->slot[Slot::GroupIndex], index);
         QCOMPARE(ReadFile("sysadd.txt"), sysadd);
+        QTEST(groups.Names().value(index), "named");
         QCOMPARE(groups.Delete(name, live()), ParameterGroups::Outcome::NoSuchGroup);
     }
 
