@@ -198,19 +198,27 @@ bool GroupMoves::Undo(const Change &change) const
     return whole;
 }
 
-void GroupMoves::Done(const Change &change, SysParam *live) const
+bool GroupMoves::Done(const Change &change, SysParam *live) const
 {
     const int index = ParameterGroupSwitch::GroupNames(change.groupsFolder).indexOf(change.group);
+    bool stored = true;
     if (index < 0) {
         qWarning().noquote() << "group" << change.group << "is not in" << change.groupsFolder
                              << "; the group index stays" << change.fromIndex;
     } else if (live) {
         live->slot[Slot::GroupIndex] = index;
-        SysParam::SaveGroupIndex(live);
+        stored = SysParam::SaveGroupIndex(live);
     } else {
-        WriteIndex(index);
+        stored = WriteIndex(index);
+    }
+    // Without the new index the group would run under the old one: the record stays for the next start.
+    if (!stored) {
+        qCritical().noquote() << "group" << change.group << "is in place but its index" << index
+                              << "could not be stored; it is stored at the next start";
+        return false;
     }
     Drop(change);
+    return true;
 }
 
 void GroupMoves::Drop(const Change &change) const
@@ -232,7 +240,7 @@ GroupMoves::Result GroupMoves::Run(const Change &change, SysParam *live)
         return Result::Undone;
     }
     if (Finish(change)) {
-        Done(change, live);
+        Done(change, live);  // the group is in place even when its index waits for the next start
         return Result::Done;
     }
     Record(change, true);
@@ -255,7 +263,8 @@ GroupMoves::Result GroupMoves::RecoverAtStart(const QString &groupsFolder)
             return Result::Stuck;
         if (!undoing && Finish(change)) {
             qWarning().noquote() << "an interrupted change to parameter group" << change.group << "was finished";
-            Done(change, nullptr);
+            if (!Done(change, nullptr))
+                return Result::Stuck;
             result = Result::Done;
         } else {
             Record(change, true);

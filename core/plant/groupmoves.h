@@ -66,7 +66,8 @@ private:
     // Forward from wherever an earlier run stopped: a move whose target stands and whose source is gone was made.
     bool Finish(const Change &change) const;
     bool Undo(const Change &change) const;
-    void Done(const Change &change, SysParam *live) const;
+    // Stores the group's index and drops the record; false (the record kept) when the index cannot be stored.
+    bool Done(const Change &change, SysParam *live) const;
     void Drop(const Change &change) const;
     static void RemoveLeftovers(const QString &groupsFolder);
 

@@ -309,6 +309,20 @@ private slots:
         QCOMPARE(ParameterGroupSwitch::GroupNames("./paraGroup"), groupsBefore);
         QCOMPARE(GroupTree::Group("alpha").value("cammer11/template0.bmp"), QString("alpha 11"));
     }
+    void indexThatCannotBeStoredIsStoredAtTheNextStart()
+    {
+        // "sysadd.txt" cannot be replaced while a folder stands in its place.
+        QVERIFY(QFile::remove("sysadd.txt"));
+        QVERIFY(QDir().mkdir("sysadd.txt"));
+        ParameterGroupSwitch groups(params_.get());
+        QCOMPARE(groups.Restore(GroupTree::Alpha, params_->LiveParam(), 2, 2), ParameterGroupSwitch::Outcome::Restored);
+        QCOMPARE(GroupTree::ParamOwner("PARAM.db"), QString("alpha"));
+        QVERIFY(QFile::exists(GroupMoves::StateFile));
+
+        QVERIFY(QDir().rmdir("sysadd.txt"));
+        QCOMPARE(Restart(), GroupMoves::Result::Done);
+        QCOMPARE(GroupTree::Working(), restored_.value(GroupTree::Alpha));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestParameterGroupSwitch)
