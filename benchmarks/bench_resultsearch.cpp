@@ -115,8 +115,12 @@ void InsertLoop(std::atomic<bool> &stop, std::vector<qint64> &waitsNs)
         db.setDatabaseName(QStringLiteral("ResStatistics.db"));
         db.open();
         QSqlQuery query(db);
-        ResultRecord record = DayOfVerdicts(Today).first();
+        ResultRecord record;
         record.roundStart = QDateTime(Today, QTime(23, 59, 59, 990));
+        record.detectStart = record.roundStart;
+        record.roiResults = {1, 1};
+        record.roiDetails = {{9, 85, 80, 120, 90}, {1, 350, 80, 500, 0, 50}};
+        record.result = 1;
         const ResultRow row = MakeResultRow(record);
         while (!stop.load()) {
             QElapsedTimer t;

@@ -6,6 +6,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <charconv>
+
 #include "results/resultsearch.h"
 
 namespace {
@@ -48,6 +50,15 @@ void Append(QByteArray &out, const ResultSearch::Text &text)
 {
     if (text.data)
         out.append(text.data, text.size);
+}
+
+// ",<number>" without a temporary text.
+void AppendNumber(QByteArray &out, int value)
+{
+    char digits[16];
+    digits[0] = ',';
+    const std::to_chars_result end = std::to_chars(digits + 1, digits + sizeof digits, value);
+    out.append(digits, int(end.ptr - digits));
 }
 
 // One CSV field: quoted when it holds a separator, a quote or a line end.
@@ -144,8 +155,10 @@ bool Write(const ResultFilter &filter, const QDate &today, const QString &folder
         Append(out, row.roundStart);
         out.append(',');
         Append(out, row.detectStart);
-        out.append(',').append(QByteArray::number(row.camera)).append(',').append(QByteArray::number(row.detect));
-        out.append(',').append(QByteArray::number(row.result)).append(',');
+        AppendNumber(out, row.camera);
+        AppendNumber(out, row.detect);
+        AppendNumber(out, row.result);
+        out.append(',');
         AppendField(out, row.roiResult);
         out.append(',');
         AppendField(out, row.description);
@@ -155,8 +168,10 @@ bool Write(const ResultFilter &filter, const QDate &today, const QString &folder
             if (code != 9)
                 return;
             Append(t, row.detectStart);
-            t.append(',').append(QByteArray::number(row.camera)).append(',').append(QByteArray::number(row.detect));
-            t.append(',').append(QByteArray::number(i)).append(',').append(QByteArray::number(temperature));
+            AppendNumber(t, row.camera);
+            AppendNumber(t, row.detect);
+            AppendNumber(t, i);
+            AppendNumber(t, temperature);
             t.append('\n');
         };
         if (!CompactDetails(row.roiDetail, entry))

@@ -6,11 +6,15 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QThread>
+#include <QThreadPool>
+#include <QtConcurrent>
 
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <climits>
+#include <deque>
 #include <map>
 #include <string>
 #include <tuple>
@@ -565,14 +569,25 @@ struct DayRow
 
 // The rows of a date in the order of their per-ROI keys, fed to the count; rows of the same key (the same
 // detect start, camera and position) leave only the later verdict of each region, as a map would.
-class DayCount
+// The rows of one date as read, in reading order.
+struct DayRows
 {
-public:
-    DayCount(ResultBuckets &buckets) : buckets_(buckets) {}
+    std::vector<DayRow> rows;
+    std::vector<int> verdicts;
+    QStringList unreadable;
+    bool stopped = false;
+};
 
-    void Add(const RowView &row)
-    {
-        if (!Verdicts(row.roiResult, parsed_))
+// Reads the rows of one date (every file of it) for the count; runs on a pool thread.
+DayRows ReadDayRows(const ResultFilter &filter, const QDate &today, const StopCheck &stop)
+{
+    DayRows day;
+    LocalClock clock;
+    QVector<int> parsed;
+    qint64 order = 0;
+    day.stopped = !WalkRows(filter, today, RoundStartColumn | DetectStartColumn | RoiResultColumn,
+                            [&](const RowView &row) {
+        if (!Verdicts(row.roiResult, parsed))
             return;
         const Stamp detect = ParseStamp(row.detectStart.data, row.detectStart.size);
         const Stamp round = ParseStamp(row.roundStart.data, row.roundStart.size);
@@ -580,13 +595,32 @@ public:
         r.detectKey = detect.valid ? detect.Naive() : LLONG_MAX;
         r.camera = row.camera;
         r.detect = row.detect;
-        r.order = order_++;
+        r.order = order++;
         r.roundValid = round.valid;
-        r.roundMs = round.valid ? clock_.Ms(round) : 0;
-        r.first = int(verdicts_.size());
-        r.count = parsed_.size();
-        verdicts_.insert(verdicts_.end(), parsed_.cbegin(), parsed_.cend());
-        rows_.push_back(r);
+        r.roundMs = round.valid ? clock.Ms(round) : 0;
+        r.first = int(day.verdicts.size());
+        r.count = parsed.size();
+        day.verdicts.insert(day.verdicts.end(), parsed.cbegin(), parsed.cend());
+        day.rows.push_back(r);
+    }, {}, stop, &day.unreadable);
+    return day;
+}
+
+class DayCount
+{
+public:
+    DayCount(ResultBuckets &buckets) : buckets_(buckets) {}
+
+    // The rows of the next date; `orderBase` puts them after every row of the dates before.
+    void Add(DayRows &day, qint64 orderBase)
+    {
+        const int offset = int(verdicts_.size());
+        verdicts_.insert(verdicts_.end(), day.verdicts.cbegin(), day.verdicts.cend());
+        for (DayRow r : day.rows) {
+            r.first += offset;
+            r.order += orderBase;
+            rows_.push_back(r);
+        }
     }
 
     // Feeds the rows read so far whose detect start lies before the next date; rows checked after midnight
@@ -657,11 +691,8 @@ private:
     }
 
     ResultBuckets &buckets_;
-    LocalClock clock_;
     std::vector<DayRow> rows_;
     std::vector<int> verdicts_;
-    QVector<int> parsed_;
-    qint64 order_ = 0;
 };
 }  // namespace
 
@@ -670,11 +701,47 @@ bool CountResults(const ResultFilter &filter, const QDate &today, ResultBuckets 
 {
     buckets.BuildRangeBuckets(filter);
     buckets.BeginCount(filter);
-    DayCount day(buckets);
-    const bool done = WalkRows(filter, today, RoundStartColumn | DetectStartColumn | RoiResultColumn,
-                               [&](const RowView &row) { day.Add(row); },
-                               [&](const QDate &date) { day.Flush(date, false); }, stop, unreadable);
-    day.Flush(filter.end.date(), true);
+    // The dates are read side by side on a few threads of their own and counted in date order, a few dates
+    // ahead at most, so memory stays that of a few dates' rows.
+    QList<ResultFilter> dates;
+    if (filter.start.isValid() && filter.end.isValid()) {
+        for (QDateTime cursor = filter.start; cursor <= filter.end;
+             cursor = QDateTime(cursor.date().addDays(1), QTime(0, 0, 0, 0))) {
+            ResultFilter day = filter;
+            day.start = cursor;
+            day.end = cursor.date() == filter.end.date() ? filter.end : QDateTime(cursor.date(), QTime(23, 59, 59, 999));
+            dates.append(day);
+        }
+    }
+    QThreadPool pool;
+    pool.setMaxThreadCount(qBound(1, QThread::idealThreadCount() / 2, 4));
+    std::deque<QFuture<DayRows>> reading;
+    int next = 0;
+    auto launch = [&] {
+        while (next < dates.size() && int(reading.size()) < pool.maxThreadCount() + 1) {
+            const ResultFilter day = dates.at(next++);
+            reading.push_back(QtConcurrent::run(&pool, [day, today, stop] { return ReadDayRows(day, today, stop); }));
+        }
+    };
+    DayCount count(buckets);
+    bool done = true;
+    for (int i = 0; i < dates.size(); ++i) {
+        launch();
+        QFuture<DayRows> future = reading.front();
+        reading.pop_front();
+        DayRows day = future.result();
+        if (unreadable)
+            unreadable->append(day.unreadable);
+        if (day.stopped) {
+            done = false;
+            break;  // the dates still being read see the stop as well
+        }
+        count.Add(day, qint64(i) << 40);
+        count.Flush(dates.at(i).start.date(), false);
+    }
+    pool.waitForDone();
+    if (done)
+        count.Flush(filter.end.date(), true);
     buckets.EndCount();
     return done;
 }
