@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/params/appsettings.h"
+#include "platform/appsettings.h"
 #include "core/system/globals.h"
 #include "core/text/texttable.h"
 #include "devices/cameras/hikcamera.h"

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <unistd.h>
 
-#include "core/params/appsettings.h"
+#include "platform/appsettings.h"
 
 namespace {
 OsActions *replacement = nullptr;

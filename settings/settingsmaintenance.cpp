@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QThread>
 
-#include "core/params/appsettings.h"
+#include "platform/appsettings.h"
 #include "core/system/boardhelpers.h"
 #include "core/system/globals.h"
 #include "platform/osactions.h"

@@ -7,7 +7,7 @@
 #include <QNetworkAccessManager>
 #include <QXmlStreamReader>
 
-#include "core/params/appsettings.h"
+#include "platform/appsettings.h"
 #include "settings/httpget.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <QtDebug>
 
-#include "core/params/appsettings.h"
+#include "platform/appsettings.h"
 #include "core/params/passwordhash.h"
 #include "core/params/sysparam.h"
 

@@ -4,7 +4,7 @@
 #include <QDebug>
 #include <QFile>
 
-#include "core/params/appsettings.h"
+#include "platform/appsettings.h"
 #include "core/system/globals.h"
 #include "platform/gpiolibrary.h"
 #include "platform/osactions.h"

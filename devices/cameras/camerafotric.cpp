@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "core/params/appsettings.h"
+#include "platform/appsettings.h"
 #include "core/system/globals.h"
 #include "core/params/sysparam.h"
 #include "devices/cameras/cameratype.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "core/params/appsettings.h"
+#include "platform/appsettings.h"
 #include "core/params/sysparam.h"
 #include "core/params/sysparamslots.h"
 #include "devices/cameras/cameratype.h"

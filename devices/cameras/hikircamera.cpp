@@ -14,7 +14,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "core/params/appsettings.h"
+#include "platform/appsettings.h"
 #include "core/system/globals.h"
 #include "core/params/sysparam.h"
 #include "devices/cameras/cameratype.h"

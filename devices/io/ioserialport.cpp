@@ -4,7 +4,7 @@
 #include <QSerialPort>
 #include <QtDebug>
 
-#include "core/params/appsettings.h"
+#include "platform/appsettings.h"
 #include "core/params/sysparam.h"
 #include "core/system/globals.h"
 

@@ -16,7 +16,7 @@
 #include <sys/socket.h>
 #endif
 
-#include "core/params/appsettings.h"
+#include "platform/appsettings.h"
 #include "devices/io/mbapframer.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // program's own restart and the flush excepted).
 #include <QtTest>
 
-#include "core/params/appsettings.h"
+#include "platform/appsettings.h"
 #include "fakeosactions.h"
 #include "messagecapture.h"
 #include "platform/osactions.h"

@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 
-#include "core/params/appsettings.h"
+#include "platform/appsettings.h"
 #include "core/params/sysparam.h"
 #include "core/system/globals.h"
 #include "core/text/texttable.h"

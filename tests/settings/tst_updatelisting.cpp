@@ -5,7 +5,7 @@
 
 #include <QTcpServer>
 
-#include "core/params/appsettings.h"
+#include "platform/appsettings.h"
 #include "loopbackhttpserver.h"
 #include "messagecapture.h"
 #include "settings/updatelisting.h"

@@ -3,7 +3,7 @@
 
 #include <QMutex>
 
-#include "core/params/appsettings.h"
+#include "platform/appsettings.h"
 #include "core/system/globals.h"
 #include "devices/io/iothread.h"
 

@@ -6,7 +6,7 @@
 #include <QSqlQuery>
 
 #include "core/mainwindow/mojuwizard.h"
-#include "core/params/appsettings.h"
+#include "platform/appsettings.h"
 #include "core/params/parametermanager.h"
 #include "core/system/globals.h"
 #include "core/text/texttable.h"

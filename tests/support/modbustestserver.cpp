@@ -1,7 +1,7 @@
 // Test Modbus server on a free loopback port.
 #include "modbustestserver.h"
 
-#include "core/params/appsettings.h"
+#include "platform/appsettings.h"
 
 ModbusTestServer::ModbusTestServer(const QByteArray &settings)
 {

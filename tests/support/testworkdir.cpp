@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "core/params/appsettings.h"
+#include "platform/appsettings.h"
 
 TestWorkDir::TestWorkDir() : previous_(QDir::currentPath())
 {

@@ -5,7 +5,7 @@
 #include <QTimeEdit>
 #include <QtTest>
 
-#include "core/params/appsettings.h"
+#include "platform/appsettings.h"
 #include "core/system/globals.h"
 #include "core/text/texttable.h"
 #include "fakeosactions.h"

@@ -2,7 +2,7 @@
 #include <QButtonGroup>
 #include <QtTest>
 
-#include "core/params/appsettings.h"
+#include "platform/appsettings.h"
 #include "core/params/passwordhash.h"
 #include "core/params/sysparam.h"
 #include "core/system/globals.h"

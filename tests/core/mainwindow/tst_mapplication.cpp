@@ -8,7 +8,7 @@
 #include "core/mainwindow/inactivitytimers.h"
 #include "core/mainwindow/mapplication.h"
 #include "core/mainwindow/touchlog.h"
-#include "core/params/appsettings.h"
+#include "platform/appsettings.h"
 #include "core/params/sysparam.h"
 #include "core/system/boardhelpers.h"
 #include "core/system/globals.h"

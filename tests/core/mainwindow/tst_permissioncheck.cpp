@@ -5,7 +5,7 @@
 #include "core/cycle/runled.h"
 #include "core/mainwindow/passwordprompt.h"
 #include "core/mainwindow/permissioncheck.h"
-#include "core/params/appsettings.h"
+#include "platform/appsettings.h"
 #include "core/params/passwordhash.h"
 #include "core/params/sysparam.h"
 #include "core/system/globals.h"

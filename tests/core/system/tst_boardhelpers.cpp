@@ -1,7 +1,7 @@
 // Board helpers: the USB disk finder on canned blkid and mount tables, the backlight switch, the pauses.
 #include <QtTest>
 
-#include "core/params/appsettings.h"
+#include "platform/appsettings.h"
 #include "core/system/boardhelpers.h"
 #include "fakeosactions.h"
 #include "testworkdir.h"

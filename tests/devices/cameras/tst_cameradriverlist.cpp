@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "core/params/appsettings.h"
+#include "platform/appsettings.h"
 #include "core/system/globals.h"
 #include "devices/cameras/cameraregistry.h"
 #include "devices/cameras/do3thinkcamera.h"

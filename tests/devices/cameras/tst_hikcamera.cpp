@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "core/params/appsettings.h"
+#include "platform/appsettings.h"
 #include "core/system/globals.h"
 #include "core/params/sysparam.h"
 #include "core/params/sysparamslots.h"

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/params/appsettings.h"
+#include "platform/appsettings.h"
 #include "core/system/globals.h"
 #include "core/params/sysparam.h"
 #include "devices/cameras/cameradriver.h"

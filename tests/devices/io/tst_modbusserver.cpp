@@ -5,7 +5,7 @@
 
 #include <QTcpServer>
 
-#include "core/params/appsettings.h"
+#include "platform/appsettings.h"
 #include "modbustestclient.h"
 #include "modbustestserver.h"
 

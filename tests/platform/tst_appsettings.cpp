@@ -1,7 +1,7 @@
 // Installation settings: built-in defaults, values from the INI file, reload.
 #include <QtTest>
 
-#include "core/params/appsettings.h"
+#include "platform/appsettings.h"
 #include "testworkdir.h"
 
 class TestAppSettings : public QObject

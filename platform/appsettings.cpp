@@ -1,5 +1,5 @@
 // Installation settings read once from the INI file of the working folder.
-#include "core/params/appsettings.h"
+#include "platform/appsettings.h"
 
 #include <QFile>
 #include <QMutex>
