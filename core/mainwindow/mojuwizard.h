@@ -287,6 +287,10 @@ private:
     void CreateOutputTimers();
     void UpdateZoomSliderVisibility();
     bool SettingsOrEditorShown() const;
+    // The record's live value in `slot`.
+    static int Live(int slot);
+    // Runs a confirmation box of `width` x `height` with `text`; true when the operator confirmed.
+    static bool Confirm(const QString &text, int buttons = 2, int width = 600, int height = 420);
 
     std::unique_ptr<MainWindowCycleHost> cycleHost_;
     std::unique_ptr<MainWindowEditorHost> editorHost_;

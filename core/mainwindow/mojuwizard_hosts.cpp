@@ -1,0 +1,182 @@
+// Main window: its answers to the kit, the camera views and the cycle; Modbus, operator log, zoom, events.
+#include "core/mainwindow/mojuwizard.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include "core/cycle/modbusregistermap.h"
+#include "core/mainwindow/passwordprompt.h"
+#include "core/mainwindow/permissioncheck.h"
+#include "core/params/sysparam.h"
+#include "core/plant/modbuscommands.h"
+#include "core/plant/operatorlog.h"
+#include "devices/io/controlport.h"
+#include "roieditor/drawroiwidget.h"
+#include "widgets/floatslider.h"
+#include "widgets/kitglobals.h"
+#include "widgets/numberinput.h"
+#include "widgets/numcharinput.h"
+
+// ---- Kit host ----
+
+bool MoJuWizard::GetIO(bool output, int index) const
+{
+    return controlPort ? controlPort->GetIO(output, index) : false;
+}
+
+// ---- Camera-view context ----
+
+int MoJuWizard::ImageSource() const
+{
+    return ::ImageSource == DrawROIWidget::SourceNone ? int(LiveSource) : ::ImageSource;
+}
+
+void MoJuWizard::SetPanAnchor(int x, int y)
+{
+    panX = x;
+    panY = y;
+}
+
+void MoJuWizard::PanImage(int x, int y)
+{
+    if (!(zoom.factor > 1.0))
+        return;
+    zoom.offsetX += x - panX;
+    zoom.offsetY += y - panY;
+    panX = x;
+    panY = y;
+    if (zoomSlider)
+        zoomSlider->RestartResetTimer();
+    update();
+}
+
+void MoJuWizard::SetCursorReadout(int imageX, int imageY, int)
+{
+    cursorX = imageX;
+    cursorY = imageY;
+}
+
+QImage MoJuWizard::RecordImage() const
+{
+    return drawROI ? drawROI->RecordImage() : QImage();
+}
+
+int MoJuWizard::CheckPermission()
+{
+    return PermissionCheck::CheckPermission(SysParamLive, this, RunPasswordBox);
+}
+
+bool MoJuWizard::CheckServicePermission()
+{
+    return PermissionCheck::CheckServicePermission(this, RunPasswordBox);
+}
+
+int MoJuWizard::PictureState(int camera, int position) const
+{
+    if (camera < 0 || camera >= MaxCameras || position < 0 || position >= MaxPositions)
+        return 0;
+    return pictureState[camera][position];
+}
+
+void MoJuWizard::SetPictureState(int camera, int position, int state)
+{
+    if (camera >= 0 && camera < MaxCameras && position >= 0 && position < MaxPositions)
+        pictureState[camera][position] = state;
+}
+
+double MoJuWizard::DelayCountdown() const
+{
+    for (int k = 0; k < DetectCount && k < MaxPositions; ++k) {
+        if (delayTimers[k] && delayTimers[k]->isActive())
+            return remainingDelay[k];
+    }
+    return 0.0;
+}
+
+quint32 MoJuWizard::CameraNgCount(int camera) const
+{
+    return camera >= 0 && camera < MaxCameras ? counters.cameraNg[camera] : 0;
+}
+
+quint32 MoJuWizard::CameraTotalCount(int camera) const
+{
+    return camera >= 0 && camera < MaxCameras ? counters.cameraTotal[camera] : 0;
+}
+
+// ---- Modbus ----
+
+void MoJuWizard::WriteCountsToModbus()
+{
+    if (registerMap_)
+        registerMap_->WriteCounts(counters, CameraCount);
+}
+
+void MoJuWizard::WriteTemperaturesToModbus()
+{
+    if (registerMap_)
+        registerMap_->WriteTemperatures(temperatures);
+}
+
+void MoJuWizard::SlotModbusDataChange(QList<int> chg_WriteData_index, QString peer)
+{
+    if (modbusCommands_)
+        modbusCommands_->Handle(chg_WriteData_index, peer);
+}
+
+// ---- Operator log ----
+
+void MoJuWizard::InsertRecord(const QString &s)
+{
+    operatorLog_->Insert(s);
+}
+
+void MoJuWizard::ClearRecord()
+{
+    operatorLog_->Clear();
+}
+
+void MoJuWizard::SlotCheckDate()
+{
+    operatorLog_->CheckDate();
+}
+
+// ---- Zoom and events ----
+
+void MoJuWizard::MScale(float value)
+{
+    zoom.Scale(value, cursorX, cursorY);
+    update();
+}
+
+void MoJuWizard::MScaleSetToMin()
+{
+    zoomSlider->Reset();
+}
+
+void MoJuWizard::OnZoomSlider(float value)
+{
+    MScale(value);
+}
+
+void MoJuWizard::OnIOChange()
+{
+    runTimer->start(1);
+}
+
+bool MoJuWizard::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == this && event->type() == QEvent::MouseButtonPress) {
+        if (gpNumberInput && gpNumberInput->isVisible())
+            gpNumberInput->hide();
+        if (gpNumCharInput && gpNumCharInput->isVisible())
+            gpNumCharInput->hide();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MoJuWizard::mouseReleaseEvent(QMouseEvent *event)
+{
+    setFocus();
+    QWidget::mouseReleaseEvent(event);
+}
