@@ -24,7 +24,7 @@
 #include "devices/io/controlport.h"
 #include "platform/gpiolibrary.h"
 #include "results/temperaturechartdata.h"
-#include "vision/parallelevaluation.h"
+#include "vision/engine/parallelevaluation.h"
 #include "widgets/kitstyle.h"
 
 int main(int argc, char *argv[])

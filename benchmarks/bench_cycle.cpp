@@ -27,9 +27,9 @@
 #include "mainwindowfixture.h"
 #include "mouldsetup.h"
 #include "syntheticimages.h"
-#include "vision/cammeralgorithm.h"
-#include "vision/cammerwidget.h"
-#include "vision/parallelevaluation.h"
+#include "vision/engine/cammeralgorithm.h"
+#include "vision/view/cammerwidget.h"
+#include "vision/engine/parallelevaluation.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;

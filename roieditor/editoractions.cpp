@@ -11,9 +11,9 @@
 #include "roieditor/editorhost.h"
 #include "roieditor/roieditsave.h"
 #include "roieditor/templatelibrary.h"
-#include "vision/cammeralgorithm.h"
-#include "vision/cammerdata.h"
-#include "vision/templatefiles.h"
+#include "vision/engine/cammeralgorithm.h"
+#include "vision/record/cammerdata.h"
+#include "vision/record/templatefiles.h"
 #include "widgets/tipbox.h"
 #include "widgets/warnbox.h"
 

@@ -5,7 +5,7 @@
 #include "core/params/sysparamslots.h"
 #include "core/system/globals.h"
 #include "roieditor/editorhost.h"
-#include "vision/cammerdata.h"
+#include "vision/record/cammerdata.h"
 
 namespace {
 constexpr int OutputClose = 0;

@@ -5,10 +5,10 @@
 
 #include "core/system/globals.h"
 #include "core/text/textjoin.h"
-#include "vision/cammerdata.h"
-#include "vision/cammersingleton.h"
-#include "vision/funccodes.h"
-#include "vision/roiinterface.h"
+#include "vision/record/cammerdata.h"
+#include "vision/record/cammersingleton.h"
+#include "vision/record/funccodes.h"
+#include "vision/shapes/roiinterface.h"
 
 namespace {
 QString N(int v)

@@ -12,10 +12,10 @@
 #include "core/params/sysparamslots.h"
 #include "core/system/globals.h"
 #include "roieditor/roichangelog.h"
-#include "vision/cammeralgorithm.h"
-#include "vision/cammerdata.h"
-#include "vision/roirecordedits.h"
-#include "vision/templatecapture.h"
+#include "vision/engine/cammeralgorithm.h"
+#include "vision/record/cammerdata.h"
+#include "vision/record/roirecordedits.h"
+#include "vision/view/templatecapture.h"
 
 namespace {
 std::vector<cv::Mat> DeepCopy(const std::vector<cv::Mat> &masks)

@@ -11,9 +11,9 @@
 #include <QRegularExpression>
 #include <QtDebug>
 
-#include "vision/cammerdata.h"
-#include "vision/templatecapture.h"
-#include "vision/templatefiles.h"
+#include "vision/record/cammerdata.h"
+#include "vision/view/templatecapture.h"
+#include "vision/record/templatefiles.h"
 
 namespace {
 bool InUse(const CammerData &d, int position, int k)

@@ -20,6 +20,11 @@ const std::map<QString, int> Layers = {
     {QStringLiteral("devices/cameras"), 1},
     {QStringLiteral("devices/io"), 1},
     {QStringLiteral("vision"), 2},
+    {QStringLiteral("vision/models"), 2},
+    {QStringLiteral("vision/shapes"), 2},
+    {QStringLiteral("vision/record"), 2},
+    {QStringLiteral("vision/engine"), 2},
+    {QStringLiteral("vision/view"), 2},
     {QStringLiteral("results"), 2},
     {QStringLiteral("widgets"), 2},
     {QStringLiteral("core/cycle"), 3},
@@ -27,6 +32,11 @@ const std::map<QString, int> Layers = {
     {QStringLiteral("core/mainwindow"), 5},
     {QStringLiteral("roieditor"), 6},
     {QStringLiteral("settings"), 6},
+    {QStringLiteral("settings/dialog"), 6},
+    {QStringLiteral("settings/wizard"), 6},
+    {QStringLiteral("settings/maintenance"), 6},
+    {QStringLiteral("settings/io"), 6},
+    {QStringLiteral("settings/pages"), 6},
     {QStringLiteral("results/screens"), 6},
 };
 constexpr int MainWindowLayer = 5;

@@ -10,7 +10,7 @@
 
 #include "core/params/camerarecordtable.h"
 #include "core/params/sysparam.h"
-#include "vision/cammersingleton.h"
+#include "vision/record/cammersingleton.h"
 
 namespace {
 bool Write(const QString &path, bool serial)

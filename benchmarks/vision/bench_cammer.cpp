@@ -32,8 +32,8 @@
 
 #include "cammerfixture.h"
 #include "syntheticimages.h"
-#include "vision/funccodes.h"
-#include "vision/parallelevaluation.h"
+#include "vision/record/funccodes.h"
+#include "vision/engine/parallelevaluation.h"
 
 namespace {
 constexpr int Width = 1920;

@@ -12,11 +12,11 @@
 #include <opencv2/stitching/detail/matchers.hpp>
 
 #include "syntheticimages.h"
-#include "vision/parallelevaluation.h"
-#include "vision/positiontraining.h"
-#include "vision/registermodel.h"
-#include "vision/shapemodel.h"
-#include "vision/targetlocator.h"
+#include "vision/engine/parallelevaluation.h"
+#include "vision/engine/positiontraining.h"
+#include "vision/models/registermodel.h"
+#include "vision/models/shapemodel.h"
+#include "vision/models/targetlocator.h"
 
 using namespace SyntheticImages;
 

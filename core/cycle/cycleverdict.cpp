@@ -10,7 +10,7 @@
 #include "core/text/textjoin.h"
 #include "devices/io/controlport.h"
 #include "results/pendingpictures.h"
-#include "vision/cammerdata.h"
+#include "vision/record/cammerdata.h"
 
 namespace {
 constexpr int TextCameraPiece = 151;  // "%1号相机、"

@@ -12,8 +12,8 @@
 #include "core/cycle/timerinterval.h"
 #include "core/params/sysparam.h"
 #include "devices/io/controlport.h"
-#include "vision/cammerdata.h"
-#include "vision/funccodes.h"
+#include "vision/record/cammerdata.h"
+#include "vision/record/funccodes.h"
 
 namespace {
 constexpr int AnyOfPair = 255;  // trigger value standing for either input of a side pair

@@ -6,8 +6,8 @@
 #include "devices/cameras/camerainterface.h"
 #include "devices/cameras/cameraregistry.h"
 #include "results/temperaturechartdata.h"
-#include "vision/cammeralgorithm.h"
-#include "vision/cammerwidget.h"
+#include "vision/engine/cammeralgorithm.h"
+#include "vision/view/cammerwidget.h"
 
 namespace {
 constexpr int AlarmBlinkMs = 1000;

@@ -5,19 +5,19 @@
 #include "widgets/inputbox.h"
 #include "widgets/kitglobals.h"
 #include "widgets/numcharinput.h"
-#include "vision/cammeralgorithm.h"
+#include "vision/engine/cammeralgorithm.h"
 #include "devices/io/controlport.h"
 #include "roieditor/imagepickform.h"
-#include "settings/customionamewidget.h"
-#include "settings/helpwidget.h"
-#include "settings/wizardparawidget.h"
-#include "vision/camerawgtbox.h"
-#include "vision/cammerwidget.h"
+#include "settings/io/customionamewidget.h"
+#include "settings/pages/helpwidget.h"
+#include "settings/wizard/wizardparawidget.h"
+#include "vision/view/camerawgtbox.h"
+#include "vision/view/cammerwidget.h"
 
 #include <QDebug>
 #include <QJsonObject>
 
-#include "settings/widgetchangecamera.h"
+#include "settings/dialog/widgetchangecamera.h"
 
 #include "core/params/parametermanager.h"
 #include "core/params/sysparam.h"
@@ -25,8 +25,8 @@
 #include "core/system/boardhelpers.h"
 #include "devices/cameras/camerainterface.h"
 #include "devices/cameras/cameratype.h"
-#include "vision/cammeralgorithm.h"
-#include "vision/cammerwidget.h"
+#include "vision/engine/cammeralgorithm.h"
+#include "vision/view/cammerwidget.h"
 #include "widgets/warnbox.h"
 
 void MainWindowEditorHost::EndDrawing()

@@ -15,10 +15,10 @@
 #include "modalanswer.h"
 #include "roieditor/drawroiwidget.h"
 #include "testworkdir.h"
-#include "vision/cammerwidget.h"
-#include "vision/clustomrect.h"
-#include "vision/funccodes.h"
-#include "vision/roirecordedits.h"
+#include "vision/view/cammerwidget.h"
+#include "vision/shapes/clustomrect.h"
+#include "vision/record/funccodes.h"
+#include "vision/record/roirecordedits.h"
 
 namespace {
 constexpr int W = 200;

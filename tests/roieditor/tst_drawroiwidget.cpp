@@ -25,11 +25,11 @@
 #include "screenshot.h"
 #include "screentexts.h"
 #include "testworkdir.h"
-#include "vision/cameratitletext.h"
-#include "vision/clustomrect.h"
-#include "vision/funccodes.h"
-#include "vision/roirecordedits.h"
-#include "vision/templatefiles.h"
+#include "vision/view/cameratitletext.h"
+#include "vision/shapes/clustomrect.h"
+#include "vision/record/funccodes.h"
+#include "vision/record/roirecordedits.h"
+#include "vision/record/templatefiles.h"
 #include "widgets/combobox.h"
 
 namespace {

@@ -15,10 +15,10 @@
 #include "roieditor/roieditsave.h"
 #include "syntheticimages.h"
 #include "testworkdir.h"
-#include "vision/clustomrect.h"
-#include "vision/funccodes.h"
-#include "vision/roirecordedits.h"
-#include "vision/templatefiles.h"
+#include "vision/shapes/clustomrect.h"
+#include "vision/record/funccodes.h"
+#include "vision/record/roirecordedits.h"
+#include "vision/record/templatefiles.h"
 
 namespace {
 constexpr int W = 160;

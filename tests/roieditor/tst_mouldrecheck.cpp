@@ -11,7 +11,7 @@
 #include "core/text/texttable.h"
 #include "fakeeditorhost.h"
 #include "roieditor/mouldrecheck.h"
-#include "vision/cammerdata.h"
+#include "vision/record/cammerdata.h"
 
 namespace {
 struct Mould

@@ -5,10 +5,10 @@
 #include "core/system/globals.h"
 #include "core/text/texttable.h"
 #include "roieditor/roichangelog.h"
-#include "vision/circle.h"
-#include "vision/clustomrect.h"
-#include "vision/cammersingleton.h"
-#include "vision/funccodes.h"
+#include "vision/shapes/circle.h"
+#include "vision/shapes/clustomrect.h"
+#include "vision/record/cammersingleton.h"
+#include "vision/record/funccodes.h"
 
 namespace {
 void AddRect(CammerSingleton &r, int d, QRect rect, int code, int a, int b, int c)

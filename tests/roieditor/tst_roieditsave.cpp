@@ -13,9 +13,9 @@
 #include "roieditor/roieditsave.h"
 #include "syntheticimages.h"
 #include "testworkdir.h"
-#include "vision/clustomrect.h"
-#include "vision/funccodes.h"
-#include "vision/roirecordedits.h"
+#include "vision/shapes/clustomrect.h"
+#include "vision/record/funccodes.h"
+#include "vision/record/roirecordedits.h"
 
 namespace {
 constexpr int W = 640;

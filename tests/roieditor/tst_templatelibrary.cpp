@@ -10,9 +10,9 @@
 
 #include "roieditor/templatelibrary.h"
 #include "testworkdir.h"
-#include "vision/cammerdata.h"
-#include "vision/templatecapture.h"
-#include "vision/templatefiles.h"
+#include "vision/record/cammerdata.h"
+#include "vision/view/templatecapture.h"
+#include "vision/record/templatefiles.h"
 
 namespace {
 constexpr int W = 32;

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "vision/clustomrect.h"
+#include "vision/shapes/clustomrect.h"
 
 CammerFixture::CammerFixture(int width, int height, bool fourByte, int positions, int templates, int cameraIndex)
     : previousParam_(SysParamLive)

@@ -13,8 +13,8 @@
 
 #include "core/params/sysparam.h"
 #include "vision/cameraviewstate.h"
-#include "vision/cammeralgorithm.h"
-#include "vision/cammerdata.h"
+#include "vision/engine/cammeralgorithm.h"
+#include "vision/record/cammerdata.h"
 
 class CammerFixture
 {

@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "core/system/globals.h"
-#include "vision/cammerdata.h"
+#include "vision/record/cammerdata.h"
 
 #include "roieditor/editorhost.h"
 

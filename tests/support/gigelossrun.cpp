@@ -13,8 +13,8 @@
 #include "core/system/globals.h"
 #include "devices/cameras/hikcamera.h"
 #include "simulatedgigecamera.h"
-#include "vision/cameralink.h"
-#include "vision/camerawatchdog.h"
+#include "vision/engine/cameralink.h"
+#include "vision/view/camerawatchdog.h"
 
 namespace {
 

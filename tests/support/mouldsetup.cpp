@@ -8,9 +8,9 @@
 
 #include "core/params/camerarecordtable.h"
 #include "core/params/parametermanager.h"
-#include "vision/cammersingleton.h"
-#include "vision/clustomrect.h"
-#include "vision/funccodes.h"
+#include "vision/record/cammersingleton.h"
+#include "vision/shapes/clustomrect.h"
+#include "vision/record/funccodes.h"
 
 bool SaveGrey(const cv::Mat &image, const QString &path)
 {

@@ -1,7 +1,7 @@
 // Scripted camera for the cycle tests.
 #include "scriptedcamera.h"
 
-#include "vision/ngpicture.h"
+#include "vision/view/ngpicture.h"
 
 namespace {
 constexpr int FrameSide = 8;

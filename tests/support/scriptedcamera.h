@@ -10,7 +10,7 @@
 
 #include "core/cycle/cyclecamera.h"
 #include "core/cycle/cyclestate.h"
-#include "vision/cammerdata.h"
+#include "vision/record/cammerdata.h"
 
 class ScriptedCamera : public CycleCamera
 {

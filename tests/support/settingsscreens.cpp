@@ -5,13 +5,13 @@
 #include <QTabWidget>
 
 #include "core/params/sysparamslots.h"
-#include "settings/customionamewidget.h"
-#include "settings/hardwareconfigurationwidget.h"
-#include "settings/helpwidget.h"
-#include "settings/iowidget.h"
-#include "settings/systemparamdialog.h"
-#include "settings/widgetchangecamera.h"
-#include "settings/wizardparawidget.h"
+#include "settings/io/customionamewidget.h"
+#include "settings/pages/hardwareconfigurationwidget.h"
+#include "settings/pages/helpwidget.h"
+#include "settings/io/iowidget.h"
+#include "settings/dialog/systemparamdialog.h"
+#include "settings/dialog/widgetchangecamera.h"
+#include "settings/wizard/wizardparawidget.h"
 #include "widgets/checkbox.h"
 
 void VisitSettingsScreens(const std::function<void(QWidget *, const QString &)> &visit)

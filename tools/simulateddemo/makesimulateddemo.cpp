@@ -12,9 +12,9 @@
 #include <cstdio>
 
 #include "core/params/camerarecordtable.h"
-#include "vision/cammersingleton.h"
-#include "vision/clustomrect.h"
-#include "vision/funccodes.h"
+#include "vision/record/cammersingleton.h"
+#include "vision/shapes/clustomrect.h"
+#include "vision/record/funccodes.h"
 
 namespace {
 constexpr int Cavity = 1;

@@ -22,10 +22,10 @@
 #include "core/params/camerarecordtable.h"
 #include "core/params/parametermanager.h"
 #include "results/temperaturechartdata.h"
-#include "vision/cammersingleton.h"
-#include "vision/cammerwidget.h"
-#include "vision/clustomrect.h"
-#include "vision/funccodes.h"
+#include "vision/record/cammersingleton.h"
+#include "vision/view/cammerwidget.h"
+#include "vision/shapes/clustomrect.h"
+#include "vision/record/funccodes.h"
 
 namespace {
 constexpr int Cavity = 1;

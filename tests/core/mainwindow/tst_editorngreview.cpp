@@ -15,9 +15,9 @@
 #include "mainwindowfixture.h"
 #include "modalanswer.h"
 #include "roieditor/drawroiwidget.h"
-#include "settings/helppages.h"
-#include "settings/helpwidget.h"
-#include "vision/cammerwidget.h"
+#include "settings/pages/helppages.h"
+#include "settings/pages/helpwidget.h"
+#include "vision/view/cammerwidget.h"
 
 namespace {
 // The window stopped on an NG of camera 0 at the cavity position, camera 0 shown, the mould close

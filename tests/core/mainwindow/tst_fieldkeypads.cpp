@@ -12,7 +12,7 @@
 #include "mainwindowfixture.h"
 #include "results/screens/statisticswidget.h"
 #include "results/screens/temperaturechartwidget.h"
-#include "settings/systemparamdialog.h"
+#include "settings/dialog/systemparamdialog.h"
 #include "widgets/_editdatetime.h"
 #include "widgets/_rollingtime.h"
 #include "widgets/datetimewidget.h"

@@ -20,7 +20,7 @@
 #include "results/screens/resultscreenhost.h"
 #include "roieditor/editorhost.h"
 #include "settings/settingshost.h"
-#include "vision/camerawgtbox.h"
+#include "vision/view/camerawgtbox.h"
 
 namespace {
 QPushButton *StartStop(MoJuWizard *window)

@@ -16,11 +16,11 @@
 #include "modbusreadback.h"
 #include "results/camerareportform.h"
 #include "results/camerareportform_model.h"
-#include "vision/camerawgt_datawidget.h"
-#include "vision/camerawgt_datawidget_title_normal.h"
-#include "vision/camerawgtbox.h"
-#include "vision/cammerwidget.h"
-#include "vision/funccodes.h"
+#include "vision/view/camerawgt_datawidget.h"
+#include "vision/view/camerawgt_datawidget_title_normal.h"
+#include "vision/view/camerawgtbox.h"
+#include "vision/view/cammerwidget.h"
+#include "vision/record/funccodes.h"
 
 namespace {
 QString BinaryDir()

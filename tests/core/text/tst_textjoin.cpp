@@ -7,7 +7,7 @@
 #include "core/system/globals.h"
 #include "core/text/textjoin.h"
 #include "core/text/texttable.h"
-#include "settings/settingschangeline.h"
+#include "settings/dialog/settingschangeline.h"
 
 class TestTextJoin : public QObject
 {

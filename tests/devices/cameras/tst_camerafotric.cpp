@@ -14,8 +14,8 @@
 #include "fakefotriccamera.h"
 #include "messagecapture.h"
 #include "testworkdir.h"
-#include "vision/cammersingleton.h"
-#include "vision/clustomrect.h"
+#include "vision/record/cammersingleton.h"
+#include "vision/shapes/clustomrect.h"
 
 namespace {
 // Addresses of this test alone, so that it can run beside other tests on the fixed camera ports.

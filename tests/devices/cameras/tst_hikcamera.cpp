@@ -17,8 +17,8 @@
 #include "simulatedgigecamera.h"
 #include "simulatorlock.h"
 #include "testworkdir.h"
-#include "vision/cameralink.h"
-#include "vision/camerawatchdog.h"
+#include "vision/engine/cameralink.h"
+#include "vision/view/camerawatchdog.h"
 
 namespace {
 

@@ -23,10 +23,10 @@
 #include "messagecapture.h"
 #include "platform/hcnetsdklibrary.h"
 #include "testworkdir.h"
-#include "vision/cammersingleton.h"
-#include "vision/circle.h"
-#include "vision/clustomrect.h"
-#include "vision/repolygon.h"
+#include "vision/record/cammersingleton.h"
+#include "vision/shapes/circle.h"
+#include "vision/shapes/clustomrect.h"
+#include "vision/shapes/repolygon.h"
 
 namespace {
 

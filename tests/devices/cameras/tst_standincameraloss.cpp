@@ -12,8 +12,8 @@
 #include "devices/cameras/mindcamera.h"
 #include "platform/dvpcameralibrary.h"
 #include "platform/mvcamsdklibrary.h"
-#include "vision/cameralink.h"
-#include "vision/camerawatchdog.h"
+#include "vision/engine/cameralink.h"
+#include "vision/view/camerawatchdog.h"
 
 namespace {
 

@@ -1,0 +1,315 @@
+// Advance tab.
+#include "settings/dialog/advanceparamwidget.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "core/params/sysparam.h"
+#include "core/system/globals.h"
+#include "core/system/boardhelpers.h"
+#include "platform/osactions.h"
+#include "settings/maintenance/parametergroupwidget.h"
+#include "settings/maintenance/settingsupdates.h"
+#include "widgets/kitglobals.h"
+#include "settings/settingshost.h"
+#include "settings/settingslayout.h"
+#include "settings/maintenance/settingsmaintenance.h"
+#include "settings/dialog/systemparamdialog.h"
+#include "widgets/checkbox.h"
+#include "widgets/colorbutton.h"
+#include "widgets/combobox.h"
+#include "widgets/edit.h"
+#include "widgets/editbox.h"
+#include "widgets/modifytimewidget.h"
+#include "widgets/stylehelpers.h"
+
+namespace {
+const int FieldSlots[9] = {174, 140, 200, 215, 138, 141, 135, 136, 137};
+// -1: the main window's "save all as test images" switch.
+const int SwitchSlots[11] = {203, 201, 161, 162, 163, -1, 175, 176, 172, 177, 202};
+const char *const GroupFolder = "./paraGroup";
+}  // namespace
+
+AdvanceParamWidget::AdvanceParamWidget(SystemParamDialog *dialog) : TabParamWidget(dialog), dialog_(dialog)
+{
+    const QString s = TextRow(540);
+    fields_[0] = new EditBox(1, 8000, this, TextRow(213));
+    fields_[1] = new EditBox(0, 4, this, TextRow(188));
+    fields_[2] = new EditBox(1, 20, this, TextRow(181));
+    fields_[3] = new EditBox(0, 180, this, TextRow(403));
+    fields_[4] = new EditBox(30, 9999, this, TextRow(243), s);
+    fields_[4]->SetZeroAllowed(true);
+    fields_[5] = new EditBox(0, 1000, this, TextRow(189), s);
+    fields_[6] = new EditBox(1, 100, this, TextRow(185));
+    fields_[7] = new EditBox(0, 500, this, TextRow(186));
+    fields_[8] = new EditBox(0, 500, this, TextRow(187));
+
+    // The group list, name field and backup, restore and delete buttons; a backup applies this dialog first.
+    groupControls_ = new ParameterGroupWidget(this);
+    groupControls_->SetApplyPending([this] {
+        dialog_->StoreAllTabs();
+        dialog_->ApplyParams();
+    });
+    groupControls_->layout()->setSpacing(10);
+    groupControls_->list()->setFixedSize(150, 50);
+    groupControls_->list()->setFont(QFont(QStringLiteral("SimHei"), 17));
+    groupControls_->nameField()->setFixedSize(150, 50);
+    groupControls_->nameField()->setFont(QFont(QStringLiteral("SimHei"), 25));
+    for (QPushButton *b : groupControls_->findChildren<QPushButton *>())
+        b->setFixedSize(150, 50);
+    auto *groupRow = new QHBoxLayout;
+    groupRow->setContentsMargins(30, 0, 0, 0);
+    groupRow->addWidget(groupControls_);
+    groupRow->addStretch();
+
+    auto *left = new QVBoxLayout;
+    left->setSpacing(2);
+    left->addWidget(SettingsLayout::Heading(tr("参数组"), this));
+    left->addLayout(groupRow);
+    left->addWidget(SettingsLayout::Heading(tr("参数编辑"), this));
+    for (EditBox *f : fields_)
+        left->addWidget(f);
+    left->addStretch();
+
+    const QString switchTexts[11] = {TextRow(254), TextRow(272), TextRow(194), TextRow(341),
+                                     TextRow(556), TextRow(201), TextRow(457), TextRow(470),
+                                     TextRow(554), TextRow(558), TextRow(579)};
+    auto *column = new QVBoxLayout;
+    column->setSpacing(20);
+    column->setContentsMargins(40, 0, 10, 0);
+    column->addWidget(SettingsLayout::Heading(tr("参数开关"), this));
+    auto *switchGrid = new QGridLayout;
+    switchGrid->setVerticalSpacing(20);
+    for (int i = 0; i < 11; ++i) {
+        switches_[i] = new CheckBox(this, switchTexts[i]);
+        switchGrid->addWidget(switches_[i], i % 6, i / 6);
+    }
+    column->addLayout(switchGrid);
+
+    auto *passwordBox = new QWidget(this);
+    passwordBox->setObjectName(QStringLiteral("passwordManager"));
+    passwordBox->setFixedHeight(80);
+    passwordBox->setStyleSheet(QStringLiteral("QWidget#passwordManager{border: 1px solid #707070}"));
+    auto passwordEdit = [passwordBox] {
+        auto *e = new Edit(9, passwordBox);
+        e->setFixedSize(120, 50);
+        e->SetAppendDigits(true);
+        e->setEchoMode(QLineEdit::Password);
+        return e;
+    };
+    oldPassword_ = passwordEdit();
+    password_ = passwordEdit();
+    confirm_ = passwordEdit();
+    auto *change = new ColorButton(TextRow(171), passwordBox, 0);
+    change->setFixedSize(150, 50);
+    auto *passwordRow = new QHBoxLayout(passwordBox);
+    const QString passwordLabels[3] = {tr("旧密码"), tr("新密码"), tr("确认密码")};
+    Edit *passwordEdits[3] = {oldPassword_, password_, confirm_};
+    for (int i = 0; i < 3; ++i) {
+        auto *label = new QLabel(passwordLabels[i], passwordBox);
+        label->setFixedHeight(40);
+        // The labels share what the fields and the button leave of the row, so the row never runs past
+        // the box; a caption longer than its share is drawn smaller or on two lines.
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        passwordRow->addWidget(label, 1);
+        passwordRow->addWidget(passwordEdits[i]);
+    }
+    passwordRow->addWidget(change);
+    column->addWidget(passwordBox);
+
+    auto button = [this](int row, const char *name) {
+        auto *b = new ColorButton(TextRow(row), this, 0);
+        b->setObjectName(QLatin1String(name));
+        b->setFixedSize(150, 50);
+        return b;
+    };
+    ColorButton *exportData = button(326, "pCButtonExportData");
+    ColorButton *update = button(325, "pCButtonUpdateApp");
+    ColorButton *exitButton = button(210, "pCButtonExit");
+    ColorButton *modifyTime = button(401, "pBtnModifyTime");
+    ColorButton *calibrate = button(458, "pBtnCalibrateTouch");
+    ColorButton *factory = button(551, "pCButtonResoryFactorySet");
+    ColorButton *version = button(615, "pCButtonVersionLibrary");
+    version_ = version;
+    auto *buttonRow = new QHBoxLayout;
+    buttonRow->setSpacing(10);
+    buttonRow->setContentsMargins(20, 0, 0, 0);
+    for (ColorButton *b : {exportData, update, exitButton, modifyTime, calibrate})
+        buttonRow->addWidget(b);
+    buttonRow->addStretch();
+    auto *lastRow = new QHBoxLayout;
+    lastRow->addSpacing(29);
+    lastRow->setSpacing(18);
+    lastRow->addWidget(factory);
+    lastRow->addWidget(version);
+    lastRow->addStretch();
+
+    auto *right = new QVBoxLayout;
+    right->addLayout(column);
+    right->addLayout(buttonRow);
+    right->addLayout(lastRow);
+    right->addStretch();
+
+    auto *layout = new QHBoxLayout(this);
+    layout->setSpacing(26);
+    layout->addLayout(left, 1);
+    layout->addLayout(right, 1);
+
+    connect(exportData, &QPushButton::clicked, this, &AdvanceParamWidget::SlotExportData);
+    connect(update, &QPushButton::clicked, this, &AdvanceParamWidget::SlotUpdateApp);
+    connect(factory, &QPushButton::clicked, this, &AdvanceParamWidget::SlotRestoreFactorySet);
+    connect(version, &QPushButton::clicked, this, &AdvanceParamWidget::SlotToVerion);
+    connect(exitButton, &QPushButton::clicked, this, &AdvanceParamWidget::SlotExit);
+    connect(modifyTime, &QPushButton::clicked, this, &AdvanceParamWidget::SlotModifyTime);
+    connect(calibrate, &QPushButton::clicked, this, &AdvanceParamWidget::SlotCalibration);
+    connect(change, &QPushButton::clicked, this, &AdvanceParamWidget::ChangePwd);
+
+    const struct { ColorButton *button; const char *icon; } icons[] = {
+        {exportData, ":/Export.png"}, {update, ":/Update.png"}, {exitButton, ":/Shutoff.png"},
+        {modifyTime, ":/ModifyTime.png"}, {calibrate, ":/Calibrate.png"}, {factory, ":/Reset.png"},
+        {version, ":/Version.png"}};
+    QString sheet;
+    for (const auto &icon : icons) {
+        sheet += SettingsLayout::IconButtonRule(icon.button->objectName(), QLatin1String(icon.icon), 20, 5);
+        SettingsLayout::KeepCaptionOffIcon(icon.button, 20);
+    }
+    const struct { const char *name; const char *icon; } groupIcons[] = {
+        {"pCButtonBackup", ":/Backup.png"}, {"pCButtonRestore", ":/Restore.png"}, {"pCButtonDelete", ":/Delete.png"}};
+    for (const auto &icon : groupIcons) {
+        sheet += SettingsLayout::IconButtonRule(QLatin1String(icon.name), QLatin1String(icon.icon), 20, 5);
+        if (QWidget *button = findChild<QWidget *>(QLatin1String(icon.name)))
+            SettingsLayout::KeepCaptionOffIcon(button, 20);
+    }
+    ApplyBaseStyleSheet(this, sheet);
+}
+
+EditBox *AdvanceParamWidget::field(int slot) const
+{
+    for (int i = 0; i < 9; ++i) {
+        if (FieldSlots[i] == slot)
+            return fields_[i];
+    }
+    return nullptr;
+}
+
+CheckBox *AdvanceParamWidget::switchFor(int slot) const
+{
+    for (int i = 0; i < 11; ++i) {
+        if (SwitchSlots[i] == slot)
+            return switches_[i];
+    }
+    return nullptr;
+}
+
+QLineEdit *AdvanceParamWidget::groupNameField() const
+{
+    return groupControls_->nameField();
+}
+
+QComboBox *AdvanceParamWidget::groupCombo() const
+{
+    return groupControls_->list();
+}
+
+void AdvanceParamWidget::LoadFromRecord()
+{
+    const SysParam &r = *SysParamEdit;
+    for (int i = 0; i < 9; ++i)
+        fields_[i]->setValue(r.slot[FieldSlots[i]]);
+    for (int i = 0; i < 11; ++i) {
+        const int slot = SwitchSlots[i];
+        switches_[i]->setChecked(slot < 0 ? SettingsHost::Instance()->SaveAllAsTestImages() : r.slot[slot] != 0);
+    }
+    groupFolder_.setPath(QLatin1String(GroupFolder));
+    if (!groupFolder_.exists())
+        QDir().mkpath(QLatin1String(GroupFolder));
+    groupControls_->ParaGroupUpdateList();
+}
+
+void AdvanceParamWidget::StoreToRecord()
+{
+    SysParam &r = *SysParamEdit;
+    for (int i = 0; i < 9; ++i)
+        r.slot[FieldSlots[i]] = fields_[i]->value();
+    for (int i = 0; i < 11; ++i) {
+        const int slot = SwitchSlots[i];
+        const bool on = switches_[i]->isChecked();
+        if (slot < 0)
+            SettingsHost::Instance()->SetSaveAllAsTestImages(on);
+        else
+            r.slot[slot] = on ? 1 : 0;
+    }
+}
+
+void AdvanceParamWidget::SlotExit()
+{
+    SettingsMaintenance::Exit(
+        [this] {
+            dialog_->StoreAllTabs();
+            dialog_->ApplyParams();
+        },
+        true);
+}
+
+void AdvanceParamWidget::SlotModifyTime()
+{
+    if (!SettingsHost::Instance()->CheckServicePermission())
+        return;
+    auto *picker = new modifyTimeWidget(nullptr);
+    picker->setAttribute(Qt::WA_DeleteOnClose);
+    if (QWidget *window = SettingsHost::Instance()->Window())
+        picker->move(window->geometry().center() - picker->rect().center());
+    picker->setWindowModality(Qt::WindowModal);
+    connect(picker, &modifyTimeWidget::sendModifyTime, this, &AdvanceParamWidget::ModifyTimeChosen);
+    picker->show();
+}
+
+void AdvanceParamWidget::ModifyTimeChosen(const QDateTime &time)
+{
+    SettingsMaintenance::SetClockAndRestart(time, [this] {
+        dialog_->StoreAllTabs();
+        dialog_->ApplyParams();
+    });
+}
+
+void AdvanceParamWidget::SlotCalibration()
+{
+    // The application outlives the dialog, which may be closed before the calibration ends.
+    SettingsMaintenance::Calibrate(qApp);
+}
+
+void AdvanceParamWidget::ChangePwd()
+{
+    SettingsMaintenance::ChangePassword(oldPassword_, password_, confirm_, &SettingsMaintenance::Notice);
+}
+
+QString AdvanceParamWidget::InstallFolder()
+{
+    return SettingsUpdates::InstallFolder();
+}
+
+void AdvanceParamWidget::SlotExportData()
+{
+    SettingsUpdates::ExportToUsb();
+}
+
+void AdvanceParamWidget::SlotUpdateApp()
+{
+    SettingsUpdates::UpdateFromUsb(this);
+}
+
+void AdvanceParamWidget::SlotRestoreFactorySet()
+{
+    SettingsUpdates::RestoreFactorySet();
+}
+
+void AdvanceParamWidget::SlotToVerion()
+{
+    SettingsUpdates::OpenVersionLibrary(version_);
+}

@@ -1,0 +1,69 @@
+// The advance tab of the settings dialog: nine detection and display values, eleven switches (and the main
+// window's "save all as test images" switch), the password change and the maintenance buttons (parameter
+// groups, export, updates, exit, clock, touch calibration, factory restore, update download).
+#pragma once
+
+#include <QDir>
+
+#include "settings/dialog/tabparamwidget.h"
+
+class CheckBox;
+class ColorButton;
+class Edit;
+class EditBox;
+class ParameterGroupWidget;
+class QComboBox;
+class QLineEdit;
+class SystemParamDialog;
+
+class AdvanceParamWidget : public TabParamWidget
+{
+    Q_OBJECT
+public:
+    // Index of the "save all as test images" switch among the switches.
+    static constexpr int SaveAllIndex = 5;
+
+    explicit AdvanceParamWidget(SystemParamDialog *dialog);
+
+    void LoadFromRecord() override;
+    void StoreToRecord() override;
+
+    EditBox *field(int slot) const;
+    CheckBox *switchFor(int slot) const;
+    CheckBox *saveAllSwitch() const { return switches_[SaveAllIndex]; }
+    Edit *oldPasswordField() const { return oldPassword_; }
+    Edit *passwordField() const { return password_; }
+    Edit *confirmField() const { return confirm_; }
+    QLineEdit *groupNameField() const;
+    QComboBox *groupCombo() const;
+    ParameterGroupWidget *groupControls() const { return groupControls_; }
+    const QDir &groupFolder() const { return groupFolder_; }
+    ColorButton *versionButton() const { return version_; }
+
+public slots:
+    void SlotExportData();
+    void SlotUpdateApp();
+    void SlotRestoreFactorySet();
+    void SlotToVerion();
+    void SlotExit();
+    void SlotModifyTime();
+    void SlotCalibration();
+    void ChangePwd();
+    // The installation folder is the working folder of the program ("/root/bin-AOI" on the panel PC):
+    // the USB export copies it and the USB and factory drop files go into it.
+    static QString InstallFolder();
+    // The clock chosen in the clock widget.
+    void ModifyTimeChosen(const QDateTime &time);
+
+private:
+
+    SystemParamDialog *dialog_;
+    QDir groupFolder_;
+    EditBox *fields_[9];
+    CheckBox *switches_[11];
+    ParameterGroupWidget *groupControls_;
+    Edit *oldPassword_;
+    Edit *password_;
+    Edit *confirm_;
+    ColorButton *version_ = nullptr;
+};

@@ -1,0 +1,35 @@
+// The input-output tab of the settings dialog: machine-side timing, the roles of spare input 4 and output
+// 4, the resting state of the outputs, the output-cutting switches, the IO mode with its mould side and the
+// IO board's serial port; everything stored on OK.
+#pragma once
+
+#include "settings/dialog/tabparamwidget.h"
+
+class CheckBox;
+class ComboBox;
+class EditBox;
+
+class InputOutputParamWidget : public TabParamWidget
+{
+    Q_OBJECT
+public:
+    explicit InputOutputParamWidget(QWidget *dialog);
+
+    void LoadFromRecord() override;
+    void StoreToRecord() override;
+
+    EditBox *field(int slot) const;
+    ComboBox *combo(int slot) const;
+    CheckBox *switchFor(int slot) const;
+    ComboBox *ioModeCombo() const { return ioMode_; }
+    ComboBox *sideCombo() const { return side_; }
+    ComboBox *portCombo() const { return port_; }
+
+private:
+    EditBox *fields_[6];
+    ComboBox *combos_[7];
+    CheckBox *switches_[13];
+    ComboBox *ioMode_;
+    ComboBox *side_;
+    ComboBox *port_;
+};

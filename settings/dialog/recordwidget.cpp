@@ -1,0 +1,125 @@
+// Operator log viewer over RECORD.db (today) and the day files of "./RECORD".
+#include "settings/dialog/recordwidget.h"
+
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QSqlDatabase>
+#include <QSqlTableModel>
+#include <QStandardItemModel>
+#include <QTableView>
+
+#include "core/plant/operatorlog.h"
+#include "core/system/globals.h"
+#include "settings/dialog/recorddays.h"
+
+RecordWidget::RecordWidget(QWidget *parent) : TabParamWidget(parent)
+{
+    const QFont font(QStringLiteral("SimHei"), 25);
+    days_ = new QListWidget(this);
+    days_->setFixedWidth(200);
+    days_->setFont(font);
+    days_->setStyleSheet(QStringLiteral("QListView{background: #353D45;border: 1px solid #707070;}"
+                                        "QListView::item{height: 40px;padding-left: 20px;}"));
+    connect(days_, &QListWidget::itemClicked, this, &RecordWidget::UpdateRecord);
+    table_ = new QTableView(this);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setFont(font);
+    table_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    if (!QSqlDatabase::contains(QLatin1String(ListConnection)))
+        QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QLatin1String(ListConnection));
+    auto *layout = new QHBoxLayout(this);
+    layout->setSpacing(0);
+    layout->addWidget(days_);
+    layout->addWidget(table_);
+}
+
+RecordWidget::~RecordWidget()
+{
+    table_->setModel(nullptr);
+    delete model_;
+}
+
+void RecordWidget::showEvent(QShowEvent *event)
+{
+    RefreshDays();
+    TabParamWidget::showEvent(event);
+}
+
+void RecordWidget::RefreshDays()
+{
+    days_->clear();
+    days_->addItems(RecordDays::List(QLatin1String(OperatorLog::DayFolder), QDate::currentDate()));
+    days_->setCurrentRow(0);
+    UpdateRecord(days_->item(0));
+}
+
+void RecordWidget::ShowError(const QString &text)
+{
+    auto *model = new QStandardItemModel(1, 1);
+    model->setItem(0, 0, new QStandardItem(text));
+    model_ = model;
+    table_->setModel(model_);
+    table_->horizontalHeader()->setVisible(false);
+    table_->setColumnWidth(0, 1547);
+}
+
+void RecordWidget::UpdateRecord(QListWidgetItem *item)
+{
+    table_->setModel(nullptr);
+    delete model_;
+    model_ = nullptr;
+    if (!item)
+        return;
+    QSqlDatabase db;
+    if (days_->row(item) == 0) {
+        db = QSqlDatabase::database(QLatin1String(OperatorLog::Connection), false);
+        if (!db.isValid() || !db.isOpen()) {
+            ShowError(tr("今天的操作记录无法打开"));
+            return;
+        }
+    } else {
+        QString error;
+        const QString file = RecordDays::DayFile(QLatin1String(OperatorLog::DayFolder), item->text());
+        if (!RecordDays::OpenReadOnly(QLatin1String(ListConnection), file, &error)) {
+            qWarning() << "operator log of" << item->text() << "not readable:" << error;
+            ShowError(tr("%1 的操作记录无法读取").arg(item->text()));
+            return;
+        }
+        db = QSqlDatabase::database(QLatin1String(ListConnection), false);
+    }
+    auto *model = new QSqlTableModel(nullptr, db);
+    model->setEditStrategy(QSqlTableModel::OnManualSubmit);
+    model->setTable(QStringLiteral("RECORD"));
+    model->setSort(0, Qt::DescendingOrder);
+    if (!model->select()) {
+        delete model;
+        ShowError(tr("%1 的操作记录无法读取").arg(item->text()));
+        return;
+    }
+    model->setHeaderData(0, Qt::Horizontal, TextRow(288), Qt::EditRole);
+    model->setHeaderData(1, Qt::Horizontal, TextRow(289), Qt::EditRole);
+    model->setHeaderData(2, Qt::Horizontal, TextRow(290), Qt::EditRole);
+    model_ = model;
+    table_->setModel(model_);
+    table_->horizontalHeader()->setVisible(true);
+    StyleTable();
+}
+
+void RecordWidget::StyleTable()
+{
+    table_->verticalHeader()->hide();
+    table_->setColumnWidth(0, 267);
+    table_->setColumnWidth(1, 250);
+    table_->setColumnWidth(2, 1030);
+    table_->setAlternatingRowColors(true);
+    table_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    table_->horizontalHeader()->setSectionsClickable(false);
+    table_->verticalHeader()->setDefaultSectionSize(50);
+    table_->setStyleSheet(QStringLiteral(
+        "QTableView{color: white;background-color: #262E34;alternate-background-color: #3D4449;font-size: 20px;}"
+        "QTableView::item{padding-left: 10px;border: 1px solid #707070;}"
+        "QHeaderView::section{font-size: 18px;color: #2687F2;background-color: rgba(38, 135, 242, 0.5);"
+        "height: 40px;opacity: 0.2;}"));
+}

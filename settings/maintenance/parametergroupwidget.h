@@ -1,0 +1,41 @@
+// The parameter-group controls of the settings screens: the group list, the group-name field and the
+// backup, restore and delete buttons; the decisions are ParameterGroups', the restart the host's.
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+#include "settings/maintenance/parametergroups.h"
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+class ParameterGroupWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ParameterGroupWidget(QWidget *parent = nullptr);
+
+    // Run before a backup to apply the screen's pending edits (the dialog's store and apply).
+    void SetApplyPending(std::function<void()> apply) { applyPending_ = std::move(apply); }
+
+    QComboBox *list() const { return list_; }
+    QLineEdit *nameField() const { return name_; }
+
+public slots:
+    void ParaGroupUpdateList();
+    void SlotParaGroupBackup();
+    void SlotParaGroupRestore();
+    void SlotParaGroupDelete();
+
+private:
+    bool Ask(const QString &text);
+    void Warn(const QString &text);
+    void FollowGroupIndex();
+
+    ParameterGroups groups_;
+    QComboBox *list_;
+    QLineEdit *name_;
+    std::function<void()> applyPending_;
+};

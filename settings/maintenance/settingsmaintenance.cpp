@@ -1,0 +1,160 @@
+// Shut down, exit, clock and calibration of the settings screens.
+#include "settings/maintenance/settingsmaintenance.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QLineEdit>
+#include <QThread>
+
+#include "platform/appsettings.h"
+#include "core/system/boardhelpers.h"
+#include "core/system/globals.h"
+#include "platform/osactions.h"
+#include "settings/maintenance/passwordchange.h"
+#include "settings/settingshost.h"
+#include "widgets/tipbox.h"
+#include "widgets/warnbox.h"
+
+namespace {
+QString Tr(const char *text)
+{
+    return QCoreApplication::translate("SettingsMaintenance", text);
+}
+}  // namespace
+
+bool SettingsMaintenance::Ask(const QString &text, QWidget *parent)
+{
+    tipbox box(2, parent, 600, 420);
+    box.setText(text);
+    return box.exec() == 1;
+}
+
+void SettingsMaintenance::Notice(const QString &text, QWidget *parent)
+{
+    tipbox box(1, parent, 600, 420);
+    box.setText(text);
+    box.exec();
+}
+
+void SettingsMaintenance::Warn(const QString &text, QWidget *parent)
+{
+    Warnbox box(parent);
+    box.setText(text);
+    box.exec();
+}
+
+bool SettingsMaintenance::SaveLiveRecord()
+{
+    SettingsHost *host = SettingsHost::Instance();
+    if (host->SaveLiveRecord())
+        return true;
+    qWarning() << "the system parameters could not be saved to PARAM.db";
+    host->InsertRecord(Tr("系统参数保存失败"));
+    Warn(Tr("系统参数保存失败！"));
+    return false;
+}
+
+void SettingsMaintenance::ShutDown(const ApplyScreen &apply)
+{
+    SettingsHost *host = SettingsHost::Instance();
+    tipbox box(2, nullptr, 600, 420);
+    box.setText(TextRow(291));
+    if (box.exec() != 1)
+        return;
+    if (apply)
+        apply();
+    SaveLiveRecord();
+    host->InsertRecord(TextRow(292));
+    SleepOneSecond();
+    host->FlushAll();
+    box.setText(TextRow(293));
+    if (box.exec() == 1)
+        host->Reboot();
+    else
+        host->PowerOff();
+}
+
+void SettingsMaintenance::Exit(const ApplyScreen &apply, bool closeCameras)
+{
+    SettingsHost *host = SettingsHost::Instance();
+    if (!host->CheckServicePermission())
+        return;
+    if (!Ask(TextRow(294)))
+        return;
+    host->InsertRecord(TextRow(295));
+    if (apply)
+        apply();
+    SaveLiveRecord();
+    Notice(TextRow(296));
+    if (closeCameras)
+        host->CloseCameras();
+    host->ExitProgram(0);
+}
+
+void SettingsMaintenance::SetClockAndRestart(const QDateTime &time, const ApplyScreen &apply)
+{
+    SettingsHost *host = SettingsHost::Instance();
+    if (!host->CheckServicePermission())
+        return;
+    if (!Ask(TextRow(402)))
+        return;
+    if (!OsActions::instance()->SetClock(time)) {
+        qWarning() << "setting the clock to" << time << "failed";
+        Warn(Tr("系统时间修改失败！"));
+        return;
+    }
+    if (apply)
+        apply();
+    SaveLiveRecord();
+    host->InsertRecord(TextRow(401));
+    SleepOneSecond();
+    host->FlushAll();
+    OsActions::instance()->Sleep(1000);
+    host->Reboot();
+}
+
+QString SettingsMaintenance::CalibrationProgram()
+{
+    return AppSettings::Value(QStringLiteral("calibration/program"), QStringLiteral("./tsc")).toString();
+}
+
+bool SettingsMaintenance::Calibrate(QObject *context)
+{
+    if (!SettingsHost::Instance()->CheckServicePermission())
+        return false;
+    const QString program = CalibrationProgram();
+    // The calibration runs beside the event loop, so the machine cycle goes on meanwhile.
+    QThread *worker = QThread::create([program] {
+        const OsActions::Result result =
+            OsActions::instance()->Run(program, {}, CalibrationTimeoutMs, OsActions::Local);
+        if (!result.started || !result.finished)
+            qWarning() << "touch calibration" << program << (result.started ? "ran out of time" : "did not start");
+    });
+    QObject::connect(worker, &QThread::finished, context, [worker] {
+        worker->deleteLater();
+        SettingsHost *host = SettingsHost::Instance();
+        OsActions::instance()->Sleep(500);
+        host->FlushAll();
+        host->Reboot();
+    });
+    worker->start();
+    return true;
+}
+
+void SettingsMaintenance::ChangePassword(QLineEdit *oldPassword, QLineEdit *password, QLineEdit *confirm,
+                                         void (*done)(const QString &text, QWidget *parent))
+{
+    if (!SettingsHost::Instance()->CheckServicePermission())
+        return;
+    const PasswordChange::Result result =
+        PasswordChange::Check(*SysParamLive, oldPassword->text(), password->text(), confirm->text());
+    if (result != PasswordChange::Ok) {
+        Warn(PasswordChange::RefusalText(result));
+        return;
+    }
+    PasswordChange::Store(*SysParamEdit, password->text());
+    done(TextRow(279), nullptr);
+    oldPassword->clear();
+    password->clear();
+    confirm->clear();
+}

@@ -1,0 +1,25 @@
+// The package and data moves of the settings screens (export to a USB disk, update from a USB disk,
+// factory restore, version library), shared by the settings dialog's Advance tab and the settings wizard.
+#pragma once
+
+#include <QString>
+
+#include "settings/maintenance/usbmaintenance.h"
+
+class QPushButton;
+class QWidget;
+
+class SettingsUpdates
+{
+public:
+    // The installation folder is the working folder of the program ("/root/bin-AOI" on the panel PC).
+    static QString InstallFolder();
+    static void ExportToUsb();
+    // `parent`: the screen the file chooser belongs to.
+    static void UpdateFromUsb(QWidget *parent);
+    // The warning for a USB package that was not placed.
+    static QString RefusalText(UsbMaintenance::Outcome outcome);
+    static void RestoreFactorySet();
+    // `button`: the version button, disabled while the library is open.
+    static void OpenVersionLibrary(QPushButton *button);
+};

@@ -1,0 +1,218 @@
+// USB export, USB update and factory restore on given folders; the disk commands go through OsActions.
+#include "settings/maintenance/usbmaintenance.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "core/plant/parametergroupswitch.h"
+#include "platform/osactions.h"
+#include "settings/maintenance/packagecheck.h"
+
+namespace {
+constexpr int UmountTimeoutMs = 30000;
+constexpr qint64 MaxChecksumFileBytes = 4096;
+const char *const SettingsFile = "monitor.ini";
+
+bool Inside(const QString &path, const QString &folder)
+{
+    const QString file = QFileInfo(path).canonicalFilePath();
+    const QString root = QFileInfo(folder).canonicalFilePath();
+    return !file.isEmpty() && !root.isEmpty() && file.startsWith(root + QLatin1Char('/'));
+}
+}  // namespace
+
+UsbMaintenance::UsbMaintenance(const QString &usbRoot, const QString &installFolder)
+    : usbRoot_(QDir::cleanPath(usbRoot)), installFolder_(QDir::cleanPath(installFolder))
+{
+}
+
+bool UsbMaintenance::IsSecretSetting(const QString &key)
+{
+    const QString name = key.section(QLatin1Char('/'), -1).trimmed().toLower();
+    for (const char *word : {"password", "passwd", "secret", "token", "hash"}) {
+        if (name.contains(QLatin1String(word)))
+            return true;
+    }
+    return false;
+}
+
+QByteArray UsbMaintenance::WithoutSecrets(const QByteArray &ini)
+{
+    QByteArray kept;
+    QString group;
+    for (const QByteArray &line : ini.split('\n')) {
+        const QString text = QString::fromUtf8(line).trimmed();
+        if (text.startsWith(QLatin1Char('[')) && text.endsWith(QLatin1Char(']')))
+            group = text.mid(1, text.size() - 2).trimmed();
+        const int equals = text.indexOf(QLatin1Char('='));
+        if (equals > 0 && !text.startsWith(QLatin1Char(';')) && !text.startsWith(QLatin1Char('#'))) {
+            // A key may carry its group itself ("hikir\password" under [General]).
+            const QString key = QString(text.left(equals)).replace(QLatin1Char('\\'), QLatin1Char('/'));
+            if (IsSecretSetting(group + QLatin1Char('/') + key))
+                continue;
+        }
+        kept += line;
+        kept += '\n';
+    }
+    kept.chop(1);
+    return kept;
+}
+
+UsbMaintenance::Outcome UsbMaintenance::Export(int cameraCount, int detectCount, const QDateTime &now)
+{
+    exportFolder_ = usbRoot_ + QLatin1Char('/') + now.toString(QStringLiteral("yyyy-MM-dd_hh.mm.ss"));
+    const QString unfinished = exportFolder_ + QLatin1String(UnfinishedSuffix);
+    if (QFileInfo::exists(exportFolder_) || !QDir().mkpath(unfinished)) {
+        qWarning().noquote() << "export: cannot make" << unfinished << "for" << exportFolder_;
+        return Outcome::FolderFailed;
+    }
+    const QString target = unfinished + QLatin1Char('/') + QFileInfo(installFolder_).fileName();
+    const QString settings = installFolder_ + QLatin1Char('/') + QLatin1String(SettingsFile);
+    if (!copy_.CopyTree(installFolder_, target, {QFileInfo(settings).absoluteFilePath()}) || !CopySettings(settings, target)) {
+        qWarning().noquote() << "export to" << unfinished << "failed; no data removed";
+        return Outcome::CopyFailed;
+    }
+    OsActions *os = OsActions::instance();
+    if (!os->Sync()) {
+        qWarning().noquote() << "export: sync failed; no data removed";
+        return Outcome::SyncFailed;
+    }
+    if (!QDir().rename(unfinished, exportFolder_)) {
+        qWarning().noquote() << "export: cannot rename" << unfinished << "to" << exportFolder_ << "; no data removed";
+        return Outcome::FolderFailed;
+    }
+    bool cleaned = true;
+    for (int c = 0; c < cameraCount; ++c) {
+        for (int p = 0; p < detectCount; ++p)
+            cleaned = FolderCopy::EmptyFolder(QStringLiteral("./originalimage/") + ParameterGroupSwitch::TemplateFolder(c, p))
+                      && cleaned;
+    }
+    if (!os->Umount(usbRoot_, UmountTimeoutMs)) {
+        qWarning().noquote() << "export: cannot release" << usbRoot_;
+        return Outcome::UmountFailed;
+    }
+    return cleaned ? Outcome::Done : Outcome::CleanFailed;
+}
+
+bool UsbMaintenance::CopySettings(const QString &settings, const QString &target) const
+{
+    QFile in(settings);
+    if (!in.exists())
+        return true;
+    if (!in.open(QIODevice::ReadOnly)) {
+        qWarning().noquote() << "export: cannot read" << settings << ":" << in.errorString();
+        return false;
+    }
+    QFile out(target + QLatin1Char('/') + QLatin1String(SettingsFile));
+    const QByteArray text = WithoutSecrets(in.readAll());
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(text) != text.size() || !out.flush()) {
+        qWarning().noquote() << "export: cannot write" << out.fileName() << ":" << out.errorString();
+        return false;
+    }
+    return true;
+}
+
+QString UsbMaintenance::UsbDropName(const QString &fileName)
+{
+    for (const char *ext : {".tar.gz", ".tar.xz", ".rar"}) {
+        const QString extension = QString::fromLatin1(ext);
+        if (fileName.endsWith(extension) && fileName.size() > extension.size())
+            return QStringLiteral("newupdate") + extension;
+    }
+    return QString();
+}
+
+UsbMaintenance::Outcome UsbMaintenance::PlaceUsbPackage(const QString &path, bool unverifiedConfirmed)
+{
+    if (!Inside(path, usbRoot_) || !QFileInfo(path).isFile()) {
+        qWarning().noquote() << "update: " << path << "is no file on the USB disk" << usbRoot_;
+        return Outcome::NotOnDisk;
+    }
+    const QString drop = UsbDropName(QFileInfo(path).fileName());
+    if (drop.isEmpty())
+        return Outcome::NoPackageName;
+    QByteArray expected;
+    QFile checksum(path + QStringLiteral(".sha256"));
+    if (checksum.exists()) {
+        if (!Inside(checksum.fileName(), usbRoot_) || !checksum.open(QIODevice::ReadOnly)
+            || (expected = PackageCheck::ParseDigest(checksum.read(MaxChecksumFileBytes))).isEmpty()) {
+            qWarning().noquote() << "update:" << checksum.fileName() << "holds no readable checksum; not updated";
+            return Outcome::ChecksumUnreadable;
+        }
+    } else if (!unverifiedConfirmed) {
+        return Outcome::Unverified;
+    }
+    const QString target = installFolder_ + QLatin1Char('/') + drop;
+    // Hidden and not named "newupdate.*", so the installer never takes a half copy for a package.
+    const QString part = installFolder_ + QStringLiteral("/.usbupdate.part");
+    QFile::remove(part);
+    if (!copy_.CopyFile(path, part)) {
+        QFile::remove(part);
+        return Outcome::CopyFailed;
+    }
+    // The copy is what gets installed, so the copy is what is checked.
+    const Outcome checked = CheckCopy(part, drop.mid(int(qstrlen("newupdate"))), expected);
+    if (checked != Outcome::Done) {
+        QFile::remove(part);
+        return checked;
+    }
+    if (QFileInfo::exists(target) && !QFile::remove(target)) {
+        qWarning().noquote() << "update: cannot replace" << target;
+        QFile::remove(part);
+        return Outcome::CopyFailed;
+    }
+    if (!QFile::rename(part, target)) {
+        qWarning().noquote() << "update: cannot place" << target;
+        QFile::remove(part);
+        return Outcome::CopyFailed;
+    }
+    qInfo().noquote() << "update: placed" << path << "as" << target
+                      << (expected.isEmpty() ? "(unverified, confirmed)" : "(checksum verified)");
+    return Outcome::Done;
+}
+
+UsbMaintenance::Outcome UsbMaintenance::CheckCopy(const QString &copy, const QString &extension,
+                                                  const QByteArray &expected) const
+{
+    if (!expected.isEmpty()) {
+        QFile file(copy);
+        const QByteArray digest = file.open(QIODevice::ReadOnly) ? PackageCheck::Digest(&file) : QByteArray();
+        if (digest != expected) {
+            qWarning().noquote() << "update:" << copy << "does not match its checksum: sha256" << digest << "expected"
+                                 << expected << "; not updated";
+            return Outcome::ChecksumMismatch;
+        }
+    }
+    QString why;
+    switch (PackageCheck::CheckListing(copy, extension, &why)) {
+    case PackageCheck::Listing::Clean:
+        return Outcome::Done;
+    case PackageCheck::Listing::Fails:
+        qWarning().noquote() << "update:" << copy << "does not list cleanly:" << why << "; not updated";
+        return Outcome::BadArchive;
+    case PackageCheck::Listing::Unsafe:
+        qWarning().noquote() << "update:" << copy << "refused:" << why;
+        return Outcome::UnsafeArchive;
+    }
+    return Outcome::BadArchive;
+}
+
+UsbMaintenance::Outcome UsbMaintenance::PlaceFactoryArchive()
+{
+    const QString archive = QStringLiteral("paraGroup/default/20clearsh.tar.gz");
+    const QString target = installFolder_ + QStringLiteral("/newupdate.tar.gz");
+    if (QFileInfo::exists(target))
+        return Outcome::AlreadyWaiting;
+    if (!QFileInfo(archive).isFile()) {
+        qWarning().noquote() << "factory restore: no" << archive;
+        return Outcome::Missing;
+    }
+    if (!QFile::copy(archive, target)) {
+        qWarning().noquote() << "factory restore: cannot copy" << archive << "to" << target;
+        QFile::remove(target);
+        return Outcome::CopyFailed;
+    }
+    return Outcome::Done;
+}

@@ -1,0 +1,74 @@
+// The maintenance steps that move whole sets of files: the data export to the USB disk, taking an
+// update package from the USB disk, and placing the factory archive as the update drop file. The disk's
+// mount point and the installation folder are given, so tests run them on temporary folders.
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include "settings/maintenance/foldercopy.h"
+
+class UsbMaintenance
+{
+public:
+    enum class Outcome {
+        Done,
+        FolderFailed,   // the export folder could not be made or named finished
+        CopyFailed,     // nothing was deleted
+        SyncFailed,     // the copy may not be on the disk; nothing was deleted
+        CleanFailed,    // exported, but a raw-capture folder could not be emptied
+        UmountFailed,   // exported, but the disk was not released
+        NotOnDisk,      // the chosen file does not lie on the USB disk
+        NoPackageName,  // the name does not end in a package extension
+        Unverified,     // no ".sha256" beside the package and the operator did not confirm
+        ChecksumUnreadable,  // the ".sha256" beside it holds no digest
+        ChecksumMismatch,
+        BadArchive,     // the archive does not list
+        UnsafeArchive,  // an entry is absolute or holds ".."
+        AlreadyWaiting, // factory restore: a drop file of that name waits already
+        Missing,        // factory restore: no factory archive
+    };
+
+    // `usbRoot`: where FindUsbDisk mounted the disk ("/mnt"); `installFolder`: the installation
+    // (working) folder, exported whole and receiving the drop files.
+    UsbMaintenance(const QString &usbRoot, const QString &installFolder);
+
+    // Copies the installation folder into "<usbRoot>/<yyyy-MM-dd_hh.mm.ss>/<folder name>", flushes the
+    // disk, then empties "./originalimage/cammer<c><p>" for the cameras and positions in use, and releases
+    // the disk. Sources are emptied only after a good copy and flush. The copy is made under the name
+    // with UnfinishedSuffix and takes its own name only once copied and flushed, so an interrupted export
+    // never looks whole. monitor.ini is copied without its secret keys.
+    Outcome Export(int cameraCount, int detectCount, const QDateTime &now = QDateTime::currentDateTime());
+    QString ExportFolder() const { return exportFolder_; }
+    static constexpr const char *UnfinishedSuffix = ".unfinished";
+
+    // An installation setting that must not leave the panel ("hikir/password", "access/serviceCodeHash").
+    static bool IsSecretSetting(const QString &key);
+    // The INI text without the lines that set a secret key.
+    static QByteArray WithoutSecrets(const QByteArray &ini);
+
+    // The drop file for a package file name: ".tar.gz" -> "newupdate.tar.gz", ".tar.xz" ->
+    // "newupdate.tar.xz", ".rar" -> "newupdate.rar", taken from the end of the name; empty otherwise.
+    static QString UsbDropName(const QString &fileName);
+    // Copies `path` (a file on the USB disk) as the drop file into the installation folder, replacing
+    // one there, by a temporary copy renamed into place. The copy is checked as a downloaded package is:
+    // against "<path>.sha256" when it lies beside it (without one only when `unverifiedConfirmed`), and
+    // its archive must list with every entry inside its folder.
+    Outcome PlaceUsbPackage(const QString &path, bool unverifiedConfirmed = false);
+
+    // Copies "paraGroup/default/20clearsh.tar.gz" as "newupdate.tar.gz" into the installation folder
+    // unless a file of that name waits there already.
+    Outcome PlaceFactoryArchive();
+
+    void SetFileCopier(FolderCopy::FileCopier copier) { copy_ = FolderCopy(copier); }
+
+private:
+    bool CopySettings(const QString &settings, const QString &target) const;
+    Outcome CheckCopy(const QString &copy, const QString &extension, const QByteArray &expected) const;
+
+    QString usbRoot_;
+    QString installFolder_;
+    QString exportFolder_;
+    FolderCopy copy_;
+};

@@ -1,4 +1,0 @@
-// The settings tab base; its destructor is kept here so the class has one home.
-#include "settings/tabparamwidget.h"
-
-TabParamWidget::~TabParamWidget() = default;

@@ -1,0 +1,224 @@
+// The Advance tab's maintenance buttons over a stand-in main window: the parameter-group controls with
+// the dialog applied before a backup, the USB update and factory restore at the service level only, and
+// the version library's network warning with the button enabled again.
+#include <QtTest>
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTabWidget>
+
+#include "platform/appsettings.h"
+#include "core/params/sysparam.h"
+#include "core/system/globals.h"
+#include "core/text/texttable.h"
+#include "fakeosactions.h"
+#include "fakesettingshost.h"
+#include "loopbackhttpserver.h"
+#include "modalanswer.h"
+#include "screenshot.h"
+#include "settings/dialog/advanceparamwidget.h"
+#include "settings/maintenance/parametergroupwidget.h"
+#include "settings/dialog/systemparamdialog.h"
+#include "settings/dialog/systemparamwidget.h"
+#include "testworkdir.h"
+#include "widgets/colorbutton.h"
+#include "widgets/editbox.h"
+
+namespace {
+// The largest difference of grey between the ground (the colour most pixels have) and any other pixel.
+int Contrast(const QImage &image)
+{
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb ground = 0;
+    int most = 0;
+    for (auto it = counts.begin(); it != counts.end(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            ground = it.key();
+        }
+    }
+    int contrast = 0;
+    for (auto it = counts.begin(); it != counts.end(); ++it)
+        contrast = qMax(contrast, qAbs(qGray(it.key()) - qGray(ground)));
+    return contrast;
+}
+}  // namespace
+
+class TestAdvanceTab : public QObject
+{
+    Q_OBJECT
+    SysParam live_;
+    SysParam edit_;
+
+private slots:
+    void initTestCase()
+    {
+        FillTextTable();
+        SysParamLive = &live_;
+        SysParamEdit = &edit_;
+    }
+    void init()
+    {
+        LanguageIndex = 0;
+        CameraCount = 1;
+        DetectCount = 2;
+        live_ = SysParam();
+        live_.slot[Slot::DefectCheckOn] = 1;
+        live_.slot[Slot::CameraEnabled0] = 1;
+        for (int slot : {Slot::FilterSize, Slot::LocatorMaxOffset, Slot::SmallestSpot, Slot::TemplatesKept})
+            live_.slot[slot] = 1;
+        live_.slot[Slot::MotionCorrection] = -1;
+        edit_ = live_;
+    }
+
+    void backupAppliesTheDialogFirst()
+    {
+        TestWorkDir dir;
+        FakeSettingsHost host;
+        dir.writeFile("PARAM.db", "params");
+        dir.writeFile("cammer11/template0.bmp", "t");
+        SystemParamDialog dialog;
+        AdvanceParamWidget *tab = dialog.advanceTab();
+        QCOMPARE(tab->groupCombo()->count(), 0);
+        dialog.systemTab()->field(Slot::TriggerDelay0)->setValue(25);
+        tab->groupNameField()->setText("mould A");
+        ModalAnswer answer(ModalAnswer::Confirm);
+        answer.Then(ModalAnswer::Confirm);
+        tab->groupControls()->SlotParaGroupBackup();
+        QCOMPARE(answer.answered(), 2);
+        QCOMPARE(answer.texts().value(1), TextRow(234));  // the dialog's own apply question
+        QCOMPARE(live_.slot[Slot::TriggerDelay0], 25);
+        QVERIFY(host.calls.contains("save"));
+        QVERIFY(QFile::exists("paraGroup/mould A/PARAM.db"));
+        QVERIFY(QFile::exists("paraGroup/mould A/cammer11/template0.bmp"));
+        QCOMPARE(tab->groupCombo()->count(), 1);
+    }
+
+    void secondBackupFindsNothingToSave()
+    {
+        TestWorkDir dir;
+        FakeSettingsHost host;
+        dir.writeFile("PARAM.db", "params");
+        QVERIFY(QDir().mkpath("paraGroup/Zeta"));
+        SystemParamDialog dialog;
+        AdvanceParamWidget *tab = dialog.advanceTab();
+        tab->groupNameField()->setText("mould A");
+        {
+            ModalAnswer answer(ModalAnswer::Confirm);
+            tab->groupControls()->SlotParaGroupBackup();
+            QCOMPARE(answer.texts(), QStringList{TextRow(283)});
+        }
+        QCOMPARE(live_.slot[Slot::GroupIndex], 1);  // after "Zeta"
+        // Nothing was edited: the second backup only asks to back up and to overwrite.
+        ModalAnswer answer(ModalAnswer::Confirm);
+        answer.Then(ModalAnswer::Confirm);
+        tab->groupControls()->SlotParaGroupBackup();
+        QCOMPARE(answer.texts(), (QStringList{TextRow(283), TextRow(284)}));
+        QVERIFY(!answer.unexpectedBox());
+        QCOMPARE(host.records, QStringList());
+        QVERIFY(!host.calls.contains("save"));
+        QCOMPARE(live_.slot[Slot::GroupIndex], 1);
+    }
+
+    void groupListIsReadable()
+    {
+        TestWorkDir dir;
+        FakeSettingsHost host;
+        for (const char *group : {"mould A", "mould B"})
+            QVERIFY(QDir().mkpath(QString("paraGroup/") + group));
+        SystemParamDialog dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        AdvanceParamWidget *tab = dialog.advanceTab();
+        dialog.findChild<QTabWidget *>()->setCurrentWidget(tab);
+        SaveScreenshot(tab, "advance-tab");
+        QComboBox *list = tab->groupCombo();
+        QCOMPARE(list->count(), 2);
+        // The name field, the closed list and its open items: the names stand out from their ground.
+        tab->groupNameField()->setText("mould A");
+        QVERIFY2(Contrast(tab->groupNameField()->grab().toImage()) > 120, "group name field");
+        SaveScreenshot(list, "advance-group-list");
+        QVERIFY2(Contrast(list->grab().toImage()) > 120, "closed group list");
+        list->showPopup();
+        QWidget *popup = list->view();
+        QVERIFY(QTest::qWaitForWindowExposed(popup->window()));
+        SaveScreenshot(popup, "advance-group-list-open");
+        QVERIFY2(Contrast(popup->grab().toImage()) > 120, "open group list");
+        list->hidePopup();
+    }
+
+    void refusedGroupNamesAreTold_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("only blanks") << "   " << TextRow(282);
+        QTest::newRow("line end") << "mould\nA" << "参数组名称无效，请重新输入！";
+        QTest::newRow("tab") << "mould\tA" << "参数组名称无效，请重新输入！";
+        QTest::newRow("not UTF-8") << QString::fromUtf8("mould\xff") << "参数组名称无效，请重新输入！";
+    }
+    void refusedGroupNamesAreTold()
+    {
+        QFETCH(QString, name);
+        TestWorkDir dir;
+        FakeSettingsHost host;
+        dir.writeFile("PARAM.db", "params");
+        SystemParamDialog dialog;
+        AdvanceParamWidget *tab = dialog.advanceTab();
+        tab->groupNameField()->setText(name);
+        ModalAnswer answer(ModalAnswer::Confirm);
+        tab->groupControls()->SlotParaGroupBackup();
+        QTEST(answer.texts().value(0), "text");
+        QCOMPARE(answer.answered(), 1);
+        QCOMPARE(QDir("paraGroup").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    }
+
+    void updateAndFactoryNeedTheServiceLevel()
+    {
+        TestWorkDir dir;
+        FakeSettingsHost host;
+        FakeOsActions os;
+        host.accessLevel = 1;
+        dir.writeFile("paraGroup/default/20clearsh.tar.gz", "factory");
+        SystemParamDialog dialog;
+        dialog.advanceTab()->SlotRestoreFactorySet();
+        dialog.advanceTab()->SlotUpdateApp();
+        QVERIFY(!QFile::exists("newupdate.tar.gz"));
+        QVERIFY(!os.calls.contains("blkid"));
+        host.accessLevel = 2;
+        ModalAnswer answer(ModalAnswer::Confirm);
+        dialog.advanceTab()->SlotRestoreFactorySet();
+        QCOMPARE(answer.texts(), QStringList{TextRow(551) + "?"});
+        QFile drop("newupdate.tar.gz");
+        QVERIFY(drop.open(QIODevice::ReadOnly));
+        QCOMPARE(drop.readAll(), QByteArray("factory"));
+    }
+
+    void refusedServerWarnsAndTheButtonComesBack()
+    {
+        TestWorkDir dir;
+        FakeSettingsHost host;
+        quint16 port;
+        {
+            LoopbackHttpServer gone;
+            QVERIFY(gone.Listen());
+            port = gone.port();
+        }
+        dir.writeFile("monitor.ini", QStringLiteral("[update]\nserver=127.0.0.1:%1\n").arg(port).toUtf8());
+        AppSettings::Reload();
+        SystemParamDialog dialog;
+        dialog.show();
+        ModalAnswer answer(ModalAnswer::Close);
+        dialog.advanceTab()->SlotToVerion();
+        QCOMPARE(answer.answered(), 1);
+        QVERIFY(dialog.advanceTab()->versionButton()->isEnabled());
+        QFile::remove("monitor.ini");
+        AppSettings::Reload();
+    }
+};
+
+QTEST_MAIN(TestAdvanceTab)
+#include "tst_advancetab.moc"

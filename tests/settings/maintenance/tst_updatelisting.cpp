@@ -1,0 +1,257 @@
+// The update server's listing: the page parse over a table of pages, the server address setting, and the
+// whole listing read from a loopback server (nested folders, "Zq5" folders, a folder linking to itself, a
+// chain deeper than allowed, a huge page, a refused connection, a server that never answers).
+#include <QtTest>
+
+#include <QTcpServer>
+
+#include "platform/appsettings.h"
+#include "loopbackhttpserver.h"
+#include "messagecapture.h"
+#include "settings/maintenance/updatelisting.h"
+#include "testworkdir.h"
+
+namespace {
+QString Page(const QStringList &entries) { return QString::fromUtf8(LoopbackHttpServer::DirectoryPage("/monitor/", entries)); }
+
+// A listing page whose one entry sits `depth` elements deep (html and body count).
+QString NestedPage(int depth)
+{
+    return "<html><body>" + QString("<div>").repeated(depth - 2) + "<pre>Zq5_1.tar.gz  01-Jan-2024 12\n</pre>"
+           + QString("</div>").repeated(depth - 2) + "</body></html>";
+}
+
+QStringList Names(const QList<UpdateListing::Package> &group)
+{
+    QStringList names;
+    for (const auto &package : group)
+        names << package.name;
+    return names;
+}
+}  // namespace
+
+class TestUpdateListing : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TestWorkDir> dir_;
+
+    void UseServer(const QString &value)
+    {
+        QVERIFY(dir_->writeFile("monitor.ini", "[update]\nserver=" + value.toUtf8() + "\n"));
+        AppSettings::Reload();
+    }
+
+private slots:
+    void init() { dir_.reset(new TestWorkDir); AppSettings::Reload(); }
+    void cleanup() { dir_.reset(); AppSettings::Reload(); }
+
+    void parse_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<bool>("parsed");
+        QTest::addColumn<QStringList>("packages");
+        QTest::addColumn<QStringList>("directories");
+        QTest::newRow("nested folders") << Page({"v1/", "v2.0/", "Zq5/"}) << true << QStringList()
+                                        << QStringList{"v1", "v2.0", "Zq5"};
+        QTest::newRow(".tar.gz cut once, after its last extension")
+            << Page({"Zq5_2.0.tar.gz"}) << true << QStringList{"Zq5_2.0.tar.gz"} << QStringList();
+        QTest::newRow("a checksum beside it names no second package")
+            << Page({"Zq5_2.0.tar.gz", "Zq5_2.0.tar.gz.sha256"}) << true << QStringList{"Zq5_2.0.tar.gz"} << QStringList();
+        QTest::newRow("other products and extensions")
+            << Page({"zq5_a.rar", "Zq5_b.tar", "other.tar.gz", "Zq5_notes.txt"}) << true
+            << QStringList{"zq5_a.rar", "Zq5_b.tar"} << QStringList();
+        QTest::newRow("a package stops the folders") << Page({"v3/", "Zq5_1.gz"}) << true << QStringList{"Zq5_1.gz"}
+                                                     << QStringList();
+        QTest::newRow("tar inside the name") << Page({"Zq5_startup.tar.gz"}) << true
+                                             << QStringList{"Zq5_startup.tar.gz"} << QStringList();
+        QTest::newRow("blanks and percent in a name") << Page({"Zq5 new%.tar.gz"}) << true
+                                                      << QStringList{"Zq5 new%.tar.gz"} << QStringList();
+        QTest::newRow("only the parent") << Page({}) << true << QStringList() << QStringList();
+        QTest::newRow("line feeds only")
+            << QString("<html><body><pre>v1/      01-Jan-2024 -\nZq5_x.gz      01-Jan-2024 12\n</pre></body></html>")
+            << true << QStringList{"Zq5_x.gz"} << QStringList();
+        QTest::newRow("not a document") << QString("<html><body><p>open</body>") << false << QStringList()
+                                        << QStringList();
+    }
+    void parse()
+    {
+        QFETCH(QString, page);
+        QFETCH(bool, parsed);
+        QFETCH(QStringList, packages);
+        QFETCH(QStringList, directories);
+        const UpdateListing::Page result = UpdateListing::ParsePage(page);
+        QCOMPARE(result.parsed, parsed);
+        QCOMPARE(result.packages, packages);
+        QCOMPARE(result.directories, directories);
+    }
+
+    void nesting_data()
+    {
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<bool>("parsed");
+        // <pre> adds one level to the nesting the page is built with.
+        QTest::newRow("a usual page") << 4 << true;
+        QTest::newRow("at the limit") << UpdateListing::MaxNesting - 1 << true;
+        QTest::newRow("one past the limit") << UpdateListing::MaxNesting << false;
+        QTest::newRow("50,000 deep") << 50000 << false;
+    }
+    void nesting()
+    {
+        QFETCH(int, depth);
+        QFETCH(bool, parsed);
+        const UpdateListing::Page page = UpdateListing::ParsePage(NestedPage(depth));
+        QCOMPARE(page.parsed, parsed);
+        QCOMPARE(page.tooDeep, !parsed);
+        QCOMPARE(page.packages, parsed ? QStringList{"Zq5_1.tar.gz"} : QStringList());
+    }
+
+    void tooDeepPageIsRefusedAsOffline()
+    {
+        LoopbackHttpServer server;
+        QVERIFY(server.Listen());
+        server.Serve("/monitor/", LoopbackHttpServer::DirectoryPage("/monitor/", {"v1/"}));
+        server.Serve("/monitor/v1/", NestedPage(50000).toUtf8());
+        QVERIFY(NestedPage(50000).toUtf8().size() < UpdateListing::MaxPageBytes);
+        UpdateListing listing(server.Url("/monitor/"));
+        MessageCapture log;
+        QVERIFY(!listing.Read());
+        QVERIFY(listing.groups().isEmpty());
+        QCOMPARE(log.texts(QtWarningMsg).size(), 1);
+        QVERIFY(log.texts(QtWarningMsg).first().contains("nested deeper"));
+    }
+
+    void extension_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("extension");
+        QTest::newRow("tar.gz") << "Zq5_2.0.tar.gz" << ".tar.gz";
+        QTest::newRow("tar in the name") << "Zq5_tar_tool.tar.gz" << ".tar.gz";
+        QTest::newRow("gz") << "Zq5_2.gz" << ".gz";
+        QTest::newRow("tar") << "Zq5_2.tar" << ".tar";
+        QTest::newRow("rar") << "zq5.rar" << ".rar";
+        QTest::newRow("extension inside only") << "Zq5.tar.gz.sha256" << "";
+        QTest::newRow("nothing before it") << ".tar.gz" << "";
+    }
+    void extension()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, extension);
+        QCOMPARE(UpdateListing::PackageExtension(name), extension);
+    }
+
+    void childAddressesAreEncoded()
+    {
+        const QUrl base("http://127.0.0.1:10440/monitor/");
+        QCOMPARE(UpdateListing::Child(base, "Zq5 new%.tar.gz", false).toString(QUrl::FullyEncoded),
+                 QString("http://127.0.0.1:10440/monitor/Zq5%20new%25.tar.gz"));
+        QCOMPARE(UpdateListing::Child(base, "a?b#c", true).toString(QUrl::FullyEncoded),
+                 QString("http://127.0.0.1:10440/monitor/a%3Fb%23c/"));
+    }
+
+    void serverAddress_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QString>("address");
+        QTest::newRow("not set") << "" << "";
+        QTest::newRow("host only") << "127.0.0.5" << "http://127.0.0.5:10440/monitor/";
+        QTest::newRow("host and port") << "127.0.0.1:8080" << "http://127.0.0.1:8080/monitor/";
+        QTest::newRow("a path") << "host/x" << "";
+        QTest::newRow("a query") << "host:1?x" << "";
+    }
+    void serverAddress()
+    {
+        QFETCH(QString, setting);
+        QFETCH(QString, address);
+        UseServer(setting);
+        QCOMPARE(UpdateListing::BaseAddress().toString(), address);
+    }
+
+    void readsNestedListing()
+    {
+        LoopbackHttpServer server;
+        QVERIFY(server.Listen());
+        QStringList many;
+        for (int i = 0; i < 15; ++i)
+            many << QString("Zq5_1.%1.tar.gz").arg(i, 2, 10, QChar('0'));
+        server.Serve("/monitor/", LoopbackHttpServer::DirectoryPage("/monitor/", {"v1/", "v2/", "old/"}));
+        server.Serve("/monitor/v1/", LoopbackHttpServer::DirectoryPage("/monitor/v1/", {"Zq5/"}));
+        server.Serve("/monitor/v1/Zq5/", LoopbackHttpServer::DirectoryPage("/monitor/v1/Zq5/", many));
+        server.Serve("/monitor/v2/", LoopbackHttpServer::DirectoryPage("/monitor/v2/", {"Zq5 b.tar.gz"}));
+        server.Serve("/monitor/old/", "", 500);
+        UseServer(server.authority());
+
+        UpdateListing listing;
+        QVERIFY(listing.Read());
+        QCOMPARE(listing.directories(), (QStringList{"v1", "v2", "old"}));
+        QCOMPARE(listing.groups().size(), 2);
+        QCOMPARE(Names(listing.groups().at(0)), many);
+        QCOMPARE(Names(listing.groups().at(1)), QStringList{"Zq5 b.tar.gz"});
+        QCOMPARE(listing.AddressOf("Zq5 b.tar.gz"), server.Url("/monitor/v2/Zq5%20b.tar.gz"));
+        QCOMPARE(listing.AddressOf("Zq5_1.14.tar.gz"), server.Url("/monitor/v1/Zq5/Zq5_1.14.tar.gz"));
+        QVERIFY(!listing.AddressOf("Zq5_9.tar.gz").isValid());
+    }
+
+    void boundedRecursion()
+    {
+        LoopbackHttpServer server;
+        QVERIFY(server.Listen());
+        server.Serve("/monitor/", LoopbackHttpServer::DirectoryPage("/monitor/", {"loop/", "d0/"}));
+        server.Serve("/monitor/loop/", LoopbackHttpServer::DirectoryPage("/monitor/loop/", {"loop/", "Zq5/"}));
+        server.Serve("/monitor/loop/Zq5/", LoopbackHttpServer::DirectoryPage("/monitor/loop/Zq5/", {"Zq5/"}));
+        for (int i = 0; i < 10; ++i)
+            server.Serve(QString("/monitor/d%1/").arg(i),
+                         LoopbackHttpServer::DirectoryPage("/", {QString("d%1/").arg(i + 1)}));
+        UpdateListing listing(server.Url("/monitor/"));
+        QVERIFY(listing.Read());
+        for (const QString &path : server.requests())
+            QCOMPARE(server.hits(path), 1);
+        QCOMPARE(server.hits("/monitor/d3/"), 1);
+        QCOMPARE(server.hits("/monitor/d4/"), 0);
+        QVERIFY(listing.pagesRead() <= UpdateListing::MaxPages);
+        QVERIFY(listing.groups().isEmpty());
+    }
+
+    void hugePageIsSkipped()
+    {
+        LoopbackHttpServer server;
+        QVERIFY(server.Listen());
+        QByteArray huge = LoopbackHttpServer::DirectoryPage("/monitor/big/", {"Zq5_big.tar.gz"});
+        huge.insert(huge.indexOf("<pre>"), QByteArray(int(UpdateListing::MaxPageBytes), ' '));
+        server.Serve("/monitor/", LoopbackHttpServer::DirectoryPage("/monitor/", {"big/", "v2/"}));
+        server.Serve("/monitor/big/", huge);
+        server.Serve("/monitor/v2/", LoopbackHttpServer::DirectoryPage("/monitor/v2/", {"Zq5_2.tar.gz"}));
+        UpdateListing listing(server.Url("/monitor/"));
+        QVERIFY(listing.Read());
+        QCOMPARE(listing.groups().size(), 1);
+        QCOMPARE(Names(listing.groups().at(0)), QStringList{"Zq5_2.tar.gz"});
+    }
+
+    void unreachableServerIsOffline()
+    {
+        quint16 closedPort = 0;
+        {
+            QTcpServer probe;
+            QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+            closedPort = probe.serverPort();
+        }
+        UpdateListing refused(QUrl(QString("http://127.0.0.1:%1/monitor/").arg(closedPort)));
+        QVERIFY(!refused.Read());
+
+        LoopbackHttpServer missing;
+        QVERIFY(missing.Listen());
+        UpdateListing notFound(missing.Url("/monitor/"));
+        QVERIFY(!notFound.Read());
+
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
+        UpdateListing timedOut(QUrl(QString("http://127.0.0.1:%1/monitor/").arg(silent.serverPort())), 300);
+        QVERIFY(!timedOut.Read());
+
+        UseServer("");
+        UpdateListing unset;
+        QVERIFY(!unset.Read());
+    }
+};
+
+QTEST_MAIN(TestUpdateListing)
+#include "tst_updatelisting.moc"

@@ -1,0 +1,290 @@
+// USB export, update from the USB disk and factory restore on temporary folders standing in for "/mnt"
+// and the installation folder: a good export empties the raw captures in use, leaves the secrets of
+// monitor.ini behind and names its folder finished only at the end; a failing copy, sync or release is
+// reported and a failed copy or sync deletes nothing; a USB package is taken only by its name's ending,
+// only from the disk and only when it matches the checksum beside it and lists inside its folder; the
+// factory archive never replaces a waiting drop file.
+#include <QtTest>
+
+#include <QCryptographicHash>
+
+#include "fakeosactions.h"
+#include "messagecapture.h"
+#include "settings/maintenance/usbmaintenance.h"
+#include "testworkdir.h"
+
+namespace {
+QByteArray ReadFile(const QString &name)
+{
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+OsActions::Result Failed()
+{
+    OsActions::Result result;
+    result.started = result.finished = true;
+    result.exitCode = 1;
+    return result;
+}
+
+const QDateTime Now(QDate(2024, 3, 5), QTime(14, 7, 9));
+const QByteArray PackageBytes("package");
+
+QByteArray Sha(const QByteArray &data) { return QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex(); }
+
+// `digest` with its hexadecimal digit at `at` changed.
+QByteArray OffAt(QByteArray digest, int at)
+{
+    digest[at] = digest.at(at) == '0' ? '1' : '0';
+    return digest;
+}
+
+bool Write(const QString &path, const QByteArray &data)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
+}  // namespace
+
+class TestUsbMaintenance : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TestWorkDir> dir_;
+    std::unique_ptr<QTemporaryDir> usb_;
+    std::unique_ptr<FakeOsActions> os_;
+
+    UsbMaintenance Tools() const { return UsbMaintenance(usb_->path(), dir_->path()); }
+    void ExpectCapturesKept()
+    {
+        for (const char *folder : {"cammer11", "cammer12", "cammer21", "cammer22"})
+            QCOMPARE(ReadFile(QString("originalimage/%1/1.bmp").arg(folder)), QByteArray("capture"));
+    }
+
+private slots:
+    void init()
+    {
+        dir_.reset(new TestWorkDir);
+        usb_.reset(new QTemporaryDir);
+        os_.reset(new FakeOsActions);
+        QVERIFY(dir_->writeFile("PARAM.db", "params"));
+        QVERIFY(dir_->writeFile("cammer11/template0.bmp", "template"));
+        for (const char *folder : {"cammer11", "cammer12", "cammer21", "cammer22", "cammer13"})
+            QVERIFY(dir_->writeFile(QString("originalimage/%1/1.bmp").arg(folder), "capture"));
+        QVERIFY(dir_->writeFile("originalimage/cammer11/sub/2.bmp", "capture"));
+        QVERIFY(dir_->writeFile("paraGroup/default/20clearsh.tar.gz", "factory"));
+    }
+    void cleanup()
+    {
+        os_.reset();
+        usb_.reset();
+        dir_.reset();
+    }
+
+    void exportCopiesThenEmptiesTheCaptures()
+    {
+        UsbMaintenance tools = Tools();
+        QCOMPARE(tools.Export(2, 2, Now), UsbMaintenance::Outcome::Done);
+        const QString exported = usb_->path() + "/2024-03-05_14.07.09/" + QFileInfo(dir_->path()).fileName();
+        QCOMPARE(tools.ExportFolder(), usb_->path() + "/2024-03-05_14.07.09");
+        QCOMPARE(ReadFile(exported + "/PARAM.db"), QByteArray("params"));
+        QCOMPARE(ReadFile(exported + "/cammer11/template0.bmp"), QByteArray("template"));
+        QCOMPARE(ReadFile(exported + "/originalimage/cammer11/sub/2.bmp"), QByteArray("capture"));
+        for (const char *folder : {"cammer11", "cammer12", "cammer21", "cammer22"}) {
+            QVERIFY2(QFileInfo(QString("originalimage/") + folder).isDir(), folder);
+            QVERIFY2(QDir(QString("originalimage/") + folder).isEmpty(), folder);
+        }
+        QCOMPARE(ReadFile("originalimage/cammer13/1.bmp"), QByteArray("capture"));  // position not in use
+        QCOMPARE(os_->calls, (QStringList{"sync", "umount " + usb_->path()}));
+        QCOMPARE(QDir(usb_->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"2024-03-05_14.07.09"});
+    }
+
+    void exportLeavesTheSecretsBehind()
+    {
+        const QByteArray ini = "[os]\nlogOnly=true\n\n[hikir]\npassword=s3cret\naddressPattern=127.0.%1.64\n"
+                               "[access]\nserviceCodeHash = pbkdf2-sha256:30000:salt:abcd\n"
+                               "[General]\nhikir\\password=other\n[update]\nserver=127.0.0.1\n";
+        QVERIFY(dir_->writeFile("monitor.ini", ini));
+        UsbMaintenance tools = Tools();
+        QCOMPARE(tools.Export(2, 2, Now), UsbMaintenance::Outcome::Done);
+        const QByteArray exported =
+            ReadFile(tools.ExportFolder() + "/" + QFileInfo(dir_->path()).fileName() + "/monitor.ini");
+        QCOMPARE(exported, QByteArray("[os]\nlogOnly=true\n\n[hikir]\naddressPattern=127.0.%1.64\n[access]\n"
+                                      "[General]\n[update]\nserver=127.0.0.1\n"));
+        QCOMPARE(ReadFile("monitor.ini"), ini);
+    }
+
+    // Log-only mode flushes nothing; the export still completes.
+    void logOnlySyncCountsAsDone()
+    {
+        os_.reset();
+        os_.reset(new FakeOsActions(true));
+        UsbMaintenance tools = Tools();
+        MessageCapture log;
+        QCOMPARE(tools.Export(2, 2, Now), UsbMaintenance::Outcome::UmountFailed);
+        QVERIFY(log.texts().contains("log-only, not run: sync"));
+        QVERIFY(QFileInfo(tools.ExportFolder()).isDir());
+        QVERIFY(QDir("originalimage/cammer11").isEmpty());
+        QVERIFY(os_->calls.isEmpty());
+    }
+
+    void failedExportDeletesNothing_data()
+    {
+        QTest::addColumn<bool>("copyFails");
+        QTest::addColumn<QString>("failingCommand");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<bool>("capturesKept");
+        QTest::newRow("a file cannot be copied") << true << "" << int(UsbMaintenance::Outcome::CopyFailed) << true;
+        QTest::newRow("sync fails") << false << "sync" << int(UsbMaintenance::Outcome::SyncFailed) << true;
+        QTest::newRow("the disk is not released") << false << "umount" << int(UsbMaintenance::Outcome::UmountFailed)
+                                                  << false;
+        // Kept means the copy was not known whole: the folder then keeps its unfinished name.
+    }
+    void failedExportDeletesNothing()
+    {
+        QFETCH(bool, copyFails);
+        QFETCH(QString, failingCommand);
+        QFETCH(int, outcome);
+        QFETCH(bool, capturesKept);
+        UsbMaintenance tools = Tools();
+        if (copyFails)
+            tools.SetFileCopier([](const QString &from, const QString &to) {
+                return QFileInfo(from).fileName() != "template0.bmp" && QFile::copy(from, to);
+            });
+        if (!failingCommand.isEmpty())
+            os_->setAnswer(failingCommand, Failed());
+        QCOMPARE(int(tools.Export(2, 2, Now)), outcome);
+        if (capturesKept)
+            ExpectCapturesKept();
+        if (copyFails)
+            QVERIFY(os_->calls.isEmpty());
+        QCOMPARE(QFileInfo::exists(tools.ExportFolder()), !capturesKept);
+        QCOMPARE(QFileInfo(tools.ExportFolder() + UsbMaintenance::UnfinishedSuffix).isDir(), capturesKept);
+    }
+
+    void usbPackage_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("drop");
+        QTest::newRow("tar.gz") << "Zq5_2.0.tar.gz" << "newupdate.tar.gz";
+        QTest::newRow("tar.xz") << "Zq5.tar.xz" << "newupdate.tar.xz";
+        QTest::newRow("rar") << "pack.rar" << "newupdate.rar";
+        QTest::newRow("both, the end decides") << "a.tar.gz.rar" << "newupdate.rar";
+        QTest::newRow("both, ending in .tar.gz") << "Zq5.rar.tar.gz" << "newupdate.tar.gz";
+        QTest::newRow("extension inside only") << "Zq5.tar.gz.txt" << "";
+        QTest::newRow("another archive") << "pack.zip" << "";
+    }
+    void usbPackage()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QString, drop);
+        QVERIFY(dir_->writeFile("newupdate.tar.gz", "older"));
+        QVERIFY(Write(usb_->filePath(fileName), PackageBytes));
+        QVERIFY(Write(usb_->filePath(fileName + ".sha256"), Sha(PackageBytes) + "  " + fileName.toUtf8() + "\n"));
+        const UsbMaintenance::Outcome outcome = Tools().PlaceUsbPackage(usb_->filePath(fileName));
+        if (drop.isEmpty()) {
+            QCOMPARE(outcome, UsbMaintenance::Outcome::NoPackageName);
+            QCOMPARE(ReadFile("newupdate.tar.gz"), QByteArray("older"));
+        } else {
+            QCOMPARE(outcome, UsbMaintenance::Outcome::Done);
+            QCOMPARE(ReadFile(drop), QByteArray("package"));
+        }
+        QCOMPARE(QDir().entryList({"*.part"}, QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    void usbPackageChecks_data()
+    {
+        QTest::addColumn<QByteArray>("checksumFile");  // "-": none beside the package
+        QTest::addColumn<bool>("confirmed");
+        QTest::addColumn<QByteArray>("listing");       // what tar lists
+        QTest::addColumn<int>("tarExit");
+        QTest::addColumn<int>("outcome");
+        const QByteArray good = Sha(PackageBytes) + "  Zq5_2.0.tar.gz\n";
+        const int done = int(UsbMaintenance::Outcome::Done);
+        QTest::newRow("matching checksum") << good << false << QByteArray("bin/\nbin/monitor\n") << 0 << done;
+        QTest::newRow("checksum off in its last digit")
+            << OffAt(Sha(PackageBytes), 63) << false << QByteArray() << 0 << int(UsbMaintenance::Outcome::ChecksumMismatch);
+        QTest::newRow("checksum off in its first digit")
+            << OffAt(Sha(PackageBytes), 0) << false << QByteArray() << 0 << int(UsbMaintenance::Outcome::ChecksumMismatch);
+        QTest::newRow("checksum file without a digest")
+            << QByteArray("not a digest\n") << true << QByteArray() << 0 << int(UsbMaintenance::Outcome::ChecksumUnreadable);
+        QTest::newRow("no checksum, not confirmed")
+            << QByteArray("-") << false << QByteArray() << 0 << int(UsbMaintenance::Outcome::Unverified);
+        QTest::newRow("no checksum, confirmed") << QByteArray("-") << true << QByteArray() << 0 << done;
+        QTest::newRow("an entry climbs out with ..")
+            << good << false << QByteArray("bin/\nbin/../../etc/profile\n") << 0 << int(UsbMaintenance::Outcome::UnsafeArchive);
+        QTest::newRow("an absolute entry")
+            << good << false << QByteArray("/etc/profile\n") << 0 << int(UsbMaintenance::Outcome::UnsafeArchive);
+        QTest::newRow("dots inside a name are fine") << good << false << QByteArray("bin/a..b\n") << 0 << done;
+        QTest::newRow("the archive does not list")
+            << good << false << QByteArray("gzip: not in gzip format\n") << 2 << int(UsbMaintenance::Outcome::BadArchive);
+    }
+    void usbPackageChecks()
+    {
+        QFETCH(QByteArray, checksumFile);
+        QFETCH(bool, confirmed);
+        QFETCH(QByteArray, listing);
+        QFETCH(int, tarExit);
+        QFETCH(int, outcome);
+        QVERIFY(dir_->writeFile("newupdate.tar.gz", "older"));
+        const QString package = usb_->filePath("Zq5_2.0.tar.gz");
+        QVERIFY(Write(package, PackageBytes));
+        if (checksumFile != "-")
+            QVERIFY(Write(package + ".sha256", checksumFile));
+        OsActions::Result listed;
+        listed.started = listed.finished = true;
+        listed.exitCode = tarExit;
+        listed.output = listing;
+        os_->setAnswer("tar", listed);
+        MessageCapture log;
+        QCOMPARE(int(Tools().PlaceUsbPackage(package, confirmed)), outcome);
+        const bool placed = outcome == int(UsbMaintenance::Outcome::Done);
+        QCOMPARE(ReadFile("newupdate.tar.gz"), placed ? PackageBytes : QByteArray("older"));
+        QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden, QDir::Name), (QStringList{"PARAM.db", "newupdate.tar.gz"}));
+        if (!placed && outcome != int(UsbMaintenance::Outcome::Unverified))
+            QCOMPARE(log.texts(QtWarningMsg).size(), 1);
+        if (outcome == int(UsbMaintenance::Outcome::Done) || outcome >= int(UsbMaintenance::Outcome::BadArchive))
+            QCOMPARE(os_->calls, QStringList{"tar --force-local --warning=none -tf " + dir_->filePath(".usbupdate.part")});
+        else
+            QVERIFY(os_->calls.isEmpty());
+    }
+
+    void usbPackageOnlyFromTheDisk()
+    {
+        QVERIFY(dir_->writeFile("elsewhere/Zq5.tar.gz", "not on the disk"));
+        QVERIFY(QFile::link(dir_->filePath("elsewhere/Zq5.tar.gz"), usb_->filePath("link.tar.gz")));
+        UsbMaintenance tools = Tools();
+        QCOMPARE(tools.PlaceUsbPackage(dir_->filePath("elsewhere/Zq5.tar.gz")), UsbMaintenance::Outcome::NotOnDisk);
+        QCOMPARE(tools.PlaceUsbPackage(usb_->path() + "/../" + QFileInfo(dir_->path()).fileName()
+                                       + "/elsewhere/Zq5.tar.gz"),
+                 UsbMaintenance::Outcome::NotOnDisk);
+        QCOMPARE(tools.PlaceUsbPackage(usb_->filePath("link.tar.gz")), UsbMaintenance::Outcome::NotOnDisk);
+        QCOMPARE(tools.PlaceUsbPackage(usb_->filePath("missing.tar.gz")), UsbMaintenance::Outcome::NotOnDisk);
+        // A folder beside the disk whose name begins with the disk's is not on the disk.
+        const QString sibling = usb_->path() + "2";
+        QVERIFY(QDir().mkpath(sibling));
+        QVERIFY(Write(sibling + "/Zq5.tar.gz", PackageBytes));
+        QVERIFY(Write(sibling + "/Zq5.tar.gz.sha256", Sha(PackageBytes)));
+        QCOMPARE(tools.PlaceUsbPackage(sibling + "/Zq5.tar.gz", true), UsbMaintenance::Outcome::NotOnDisk);
+        QVERIFY(QDir(sibling).removeRecursively());
+        QVERIFY(!QFile::exists("newupdate.tar.gz"));
+    }
+
+    void factoryArchiveNeverReplaces()
+    {
+        UsbMaintenance tools = Tools();
+        QCOMPARE(tools.PlaceFactoryArchive(), UsbMaintenance::Outcome::Done);
+        QCOMPARE(ReadFile("newupdate.tar.gz"), QByteArray("factory"));
+        QVERIFY(dir_->writeFile("newupdate.tar.gz", "from the USB disk"));
+        QCOMPARE(tools.PlaceFactoryArchive(), UsbMaintenance::Outcome::AlreadyWaiting);
+        QCOMPARE(ReadFile("newupdate.tar.gz"), QByteArray("from the USB disk"));
+        QVERIFY(QFile::remove("newupdate.tar.gz"));
+        QVERIFY(QFile::remove("paraGroup/default/20clearsh.tar.gz"));
+        QCOMPARE(tools.PlaceFactoryArchive(), UsbMaintenance::Outcome::Missing);
+        QVERIFY(os_->calls.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestUsbMaintenance)
+#include "tst_usbmaintenance.moc"

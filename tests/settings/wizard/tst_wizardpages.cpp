@@ -1,0 +1,432 @@
+// The settings wizard's pages over a stand-in main window: a fill and Confirm without edits writes
+// nothing (stored values outside a field's range included) while edits on every page round trip, the
+// service level on the pages, the camera page's next camera and one-key exposure read-back, the simple
+// display, the password fields of each language, the painted headings and lines, closed combos that show
+// their items whole in every language (the wizard's, the steps screen's and the IO names'), the language
+// change, the serial label and the controls that follow the page switches.
+#include <QtTest>
+
+#include <QComboBox>
+#include <QJsonObject>
+#include <QPainter>
+#include <QPushButton>
+#include <QTimer>
+
+#include "core/params/sysparam.h"
+#include "core/system/globals.h"
+#include "core/text/texttable.h"
+#include "fakesettingshost.h"
+#include "core/system/skinpictures.h"
+#include "englishtexts.h"
+#include "modalanswer.h"
+#include "recordingcamera.h"
+#include "screenshot.h"
+#include "vision/engine/cameralink.h"
+#include "widgets/edit.h"
+#include "settings/io/customionamewidget.h"
+#include "settings/io/iowidget.h"
+#include "settings/wizard/wizardparawidget.h"
+#include "testworkdir.h"
+#include "widgets/checkbox.h"
+#include "widgets/kitcaption.h"
+#include "widgets/kitstyle.h"
+#include "widgets/colorbutton.h"
+#include "widgets/combobox.h"
+#include "widgets/editbox.h"
+
+namespace {
+// The items of `combo` too wide for the closed combo beside its 30-pixel arrow.
+// The entries that do not show whole in the closed combo at a readable size: the combo keeps its font
+// and the style draws each entry too wide beside the arrow smaller or on two lines.
+QStringList ClippedItems(const QComboBox *combo)
+{
+    QStringList clipped;
+    // The arrow takes 30 pixels, the frame and the text margins about 10.
+    const QRect room(0, 0, combo->width() - 40, combo->height() - 4);
+    for (int i = 0; i < combo->count(); ++i) {
+        const KitCaption::Shown shown = KitCaption::In(combo->itemText(i), combo->font(), room);
+        if (!KitStyle::Fits(shown.text, shown.font, room, 0) || QFontInfo(shown.font).pixelSize() < 12)
+            clipped << combo->itemText(i);
+    }
+    return clipped;
+}
+}  // namespace
+
+class TestWizardPages : public QObject
+{
+    Q_OBJECT
+    SysParam live_;
+    SysParam edit_;
+
+private slots:
+    void initTestCase()
+    {
+        FillTextTable();
+        SysParamLive = &live_;
+        SysParamEdit = &edit_;
+    }
+    void init()
+    {
+        LanguageIndex = 0;
+        CameraCount = 3;
+        DetectCount = 2;
+        live_ = SysParam();
+        live_.slot[Slot::DefectCheckOn] = 1;
+        live_.slot[Slot::CameraEnabled0] = 1;
+        live_.slot[Slot::MotionCorrection] = -1;
+        live_.slot[Slot::Exposure0] = 150;  // outside the field's range
+        live_.slot[Slot::FilterSize] = 0;   // below the field's minimum
+        live_.slot[Slot::SerialPortIndex] = 8;  // COM9
+        edit_ = live_;
+    }
+
+    void confirmWithoutEditsWritesNothing()
+    {
+        TestWorkDir dir;
+        FakeSettingsHost host;
+        WizardParaWidget wizard;
+        wizard.show();
+        QCOMPARE(wizard.field(WizardParaWidget::PageCamera, Slot::Exposure0)->value(), 100);
+        const SysParam before = live_;
+        wizard.accept();
+        QVERIFY(wizard.isHidden());
+        QVERIFY(host.records.isEmpty());
+        QVERIFY(!host.calls.contains("save"));
+        QVERIFY(memcmp(before.slot, live_.slot, sizeof live_.slot) == 0);
+        QVERIFY(memcmp(before.slot, edit_.slot, sizeof edit_.slot) == 0);
+    }
+
+    void editsOnEveryPageRoundTrip()
+    {
+        TestWorkDir dir;
+        FakeSettingsHost host;
+        WizardParaWidget wizard;
+        wizard.show();
+        wizard.field(WizardParaWidget::PageSystem, 72)->setValue(45);
+        wizard.switchFor(WizardParaWidget::PageSystem, Slot::MotionCorrection)->setChecked(true);
+        wizard.field(WizardParaWidget::PageCamera, Slot::Gain0)->setValue(9);  // written at once
+        QCOMPARE(edit_.slot[Slot::Gain0], 9);
+        wizard.combo(WizardParaWidget::PageIo, Slot::IoModeChosen)->setCurrentIndex(1);
+        wizard.field(WizardParaWidget::PageAdvance, Slot::TemplatesKept)->setValue(7);
+        wizard.switchFor(WizardParaWidget::PageAdvance, Slot::StatisticsScreenOn)->setChecked(true);
+        ModalAnswer answer(ModalAnswer::Confirm);
+        answer.Then(ModalAnswer::Close).Then(ModalAnswer::Close);
+        wizard.accept();
+        QCOMPARE(answer.texts().value(0), TextRow(234));
+        QCOMPARE(live_.slot[72], 45);
+        QCOMPARE(live_.slot[Slot::MotionCorrection], 0);
+        QCOMPARE(live_.slot[Slot::Gain0], 9);
+        QCOMPARE(live_.slot[Slot::IoModeChosen], 1);
+        QCOMPARE(live_.slot[Slot::IoMode], 1);
+        QCOMPARE(live_.slot[Slot::TemplatesKept], 7);
+        QCOMPARE(live_.slot[Slot::StatisticsScreenOn], 1);
+        // Untouched out-of-range values stay as stored, the port included.
+        QCOMPARE(live_.slot[Slot::Exposure0], 150);
+        QCOMPARE(live_.slot[Slot::FilterSize], 0);
+        QCOMPARE(live_.slot[Slot::SerialPortIndex], 8);
+        QCOMPARE(host.records.size(), 1);
+        QVERIFY(host.records.first().startsWith(QStringLiteral("修改了系统参数，成品延时从0改为45")));
+        QVERIFY(answer.texts().contains(TextRow(276)));  // the template count needs a restart
+    }
+
+    void pagesNeedTheServiceLevel()
+    {
+        FakeSettingsHost host;
+        host.accessLevel = 1;
+        WizardParaWidget wizard;
+        wizard.show();
+        wizard.SlotToIO();
+        wizard.SlotToAdvance();
+        wizard.SlotToCamera();
+        QCOMPARE(wizard.currentPage(), int(WizardParaWidget::PageSystem));
+        QCOMPARE(host.calls.count("service"), 3);
+        host.accessLevel = 2;
+        wizard.SlotToAdvance();
+        QCOMPARE(wizard.currentPage(), int(WizardParaWidget::PageAdvance));
+        wizard.SlotToRecord();
+        QCOMPARE(wizard.currentPage(), int(WizardParaWidget::PageRecord));
+        wizard.hide();
+        QCOMPARE(wizard.currentPage(), int(WizardParaWidget::PageSystem));
+    }
+
+    void nextCameraAndOneKeyExposure()
+    {
+        FakeSettingsHost host;
+        live_.slot[Slot::Gain0 + 1] = 5;
+        edit_ = live_;
+        WizardParaWidget wizard;
+        wizard.show();
+        wizard.SlotChangeCamera();
+        QCOMPARE(wizard.GetoutSet(), 1);
+        QCOMPARE(host.selectedCamera, 1);
+        QCOMPARE(wizard.field(WizardParaWidget::PageCamera, Slot::Gain0)->value(), 5);
+        host.settled = QJsonObject{{"ExposureTime", 12500.0}, {"Gain", 20}};
+        wizard.SlotAutoExposeTime();
+        QVERIFY(wizard.exposureTimer()->isActive());
+        wizard.SlotAutoExposeTimeTimeout();
+        QVERIFY(!wizard.exposureTimer()->isActive());
+        QCOMPARE(edit_.slot[Slot::Exposure0 + 1], 12);
+        QCOMPARE(edit_.slot[Slot::Gain0 + 1], 20);
+        QVERIFY(host.calls.contains("auto exposure 1 on"));
+        QVERIFY(host.calls.contains("auto exposure 1 off"));
+        wizard.SlotChangeCamera();
+        wizard.SlotChangeCamera();
+        QCOMPARE(wizard.GetoutSet(), 0);
+        CameraCount = 1;
+        wizard.SlotChangeCamera();
+        QCOMPARE(wizard.GetoutSet(), 0);
+    }
+
+    void cameraSwitchShowsStoredValuesAndPushesThem()
+    {
+        FakeSettingsHost host;
+        live_.slot[Slot::Exposure0 + 1] = 150;  // outside the field's range
+        live_.slot[Slot::Gain0 + 1] = 7;
+        edit_ = live_;
+        RecordingCamera camera(64, 32);
+        CameraLink view(1, &camera);
+        host.views.insert(1, &view);
+        WizardParaWidget wizard;
+        wizard.show();
+        wizard.SlotChangeCamera();
+        QCOMPARE(wizard.field(WizardParaWidget::PageCamera, Slot::Exposure0)->value(), 100);
+        QCOMPARE(edit_.slot[Slot::Exposure0 + 1], 150);
+        QCOMPARE(camera.CallsNamed({"SetExposure", "SetGain"}), (QStringList{"SetExposure 150", "SetGain 7"}));
+        // Confirm without edits still writes nothing.
+        wizard.accept();
+        QVERIFY(host.records.isEmpty());
+        QCOMPARE(live_.slot[Slot::Exposure0 + 1], 150);
+    }
+
+    void hidingEndsARunningOneKeyExposure()
+    {
+        FakeSettingsHost host;
+        WizardParaWidget wizard;
+        wizard.show();
+        host.settled = QJsonObject{{"ExposureTime", 40000.0}};
+        wizard.SlotAutoExposeTime();
+        wizard.hide();
+        QVERIFY(!wizard.exposureTimer()->isActive());
+        QCOMPARE(host.calls.filter("auto exposure"), (QStringList{"auto exposure 0 on", "auto exposure 0 off"}));
+        QCOMPARE(edit_.slot[Slot::Exposure0], 150);  // the read-back is dropped
+    }
+
+    void passwordFieldsFollowTheLanguage_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<int>("x");
+        QTest::addColumn<int>("width");
+        QTest::newRow("Chinese") << 0 << 1020 << 250;
+        QTest::newRow("English") << 1 << 1020 << 250;
+        QTest::newRow("Japanese") << 3 << 1130 << 195;
+    }
+    void passwordFieldsFollowTheLanguage()
+    {
+        QFETCH(int, language);
+        QFETCH(int, x);
+        QFETCH(int, width);
+        LanguageIndex = language;
+        FakeSettingsHost host;
+        WizardParaWidget wizard;
+        QCOMPARE(wizard.passwordField()->geometry(), QRect(x, 115, width, 50));
+        QCOMPARE(wizard.confirmField()->geometry(), QRect(x + width + 100, 115, width, 50));
+        QCOMPARE(wizard.confirmField()->geometry().right() + 1 + 10, 1630);  // the change button's place
+        // The old password under the change button, below the fields' row, on no other control of its page.
+        const QRect old = wizard.oldPasswordField()->geometry();
+        QCOMPARE(old, QRect(1630, 170, 150, 50));
+        host.accessLevel = 2;
+        wizard.show();
+        wizard.SlotToAdvance();
+        QVERIFY(wizard.oldPasswordField()->isVisible());
+        for (const QWidget *other : wizard.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (other != wizard.oldPasswordField() && other->isVisible())
+                QVERIFY2(!other->geometry().intersects(old), qPrintable(other->metaObject()->className()));
+        }
+    }
+
+    void systemPageHeadingsAndLines_data()
+    {
+        QTest::addColumn<bool>("details");
+        QTest::newRow("details clear") << false;
+        QTest::newRow("details shown") << true;
+    }
+    void systemPageHeadingsAndLines()
+    {
+        QFETCH(bool, details);
+        FakeSettingsHost host;
+        QPixmap red(10, 5);
+        red.fill(Qt::red);
+        SkinLine = &red;
+        WizardParaWidget wizard;
+        wizard.show();
+        wizard.switchFor(WizardParaWidget::PageCamera, Slot::ShowDetails)->setChecked(details);
+        wizard.DoChangePage();
+        QCOMPARE(wizard.field(WizardParaWidget::PageSystem, Slot::FilterSize)->isVisible(), !details);
+        // The wizard's own painting, without its controls.
+        QImage image(wizard.size(), QImage::Format_RGB32);
+        image.fill(Qt::black);
+        wizard.render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+        SkinLine = nullptr;
+        const QRgb lineColour = qRgb(255, 0, 0);
+        const int right = wizard.width() / 2 + 30;
+        QCOMPARE(image.pixel(100, 112), lineColour);
+        QCOMPARE(image.pixel(100, 287), lineColour);
+        QCOMPARE(image.pixel(right + 100, 112), lineColour);
+        QCOMPARE(image.pixel(wizard.width() / 2 - 31, 112), lineColour);
+        QVERIFY(image.pixel(wizard.width() / 2, 112) != lineColour);
+        // The shared filter heading and its line only while the details are hidden.
+        QCOMPARE(image.pixel(100, 402) == lineColour, !details);
+        bool cyan = false;
+        for (int y = 350; y < 400 && !cyan; ++y)
+            for (int x = 30; x < 330 && !cyan; ++x)
+                cyan = image.pixel(x, y) == qRgb(0, 255, 255);
+        QCOMPARE(cyan, !details);
+    }
+
+    void closedCombosShowTheirItemsWhole_data()
+    {
+        QTest::addColumn<int>("language");
+        for (int l = 0; l < 4; ++l)
+            QTest::newRow(qPrintable(QStringLiteral("language %1").arg(l))) << l;
+    }
+    void closedCombosShowTheirItemsWhole()
+    {
+        QFETCH(int, language);
+        LanguageIndex = language;
+        FakeSettingsHost host;
+        WizardParaWidget wizard;
+        wizard.show();
+        wizard.StepsScreen()->show();
+        CustomIONameWidget names;
+        names.LoadNames();
+        QList<QComboBox *> combos = wizard.findChildren<QComboBox *>() + names.findChildren<QComboBox *>();
+        QVERIFY(combos.size() > 30);
+        for (QComboBox *combo : combos) {
+            if (combo->count() > 0)
+                QVERIFY2(ClippedItems(combo).isEmpty(), qPrintable(ClippedItems(combo).join('|')));
+        }
+        // Every page with the factory controls, for a person to look at.
+        wizard.StepsScreen()->hide();
+        wizard.switchFor(WizardParaWidget::PageAdvance, Slot::FactoryParamsSwitch)->setChecked(true);
+        const QList<void (WizardParaWidget::*)()> pages = {
+            &WizardParaWidget::SlotToCommon, &WizardParaWidget::SlotToCamera, &WizardParaWidget::SlotToIO,
+            &WizardParaWidget::SlotToAdvance, &WizardParaWidget::SlotToRecord};
+        for (auto page : pages) {
+            (wizard.*page)();
+            SaveScreenshot(&wizard, QStringLiteral("wizard_page%1_language%2").arg(wizard.currentPage()).arg(language));
+        }
+        wizard.StepsScreen()->show();
+        SaveScreenshot(wizard.StepsScreen(), QStringLiteral("wizard_steps_language%1").arg(language));
+        SaveScreenshot(&names, QStringLiteral("wizard_io_names_language%1").arg(language));
+    }
+
+    void languageChange_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<bool>("confirm");
+        QTest::addColumn<bool>("restarts");
+        QTest::newRow("the language in use") << 0 << true << false;
+        QTest::newRow("declined") << 1 << false << false;
+        QTest::newRow("confirmed") << 1 << true << true;
+    }
+    void languageChange()
+    {
+        QFETCH(int, index);
+        QFETCH(bool, confirm);
+        QFETCH(bool, restarts);
+        FakeSettingsHost host;
+        WizardParaWidget wizard;
+        wizard.show();
+        ModalAnswer answer(confirm ? ModalAnswer::Confirm : ModalAnswer::Cancel);
+        wizard.SlotChangeLan(index);
+        QCOMPARE(answer.answered(), index == 0 ? 0 : 1);
+        QCOMPARE(LanguageIndex, restarts ? index : 0);
+        if (restarts) {
+            // Logged in the language of the question, then saved and restarted.
+            QCOMPARE(host.records, QStringList{TextTable[319 * TextLanguages + 0]});
+            QCOMPARE(host.calls.filter(QRegularExpression("^(save|flush|reboot)$")),
+                     (QStringList{"save", "flush", "reboot"}));
+        } else {
+            QVERIFY(host.records.isEmpty());
+            QVERIFY(!host.calls.contains("reboot"));
+        }
+    }
+
+    void serialLabelIsTheFirstWord_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("two words") << QByteArray("SN-2931 second\nthird\n") << "SN-2931";
+        QTest::newRow("no file") << QByteArray() << "";
+    }
+    void serialLabelIsTheFirstWord()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, label);
+        TestWorkDir dir;
+        if (!file.isEmpty())
+            QVERIFY(dir.writeFile(QStringLiteral("serialNB.txt"), file));
+        FakeSettingsHost host;
+        WizardParaWidget wizard;
+        QCOMPARE(wizard.serialLabel(), label);
+    }
+
+    void pageControlsFollowTheirSwitches()
+    {
+        FakeSettingsHost host;
+        WizardParaWidget wizard;
+        wizard.show();
+        wizard.SlotToNetwork();
+        QCOMPARE(wizard.currentPage(), int(WizardParaWidget::PageSystem));
+        // The factory switch shows the camera page's extras before any Confirm.
+        wizard.SlotToCamera();
+        QVERIFY(!wizard.field(WizardParaWidget::PageCamera, Slot::Gamma0)->isVisible());
+        wizard.SlotToAdvance();
+        wizard.switchFor(WizardParaWidget::PageAdvance, Slot::FactoryParamsSwitch)->setChecked(true);
+        wizard.SlotToCamera();
+        QVERIFY(wizard.field(WizardParaWidget::PageCamera, Slot::Gamma0)->isVisible());
+        QVERIFY(wizard.switchFor(WizardParaWidget::PageCamera, Slot::ShowDetails)->isVisible());
+        // The sub-mode follows the IO-mode combo at once.
+        wizard.SlotToIO();
+        QVERIFY(wizard.combo(WizardParaWidget::PageIo, Slot::SerialPortIndex)->isVisible());
+        ComboBox *mode = wizard.combo(WizardParaWidget::PageIo, Slot::IoModeChosen);
+        ComboBox *sub = wizard.combo(WizardParaWidget::PageIo, Slot::IoSubMode);
+        mode->setCurrentIndex(1);
+        QVERIFY(sub->isVisible());
+        mode->setCurrentIndex(0);
+        QVERIFY(!sub->isVisible());
+        // Back on the system page at the operator level the service level is asked again.
+        host.accessLevel = 1;
+        wizard.SlotToCommon();
+        QCOMPARE(wizard.currentPage(), int(WizardParaWidget::PageIo));
+    }
+
+    void simpleDisplayHidesConfirm()
+    {
+        FakeSettingsHost host;
+        WizardParaWidget wizard;
+        wizard.show();
+        wizard.SlotToCamera();
+        ColorButton *confirm = wizard.pageButton(5);
+        QVERIFY(confirm->isVisible());
+        wizard.SlotChangeShowMode();
+        QVERIFY(!confirm->isVisible());
+        wizard.SlotChangeShowMode();
+        QVERIFY(confirm->isVisible());
+    }
+    // Last: the English texts stay installed for the rest of the process.
+    void translatedTextsInEnglish()
+    {
+        QVERIFY(InstallEnglishTexts());
+        LanguageIndex = 1;
+        FakeSettingsHost host;
+        WizardParaWidget wizard;
+        QCOMPARE(wizard.findChild<QPushButton *>(QStringLiteral("wizardIoNames"))->text(), QStringLiteral("IO names"));
+        QCOMPARE(wizard.oldPasswordField()->placeholderText(), QStringLiteral("Old password"));
+        QCOMPARE(wizard.switchFor(WizardParaWidget::PageCamera, Slot::AngleCorrectionByRegistration)->text(),
+                 QStringLiteral("Angle correction"));
+    }
+};
+
+QTEST_MAIN(TestWizardPages)
+#include "tst_wizardpages.moc"

@@ -1,0 +1,452 @@
+// Camera panels: the grid for one to eight cameras with any of them disabled, the title texts (run,
+// stop, training, position names, countdown), the OK/NG label after an OK and an NG verdict, the camera
+// selector of the single-camera view, the template line of the ROI title and the picker toggle, and a
+// camera disabled and enabled again at run time. With MONITOR_SCREENSHOT_DIR set the box of 1, 2, 4
+// and 8 cameras is saved after an OK and after an NG verdict.
+#include <QtTest>
+
+#include <QButtonGroup>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QSplitter>
+#include <memory>
+#include <vector>
+
+#include "cameraviewglobals.h"
+#include "cammerfixture.h"
+#include "core/system/globals.h"
+#include "fakecamera.h"
+#include "modalanswer.h"
+#include "results/camerareportform.h"
+#include "results/camerareportform_model.h"
+#include "screenshot.h"
+#include "testworkdir.h"
+#include "vision/view/cameragridlayout.h"
+#include "vision/view/cameratitletext.h"
+#include "vision/view/camerawgt_datawidget.h"
+#include "vision/view/camerawgt_datawidget_title_normal.h"
+#include "vision/view/camerawgt_datawidget_title_setroi.h"
+#include "vision/view/camerawgtbox.h"
+#include "vision/view/cammerwidget.h"
+#include "vision/record/templatefiles.h"
+#include "widgets/multiplebtngroup.h"
+
+using Grid = QVector<QVector<int>>;
+Q_DECLARE_METATYPE(Grid)
+
+namespace {
+QVector<bool> Switches(const QString &pattern)
+{
+    QVector<bool> on;
+    for (QChar c : pattern)
+        on.append(c == QLatin1Char('1'));
+    return on;
+}
+
+// A box of `count` stand-in cameras in a working folder, with the globals the views read.
+struct BoxBench
+{
+    explicit BoxBench(int count, int width = 64, int height = 48) : globals(3)
+    {
+        CameraCount = count;
+        CammerFixture::SetDetectionSlots(globals.param, 3);
+        globals.context.selectedCamera = CameraCount;
+        QList<CameraInterface *> list;
+        for (int c = 0; c < count; ++c) {
+            auto bench = std::make_shared<FakeCamera::Bench>();
+            bench->width = width;
+            bench->height = height;
+            cameras.push_back(std::make_unique<FakeCamera>(QStringLiteral("fake_IID"), bench));
+            cameras.back()->OpenCamera();
+            list.append(cameras.back().get());
+        }
+        box = std::make_unique<CameraWgtBox>(list, nullptr);
+        box->resize(1200, 800);
+        box->UpdateCameraLayout();
+        box->ShowAllCameras();
+        box->slotChangeCameraLayout(-1);
+    }
+    ~BoxBench()
+    {
+        box.reset();
+        CameraCount = 0;
+    }
+    void Enable(int camera, bool on)
+    {
+        box->GetDataWidget(camera)->SetPanelEnabled(on);
+        box->UpdateCameraLayout();
+        box->ShowAllCameras();
+        box->slotChangeCameraLayout(-1);
+    }
+    QList<int> VisiblePanels() const
+    {
+        QList<int> shown;
+        for (int c = 0; c < box->PanelCount(); ++c)
+            if (box->GetDataWidget(c)->isVisibleTo(box.get()))
+                shown << c;
+        return shown;
+    }
+
+    TestWorkDir dir;
+    CameraViewGlobals globals;
+    std::vector<std::unique_ptr<FakeCamera>> cameras;
+    std::unique_ptr<CameraWgtBox> box;
+};
+}  // namespace
+
+class TestCameraPanels : public QObject
+{
+    Q_OBJECT
+private slots:
+    void grid_data()
+    {
+        QTest::addColumn<QString>("switches");
+        QTest::addColumn<Grid>("rows");
+        QTest::addColumn<bool>("beside");
+        QTest::newRow("no camera enabled") << "0000" << Grid{} << false;
+        QTest::newRow("1 camera") << "1" << Grid{{0}} << true;
+        QTest::newRow("2 cameras: one row, reports below") << "11" << Grid{{0, 1}} << false;
+        QTest::newRow("3 cameras: one row of three") << "111" << Grid{{0, 1, 2}} << false;
+        QTest::newRow("4 cameras: 2 + 2") << "1111" << Grid{{0, 1}, {2, 3}} << true;
+        QTest::newRow("5 cameras: 2 + 2 + 1") << "11111" << Grid{{0, 1}, {2, 3}, {4}} << true;
+        QTest::newRow("6 cameras: 2 + 2 + 2") << "111111" << Grid{{0, 1}, {2, 3}, {4, 5}} << true;
+        QTest::newRow("7 cameras: 3 + 3 + 1") << "1111111" << Grid{{0, 1, 2}, {3, 4, 5}, {6}} << true;
+        QTest::newRow("8 cameras: 3 + 3 + 2") << "11111111" << Grid{{0, 1, 2}, {3, 4, 5}, {6, 7}} << true;
+        QTest::newRow("camera 2 of 4 off: 1, 3, 4 in one row") << "1011" << Grid{{0, 2, 3}} << false;
+        QTest::newRow("only camera 4 of 4 on") << "0001" << Grid{{3}} << true;
+        QTest::newRow("cameras 2 and 7 of 8 off") << "10111101" << Grid{{0, 2}, {3, 4}, {5, 7}} << true;
+        QTest::newRow("camera 1 of 5 off: four left") << "01111" << Grid{{1, 2}, {3, 4}} << true;
+    }
+    void grid()
+    {
+        QFETCH(QString, switches);
+        QFETCH(Grid, rows);
+        QFETCH(bool, beside);
+        const QVector<bool> on = Switches(switches);
+        QCOMPARE(CameraGridLayout::Rows(on), rows);
+        QCOMPARE(CameraGridLayout::ReportBeside(on.count(true)), beside);
+    }
+
+    void runStatus_data()
+    {
+        QTest::addColumn<int>("detection");
+        QTest::addColumn<int>("display");
+        QTest::addColumn<bool>("alarm");
+        QTest::addColumn<QString>("colour");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("training") << 2 << 1 << false << "#00ffff" << "取样中";
+        QTest::newRow("stopped") << 3 << 1 << false << "#FF0000" << "停止中";
+        QTest::newRow("stopped with a temperature alarm") << 3 << 1 << true << "#FF0000" << "停止中温度报警";
+        QTest::newRow("running, counting") << 1 << 1 << false << "#00FF00" << "检测中";
+        QTest::newRow("running, result shown") << 1 << 2 << false << "#00FF00" << "检测完";
+        QTest::newRow("running, waiting") << 1 << 3 << false << "#00FF00" << "等待中";
+        QTest::newRow("running, other display state") << 1 << 0 << false << "#00FF00" << "";
+    }
+    void runStatus()
+    {
+        QFETCH(int, detection);
+        QFETCH(int, display);
+        QFETCH(bool, alarm);
+        QFETCH(QString, colour);
+        QFETCH(QString, text);
+        const CameraTitleText::Status s = CameraTitleText::RunStatus(detection, display, alarm);
+        QCOMPARE(s.colour, colour);
+        QCOMPARE(s.text, text);
+    }
+
+    void positionNames_data()
+    {
+        QTest::addColumn<int>("ioMode");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("mode 0, product") << 0 << 0 << "成品";
+        QTest::newRow("mode 0, cavity") << 0 << 1 << "模腔";
+        QTest::newRow("mode 0, position 2") << 0 << 2 << "";
+        QTest::newRow("mode 1, left product") << 1 << 0 << "左成品";
+        QTest::newRow("mode 2, left cavity") << 2 << 1 << "左模腔";
+        QTest::newRow("mode 1, right product") << 1 << 2 << "右成品";
+        QTest::newRow("mode 2, right cavity") << 2 << 3 << "右模腔";
+        QTest::newRow("mode 1, position 4") << 1 << 4 << "";
+    }
+    void positionNames()
+    {
+        QFETCH(int, ioMode);
+        QFETCH(int, position);
+        QFETCH(QString, name);
+        QCOMPARE(CameraTitleText::PositionName(ioMode, position), name);
+    }
+
+    void countdown_data()
+    {
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("none") << 0.0 << "";
+        QTest::newRow("0.02 s is not shown") << 0.02 << "";
+        QTest::newRow("1.5 s") << 1.5 << "1.5";
+        QTest::newRow("12.34 s: 3 significant digits") << 12.34 << "12.3";
+        QTest::newRow("0.05 s") << 0.05 << "0.05";
+    }
+    void countdown()
+    {
+        QFETCH(double, seconds);
+        QFETCH(QString, text);
+        QCOMPARE(CameraTitleText::Countdown(seconds), text);
+    }
+
+    void runStatusLine()
+    {
+        QCOMPARE(CameraTitleText::RunStatusLine(2, "模腔", "检测中", "1.5"), QStringLiteral("3号相机 模腔 检测中 1.5"));
+        QCOMPARE(CameraTitleText::RunStatusLine(0, "成品", "等待中", ""), QStringLiteral("1号相机 成品 等待中"));
+        QCOMPARE(CameraTitleText::RunStatusHtml(0, 3, 1, false, 0, 1, 0),
+                 QStringLiteral("<font style='color:#FF0000;'>1号相机 模腔 停止中</font>"));
+    }
+
+    // A camera whose frames are all refused shows their format in red beside the frame rate.
+    void detectReportNamesRefusedFormat()
+    {
+        const QString refused = QStringLiteral("<font style='color:#FF0000;'>(Mono16)</font>");
+        QVERIFY(CameraTitleText::DetectReport(0, 1, 2, QStringLiteral("Mono16")).contains(refused));
+        QVERIFY(!CameraTitleText::DetectReport(0, 1, 2).contains(QStringLiteral("#FF0000")));
+    }
+
+    // The title shows the window's state through the view's context; counts from its counters.
+    void titleShowsStateAndCounters()
+    {
+        BoxBench b(2);
+        b.globals.context.detectionState = 2;
+        b.globals.context.currentPosition = 1;
+        b.globals.context.ngCounts[1] = 4;
+        b.globals.context.totalCounts[1] = 17;
+        b.globals.context.delayCountdown = 1.5;
+        CameraWgt_DataWidget_Title_Normal *title = b.box->GetDataWidget(1)->NormalTitle();
+        title->UpdateStatus();
+        QCOMPARE(title->RunStatusLabel()->text(),
+                 QStringLiteral("<font style='color:#00ffff;'>2号相机 模腔 取样中 1.5</font>"));
+        const QString report = title->DetectReportLabel()->text();
+        QVERIFY2(report.contains(QStringLiteral("<font style='color:#00ffff;'>4</font>")), qPrintable(report));
+        QVERIFY(report.contains(QStringLiteral("<font style='color:#00ffff;'>17</font>")));
+        QVERIFY(report.startsWith(QStringLiteral("<font style='color:#ffffff;'>帧率 </font>")));
+    }
+
+    // The label follows the view's verdict: green OK, red NG; an NG that stays NG is not rewritten.
+    void okNgLabel()
+    {
+        BoxBench b(1);
+        CameraWgt_DataWidget *panel = b.box->GetDataWidget(0);
+        CameraWgt_DataWidget_Title_Normal *title = panel->NormalTitle();
+        QLabel *label = title->ResultLabel();
+        QCOMPARE(label->property("isok").toBool(), false);
+        QVERIFY(label->text().isEmpty());
+        panel->View()->overallOk = true;
+        title->UpdateStatus();
+        QCOMPARE(label->text(), QStringLiteral("OK"));
+        QCOMPARE(label->property("isok").toBool(), true);
+        QVERIFY(label->styleSheet().contains(QStringLiteral("#4CAF50")));
+        panel->View()->overallOk = false;
+        title->UpdateStatus();
+        QCOMPARE(label->text(), QStringLiteral("NG"));
+        QCOMPARE(label->property("isok").toBool(), false);
+        QVERIFY(label->styleSheet().contains(QStringLiteral("#F44336")));
+        const int rewrites = title->ResultRewrites();
+        title->UpdateStatus();
+        QCOMPARE(title->ResultRewrites(), rewrites);
+        panel->View()->overallOk = true;
+        title->UpdateStatus();
+        QCOMPARE(label->text(), QStringLiteral("OK"));
+    }
+
+    // A view NG before its first refresh still gets its red label.
+    void firstRefreshOfAnNgView()
+    {
+        BoxBench b(1);
+        CameraWgt_DataWidget *panel = b.box->GetDataWidget(0);
+        panel->View()->overallOk = false;
+        panel->NormalTitle()->UpdateStatus();
+        QCOMPARE(panel->NormalTitle()->ResultLabel()->text(), QStringLiteral("NG"));
+    }
+
+    // A press on camera 3's view while all are shown leaves panel 3 with its selector (own button
+    // disabled); the all-cameras button brings every enabled panel back.
+    void singleCameraSelector()
+    {
+        BoxBench b(4);
+        b.box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(b.box.get()));
+        QCOMPARE(b.VisiblePanels(), (QList<int>{0, 1, 2, 3}));
+        QTest::mouseClick(b.box->GetCammerWidget(2), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        QCOMPARE(b.VisiblePanels(), QList<int>{2});
+        QCOMPARE(b.globals.context.selectedCamera, 2);
+        CameraWgt_DataWidget_Title_Normal *title = b.box->GetDataWidget(2)->NormalTitle();
+        QVERIFY(title->Selector()->isVisibleTo(title));
+        QVERIFY(!title->CameraLabel()->isVisibleTo(title));
+        auto *own = title->Selector()->findChild<QPushButton *>(QStringLiteral("button2"));
+        QVERIFY(!own->isEnabled());
+        QCOMPARE(own->width(), 100);
+        title->Selector()->findChild<QPushButton *>(QStringLiteral("button0"))->click();
+        QCOMPARE(b.VisiblePanels(), QList<int>{0});
+        b.box->GetDataWidget(0)->NormalTitle()->Selector()->allButton()->click();
+        QCOMPARE(b.VisiblePanels(), (QList<int>{0, 1, 2, 3}));
+        QCOMPARE(b.globals.context.selectedCamera, CameraCount);
+        QVERIFY(b.box->GetDataWidget(1)->NormalTitle()->CameraLabel()->isVisibleTo(b.box->GetDataWidget(1)));
+    }
+
+    void selectorRefusesADisabledCamera()
+    {
+        BoxBench b(3);
+        b.Enable(1, false);
+        b.box->slotChangeCameraLayout(0);
+        ModalAnswer answer(ModalAnswer::Close);
+        b.box->GetDataWidget(0)->NormalTitle()->OnSelectorClicked(1);
+        QCOMPARE(answer.answered(), 1);
+        QCOMPARE(answer.texts().value(0), QStringLiteral("此相机未启用！"));
+        QCOMPARE(b.VisiblePanels(), QList<int>{0});
+        QCOMPARE(b.globals.context.selectedCamera, 0);
+    }
+
+    // Disabling camera 2 of four at run time: three panels in one row without a gap, the disabled one
+    // in no row and hidden; enabling it puts it back in camera order.
+    void disabledAtRunTimeAndBack()
+    {
+        BoxBench b(4);
+        QCOMPARE(b.box->GridRows(), (Grid{{0, 1}, {2, 3}}));
+        b.Enable(1, false);
+        QCOMPARE(b.box->GridRows(), (Grid{{0, 2, 3}}));
+        QCOMPARE(b.VisiblePanels(), (QList<int>{0, 2, 3}));
+        QVERIFY(!qobject_cast<QSplitter *>(b.box->GetDataWidget(1)->parentWidget()));
+        QVERIFY(!b.box->GetDataWidget(0)->Arrangement());
+        // A selection of the disabled camera shows all cameras rather than an empty area.
+        b.box->slotChangeCameraLayout(1);
+        QCOMPARE(b.VisiblePanels(), (QList<int>{0, 2, 3}));
+        b.Enable(1, true);
+        QCOMPARE(b.box->GridRows(), (Grid{{0, 1}, {2, 3}}));
+        QCOMPARE(b.VisiblePanels(), (QList<int>{0, 1, 2, 3}));
+        QVERIFY(b.box->GetDataWidget(1)->Arrangement());
+    }
+
+    void boundsOfTheBox()
+    {
+        BoxBench b(2);
+        QVERIFY(!b.box->GetCammerWidget(2));
+        QVERIFY(!b.box->GetDataWidget(-1));
+        QVERIFY(b.box->IsPanelVisible(-1));
+        QVERIFY(!b.box->IsPanelVisible(5));
+    }
+
+    void titleModes()
+    {
+        BoxBench b(1);
+        CameraWgt_DataWidget *panel = b.box->GetDataWidget(0);
+        b.box->show();
+        panel->SetTitleMode(2);
+        QCOMPARE(panel->CurrentTitle(), static_cast<CameraWgt_DataWidget_Title *>(panel->SetROITitle()));
+        QVERIFY(!panel->ReportForm()->isVisibleTo(panel));
+        panel->SetTitleMode(7);
+        QCOMPARE(panel->TitleMode(), 2);
+        panel->SetTitleMode(1);
+        QCOMPARE(panel->CurrentTitle(), static_cast<CameraWgt_DataWidget_Title *>(panel->NormalTitle()));
+        QVERIFY(panel->ReportForm()->isVisibleTo(panel));
+        QCOMPARE(panel->findChild<CameraReportForm *>(QStringLiteral("CameraReportForm")), panel->ReportForm());
+    }
+
+    // Title mode 3 with template 0 of 5 enabled shows 1 / 5, three blanks and the file's time.
+    void templateLine()
+    {
+        BoxBench b(1);
+        QImage grey(64, 48, QImage::Format_Grayscale8);
+        grey.fill(10);
+        QDir().mkpath(QStringLiteral("cammer11"));
+        QVERIFY(grey.save(TemplateFiles::TemplatePath(0, 0, 0), "BMP"));
+        CameraWgt_DataWidget *panel = b.box->GetDataWidget(0);
+        panel->View()->shownTemplate = 0;
+        panel->View()->templateTotal[0] = 5;
+        panel->SetTitleMode(3);
+        const QString time = TemplateFiles::ModifiedTimeText(0, 0, 0);
+        QVERIFY(!time.isEmpty());
+        QCOMPARE(panel->SetROITitle()->InfoText(), QStringLiteral("模板数 1 / 5   ") + time);
+        QCOMPARE(TemplateTimeText, time);
+        panel->View()->shownTemplate = 3;
+        panel->SetTitleMode(3);
+        QCOMPARE(panel->SetROITitle()->InfoText(), QStringLiteral("模板数 4 / 5   "));
+    }
+
+    void roiTitleLabelTogglesThePicker()
+    {
+        BoxBench b(1);
+        CameraWgt_DataWidget *panel = b.box->GetDataWidget(0);
+        b.box->show();
+        panel->ShowSetROITitle()->SetInfoText(QStringLiteral("NG 3"));
+        QCOMPARE(panel->SetROITitle()->InfoText(), QStringLiteral("NG 3"));
+        QTest::mouseClick(panel->SetROITitle()->CameraLabel(), Qt::LeftButton);
+        QCOMPARE(b.globals.context.pickerToggles, 1);
+        QCOMPARE(b.globals.context.pickerY, 60);
+        // The normal title's label opens nothing.
+        panel->SetTitleMode(0);
+        QTest::mouseClick(panel->NormalTitle()->CameraLabel(), Qt::LeftButton);
+        QCOMPARE(b.globals.context.pickerToggles, 1);
+    }
+
+    void hideButtonTogglesTheReport()
+    {
+        BoxBench b(1);
+        CameraWgt_DataWidget *panel = b.box->GetDataWidget(0);
+        b.box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(b.box.get()));
+        QCOMPARE(panel->HideButton()->size(), QSize(40, 80));
+        panel->HideButton()->click();
+        QVERIFY(!panel->ReportForm()->isVisibleTo(panel));
+        panel->HideButton()->click();
+        QVERIFY(panel->ReportForm()->isVisibleTo(panel));
+        // The layout may still resize the panel after showing it: paint until the button follows the edge.
+        QTRY_VERIFY([panel] {
+            panel->repaint();
+            return panel->width() > 0 && panel->HideButton()->x() == panel->width() - 40;
+        }());
+        QVERIFY(panel->HideButton()->isVisibleTo(panel));
+        b.globals.context.viewMode = 3;
+        panel->repaint();
+        QVERIFY(!panel->HideButton()->isVisibleTo(panel));
+    }
+
+    void screenshots_data()
+    {
+        QTest::addColumn<int>("cameras");
+        QTest::newRow("1 camera") << 1;
+        QTest::newRow("2 cameras") << 2;
+        QTest::newRow("4 cameras") << 4;
+        QTest::newRow("8 cameras") << 8;
+    }
+    void screenshots()
+    {
+        QFETCH(int, cameras);
+        if (qEnvironmentVariableIsEmpty("MONITOR_SCREENSHOT_DIR"))
+            QSKIP("MONITOR_SCREENSHOT_DIR is not set");
+        BoxBench b(cameras, 640, 480);
+        b.box->resize(1818, 957);
+        b.box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(b.box.get()));
+        for (bool ok : {true, false}) {
+            for (int c = 0; c < cameras; ++c) {
+                CameraWgt_DataWidget *panel = b.box->GetDataWidget(c);
+                CammerWidget *view = panel->View();
+                view->shownFrame.setTo(cv::Scalar(60 + 20 * c));
+                view->overallOk = ok || c % 2 == 1;
+                b.globals.context.totalCounts[c] = 12;
+                b.globals.context.ngCounts[c] = ok ? 0 : 1;
+                CameraReportItem row;
+                row.number = 1;
+                row.tool = CammerWidget::FuncName(0);
+                row.upper = 300;
+                row.value = view->overallOk ? 0 : 1450;
+                row.ok = view->overallOk;
+                panel->ReportForm()->SetReportItems({row});
+                panel->NormalTitle()->UpdateStatus();
+            }
+            QTest::qWait(50);
+            SaveScreenshot(b.box.get(), QStringLiteral("panels-%1-%2").arg(cameras).arg(ok ? "ok" : "ng"));
+        }
+    }
+};
+
+QTEST_MAIN(TestCameraPanels)
+#include "tst_camerapanels.moc"

@@ -1,0 +1,154 @@
+// Several cameras' image work at once, their side effects in camera order.
+#include "vision/engine/parallelevaluation.h"
+
+#include <QRunnable>
+#include <QSemaphore>
+#include <QThreadPool>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <vector>
+
+#include <opencv2/core.hpp>
+
+#include "vision/engine/cammeralgorithm.h"
+
+namespace {
+std::atomic<ParallelEvaluation::Sharing> sharing{ParallelEvaluation::Sharing::ByCores};
+
+// With spare cores OpenCV's threads finish the camera whose loop runs sooner; with every core taken by a
+// camera they only take turns with the cameras' own threads, and one thread per camera does the same
+// work with the least switching.
+ParallelEvaluation::Sharing Resolved(ParallelEvaluation::Sharing s, int cameras)
+{
+    if (cameras < 2)
+        return ParallelEvaluation::Sharing::Nested;
+    if (s != ParallelEvaluation::Sharing::ByCores)
+        return s;
+    return 2 * cv::getNumberOfCPUs() >= 3 * cameras ? ParallelEvaluation::Sharing::Nested
+                                                     : ParallelEvaluation::Sharing::ThreadPerCamera;
+}
+
+void OnPool(const QList<CammerAlgorithm *> &engines, const std::function<void(int)> &work)
+{
+    const int n = engines.size();
+    // Not QFuture::waitForFinished: it runs a task that has not started yet in the waiting thread, and
+    // the camera would leave its own thread.
+    QSemaphore finished;
+    for (int k = 1; k < n; ++k)
+        ParallelEvaluation::CameraPool(engines[k]->CameraIndex())->start(QRunnable::create([&work, &finished, k] {
+            work(k);
+            finished.release();
+        }));
+    if (n > 0)
+        work(0);  // the calling thread takes the first camera itself
+    finished.acquire(std::max(0, n - 1));
+}
+}  // namespace
+
+QThreadPool *ParallelEvaluation::Pool()
+{
+    static QThreadPool *pool = [] {
+        auto *p = new QThreadPool();
+        p->setMaxThreadCount(QThread::idealThreadCount());
+        p->setExpiryTimeout(-1);
+        return p;
+    }();
+    return pool;
+}
+
+void ParallelEvaluation::KeepWorkingMemory(bool keep)
+{
+#ifdef __GLIBC__
+    // A frame's SIFT pyramids (up to 8 MB an image) and buffers are freed and taken again every frame.
+    // By default glibc maps the largest of them afresh each time and trims the heap's top, so every frame
+    // pays the kernel for faulting in zeroed pages; kept, the freed blocks serve the next frame.
+    constexpr int LargestHeapBlock = 32 << 20;  // glibc's ceiling for blocks served from the heap
+    constexpr int KeptFreeTop = 1 << 30;
+    constexpr int GlibcFirstThreshold = 128 << 10;
+    if (keep) {
+        mallopt(M_MMAP_THRESHOLD, LargestHeapBlock);
+        mallopt(M_TRIM_THRESHOLD, KeptFreeTop);
+    } else {
+        mallopt(M_MMAP_THRESHOLD, GlibcFirstThreshold);
+        mallopt(M_TRIM_THRESHOLD, GlibcFirstThreshold);
+        malloc_trim(0);
+    }
+#else
+    Q_UNUSED(keep);
+#endif
+}
+
+QThreadPool *ParallelEvaluation::CameraPool(int camera)
+{
+    static QThreadPool *pools[MaxCameras] = {};
+    static std::once_flag made[MaxCameras];
+    if (camera < 0 || camera >= MaxCameras)
+        return Pool();
+    std::call_once(made[camera], [camera] {
+        auto *p = new QThreadPool();
+        p->setMaxThreadCount(1);
+        p->setExpiryTimeout(-1);
+        pools[camera] = p;
+    });
+    return pools[camera];
+}
+
+ParallelEvaluation::Sharing ParallelEvaluation::CurrentSharing()
+{
+    return sharing.load();
+}
+
+void ParallelEvaluation::SetSharing(Sharing s)
+{
+    sharing.store(s);
+}
+
+QList<DetectionOutcome> ParallelEvaluation::Run(const QList<CammerAlgorithm *> &engines, int position,
+                                                int locatePosition, const Hooks &hooks)
+{
+    const int n = engines.size();
+    // What only the camera can answer is asked here, in order, before any image work starts.
+    for (CammerAlgorithm *engine : engines)
+        engine->PrepareDetect(position);
+
+    QVector<DetectionOutcome> outcomes(n);
+    const std::function<void(int)> work = [&](int k) {
+        CammerAlgorithm *engine = engines[k];
+        engine->Register(position);
+        engine->Locate(locatePosition);
+        if (hooks.imageWork)
+            hooks.imageWork(k);
+        outcomes[k] = engine->Measure(position);
+    };
+    switch (Resolved(CurrentSharing(), n)) {
+    case Sharing::Nested:
+    case Sharing::ByCores:
+        OnPool(engines, work);
+        break;
+    case Sharing::ThreadPerCamera:
+        // A loop of one pass is OpenCV's running loop while the cameras run, so their own loops stay in
+        // their threads: one busy thread per camera, none waiting on a share of OpenCV's threads.
+        cv::parallel_for_(cv::Range(0, 1), [&](const cv::Range &) { OnPool(engines, work); });
+        break;
+    case Sharing::OneLoop:
+        cv::parallel_for_(
+            cv::Range(0, n),
+            [&](const cv::Range &r) {
+                for (int k = r.start; k < r.end; ++k)
+                    work(k);
+            },
+            n);
+        break;
+    }
+
+    for (int k = 0; k < n; ++k) {
+        if (hooks.beforeCommit)
+            hooks.beforeCommit(k);
+        engines[k]->Commit(outcomes[k]);
+    }
+    return outcomes.toList();
+}

@@ -1,0 +1,85 @@
+// Loss, refused-frame and reconnect decisions of the camera watchdog.
+#include "vision/view/camerawatchdog.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+
+#include "core/system/globals.h"
+#include "devices/cameras/camerainterface.h"
+#include "vision/engine/cameralink.h"
+
+namespace {
+constexpr int LossTextRow = 332;
+}
+
+void CameraWatchdog::RecordLoss(CameraLink &link, const QString &serialText, const Log &log)
+{
+    link.cameraAlive = false;
+    refusedFormat_.clear();
+    qWarning("camera %s lost (loss %d)", qPrintable(serialText), link.lossCount);
+    // The driver lets a lost device go without waiting on it.
+    link.camera->StopAndClose();
+    if (log)
+        log(TextRow(LossTextRow).arg(QString::number(link.lossCount), serialText));
+    ++link.lossCount;
+}
+
+CameraWatchdog::Outcome CameraWatchdog::TryReconnect(CameraLink &link, const QString &serialText, const Log &log,
+                                                     Outcome outcome)
+{
+    // The driver runs discovery and the open off this thread: a failed try costs nothing here.
+    link.cameraAlive = link.camera->Reconnect();
+    if (!link.cameraAlive)
+        return outcome;
+    qInfo("camera %s reconnected", qPrintable(serialText));
+    if (log)
+        log(QCoreApplication::translate("CammerWidget", "相机%1，重连成功").arg(serialText));
+    link.ApplyCameraParams();
+    return Reconnected;
+}
+
+void CameraWatchdog::CheckRefused(CameraLink &link, const QString &serialText, bool framesArrived)
+{
+    const QString refused = framesArrived || !link.grabbing ? QString() : link.camera->RefusedFrameFormat();
+    if (refused == refusedFormat_)
+        return;
+    refusedFormat_ = refused;
+    // The driver warned of the refused frames when they began; this says they are all there is.
+    if (!refused.isEmpty())
+        qInfo("camera %s sends only %s frames, which are not stored: no picture until its pixel format "
+              "is one the camera's mode stores (an 8-bit format)",
+              qPrintable(serialText), qPrintable(refused));
+}
+
+CameraWatchdog::Outcome CameraWatchdog::Tick(CameraLink &link, const QString &serialText, const Log &log)
+{
+    // A camera closed on purpose is left alone: no reconnect would be wanted.
+    if (!link.cameraOpen)
+        return link.cameraAlive ? Alive : StillLost;
+    CameraInterface *camera = link.camera;
+    int count = 0;
+    const bool framesArrived = camera->FramesSinceLastCheck(&count);
+    link.framesLastSecond = count;
+
+    Outcome outcome = link.cameraAlive ? Alive : StillLost;
+    if (!framesArrived && link.grabbing && link.cameraAlive) {
+        link.cameraAlive = camera->IsConnected();
+        if (!link.cameraAlive) {
+            RecordLoss(link, serialText, log);
+            outcome = Lost;
+        }
+    }
+    if (link.cameraAlive) {
+        CheckRefused(link, serialText, framesArrived);
+        return outcome;
+    }
+    return TryReconnect(link, serialText, log, outcome);
+}
+
+CameraWatchdog::Outcome CameraWatchdog::LossNoticed(CameraLink &link, const QString &serialText, const Log &log)
+{
+    if (!link.cameraOpen || !link.cameraAlive || !link.grabbing || link.camera->IsConnected())
+        return link.cameraAlive ? Alive : StillLost;
+    RecordLoss(link, serialText, log);
+    return TryReconnect(link, serialText, log, Lost);
+}

@@ -1,0 +1,77 @@
+// Normal camera title: layout, counters and the verdict label.
+#include "vision/view/camerawgt_datawidget_title_normal.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVariant>
+
+#include "vision/view/cameratitletext.h"
+#include "vision/cameraviewcontext.h"
+#include "vision/view/camerawgt_datawidget.h"
+#include "vision/view/cammerwidget.h"
+#include "widgets/multiplebtngroup.h"
+#include "widgets/stylehelpers.h"
+
+namespace {
+const char *const OkSheet =
+    "QLabel#_lab_result{color:white;background-color:#4CAF50;font-size:45px;text-align:center;}";
+const char *const NgSheet =
+    "QLabel#_lab_result{color:white;background-color:#F44336;font-size:45px;text-align:center;}";
+}  // namespace
+
+CameraWgt_DataWidget_Title_Normal::CameraWgt_DataWidget_Title_Normal(QWidget *parent)
+    : CameraWgt_DataWidget_Title(parent)
+{
+    detectReport_ = new QLabel(this);
+    detectReport_->setObjectName(QStringLiteral("_lab_detectreport"));
+    detectReport_->setTextFormat(Qt::RichText);
+    detectReport_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // With eight cameras a title is narrower than its texts: they are cut rather than the grid pushed
+    // past the screen.
+    detectReport_->setMinimumWidth(1);
+    runStatus_->setMinimumWidth(1);
+    result_ = new QLabel(this);
+    result_->setObjectName(QStringLiteral("_lab_result"));
+    result_->setAlignment(Qt::AlignCenter);
+    result_->setMinimumSize(100, 50);
+    result_->setProperty("isok", false);
+    result_->setStyleSheet(QStringLiteral("QLabel{color:white;background-color:#4CAF50;font-size:45px}"));
+
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+    layout->addWidget(cameraLabel_);
+    layout->addWidget(selector_, 0, Qt::AlignTop);
+    layout->addWidget(detectReport_);
+    layout->addWidget(runStatus_);
+    layout->addWidget(result_);
+
+    const QString resultRules = QStringLiteral(
+        "QLabel#%1{color:white;background-color:#4CAF50;font-size:45px;text-align:center;}"
+        "QLabel#%1[isok = false]{color:white;background-color:#F44336;font-size:45px;text-align:center;}")
+                                    .arg(QStringLiteral("_lab_result"));
+    ApplyBaseStyleSheet(this, QStringLiteral("QWidget{background-color:#353D45;outline:0px;border:none;}") +
+                                  resultRules);
+    SetFramelessFlags(this, false);
+}
+
+void CameraWgt_DataWidget_Title_Normal::UpdateStatus()
+{
+    CameraWgt_DataWidget_Title::UpdateStatus();
+    if (!panel_)
+        return;
+    CammerWidget *view = panel_->View();
+    const CameraViewContext *context = view->Context();
+    detectReport_->setText(CameraTitleText::DetectReport(view->framesLastSecond, context->CameraNgCount(camera_),
+                                                         context->CameraTotalCount(camera_),
+                                                         view->watchdog.RefusedFormat()));
+    const bool ok = view->overallOk;
+    if (result_->property("isok").toBool() != ok || result_->text().isEmpty()) {
+        result_->setStyleSheet(QString::fromLatin1(ok ? OkSheet : NgSheet));
+        result_->setText(ok ? QStringLiteral("OK") : QStringLiteral("NG"));
+        result_->setProperty("isok", ok);
+        result_->update();
+        ++resultRewrites_;
+    }
+    view->update();
+}

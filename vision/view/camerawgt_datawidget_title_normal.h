@@ -1,0 +1,24 @@
+// The title bar of a camera panel in the normal and result views: run status, frame rate and counters,
+// and the large OK/NG label of the camera's last verdict.
+#pragma once
+
+#include "vision/view/camerawgt_datawidget_title.h"
+
+class CameraWgt_DataWidget_Title_Normal : public CameraWgt_DataWidget_Title
+{
+    Q_OBJECT
+public:
+    explicit CameraWgt_DataWidget_Title_Normal(QWidget *parent);
+
+    void UpdateStatus() override;
+
+    QLabel *DetectReportLabel() const { return detectReport_; }
+    QLabel *ResultLabel() const { return result_; }
+    // Times the result label was rewritten (it is only rewritten when the verdict changes).
+    int ResultRewrites() const { return resultRewrites_; }
+
+private:
+    QLabel *detectReport_;
+    QLabel *result_;
+    int resultRewrites_ = 0;
+};

@@ -1,0 +1,53 @@
+// ROI-editing camera title.
+#include "vision/view/camerawgt_datawidget_title_setroi.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+
+#include "vision/cameraviewcontext.h"
+#include "vision/view/camerawgt_datawidget.h"
+#include "vision/view/cammerwidget.h"
+#include "widgets/multiplebtngroup.h"
+#include "widgets/stylehelpers.h"
+
+CameraWgt_DataWidget_Title_SetROI::CameraWgt_DataWidget_Title_SetROI(QWidget *parent)
+    : CameraWgt_DataWidget_Title(parent)
+{
+    info_ = new QLabel(tr("图片信息"), this);
+    info_->setAlignment(Qt::AlignCenter);
+    info_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+    layout->addWidget(cameraLabel_);
+    layout->addWidget(info_);
+    layout->addWidget(runStatus_);
+    ApplyBaseStyleSheet(this, QStringLiteral("QWidget{background-color:#353D45;outline:0px;border:none;}"));
+    SetFramelessFlags(this, false);
+}
+
+void CameraWgt_DataWidget_Title_SetROI::SetSingleCamera(bool)
+{
+    cameraLabel_->show();
+    selector_->hide();
+}
+
+void CameraWgt_DataWidget_Title_SetROI::SetInfoText(const QString &text)
+{
+    info_->setText(text);
+}
+
+QString CameraWgt_DataWidget_Title_SetROI::InfoText() const
+{
+    return info_->text();
+}
+
+bool CameraWgt_DataWidget_Title_SetROI::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == cameraLabel_ && event->type() == QEvent::MouseButtonPress) {
+        CameraViewContext *context = panel_ ? panel_->View()->Context() : CameraViewContext::Current();
+        context->ToggleImagePicker(height());
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,104 @@
+// Overlay geometry and texts of the camera view.
+#include "vision/view/overlaylayout.h"
+
+#include <cmath>
+
+#include "core/params/sysparam.h"
+#include "vision/cameraviewcontext.h"
+#include "vision/record/funccodes.h"
+
+bool OverlayLayout::ShowsOutlines(int viewMode, int imageSource, bool liveRoiDisplay)
+{
+    return viewMode == CameraViewContext::ResultView ||
+           (viewMode == CameraViewContext::NormalView && liveRoiDisplay) ||
+           imageSource == CameraViewContext::TemplateSource ||
+           (viewMode == CameraViewContext::NgView && imageSource == CameraViewContext::LiveSource);
+}
+
+bool OverlayLayout::ShowsMeasuredFrame(int viewMode, int imageSource)
+{
+    return viewMode == CameraViewContext::NgView && imageSource == CameraViewContext::LiveSource;
+}
+
+QColor OverlayLayout::OutlineColour(int viewMode, bool overallOk, int code, bool roiOk)
+{
+    if (viewMode == CameraViewContext::NormalView)
+        return QColor(Qt::darkBlue);
+    return ((overallOk && code != FuncCode::Temperature) || roiOk) ? QColor(Qt::green) : QColor(Qt::red);
+}
+
+QString OverlayLayout::LimitText(int code, int a, int b, int c, const SysParam &param)
+{
+    Q_UNUSED(a);
+    if (param.slot[Slot::ShowDetails] == 0 && code == FuncCode::Defect)
+        return QString::number(param.slot[Slot::DefectAlarmArea]);
+    switch (code) {
+    case FuncCode::Similarity:
+        return QString::number(b);
+    case FuncCode::Spot:
+        return QStringLiteral("%1--%2").arg(b).arg(c);
+    case FuncCode::Temperature:
+        return QStringLiteral("%1--%2").arg(LowHalfSigned(b)).arg(LowHalfSigned(c));
+    default:
+        return QString::number(c);
+    }
+}
+
+QString OverlayLayout::LabelText(int number, int roiCount, const QString &limit, int value)
+{
+    return LabelText(number, roiCount, limit, QString::number(value));
+}
+
+QString OverlayLayout::LabelText(int number, int roiCount, const QString &limit, const QString &value)
+{
+    if (roiCount <= LongLabelRois)
+        return QStringLiteral("%1: %2 / %3 ").arg(QString::number(number), limit, value);
+    return QStringLiteral("%1: %2").arg(QString::number(number), value);
+}
+
+QString OverlayLayout::ValueText(int code, int value)
+{
+    if (code == FuncCode::Temperature)
+        return QString::number(value) + QStringLiteral("°C");
+    return QString::number(value);
+}
+
+QRect OverlayLayout::LabelRect(QPoint anchor)
+{
+    const int y = anchor.y() > 26 ? anchor.y() - 26 : anchor.y();
+    return QRect(anchor.x() + 10, y, LabelWidth, LabelHeight);
+}
+
+QRect OverlayLayout::SelectedLabelRect(int widgetWidth)
+{
+    return QRect(widgetWidth / 2 - 100, 5, LabelWidth, LabelHeight);
+}
+
+OverlayLayout::SizeSquares OverlayLayout::Squares(const QRect &bounds, int a, int c, const SysParam &param,
+                                                  float scaleX, float scaleY)
+{
+    int filter, side;
+    if (param.slot[Slot::ShowDetails] != 0) {
+        filter = a;
+        side = static_cast<int>(std::sqrt(static_cast<double>(c)));
+    } else {
+        filter = param.slot[Slot::FilterSize];
+        side = static_cast<int>(std::sqrt(static_cast<double>(param.slot[Slot::DefectAlarmArea])));
+    }
+    const int x = bounds.x(), y = bounds.y(), right = bounds.right(), bottom = bounds.bottom();
+    const int cy = static_cast<int>(((bottom + y) / 2) * scaleY);
+    const int leftX = static_cast<int>(((right + x) / 2 - (right - x) / 4) * scaleX);
+    const int rightX = static_cast<int>(((right + x) / 2 + (right - x) / 4) * scaleX);
+    SizeSquares squares;
+    squares.filter = QRect(leftX - filter / 2, cy - filter / 2, filter, filter);
+    squares.area = QRect(rightX - side / 2, cy - side / 2, side, side);
+    return squares;
+}
+
+QPoint OverlayLayout::ReadoutPoint(int x, int y, double zoomFactor, double offsetX, double offsetY, int imageWidth,
+                                   int imageHeight, int screenWidth, int screenHeight)
+{
+    const double ix = (x - offsetX) * imageWidth / (screenWidth * zoomFactor);
+    const double iy = (y - offsetY) * imageHeight / (screenHeight * zoomFactor);
+    return QPoint(static_cast<int>(ix), static_cast<int>(iy));
+}
