@@ -17,9 +17,12 @@
 namespace {
 constexpr int PageWidth = 1920;
 constexpr int PageHeight = 1080;
-// The viewer draws its buttons over the top-left 630 x 70 pixels.
+// The viewer draws its buttons over the top-left 630 x 70 pixels; the side menu (100 px at the right)
+// and the bottom bar stay above the viewer, so the text keeps clear of both.
 constexpr int TitleTop = 90;
 constexpr int Margin = 70;
+constexpr int RightEdge = PageWidth - 100 - 40;
+constexpr int Bottom = PageHeight - 100;
 constexpr int BulletIndent = 40;
 
 enum class Kind { Heading, Bullet, Paragraph };
@@ -86,8 +89,7 @@ bool DrawPage(const Page &page, int number, int count, QImage *image)
     image->fill(QColor(0x26, 0x2E, 0x34));
     QPainter painter(image);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    const int width = PageWidth - 2 * Margin;
-    const int bottom = PageHeight - 70;
+    const int width = RightEdge - Margin;
 
     painter.setFont(Font(52, true));
     painter.setPen(QColor(0x7F, 0xC8, 0xFF));
@@ -116,7 +118,7 @@ bool DrawPage(const Page &page, int number, int count, QImage *image)
         }
         if (heading)
             y += 8;
-        const QRect area(left, y, PageWidth - Margin - left, PageHeight);
+        const QRect area(left, y, RightEdge - left, PageHeight);
         const QRect used = painter.boundingRect(area, Qt::TextWordWrap, block.text);
         painter.drawText(area, Qt::TextWordWrap, block.text);
         y = used.bottom() + (heading ? 10 : 18);
@@ -124,9 +126,9 @@ bool DrawPage(const Page &page, int number, int count, QImage *image)
 
     painter.setFont(Font(26, false));
     painter.setPen(QColor(0xB0, 0xB8, 0xC0));
-    painter.drawText(QRect(Margin, PageHeight - 55, width, 40), Qt::AlignRight | Qt::AlignVCenter,
+    painter.drawText(QRect(RightEdge - 200, 20, 200, 40), Qt::AlignRight | Qt::AlignVCenter,
                      QStringLiteral("%1 / %2").arg(number).arg(count));
-    return y <= bottom;
+    return y <= Bottom;
 }
 }  // namespace
 
