@@ -18,7 +18,9 @@
 #include "widgets/warnbox.h"
 
 ParameterGroupWidget::ParameterGroupWidget(QWidget *parent)
-    : QWidget(parent), groups_(ParameterManager::instance()), list_(new ComboBox(this)), name_(new Edit(Edit::LetterField, this))
+    : QWidget(parent), groups_(ParameterManager::instance()), list_(new ComboBox(this)),
+      // The row is too low for the letter keypad: it opens on the page around it.
+      name_(new Edit(Edit::LetterField | Edit::KeypadInGrandparent, this))
 {
     // Dark names on the screens' dark ground cannot be read: the kit's white list with 50-pixel items.
     SetComboBoxStyle(list_, 50);

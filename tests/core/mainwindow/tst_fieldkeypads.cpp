@@ -1,11 +1,13 @@
 // Every field of every screen can be typed on the touch screen: each text field opens the letter
-// keypad, each number field its number pad and each time field its wheels, when it is tapped.
+// keypad, each number field its number pad and each time field its wheels, when it is tapped, and the
+// keypad shows whole inside the screen it opens on.
 #include <QtTest>
 
 #include <QAbstractSpinBox>
 #include <QDoubleValidator>
 #include <QIntValidator>
 #include <QLineEdit>
+#include <QStackedWidget>
 
 #include "core/mainwindow/mojuwizard.h"
 #include "core/system/globals.h"
@@ -13,6 +15,7 @@
 #include "results/screens/statisticswidget.h"
 #include "results/screens/temperaturechartwidget.h"
 #include "settings/dialog/systemparamdialog.h"
+#include "vision/view/cammerwidget.h"
 #include "widgets/_editdatetime.h"
 #include "widgets/_rollingtime.h"
 #include "widgets/datetimewidget.h"
@@ -53,9 +56,21 @@ QString Wanted(const QLineEdit *field)
     return Letters;
 }
 
+// Brings the field's page forward in every stack it lies in (tabs, wizard pages), so it has the size
+// it has when the operator sees it.
+void Reveal(QWidget *field)
+{
+    for (QWidget *w = field; w && !w->isWindow(); w = w->parentWidget()) {
+        if (auto *stack = qobject_cast<QStackedWidget *>(w->parentWidget()))
+            stack->setCurrentWidget(w);
+    }
+    QCoreApplication::processEvents();
+}
+
 // Taps the field as a finger does (focus, press, release) and tells which keypad came up.
 QString Opened(QLineEdit *field)
 {
+    Reveal(field);
     QFocusEvent focusIn(QEvent::FocusIn, Qt::MouseFocusReason);
     QCoreApplication::sendEvent(field, &focusIn);
     const QPointF at(field->width() / 2, field->height() / 2);
@@ -67,9 +82,20 @@ QString Opened(QLineEdit *field)
     QString opened = Nothing;
     if (auto *edit = qobject_cast<Edit *>(field)) {
         QWidget *pad = edit->boundKeypad();
-        if (pad && !pad->isHidden() && pad == gpNumCharInput)
+        // A pad that its container cuts off cannot be typed on. The camera views are left out of this
+        // check: without a camera their size here is not the one they have on the panel.
+        const bool whole = pad && !pad->isHidden() && pad->parentWidget() &&
+                           (qobject_cast<CammerWidget *>(pad->parentWidget()) ||
+                            pad->parentWidget()->rect().contains(pad->geometry()));
+        if (pad && !whole && !pad->isHidden())
+            opened = QStringLiteral("a keypad at (%1, %2) cut off by its %3x%4 container %5")
+                         .arg(pad->x()).arg(pad->y())
+                         .arg(pad->parentWidget() ? pad->parentWidget()->width() : 0)
+                         .arg(pad->parentWidget() ? pad->parentWidget()->height() : 0)
+                         .arg(pad->parentWidget() ? PathOf(pad->parentWidget()) : QString());
+        else if (whole && pad == gpNumCharInput)
             opened = Letters;
-        else if (pad && !pad->isHidden() && qobject_cast<NumberKeyPad *>(pad))
+        else if (whole && qobject_cast<NumberKeyPad *>(pad))
             opened = Digits;
     } else if (OpenTimePopup && !OpenTimePopup->isHidden()) {
         opened = Wheels;
@@ -102,6 +128,15 @@ private slots:
         DateTimeWidget range(nullptr);
         modifyTimeWidget clock(nullptr);
 
+        // Shown as on the panel, so every screen has its laid-out size.
+        window->setGeometry(0, 0, 1920, 1080);
+        for (QWidget *screen : {static_cast<QWidget *>(window), static_cast<QWidget *>(&settings),
+                                static_cast<QWidget *>(&chart), static_cast<QWidget *>(StatisticsWidget::instance()),
+                                static_cast<QWidget *>(&password), static_cast<QWidget *>(&range),
+                                static_cast<QWidget *>(&clock)}) {
+            screen->show();
+            QVERIFY(QTest::qWaitForWindowExposed(screen));
+        }
         QStringList wrong;
         QSet<QString> kinds;
         int walked = 0;
