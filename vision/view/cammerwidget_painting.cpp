@@ -1,0 +1,208 @@
+// The camera view: painting the frame, the overlay with its ROIs and legend, and the pixel readout.
+#include "vision/view/cammerwidget.h"
+
+#include <QPainter>
+#include <QStyle>
+
+#include "core/params/sysparam.h"
+#include "core/system/globals.h"
+#include "vision/cameraviewcontext.h"
+#include "vision/record/funccodes.h"
+#include "vision/view/overlaylayout.h"
+#include "vision/view/overlaypixels.h"
+#include "vision/shapes/roiinterface.h"
+#include "widgets/kitglobals.h"
+
+void CammerWidget::ApplyZoom(QPainter &painter) const
+{
+    painter.translate(context_->ZoomOffsetX(), context_->ZoomOffsetY());
+    painter.scale(context_->ZoomFactor(), context_->ZoomFactor());
+}
+
+void CammerWidget::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const int source = context_->ImageSource();
+    switch (source) {
+    case CameraViewContext::RecentNgSource:
+        OverlayPixels::ConvertForDisplay(shownFrame, displayBuffer);
+        painter.save();
+        ApplyZoom(painter);
+        painter.drawImage(rect(), displayImage);
+        painter.restore();
+        break;
+    case CameraViewContext::OkRecordSource:
+    case CameraViewContext::NgRecordSource: {
+        const QImage record = context_->RecordImage();
+        if (record.isNull())
+            break;
+        painter.save();
+        ApplyZoom(painter);
+        painter.drawImage(rect(), record);
+        painter.restore();
+        break;
+    }
+    case CameraViewContext::TemplateSource:
+    case CameraViewContext::LiveSource:
+        PaintOverlay(painter);
+        break;
+    default:
+        break;
+    }
+}
+
+void CammerWidget::PaintOverlay(QPainter &painter)
+{
+    const int source = context_->ImageSource();
+    const int viewMode = context_->ViewMode();
+    const bool templateSource = source == CameraViewContext::TemplateSource;
+    const CammerSingleton &record = templateSource ? workRecord : liveRecord;
+    const int m = templateSource ? context_->EditorPosition() : context_->CurrentPosition();
+    const QList<ROIInterface *> noRois;
+    const QList<ROIInterface *> &rois = (m >= 0 && m < record.roiLists.size()) ? record.roiLists[m] : noRois;
+
+    painter.save();
+    if (IsSelectedCamera())
+        ApplyZoom(painter);
+    QFont font(QStringLiteral("SimHei"));
+    font.setWeight(50);
+    painter.setFont(font);
+    const bool measured = OverlayLayout::ShowsMeasuredFrame(viewMode, source) &&
+                          positionedFrame.size == shownFrame.size && positionedFrame.type() == shownFrame.type();
+    OverlayPixels::ConvertForDisplay(measured ? positionedFrame : shownFrame, displayBuffer);
+
+    if (viewMode == CameraViewContext::NgView && source == CameraViewContext::LiveSource && blinkState == 1) {
+        for (int i = 0; i < rois.size(); ++i)
+            if (!roiOk[RoiSlot(m, i)])
+                OverlayPixels::Highlight(displayBuffer, defectOverlay, *rois[i], OverlayPixels::DefectColour);
+    }
+    if (templateSource && m >= 0 && m < positions) {
+        for (ROIInterface *shape : rois)
+            OverlayPixels::Highlight(displayBuffer,
+                                     m < static_cast<int>(editIgnoreMask.size()) && !editIgnoreMask[m].empty()
+                                         ? editIgnoreMask[m]
+                                         : ignoreMask[m],
+                                     *shape, OverlayPixels::MarkColour);
+    }
+    if (previewShown && selectedRoi >= 0 && selectedRoi < rois.size())
+        OverlayPixels::Highlight(displayBuffer, defectOverlay, *rois[selectedRoi], OverlayPixels::MarkColour);
+
+    painter.drawImage(rect(), displayImage);
+
+    if (OverlayLayout::ShowsOutlines(viewMode, source, SysParamLive->slot[Slot::LiveRoiDisplay] != 0))
+        PaintRois(painter, record, m, source);
+    if (editState == 1)
+        PaintDrawing(painter);
+    painter.restore();
+
+    if (templateSource)
+        PaintLegend(painter);
+}
+
+void CammerWidget::PaintRois(QPainter &painter, const CammerSingleton &record, int m, int source)
+{
+    if (m < 0 || m >= record.roiLists.size())
+        return;
+    const SysParam &param = *SysParamLive;
+    const int viewMode = context_->ViewMode();
+    const bool templateSource = source == CameraViewContext::TemplateSource;
+    const QList<ROIInterface *> &rois = record.roiLists[m];
+    const bool anySelected = selectedRoi >= 0 && selectedRoi < rois.size();
+    QFont font = painter.font();
+    font.setPixelSize(30);
+    painter.setFont(font);
+    for (int i = 0; i < rois.size(); ++i) {
+        const int slot = RoiSlot(m, i);
+        const int code = record.funcCode[slot];
+        ROIInterface *shape = rois[i];
+        if (source == CameraViewContext::LiveSource && code == FuncCode::Positioning)
+            continue;
+        if (templateSource && anySelected && i != selectedRoi && moveMode != 2)
+            continue;
+        painter.setPen(OverlayLayout::OutlineColour(viewMode, overallOk, code, roiOk[slot]));
+        shape->DrawScaled(&painter, scaleX, scaleY);
+
+        const QPoint topLeft = shape->TopLeft();
+        const QPoint anchor(static_cast<int>(topLeft.x() * scaleX), static_cast<int>(topLeft.y() * scaleY));
+        const QString limit =
+            OverlayLayout::LimitText(code, record.minWH[slot], record.sensitivity[slot], record.area[slot], param);
+        const QString label =
+            OverlayLayout::LabelText(i + 1, rois.size(), limit, OverlayLayout::ValueText(code, roiValue[slot]));
+        QRect box;
+        if (!templateSource || !anySelected)
+            box = OverlayLayout::LabelRect(anchor);
+        else if (i == selectedRoi)
+            box = OverlayLayout::SelectedLabelRect(width());
+        if (!box.isNull())
+            painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, label);
+
+        if (templateSource && code == FuncCode::Defect && (!anySelected || i == selectedRoi)) {
+            const OverlayLayout::SizeSquares squares =
+                OverlayLayout::Squares(*shape, record.minWH[slot], record.area[slot], param, scaleX, scaleY);
+            const QPen pen = painter.pen();
+            painter.setPen(QColor(Qt::blue));
+            painter.drawRect(squares.filter);
+            painter.setPen(QColor(QStringLiteral("#E9967A")));
+            painter.drawRect(squares.area);
+            painter.setPen(pen);
+        }
+    }
+}
+
+void CammerWidget::PaintDrawing(QPainter &painter)
+{
+    const int mode = context_->DrawMode();
+    painter.setPen(QColor(Qt::magenta));
+    if ((mode == CameraViewContext::DrawRectangle || mode == CameraViewContext::DrawCircle) && drawingShape) {
+        drawingShape->DrawScaled(&painter, scaleX, scaleY);
+    } else if (mode == CameraViewContext::DrawPolygon) {
+        QPen pen(QColor(Qt::magenta));
+        pen.setWidth(2);
+        painter.setPen(pen);
+        auto scaled = [this](const QPoint &p) {
+            return QPoint(static_cast<int>(p.x() * scaleX), static_cast<int>(p.y() * scaleY));
+        };
+        for (int k = 0; k + 1 < polygonCount; ++k)
+            painter.drawLine(scaled(polygonPoints[k]), scaled(polygonPoints[k + 1]));
+        if (polygonCount > 0) {
+            painter.setPen(QColor(Qt::cyan));
+            painter.drawEllipse(scaled(polygonPoints[0]), 5, 5);
+        }
+    }
+}
+
+void CammerWidget::PaintLegend(QPainter &painter)
+{
+    const int h = height();
+    QFont font = painter.font();
+    font.setPixelSize(30);
+    painter.setFont(font);
+    const QColor area(QStringLiteral("#E9967A"));
+    // Each text in the 150 pixels left of its swatch, centred on the swatch's row and as high as the
+    // font, drawn through the style: a translation longer than the room is drawn smaller, not run
+    // under the swatch.
+    const auto legendRow = [&](int top) { return QRect(10, top + 12 - 15, 150, 31); };
+    painter.setPen(QColor(Qt::blue));
+    style()->drawItemText(&painter, legendRow(h - 80), Qt::AlignLeft | Qt::AlignVCenter, palette(), true,
+                          QStringLiteral("%1 :").arg(TextRow(22)));
+    painter.fillRect(QRect(160, h - 80, 25, 25), QColor(Qt::blue));
+    painter.setPen(area);
+    style()->drawItemText(&painter, legendRow(h - 40), Qt::AlignLeft | Qt::AlignVCenter, palette(), true,
+                          QStringLiteral("%1 :").arg(TextRow(24)));
+    painter.fillRect(QRect(160, h - 40, 25, 25), area);
+}
+
+void CammerWidget::ShowPixelValue(int x, int y)
+{
+    const QPoint p = OverlayLayout::ReadoutPoint(x, y, context_->ZoomFactor(), context_->ZoomOffsetX(),
+                                                 context_->ZoomOffsetY(), imageWidth, imageHeight,
+                                                 ScreenWidth, ScreenHeight);
+    int value = 0;
+    if (p.x() >= 0 && p.x() < imageWidth && p.y() >= 0 && p.y() < imageHeight) {
+        if (fourBytePixels)
+            value = static_cast<int>(shownFrame.at<uint32_t>(p.y(), p.x()) & 0xFFFFFF);
+        else
+            value = shownFrame.at<uchar>(p.y(), p.x());
+    }
+    context_->SetCursorReadout(p.x(), p.y(), value);
+}
