@@ -6,7 +6,6 @@
 #include <QVBoxLayout>
 
 #include "core/params/sysparam.h"
-#include "core/system/boardhelpers.h"
 #include "core/system/globals.h"
 #include "settings/settingshost.h"
 #include "settings/settingslayout.h"
@@ -156,19 +155,5 @@ void SystemParamWidget::SlotResetCounters()
 
 void SystemParamWidget::SlotLanguage(int index)
 {
-    if (!SettingsMaintenance::Ask(TextRow(318)))
-        return;
-    SettingsHost *host = SettingsHost::Instance();
-    host->InsertRecord(TextRow(319));
-    const int previous = LanguageIndex;
-    LanguageIndex = index;
-    dialog_->acceptDialog();
-    if (!SettingsMaintenance::SaveLiveRecord()) {
-        // Not stored: the running program keeps its language.
-        LanguageIndex = previous;
-        return;
-    }
-    SleepOneSecond();
-    host->FlushAll();
-    host->Reboot();
+    SettingsMaintenance::ChangeLanguage(index, [this] { dialog_->acceptDialog(); });
 }

@@ -54,6 +54,26 @@ bool SettingsMaintenance::SaveLiveRecord()
     return false;
 }
 
+void SettingsMaintenance::ChangeLanguage(int language, const ApplyScreen &apply)
+{
+    if (!Ask(TextRow(318)))
+        return;
+    SettingsHost *host = SettingsHost::Instance();
+    host->InsertRecord(TextRow(319));
+    const int previous = LanguageIndex;
+    LanguageIndex = language;
+    if (apply)
+        apply();
+    if (!SaveLiveRecord()) {
+        // Not stored: the running program keeps its language.
+        LanguageIndex = previous;
+        return;
+    }
+    SleepOneSecond();
+    host->FlushAll();
+    host->Reboot();
+}
+
 void SettingsMaintenance::ShutDown(const ApplyScreen &apply)
 {
     SettingsHost *host = SettingsHost::Instance();

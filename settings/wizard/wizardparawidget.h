@@ -101,6 +101,8 @@ private:
     // the control beside it. Worked out when the pages are built, as the texts change only with the
     // language (the camera heading with the camera), so paint only draws it.
     struct PaintedLabel { QRect box; QFont font; QString text; };
+    // The save-all switch has no slot of the record.
+    static constexpr int SaveAllSlot = -2;
 
     EditBox *AddField(int page, int slot, bool perCamera, int min, int max, const QString &caption, const QRect &at,
                       const QString &unit = QString(), int kind = 0, int divisor = 1);

@@ -1,0 +1,95 @@
+// Settings wizard: the maintenance buttons (language, counters, shutdown, clock, password, updates, export, log).
+#include "settings/wizard/wizardparawidget.h"
+
+#include <QApplication>
+#include <QDateTime>
+
+#include "core/system/globals.h"
+#include "settings/settingshost.h"
+#include "settings/maintenance/settingsmaintenance.h"
+#include "settings/maintenance/settingsupdates.h"
+#include "widgets/edit.h"
+#include "widgets/colorbutton.h"
+#include "widgets/kitglobals.h"
+#include "widgets/modifytimewidget.h"
+#include "widgets/tipbox.h"
+
+void WizardParaWidget::SlotChangeLan(int index)
+{
+    if (index == LanguageIndex || index < 0 || index >= TextLanguages)
+        return;
+    SettingsMaintenance::ChangeLanguage(index, [this] { accept(); });
+}
+
+void WizardParaWidget::ResetTotal()
+{
+    tipbox box(2, nullptr, 600, 420);
+    box.setText(TextRow(616));
+    if (box.exec() == 0)
+        return;
+    SettingsHost *host = SettingsHost::Instance();
+    host->InsertRecord(TextRow(255));
+    host->ClearCounters(false);
+}
+
+void WizardParaWidget::SlotShutDown()
+{
+    SettingsMaintenance::ShutDown([this] { accept(); });
+}
+
+void WizardParaWidget::SlotExit()
+{
+    SettingsMaintenance::Exit([this] { accept(); }, false);
+}
+
+void WizardParaWidget::SlotModifyTime()
+{
+    if (!SettingsHost::Instance()->CheckServicePermission())
+        return;
+    modifyTimeWidget picker(nullptr);
+    QDateTime chosen;
+    connect(&picker, &modifyTimeWidget::sendModifyTime, &picker, [&chosen](const QDateTime &time) { chosen = time; });
+    picker.exec();
+    if (chosen.isValid())
+        SettingsMaintenance::SetClockAndRestart(chosen, [this] { accept(); });
+}
+
+void WizardParaWidget::SlotCalibration()
+{
+    SettingsMaintenance::Calibrate(qApp);
+}
+
+void WizardParaWidget::ChangePwd()
+{
+    SettingsMaintenance::ChangePassword(oldPassword_, password_, confirm_, &SettingsMaintenance::Warn);
+}
+
+void WizardParaWidget::SlotUpdateApp()
+{
+    SettingsUpdates::UpdateFromUsb(this);
+}
+
+void WizardParaWidget::SlotRestoreFactorySet()
+{
+    SettingsUpdates::RestoreFactorySet();
+}
+
+void WizardParaWidget::SlotToVerion()
+{
+    SettingsUpdates::OpenVersionLibrary(version_);
+}
+
+void WizardParaWidget::SlotExportData()
+{
+    // The wizard's export button runs the same export as the settings dialog.
+    SettingsUpdates::ExportToUsb();
+}
+
+void WizardParaWidget::SlotClearRecord()
+{
+    SettingsHost *host = SettingsHost::Instance();
+    if (!host->CheckServicePermission() || !SettingsMaintenance::Ask(TextRow(297)) || !host->CheckServicePermission())
+        return;
+    host->ClearRecord();
+    host->InsertRecord(TextRow(298));
+}
