@@ -1,0 +1,187 @@
+// The evaluation of a position: preparing each camera, re-sampling templates, the NG outputs and re-checks.
+#include "core/cycle/machinecycle.h"
+
+#include <QImage>
+#include <QVector>
+#include <QtDebug>
+
+#include "core/cycle/cyclecamera.h"
+#include "core/cycle/cyclehost.h"
+#include "core/params/sysparam.h"
+#include "devices/io/controlport.h"
+#include "vision/record/cammerdata.h"
+
+void MachineCycle::RunAlgorithm(int camera, int position)
+{
+    if (camera < 0 || camera >= CameraCount || position < 0 || position >= MaxPositions)
+        return;
+    RunAlgorithms({camera}, position);
+}
+
+void MachineCycle::RunAlgorithms(const QList<int> &cameras, int position)
+{
+    if (position < 0 || position >= MaxPositions)
+        return;
+    QList<int> detect;
+    for (int c : cameras) {
+        if (PrepareCamera(c, position))
+            detect.append(c);
+    }
+    if (detect.isEmpty())
+        return;
+    host_.EvaluateCameras(detect, position);
+    for (int c : detect)
+        AfterDetection(c, position);
+}
+
+bool MachineCycle::PrepareCamera(int c, int p)
+{
+    // 1.
+    s.pendingCameraMask[p & 1] &= ~(1 << c);
+    // 2.
+    if (s.saveAllFrames)
+        SaveTestImage(c, p);
+    // 3. Re-sampling: the frame becomes the template; nothing is detected.
+    if (s.detectionState != CycleState::DetectTraining)
+        return true;
+    CammerData &d = host_.Camera(c)->Data();
+    if (d.trainingPending[p]) {
+        if (Enabled(p))
+            host_.Camera(c)->SaveReTrainImage(p);
+        d.trainingPending[p] = false;
+    }
+    d.overallOk = true;
+    bool left = false;
+    for (int cam = 0; cam < CameraCount && !left; ++cam) {
+        const CammerData &other = host_.Camera(cam)->Data();
+        for (int l = 0; l < DetectCount && l < MaxPositions; ++l)
+            left = left || (Enabled(l) && other.trainingPending[l]);
+    }
+    if (!left)
+        TrainingDone();
+    return false;
+}
+
+void MachineCycle::TrainingDone()
+{
+    if (s.trainingEndQueued)
+        return;
+    host_.StartDetect();
+    if (Live(Slot::OkNgPulses) == 0) {
+        host_.Port()->SetOutput(CycleVerdict::OutputClose, true);
+        host_.Port()->PublishOutputs();
+    }
+    s.detectionState = CycleState::DetectTraining;
+    if (host_.SettingsWizardShown())
+        host_.HideSettingsWizard();
+    // The access question may open a password box: it waits until this evaluation has ended, so the
+    // cycle never runs again inside it; the verdict holds meanwhile.
+    s.trainingEndQueued = true;
+    host_.SetEditorHold(true);
+    host_.Post([this] { FinishTraining(); });
+}
+
+void MachineCycle::FinishTraining()
+{
+    s.trainingEndQueued = false;
+    if (host_.CheckPermission() == 0) {
+        host_.SetEditorHold(false);
+        s.detectionState = CycleState::DetectRunning;
+        // The decision the evaluation would have made: the new templates were taken on a good mould.
+        verdict_.CheckNG(false);
+        return;
+    }
+    s.viewMode = CycleState::ViewEdit;
+    host_.OpenEditorForCheck();
+}
+
+void MachineCycle::AfterDetection(int c, int p)
+{
+    ControlPort *port = host_.Port();
+    CammerData &d = host_.Camera(c)->Data();
+    const bool product = (p & 1) == 0;
+    const bool ngPulse = Live(Slot::ProductNgEjectorPulse) != 0;
+    const bool noneLeft = s.reDetectsLeft[p & 1] == 0;
+
+    // 5. Outputs of an NG in normal mode.
+    if (!d.overallOk && Live(Slot::OkNgPulses) == 0) {
+        if (product) {
+            if (Live(Slot::ProductNoEjector) == 0 && !ngPulse) {
+                port->SetOutput(CycleVerdict::OutputEjector, true);
+                if (Live(Slot::ClosePreCut) == 0 && Live(Slot::AlarmCutsClose) == 0 &&
+                    Live(Slot::SignalSeparation) == 0)
+                    port->SetOutput(CycleVerdict::OutputClose, true);
+            }
+        } else if (Live(Slot::ClosePreCut) == 0 || s.reDetectsLeft[1] == 0) {
+            port->SetOutput(CycleVerdict::OutputClose, true);
+        }
+        if (!(ngPulse && product) && noneLeft)
+            port->SetOutput(CycleVerdict::OutputAlarm, true);
+    }
+
+    // 6. The product NG pulse goes to the outputs of the NG ROIs of the position evaluated.
+    if (!d.overallOk && ngPulse && product) {
+        for (int i = 0; i < d.liveRecord.roiCount[p] && i < MaxRois; ++i) {
+            const int choice = d.liveRecord.outputChoice[i];
+            if (!d.roiOk[RoiSlot(p, i)] && choice >= 0 && choice < CycleState::OutputChoices)
+                s.outputNg[choice] = true;
+        }
+    }
+
+    // 7. The editor's recent-NG pictures.
+    if (!d.overallOk && s.pictureState[c][p] == CycleState::PictureEvaluated && noneLeft &&
+        p < static_cast<int>(d.recentFrames.size())) {
+        d.positionedFrame.copyTo(d.recentFrames[p][d.recentFrameCount[p] % RecentFramesKept]);
+        ++d.recentFrameCount[p];
+    }
+
+    // 8.
+    port->PublishOutputs();
+    if (host_.ImageSourceLiveOrUnset())
+        host_.Camera(c)->Repaint();
+}
+
+void MachineCycle::SaveTestImage(int c, int p)
+{
+    const CammerData &d = host_.Camera(c)->Data();
+    if (d.rawFrame.empty())
+        return;
+    QImage image;
+    if (d.fourBytePixels) {
+        image = QImage(d.rawFrame.data, d.imageWidth, d.imageHeight, static_cast<int>(d.rawFrame.step),
+                       QImage::Format_RGB32).copy();
+    } else {
+        image = QImage(d.rawFrame.data, d.imageWidth, d.imageHeight, static_cast<int>(d.rawFrame.step),
+                       QImage::Format_Indexed8).copy();
+        QVector<QRgb> grey;
+        grey.reserve(256);
+        for (int i = 0; i < 256; ++i)
+            grey.append(qRgb(i, i, i));
+        image.setColorTable(grey);
+    }
+    const QString folder = QStringLiteral("./originalimage/cammer%1%2").arg(c + 1).arg(p + 1);
+    const QString file = QStringLiteral("%1/template%2.bmp")
+                             .arg(folder, host_.Now().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz")));
+    if (!image.save(file, "BMP"))
+        qWarning() << "cannot save the test image" << file;
+}
+
+void MachineCycle::ReCheck()
+{
+    ControlPort *port = host_.Port();
+    const int position = s.currentPosition;
+    const int i = position & 1;
+    s.pendingCameraMask[i] = 0;
+    if (i == 1 && (Live(Slot::ClosePreCut) == 0 || s.reDetectsLeft[1] == 0))
+        port->SetOutput(CycleVerdict::OutputClose, true);
+    port->PublishOutputs();
+    if (Enabled(position)) {
+        QList<int> cameras;
+        for (int c = 0; c < CameraCount; ++c) {
+            s.pendingCameraMask[i] |= 1 << c;
+            cameras.append(c);
+        }
+        RunAlgorithms(cameras, position);
+    }
+    CheckNG(false);
+}
