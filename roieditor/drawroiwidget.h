@@ -12,6 +12,8 @@
 
 class CammerData;
 class ComboBox;
+class EditorHost;
+class SysParam;
 class QPushButton;
 
 class DrawROIWidget : public QWidget
@@ -96,6 +98,8 @@ private:
     int SingleCamera() const;
     // Working record := live and working masks reloaded, every camera.
     void RefreshWorkingRecords();
+    // Every camera back on template 0, its selection cleared and its move panel placed.
+    void ResetViews();
     // Sets a combo's row without running its slot.
     static void SetQuietly(ComboBox *combo, int row);
     // Arms a drawing tool on the current camera's view: the common part of the rectangle, circle and
@@ -114,6 +118,10 @@ private:
     // Repaints the current camera's view.
     void RepaintView();
     QPushButton *MakeButton(const char *name, const QString &text, void (DrawROIWidget::*slot)());
+    static EditorHost *Host();
+    // The live record, or defaults while none is loaded (the column on its own).
+    static const SysParam &Live();
+    static bool TwoSided();
 
 public:
     QString recordName;

@@ -1,0 +1,131 @@
+// ROI and template editor column: the drawing, copy and delete tools handed to the current camera's view.
+#include "roieditor/drawroiwidget.h"
+
+#include <QPushButton>
+
+#include "core/system/globals.h"
+#include "roieditor/editorhost.h"
+#include "vision/record/cammerdata.h"
+#include "vision/view/cammerwidget.h"
+#include "widgets/tipbox.h"
+#include "widgets/warnbox.h"
+
+bool DrawROIWidget::StartTool(int drawMode)
+{
+    const int camera = SingleCamera();
+    if (camera < 0 || ImageSource != SourceTemplate)
+        return false;
+    EditorHost *host = Host();
+    host->SetCopyRequest(false);
+    if (CammerWidget *view = host->CameraView(camera)) {
+        view->ClearSelection();
+        view->PlaceMovePanel();
+    }
+    host->SetDrawMode(drawMode);
+    pCButtonDrawPloygn->setText(TextRow(53));
+    return true;
+}
+
+void DrawROIWidget::SlotDrawRect()
+{
+    StartTool(1);
+}
+
+void DrawROIWidget::SlotDrawCircle()
+{
+    StartTool(4);
+}
+
+void DrawROIWidget::SlotDrawHand()
+{
+    if (SingleCamera() < 0 || ImageSource != SourceTemplate)
+        return;
+    Host()->SetFreehand(true);
+    StartTool(2);
+}
+
+void DrawROIWidget::SlotDrawPloygn()
+{
+    const int camera = SingleCamera();
+    if (camera < 0 || ImageSource != SourceTemplate)
+        return;
+    EditorHost *host = Host();
+    host->SetFreehand(false);
+    host->SetCopyRequest(false);
+    CammerWidget *view = host->CameraView(camera);
+    if (host->DrawMode() == 2) {
+        if (view)
+            view->SavePolygon();
+        if (host->DrawMode() == 0)
+            pCButtonDrawPloygn->setText(TextRow(53));
+        if (view)
+            view->update();
+        return;
+    }
+    if (view) {
+        view->ClearSelection();
+        view->PlaceMovePanel();
+    }
+    host->SetDrawMode(2);
+    pCButtonDrawPloygn->setText(TextRow(33));
+}
+
+void DrawROIWidget::SlotCopyArea()
+{
+    if (SingleCamera() < 0 || ImageSource != SourceTemplate)
+        return;
+    Host()->SetCopyRequest(true);
+    Host()->SetDrawMode(0);
+    pCButtonDrawPloygn->setText(TextRow(53));
+}
+
+void DrawROIWidget::SlotDeleteROI()
+{
+    const int camera = SingleCamera();
+    if (camera < 0 || ImageSource != SourceTemplate)
+        return;
+    EditorHost *host = Host();
+    host->SetCopyRequest(false);
+    CammerWidget *view = host->CameraView(camera);
+    if (!view || view->selectedRoi < 0) {
+        Warnbox::ShowModal(TextRow(65));
+        return;
+    }
+    tipbox box(2);
+    box.setText(TextRow(66));
+    if (box.exec() != 1)
+        return;
+    // The box may have waited while the machine moved on.
+    if (SingleCamera() == camera && ImageSource != SourceLive && view->selectedRoi >= 0) {
+        view->DeleteROI(view->selectedRoi);
+        view->selectedRoi = -1;
+        view->PlaceMovePanel();
+    }
+    host->Repaint();
+}
+
+void DrawROIWidget::SlotDeleteAllROI()
+{
+    const int camera = SingleCamera();
+    if (camera < 0 || ImageSource != SourceTemplate)
+        return;
+    EditorHost *host = Host();
+    host->SetCopyRequest(false);
+    tipbox box(2);
+    box.setText(TextRow(67));
+    if (box.exec() != 1)
+        return;
+    CammerWidget *view = host->CameraView(camera);
+    const int position = editPosition_;
+    if (view && SingleCamera() == camera && ImageSource == SourceTemplate && position < view->positions) {
+        view->workRecord.roiCount[position] = 0;
+        CammerSingleton::ClearROIList(view->workRecord.roiLists[position]);
+        view->selectedRoi = -1;
+        view->PlaceMovePanel();
+        // As for a single deletion, the working ignore mask changes; the file follows when the edits
+        // are saved, so leaving without saving keeps the stored mask.
+        view->editIgnoreMask[position].setTo(0);
+        view->update();
+    }
+    host->Repaint();
+}
