@@ -125,6 +125,8 @@ private:
     void QueryFailed(const QString &region, const QString &reason, QVariant &result);
     bool StandardConfig(bool set, uint32_t command, void *condition, uint32_t conditionSize, void *block,
                         uint32_t blockSize);
+    // Reads (set false) or writes the thermometry basic block of `channel`, with its log line either way.
+    void BasicParameters(bool set, uint32_t *channel, uchar *basic);
 
     const HcNetSdkLibrary *sdk_ = nullptr;
     int width_ = CameraFrameStore::DefaultWidth;
