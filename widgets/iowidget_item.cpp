@@ -1,7 +1,10 @@
 // One IO lamp.
 #include "widgets/iowidget_item.h"
 
+#include <QFontInfo>
 #include <QPainter>
+
+#include "widgets/captionfit.h"
 
 IOWidget_Item::IOWidget_Item(int index, bool isInput, QWidget *parent)
     : QPushButton(parent), isInput_(isInput), index_(index)
@@ -28,9 +31,15 @@ void IOWidget_Item::paintEvent(QPaintEvent *event)
         painter.setPen(colour);
         painter.setBrush(colour);
         painter.drawEllipse(12, 0, 36, 36);
-        painter.setFont(QFont(QStringLiteral("SimHei"), 10));
+        // Longer signal names (Japanese, English) go smaller or onto two lines instead of being cut.
+        const QRect label(0, 40, 60, 20);
+        QFont font(QStringLiteral("SimHei"), 10);
+        const CaptionFit::Result fitted =
+            CaptionFit::Fit(text(), font, QFontInfo(font).pixelSize(), label.size());
+        font.setPixelSize(fitted.pixelSize);
+        painter.setFont(font);
         painter.setPen(Qt::white);
-        painter.drawText(QRect(0, 40, 60, 20), Qt::AlignCenter, text());
+        painter.drawText(label, Qt::AlignCenter, fitted.text);
     }
     QWidget::paintEvent(event);
 }

@@ -84,6 +84,36 @@ private slots:
         QCOMPARE(strip.inputLamps()[0]->size(), QSize(60, 60));
     }
 
+    // A signal name wider than the lamp (Japanese and English names) is drawn smaller, never cut at
+    // the lamp's edges.
+    void longNamesShowWhole_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Japanese") << QStringLiteral("エジェクタ後退");
+        QTest::newRow("English") << QStringLiteral("Mould open end");
+        QTest::newRow("Chinese") << QStringLiteral("开模终");
+    }
+    void longNamesShowWhole()
+    {
+        QFETCH(QString, name);
+        IOWidget_Item lamp(0, true, nullptr);
+        lamp.setText(name);
+        const QImage image = lamp.grab().toImage();
+        auto inkInColumn = [&](int x) {
+            for (int y = 40; y < 60; ++y) {
+                if (QColor(image.pixel(x, y)).lightness() > 128)
+                    return true;
+            }
+            return false;
+        };
+        QVERIFY(!inkInColumn(0));
+        QVERIFY(!inkInColumn(59));
+        bool anyInk = false;
+        for (int x = 1; x < 59; ++x)
+            anyInk = anyInk || inkInColumn(x);
+        QVERIFY(anyInk);
+    }
+
     void coloursFollowTheBits()
     {
         IOStatusWidget_2 strip(nullptr);
