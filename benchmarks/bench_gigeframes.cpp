@@ -32,6 +32,21 @@ qint64 NowNs()
         .count();
 }
 
+// The driver's camera for the simulator found on 127.0.0.1, in grey or colour mode; null (and the
+// benchmark skipped) when discovery finds none.
+std::unique_ptr<CameraInterface> FindSimulatedCamera(benchmark::State &state, bool colour)
+{
+    HikCamera prototype;
+    const QList<CameraInfo> devices = prototype.EnumerateDevices();
+    if (devices.isEmpty()) {
+        state.SkipWithError("the simulated camera is not found");
+        return nullptr;
+    }
+    std::unique_ptr<CameraInterface> camera(prototype.CreateInstance(devices.first()));
+    camera->SetColorMode(colour);
+    return camera;
+}
+
 void BM_GigeFrameToStore(benchmark::State &state)
 {
     const bool bayer = state.range(0) != 0;
@@ -49,14 +64,9 @@ void BM_GigeFrameToStore(benchmark::State &state)
         state.SkipWithError("the simulated camera does not start");
         return;
     }
-    HikCamera prototype;
-    const QList<CameraInfo> devices = prototype.EnumerateDevices();
-    if (devices.isEmpty()) {
-        state.SkipWithError("the simulated camera is not found");
+    std::unique_ptr<CameraInterface> camera = FindSimulatedCamera(state, bayer);
+    if (!camera)
         return;
-    }
-    std::unique_ptr<CameraInterface> camera(prototype.CreateInstance(devices.first()));
-    camera->SetColorMode(bayer);
     if (!camera->OpenCamera() || !camera->StartGrabbing()) {
         state.SkipWithError("the simulated camera does not open");
         return;
@@ -118,14 +128,9 @@ void BM_GigeFramesAtMaximumRate(benchmark::State &state)
         state.SkipWithError("the simulated camera does not start");
         return;
     }
-    HikCamera prototype;
-    const QList<CameraInfo> devices = prototype.EnumerateDevices();
-    if (devices.isEmpty()) {
-        state.SkipWithError("the simulated camera is not found");
+    std::unique_ptr<CameraInterface> camera = FindSimulatedCamera(state, false);
+    if (!camera)
         return;
-    }
-    std::unique_ptr<CameraInterface> camera(prototype.CreateInstance(devices.first()));
-    camera->SetColorMode(false);
     if (!camera->OpenCamera()) {
         state.SkipWithError("the simulated camera does not open");
         return;

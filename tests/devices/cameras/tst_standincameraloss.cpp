@@ -66,6 +66,23 @@ Stand &Mv()
     return stand;
 }
 
+
+// The first device the driver lists, opened in grey mode; null when there is none or it does not open.
+template <class Camera>
+CameraInterface *OpenFirst()
+{
+    Camera prototype;
+    const QList<CameraInfo> devices = prototype.EnumerateDevices();
+    if (devices.isEmpty())
+        return nullptr;
+    CameraInterface *camera = prototype.CreateInstance(devices.first());
+    camera->SetColorMode(false);
+    if (camera->OpenCamera())
+        return camera;
+    delete camera;
+    return nullptr;
+}
+
 Driver Do3think()
 {
     Driver d;
@@ -84,15 +101,7 @@ Driver Do3think()
     };
     d.lose = [lose] { return lose(0) != 0; };
     d.calls = [calls] { return QString::fromLatin1(calls()); };
-    d.open = [] {
-        Do3thinkCamera prototype;
-        const QList<CameraInfo> devices = prototype.EnumerateDevices();
-        if (devices.isEmpty())
-            return static_cast<CameraInterface *>(nullptr);
-        CameraInterface *camera = prototype.CreateInstance(devices.first());
-        camera->SetColorMode(false);
-        return camera->OpenCamera() ? camera : (delete camera, static_cast<CameraInterface *>(nullptr));
-    };
+    d.open = &OpenFirst<Do3thinkCamera>;
     d.serial = QStringLiteral("DVP-KEY-1");
     d.restartCall = QStringLiteral("dvpStart");
     return d;
@@ -116,15 +125,7 @@ Driver Mind()
     };
     d.lose = [connection] { return connection(0, 0) != 0; };
     d.calls = [calls] { return QString::fromLatin1(calls()); };
-    d.open = [] {
-        MindCamera prototype;
-        const QList<CameraInfo> devices = prototype.EnumerateDevices();
-        if (devices.isEmpty())
-            return static_cast<CameraInterface *>(nullptr);
-        CameraInterface *camera = prototype.CreateInstance(devices.first());
-        camera->SetColorMode(false);
-        return camera->OpenCamera() ? camera : (delete camera, static_cast<CameraInterface *>(nullptr));
-    };
+    d.open = &OpenFirst<MindCamera>;
     d.serial = QStringLiteral("MV-SN-0001");
     d.restartCall = QStringLiteral("CameraPlay");
     return d;
