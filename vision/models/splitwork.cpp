@@ -1,0 +1,48 @@
+// A camera's own work split over helper threads.
+#include "vision/models/splitwork.h"
+
+#include <QRunnable>
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
+
+namespace {
+thread_local int share = 1;
+}
+
+int SplitWork::Share()
+{
+    return share;
+}
+
+void SplitWork::SetShare(int threads)
+{
+    share = threads < 1 ? 1 : threads;
+}
+
+QThreadPool *SplitWork::Pool()
+{
+    static QThreadPool *pool = [] {
+        auto *p = new QThreadPool();
+        p->setMaxThreadCount(QThread::idealThreadCount());
+        p->setExpiryTimeout(-1);
+        return p;
+    }();
+    return pool;
+}
+
+void SplitWork::Run(int parts, const std::function<void(int)> &part)
+{
+    // Not QFuture::waitForFinished: it would take a part that has not started into this thread and
+    // run the parts one after another.
+    QSemaphore finished;
+    for (int k = 1; k < parts; ++k)
+        Pool()->start(QRunnable::create([&part, &finished, k] {
+            part(k);
+            finished.release();
+        }));
+    if (parts > 0)
+        part(0);
+    if (parts > 1)
+        finished.acquire(parts - 1);
+}
