@@ -1,5 +1,6 @@
 // Speed of registration and target location on 1080p frames, each against the OpenCV work it cannot avoid;
-// registration also against the plain stitching-module pipeline it gives the same matches as.
+// registration also against the plain stitching-module pipeline it gives the same matches as, and its warp
+// split over threads of our own against OpenCV's warp run serially.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include "vision/engine/positiontraining.h"
 #include "vision/models/registermodel.h"
 #include "vision/models/shapemodel.h"
+#include "vision/models/splitwarp.h"
 #include "vision/models/targetlocator.h"
 
 using namespace SyntheticImages;
@@ -162,6 +164,46 @@ void LocateFloor(benchmark::State &state)
     }
 }
 
+// A registration-like fit of a frame onto its template: a turn of a degree, a shift, a little perspective.
+const cv::Mat &WarpHomography()
+{
+    static const cv::Mat h = (cv::Mat_<double>(3, 3) << 1.00234188719031, 0.0347812093347215, -21.5374012837421,
+                              -0.0351207739912843, 0.998127340177219, 14.2836172091183, 1.27340918223e-06,
+                              -2.08712340071e-06, 1.0);
+    return h;
+}
+
+// The warp inside a one-item OpenCV loop: OpenCV runs only one parallel loop in the process, so its own
+// loops go through serially here, as in every camera's thread but one while several cameras run at once.
+template <typename Warp>
+void WhileOpenCvLoopRuns(const Warp &warp)
+{
+    cv::parallel_for_(cv::Range(0, 1), [&warp](const cv::Range &) { warp(); });
+}
+
+void WarpOpenCvSerial(benchmark::State &state)
+{
+    cv::Mat aligned;
+    for (auto _ : state) {
+        WhileOpenCvLoopRuns([&] {
+            cv::warpPerspective(RegistrationFrame(), aligned, WarpHomography(), FullHd, cv::INTER_LINEAR,
+                                cv::BORDER_CONSTANT, cv::Scalar(0));
+        });
+        benchmark::DoNotOptimize(aligned.data);
+    }
+}
+
+// The same warp, the same pixels, its rows split over state.range(0) threads of our own.
+void WarpSplit(benchmark::State &state)
+{
+    const int parts = static_cast<int>(state.range(0));
+    cv::Mat aligned;
+    for (auto _ : state) {
+        WhileOpenCvLoopRuns([&] { SplitWarpPerspective(RegistrationFrame(), aligned, WarpHomography(), parts); });
+        benchmark::DoNotOptimize(aligned.data);
+    }
+}
+
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -181,6 +223,8 @@ public:
         Ratio("Locate, no rotation, whole frame / matchTemplate at coarsest level", "Locate/0", "LocateFloor");
         Ratio("Locate, rotation +-30 / matchTemplate at coarsest level", "Locate/30", "LocateFloor");
         Ratio("Locate, rotation +-180 / matchTemplate at coarsest level", "Locate/180", "LocateFloor");
+        Ratio("Warp 1920x1080 split over 2 threads / OpenCV's warp, loops serial", "WarpSplit/2", "WarpOpenCvSerial");
+        Ratio("Warp 1920x1080 split over 3 threads / OpenCV's warp, loops serial", "WarpSplit/3", "WarpOpenCvSerial");
     }
 
 private:
@@ -208,6 +252,8 @@ BENCHMARK(AlignStitching)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(AlignFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Locate)->Arg(0)->Arg(30)->Arg(180)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(LocateFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(WarpOpenCvSerial)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(WarpSplit)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv)
 {
