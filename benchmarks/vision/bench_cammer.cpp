@@ -9,14 +9,19 @@
 // the real time is how many cores the work kept busy.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <future>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <QRunnable>
@@ -29,6 +34,8 @@
 #include <opencv2/flann.hpp>
 #include <opencv2/imgproc.hpp>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "cammerfixture.h"
 #include "syntheticimages.h"
@@ -342,8 +349,67 @@ void PlainFloor(benchmark::State &state)
     }
 }
 
-// Eight cameras at once (by sharing) and plain OpenCV's eight frames at once, both in every iteration and
-// in turn first, so that the load of the rest of the machine falls on both alike; memory kept for both.
+double ProcessCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// One camera with every OpenCV loop in its own thread: a loop of one pass is OpenCV's running loop, so the
+// camera's loops inside go through serially, as they do for each camera of eight at once.
+void OneCameraSerialLoops(CammerAlgorithm *engine)
+{
+    cv::parallel_for_(cv::Range(0, 1), [&](const cv::Range &) {
+        engine->Register(0);
+        engine->Locate(0);
+        engine->Detect(0);
+    });
+}
+
+// Threads that keep `count` cores busy with arithmetic alone (no memory traffic) while they live; their CPU
+// time is counted apart, so that the work beside them can be told from theirs.
+class BusyCores
+{
+public:
+    explicit BusyCores(int count)
+    {
+        for (int k = 0; k < count; ++k)
+            threads_.emplace_back([this] {
+                timespec a{}, b{};
+                clock_gettime(CLOCK_THREAD_CPUTIME_ID, &a);
+                volatile double x = 1.0;
+                while (!stop_.load(std::memory_order_relaxed))
+                    for (int i = 0; i < 1000; ++i)
+                        x = x * 1.0000001 + 1e-9;
+                clock_gettime(CLOCK_THREAD_CPUTIME_ID, &b);
+                const double ms = (b.tv_sec - a.tv_sec) * 1e3 + (b.tv_nsec - a.tv_nsec) / 1e6;
+                std::lock_guard<std::mutex> lock(mutex_);
+                cpuMs_ += ms;
+            });
+    }
+    // Stops the threads; their CPU time in all.
+    double Stop()
+    {
+        stop_ = true;
+        for (std::thread &t : threads_)
+            t.join();
+        threads_.clear();
+        return cpuMs_;
+    }
+    ~BusyCores() { Stop(); }
+
+private:
+    std::vector<std::thread> threads_;
+    std::atomic<bool> stop_{false};
+    std::mutex mutex_;
+    double cpuMs_ = 0;
+};
+
+// Eight cameras at once (by sharing), one camera with OpenCV's loops serial (C1) and plain OpenCV's eight
+// frames at once, all three in every iteration in a rotating order, so that the load of the rest of the
+// machine and the processor's clock fall on all alike; real time and process CPU of each part. T8 / plain,
+// W and E8 from the same iterations; memory kept for all.
 void EightAgainstPlain(benchmark::State &state)
 {
     KeepMemory(true);
@@ -352,25 +418,43 @@ void EightAgainstPlain(benchmark::State &state)
     ParallelEvaluation::SetSharing(static_cast<ParallelEvaluation::Sharing>(state.range(0)));
     std::vector<cv::Mat> aligned = FrameBuffers(b, Cameras);
     using Clock = std::chrono::steady_clock;
-    double eight = 0, plain = 0;
-    bool eightFirst = true;
+    // OneBesideBusy: C1 while as many other cores as eight cameras keep busy compute and touch no memory,
+    // what the processor's own clock and shared parts take from a core when the others work.
+    enum Part { EightAtOnce, One, Plain, OneBesideBusy, Parts };
+    double real[Parts] = {}, cpu[Parts] = {};
+    const int busy = std::min(Cameras, cv::getNumberOfCPUs()) - 1;
+    int first = 0;
     for (auto _ : state) {
-        for (int part = 0; part < 2; ++part) {
+        for (int k = 0; k < Parts; ++k) {
+            const int part = (first + k) % Parts;
             const Clock::time_point start = Clock::now();
-            if ((part == 0) == eightFirst)
-                ParallelEvaluation::Run(b.engines, 0, 0);
-            else
-                PlainAtOnce(b, aligned);
-            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-            ((part == 0) == eightFirst ? eight : plain) += ms;
+            const double cpuStart = ProcessCpuMs();
+            double others = 0;
+            switch (part) {
+            case EightAtOnce: ParallelEvaluation::Run(b.engines, 0, 0); break;
+            case One: OneCameraSerialLoops(b.engines[0]); break;
+            case Plain: PlainAtOnce(b, aligned); break;
+            default: {
+                BusyCores cores(busy);
+                OneCameraSerialLoops(b.engines[0]);
+                others = cores.Stop();
+                break;
+            }
+            }
+            cpu[part] += ProcessCpuMs() - cpuStart - others;
+            real[part] += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         }
-        eightFirst = !eightFirst;
+        first = (first + 1) % Parts;
     }
     ParallelEvaluation::SetSharing(before);
     const double n = double(state.iterations());
-    state.counters["T8_ms"] = eight / n;
-    state.counters["plain8_ms"] = plain / n;
-    state.counters["ratio"] = plain > 0 ? eight / plain : 0;
+    state.counters["T8_ms"] = real[EightAtOnce] / n;
+    state.counters["plain8_ms"] = real[Plain] / n;
+    state.counters["ratio"] = real[Plain] > 0 ? real[EightAtOnce] / real[Plain] : 0;
+    state.counters["cpu8_ms"] = cpu[EightAtOnce] / n;
+    state.counters["C1_ms"] = cpu[One] / n;
+    state.counters["W"] = cpu[One] > 0 ? cpu[EightAtOnce] / (Cameras * cpu[One]) : 0;
+    state.counters["busy_C1"] = cpu[One] > 0 ? cpu[OneBesideBusy] / cpu[One] : 0;
 }
 
 // Plain OpenCV and one camera with glibc's memory thresholds run first, before any run keeps memory.
@@ -477,6 +561,50 @@ public:
     std::map<std::string, std::map<std::string, double>> counters;
 };
 
+// Resident memory of eight cameras with registration as the program runs them: freed memory kept, the
+// program's own arrangement, nothing else in the process. Measured in a child process of its own, started
+// before any run has made threads, so that the other runs' threads and buffers do not count.
+struct ProgramMemory
+{
+    double start = 0, built = 0, cycled = 0;
+    int cycles = 0;
+};
+
+ProgramMemory MeasureProgramMemory()
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return ProgramMemory();
+    const pid_t child = fork();
+    if (child < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return ProgramMemory();
+    }
+    if (child == 0) {
+        close(fds[0]);
+        ProgramMemory m;
+        m.start = ResidentMb();
+        KeepMemory(true);
+        Bench &b = BenchFor(true);
+        m.built = ResidentMb();
+        m.cycles = 30;
+        for (int i = 0; i < m.cycles; ++i)
+            ParallelEvaluation::Run(b.engines, 0, 0);
+        m.cycled = ResidentMb();
+        const ssize_t written = write(fds[1], &m, sizeof m);
+        _exit(written == ssize_t(sizeof m) ? 0 : 1);
+    }
+    close(fds[1]);
+    ProgramMemory m;
+    if (read(fds[0], &m, sizeof m) != ssize_t(sizeof m))
+        m = ProgramMemory();
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return m;
+}
+
 const char *Verdict(bool met)
 {
     return met ? "met" : "NOT met";
@@ -486,6 +614,7 @@ const char *Verdict(bool met)
 int main(int argc, char **argv)
 {
     benchmark::Initialize(&argc, argv);
+    const ProgramMemory programMemory = MeasureProgramMemory();
     residentAtStart = ResidentMb();
     const Load loadBefore = LoadNow();
 
@@ -570,7 +699,7 @@ int main(int argc, char **argv)
                     8.0 * c1 / (cores * t8), cores, loadAfter.one, loadAfter.five, loadAfter.fifteen, loadBefore.one,
                     loadBefore.five, loadBefore.fifteen);
     }
-    // The same ratio from runs that take turns within every iteration, so the machine's other load counts alike.
+    // The same figures from runs that take turns within every iteration, so the machine's other load counts alike.
     int steadiest = -1;
     double best = 0;
     for (int s = 0; s < 4; ++s) {
@@ -578,17 +707,28 @@ int main(int argc, char **argv)
         if (!reporter.counters.count(name))
             continue;
         std::map<std::string, double> &c = reporter.counters[name];
-        std::printf("%s  in turn with plain OpenCV's eight, %-22s T8 %.1f ms, plain %.1f ms, ratio %.2f\n",
-                    steadiest < 0 ? "\n" : "", sharings[s], c["T8_ms"], c["plain8_ms"], c["ratio"]);
+        std::printf("%s  taking turns, %-22s T8 %.1f ms, plain %.1f ms, ratio %.2f; CPU of eight %.0f ms, C1 %.1f ms, "
+                    "W %.2f\n",
+                    steadiest < 0 ? "\n" : "", sharings[s], c["T8_ms"], c["plain8_ms"], c["ratio"], c["cpu8_ms"],
+                    c["C1_ms"], c["W"]);
         if (steadiest < 0 || c["T8_ms"] < best) {
             steadiest = s;
             best = c["T8_ms"];
         }
     }
     if (steadiest >= 0) {
-        const double r = reporter.counters["EightAgainstPlain/sharing:" + std::to_string(steadiest) + "/real_time"]["ratio"];
-        std::printf("  T8 / plain OpenCV's eight frames, taking turns, fastest (%s): %.2f   (target <= 0.90: %s)\n",
-                    sharings[steadiest], r, Verdict(r <= 0.9));
+        std::map<std::string, double> &c =
+            reporter.counters["EightAgainstPlain/sharing:" + std::to_string(steadiest) + "/real_time"];
+        std::printf("  taking turns, fastest arrangement %s:\n", sharings[steadiest]);
+        std::printf("    T8 / plain OpenCV's eight frames     %.2f   (target <= 0.90: %s)\n", c["ratio"],
+                    Verdict(c["ratio"] <= 0.9));
+        std::printf("    W = CPU of eight at once / (8 x C1)  %.2f   (target <= 1.00: %s); C1 beside %d busy cores / C1 "
+                    "%.2f\n",
+                    c["W"], Verdict(c["W"] <= 1.0), std::min(Cameras, cores) - 1, c["busy_C1"]);
+        std::printf("    E8 = 8 x C1 / (cores x T8)           %.2f   on %d cores, load average %.1f / %.1f / %.1f "
+                    "after the run\n",
+                    c["T8_ms"] > 0 ? 8.0 * c["C1_ms"] / (cores * c["T8_ms"]) : 0.0, cores, loadAfter.one,
+                    loadAfter.five, loadAfter.fifteen);
     }
     if (residentBuilt > 0) {
         const double after = ResidentMb();
@@ -601,5 +741,11 @@ int main(int argc, char **argv)
                         "last (%.0f MB a camera in all, from the start)\n",
                         residentEightBefore, residentEightAfter, (residentEightAfter - residentAtStart) / Cameras);
     }
+    if (programMemory.cycles > 0)
+        std::printf("resident memory of %d cameras with registration as the program runs them, alone in a process: "
+                    "%.0f MB at start, %.0f MB built, %.0f MB after %d cycles (%.0f MB a camera; target: under "
+                    "2048 MB: %s)\n",
+                    Cameras, programMemory.start, programMemory.built, programMemory.cycled, programMemory.cycles,
+                    (programMemory.cycled - programMemory.start) / Cameras, Verdict(programMemory.cycled < 2048));
     return 0;
 }

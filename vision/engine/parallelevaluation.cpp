@@ -15,6 +15,7 @@
 #include <opencv2/core.hpp>
 
 #include "vision/engine/cammeralgorithm.h"
+#include "vision/models/splitwork.h"
 
 namespace {
 std::atomic<ParallelEvaluation::Sharing> sharing{ParallelEvaluation::Sharing::ByCores};
@@ -116,15 +117,22 @@ QList<DetectionOutcome> ParallelEvaluation::Run(const QList<CammerAlgorithm *> &
         engine->PrepareDetect(position);
 
     QVector<DetectionOutcome> outcomes(n);
+    const Sharing resolved = Resolved(CurrentSharing(), n);
+    // With every OpenCV loop in its camera's thread, the cores left over are shared out among the
+    // cameras for the steps the engine splits itself.
+    const int share = resolved == Sharing::ThreadPerCamera ? std::max(1, (cv::getNumberOfCPUs() + n - 1) / n) : 1;
     const std::function<void(int)> work = [&](int k) {
         CammerAlgorithm *engine = engines[k];
+        const int before = SplitWork::Share();
+        SplitWork::SetShare(share);
         engine->Register(position);
         engine->Locate(locatePosition);
         if (hooks.imageWork)
             hooks.imageWork(k);
         outcomes[k] = engine->Measure(position);
+        SplitWork::SetShare(before);
     };
-    switch (Resolved(CurrentSharing(), n)) {
+    switch (resolved) {
     case Sharing::Nested:
     case Sharing::ByCores:
         OnPool(engines, work);

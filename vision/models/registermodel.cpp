@@ -4,13 +4,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <future>
+#include <functional>
 #include <memory>
 
 #include <opencv2/calib3d.hpp>
 #include <opencv2/features2d.hpp>
 #include <opencv2/flann.hpp>
 #include <opencv2/imgproc.hpp>
+
+#include "vision/models/splitwork.h"
 
 namespace {
 constexpr double MinAxisScale = 0.5;
@@ -81,10 +83,29 @@ cv::Range Block(int k, int rows)
     return cv::Range(k * SearchBlock, std::min(rows, (k + 1) * SearchBlock));
 }
 
+// Runs search(t) for every block t of `rows` query rows: over OpenCV's threads, or split over `parts`
+// threads of the camera's own share.
+void SearchBlocks(int rows, int parts, const std::function<void(int block)> &search)
+{
+    const int blocks = Blocks(rows);
+    if (parts <= 1) {
+        cv::parallel_for_(cv::Range(0, blocks), [&](const cv::Range &tasks) {
+            for (int t = tasks.start; t < tasks.end; ++t)
+                search(t);
+        });
+        return;
+    }
+    SplitWork::Run(parts, [&](int k) {
+        for (int t = blocks * k / parts; t < blocks * (k + 1) / parts; ++t)
+            search(t);
+    });
+}
+
 // Matches frame -> template (query indices into the frame, train indices into the template) in the
 // stitching matcher's order: frame -> template winners by frame keypoint, then template -> frame
 // winners by template keypoint that are not already a pair. The frame's index is drawn from
-// `frameIndexState`, the state after the template's index.
+// `frameIndexState`, the state after the template's index. Every row is searched on its own, so how
+// the rows are shared out changes no match.
 void MatchBothWays(const cv::Mat &frameDescriptors, const cv::Mat &templateDescriptors,
                    cv::flann::Index &templateIndex, uint64 frameIndexState, float matchConf,
                    std::vector<cv::DMatch> &matches)
@@ -92,19 +113,27 @@ void MatchBothWays(const cv::Mat &frameDescriptors, const cv::Mat &templateDescr
     const int frameRows = frameDescriptors.rows, templateRows = templateDescriptors.rows;
     std::vector<int> forward(frameRows, -1), backward(templateRows, -1);
     std::vector<float> forwardDistance(frameRows), backwardDistance(templateRows);
-    // The frame's index is built on a thread of its own while the frame is searched, so the two overlap
-    // also when OpenCV runs this loop serially (another camera's loop runs).
-    std::future<BuiltIndex> frameIndex =
-        std::async(std::launch::async, BuildIndex, std::cref(frameDescriptors), frameIndexState);
-    cv::parallel_for_(cv::Range(0, Blocks(frameRows)), [&](const cv::Range &tasks) {
-        for (int t = tasks.start; t < tasks.end; ++t)
-            SearchRows(templateIndex, frameDescriptors, Block(t, frameRows), matchConf, forward, forwardDistance);
+    const auto searchForward = [&](int t) {
+        SearchRows(templateIndex, frameDescriptors, Block(t, frameRows), matchConf, forward, forwardDistance);
+    };
+    // The frame's index is built on a helper thread while the frame is searched, so the two overlap
+    // also when OpenCV runs the search serially (another camera's loop runs); with a share of threads
+    // the others search the frame's rows meanwhile.
+    const int share = SplitWork::Share();
+    const int searchers = std::max(1, share - 1);
+    BuiltIndex frameSide;
+    SplitWork::Run(searchers + 1, [&](int k) {
+        if (k == searchers)
+            frameSide = BuildIndex(frameDescriptors, frameIndexState);
+        else if (share <= 1)
+            SearchBlocks(frameRows, 1, searchForward);
+        else
+            for (int t = Blocks(frameRows) * k / searchers; t < Blocks(frameRows) * (k + 1) / searchers; ++t)
+                searchForward(t);
     });
-    const BuiltIndex frameSide = frameIndex.get();
-    cv::parallel_for_(cv::Range(0, Blocks(templateRows)), [&](const cv::Range &tasks) {
-        for (int t = tasks.start; t < tasks.end; ++t)
-            SearchRows(*frameSide.index, templateDescriptors, Block(t, templateRows), matchConf, backward,
-                       backwardDistance);
+    SearchBlocks(templateRows, share, [&](int t) {
+        SearchRows(*frameSide.index, templateDescriptors, Block(t, templateRows), matchConf, backward,
+                   backwardDistance);
     });
 
     matches.clear();

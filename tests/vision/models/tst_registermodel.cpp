@@ -1,6 +1,6 @@
 // Image registration: work scale, alignment of a shifted and turned frame, identity, failures, implausible warps,
 // the same matches and homography as the stitching module's matcher gives from the model's seed, whatever
-// the calling thread's random state.
+// the calling thread's random state and however many threads share the work.
 #include <QtTest>
 
 #include <thread>
@@ -12,6 +12,7 @@
 
 #include "syntheticimages.h"
 #include "vision/models/registermodel.h"
+#include "vision/models/splitwork.h"
 
 using namespace SyntheticImages;
 
@@ -251,6 +252,16 @@ private slots:
             otherWork();
             found = ByAlign(model, frame, state, &aligned);
             QVERIFY2(same(found, aligned), qPrintable(QString("this thread, state %1").arg(state, 0, 16)));
+        }
+        // A camera's share of helper threads: the search rows shared out among them.
+        for (const int share : {2, 3, 4}) {
+            Found found;
+            cv::Mat aligned;
+            std::thread([&] {
+                SplitWork::SetShare(share);
+                found = ByAlign(model, frame, 5, &aligned);
+            }).join();
+            QVERIFY2(same(found, aligned), qPrintable(QString("split over %1 threads").arg(share)));
         }
         model.SetSeed(RegisterModel::SeedFor(3, 2));
         model.SetSeed(RegisterModel::SeedFor(3, 1));
