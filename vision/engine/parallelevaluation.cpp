@@ -118,9 +118,10 @@ QList<DetectionOutcome> ParallelEvaluation::Run(const QList<CammerAlgorithm *> &
 
     QVector<DetectionOutcome> outcomes(n);
     const Sharing resolved = Resolved(CurrentSharing(), n);
-    // With every OpenCV loop in its camera's thread, the cores left over are shared out among the
-    // cameras for the steps the engine splits itself.
-    const int share = resolved == Sharing::ThreadPerCamera ? std::max(1, (cv::getNumberOfCPUs() + n - 1) / n) : 1;
+    // OpenCV runs one parallel loop at a time, so while several cameras run most of their loops go
+    // through serially; the cores are shared out among the cameras for the steps the engine splits itself.
+    const bool ownThreads = resolved == Sharing::ThreadPerCamera || resolved == Sharing::Nested;
+    const int share = n > 1 && ownThreads ? std::max(1, (cv::getNumberOfCPUs() + n - 1) / n) : 1;
     const std::function<void(int)> work = [&](int k) {
         CammerAlgorithm *engine = engines[k];
         const int before = SplitWork::Share();

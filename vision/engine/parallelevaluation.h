@@ -40,7 +40,9 @@ public:
     };
 
     // Register(position), Locate(locatePosition) and the measurement of `position` for every engine on
-    // the pool, then the commits in order. Returns the outcomes in engine order.
+    // the pool, then the commits in order. Returns the outcomes in engine order. With a pool thread per
+    // camera, each camera splits its own steps (match searches, warp) over its share of the cores
+    // (SplitWork); the results are the same however they are split.
     static QList<DetectionOutcome> Run(const QList<CammerAlgorithm *> &engines, int position, int locatePosition,
                                        const Hooks &hooks = Hooks());
 

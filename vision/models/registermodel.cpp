@@ -12,6 +12,7 @@
 #include <opencv2/flann.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include "vision/models/splitwarp.h"
 #include "vision/models/splitwork.h"
 
 namespace {
@@ -303,7 +304,11 @@ bool RegisterModel::Align(const cv::Mat &frame, cv::Mat &dst, float matchConf)
     last.plausible = PlausibleHomography(h, frame.size());
     if (!last.plausible)
         return false;
-    cv::warpPerspective(frame, dst, h, frame.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT, cv::Scalar(0));
+    const int share = SplitWork::Share();
+    if (share > 1)
+        SplitWarpPerspective(frame, dst, h, share);
+    else
+        cv::warpPerspective(frame, dst, h, frame.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT, cv::Scalar(0));
     return true;
 }
 
