@@ -119,9 +119,11 @@ QList<DetectionOutcome> ParallelEvaluation::Run(const QList<CammerAlgorithm *> &
     QVector<DetectionOutcome> outcomes(n);
     const Sharing resolved = Resolved(CurrentSharing(), n);
     // OpenCV runs one parallel loop at a time, so while several cameras run most of their loops go
-    // through serially; the cores are shared out among the cameras for the steps the engine splits itself.
+    // through serially; the cores are shared out among the cameras for the steps the engine splits
+    // itself (a share of 1: a camera does them alone). One camera, or cameras inside one OpenCV loop,
+    // leave them to OpenCV's loops (0).
     const bool ownThreads = resolved == Sharing::ThreadPerCamera || resolved == Sharing::Nested;
-    const int share = n > 1 && ownThreads ? std::max(1, (cv::getNumberOfCPUs() + n - 1) / n) : 1;
+    const int share = n > 1 && ownThreads ? std::max(1, (cv::getNumberOfCPUs() + n / 2) / n) : 0;
     const std::function<void(int)> work = [&](int k) {
         CammerAlgorithm *engine = engines[k];
         const int before = SplitWork::Share();

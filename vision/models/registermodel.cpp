@@ -84,12 +84,12 @@ cv::Range Block(int k, int rows)
     return cv::Range(k * SearchBlock, std::min(rows, (k + 1) * SearchBlock));
 }
 
-// Runs search(t) for every block t of `rows` query rows: over OpenCV's threads, or split over `parts`
-// threads of the camera's own share.
+// Runs search(t) for every block t of `rows` query rows: over OpenCV's threads (parts 0), in this
+// thread (1), or split over `parts` threads of the camera's own share.
 void SearchBlocks(int rows, int parts, const std::function<void(int block)> &search)
 {
     const int blocks = Blocks(rows);
-    if (parts <= 1) {
+    if (parts == 0) {
         cv::parallel_for_(cv::Range(0, blocks), [&](const cv::Range &tasks) {
             for (int t = tasks.start; t < tasks.end; ++t)
                 search(t);
@@ -117,21 +117,28 @@ void MatchBothWays(const cv::Mat &frameDescriptors, const cv::Mat &templateDescr
     const auto searchForward = [&](int t) {
         SearchRows(templateIndex, frameDescriptors, Block(t, frameRows), matchConf, forward, forwardDistance);
     };
-    // The frame's index is built on a helper thread while the frame is searched, so the two overlap
-    // also when OpenCV runs the search serially (another camera's loop runs); with a share of threads
-    // the others search the frame's rows meanwhile.
     const int share = SplitWork::Share();
-    const int searchers = std::max(1, share - 1);
     BuiltIndex frameSide;
-    SplitWork::Run(searchers + 1, [&](int k) {
-        if (k == searchers)
-            frameSide = BuildIndex(frameDescriptors, frameIndexState);
-        else if (share <= 1)
-            SearchBlocks(frameRows, 1, searchForward);
-        else
-            for (int t = Blocks(frameRows) * k / searchers; t < Blocks(frameRows) * (k + 1) / searchers; ++t)
-                searchForward(t);
-    });
+    if (share == 1) {
+        // One thread, no core to spare: a helper would only take turns with the cameras' threads.
+        for (int t = 0; t < Blocks(frameRows); ++t)
+            searchForward(t);
+        frameSide = BuildIndex(frameDescriptors, frameIndexState);
+    } else {
+        // The frame's index is built on a helper thread while the frame is searched, so the two overlap
+        // also when OpenCV runs the search serially (another camera's loop runs); with a share of
+        // threads the others search the frame's rows meanwhile.
+        const int searchers = std::max(1, share - 1);
+        SplitWork::Run(searchers + 1, [&](int k) {
+            if (k == searchers)
+                frameSide = BuildIndex(frameDescriptors, frameIndexState);
+            else if (share == 0)
+                SearchBlocks(frameRows, 0, searchForward);
+            else
+                for (int t = Blocks(frameRows) * k / searchers; t < Blocks(frameRows) * (k + 1) / searchers; ++t)
+                    searchForward(t);
+        });
+    }
     SearchBlocks(templateRows, share, [&](int t) {
         SearchRows(*frameSide.index, templateDescriptors, Block(t, templateRows), matchConf, backward,
                    backwardDistance);

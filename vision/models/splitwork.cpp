@@ -7,7 +7,7 @@
 #include <QThreadPool>
 
 namespace {
-thread_local int share = 1;
+thread_local int share = 0;
 }
 
 int SplitWork::Share()
@@ -17,7 +17,7 @@ int SplitWork::Share()
 
 void SplitWork::SetShare(int threads)
 {
-    share = threads < 1 ? 1 : threads;
+    share = threads < 0 ? 0 : threads;
 }
 
 QThreadPool *SplitWork::Pool()

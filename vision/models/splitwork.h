@@ -10,8 +10,9 @@ class QThreadPool;
 class SplitWork
 {
 public:
-    // How many threads the calling thread's work may be split over (1: not split, OpenCV's own loops
-    // decide). Set by whoever hands a camera's work to a thread, for that thread only.
+    // How many threads the calling thread's work may be split over: 0 when none was set (OpenCV's own
+    // loops spread it), 1 for this thread alone, more for a share of helper threads. Set by whoever
+    // hands a camera's work to a thread, for that thread only.
     static int Share();
     static void SetShare(int threads);
 

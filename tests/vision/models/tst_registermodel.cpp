@@ -253,8 +253,8 @@ private slots:
             found = ByAlign(model, frame, state, &aligned);
             QVERIFY2(same(found, aligned), qPrintable(QString("this thread, state %1").arg(state, 0, 16)));
         }
-        // A camera's share of helper threads: the search rows shared out among them.
-        for (const int share : {2, 3, 4}) {
+        // A camera's share of threads: the search rows and the warp shared out among them, or all in its own.
+        for (const int share : {1, 2, 3, 4}) {
             Found found;
             cv::Mat aligned;
             std::thread([&] {
