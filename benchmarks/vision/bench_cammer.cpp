@@ -452,6 +452,7 @@ void EightAgainstPlain(benchmark::State &state)
     state.counters["plain8_ms"] = real[Plain] / n;
     state.counters["ratio"] = real[Plain] > 0 ? real[EightAtOnce] / real[Plain] : 0;
     state.counters["cpu8_ms"] = cpu[EightAtOnce] / n;
+    state.counters["cpu_plain8_ms"] = cpu[Plain] / n;
     state.counters["C1_ms"] = cpu[One] / n;
     state.counters["W"] = cpu[One] > 0 ? cpu[EightAtOnce] / (Cameras * cpu[One]) : 0;
     state.counters["busy_C1"] = cpu[One] > 0 ? cpu[OneBesideBusy] / cpu[One] : 0;
@@ -707,10 +708,10 @@ int main(int argc, char **argv)
         if (!reporter.counters.count(name))
             continue;
         std::map<std::string, double> &c = reporter.counters[name];
-        std::printf("%s  taking turns, %-22s T8 %.1f ms, plain %.1f ms, ratio %.2f; CPU of eight %.0f ms, C1 %.1f ms, "
-                    "W %.2f\n",
+        std::printf("%s  taking turns, %-22s T8 %.1f ms, plain %.1f ms, ratio %.2f; CPU of eight %.0f ms (plain's "
+                    "%.0f ms), C1 %.1f ms, W %.2f\n",
                     steadiest < 0 ? "\n" : "", sharings[s], c["T8_ms"], c["plain8_ms"], c["ratio"], c["cpu8_ms"],
-                    c["C1_ms"], c["W"]);
+                    c["cpu_plain8_ms"], c["C1_ms"], c["W"]);
         if (steadiest < 0 || c["T8_ms"] < best) {
             steadiest = s;
             best = c["T8_ms"];
