@@ -1,8 +1,7 @@
 // Several cameras' image work at once, their side effects in camera order.
 #include "vision/engine/parallelevaluation.h"
 
-#include <QRunnable>
-#include <QSemaphore>
+#include <QThread>
 #include <QThreadPool>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -35,29 +34,15 @@ ParallelEvaluation::Sharing Resolved(ParallelEvaluation::Sharing s, int cameras)
 
 void OnPool(const QList<CammerAlgorithm *> &engines, const std::function<void(int)> &work)
 {
-    const int n = engines.size();
-    // Not QFuture::waitForFinished: it runs a task that has not started yet in the waiting thread, and
-    // the camera would leave its own thread.
-    QSemaphore finished;
-    for (int k = 1; k < n; ++k)
-        ParallelEvaluation::CameraPool(engines[k]->CameraIndex())->start(QRunnable::create([&work, &finished, k] {
-            work(k);
-            finished.release();
-        }));
-    if (n > 0)
-        work(0);  // the calling thread takes the first camera itself
-    finished.acquire(std::max(0, n - 1));
+    // The calling thread takes the first camera itself; the others keep their own threads.
+    SplitWork::Run(engines.size(), work,
+                   [&engines](int k) { return ParallelEvaluation::CameraPool(engines[k]->CameraIndex()); });
 }
 }  // namespace
 
 QThreadPool *ParallelEvaluation::Pool()
 {
-    static QThreadPool *pool = [] {
-        auto *p = new QThreadPool();
-        p->setMaxThreadCount(QThread::idealThreadCount());
-        p->setExpiryTimeout(-1);
-        return p;
-    }();
+    static QThreadPool *pool = SplitWork::NewPool(QThread::idealThreadCount());
     return pool;
 }
 
@@ -89,12 +74,7 @@ QThreadPool *ParallelEvaluation::CameraPool(int camera)
     static std::once_flag made[MaxCameras];
     if (camera < 0 || camera >= MaxCameras)
         return Pool();
-    std::call_once(made[camera], [camera] {
-        auto *p = new QThreadPool();
-        p->setMaxThreadCount(1);
-        p->setExpiryTimeout(-1);
-        pools[camera] = p;
-    });
+    std::call_once(made[camera], [camera] { pools[camera] = SplitWork::NewPool(1); });
     return pools[camera];
 }
 

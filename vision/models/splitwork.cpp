@@ -20,24 +20,32 @@ void SplitWork::SetShare(int threads)
     share = threads < 0 ? 0 : threads;
 }
 
+QThreadPool *SplitWork::NewPool(int threads)
+{
+    auto *pool = new QThreadPool();
+    pool->setMaxThreadCount(threads);
+    pool->setExpiryTimeout(-1);
+    return pool;
+}
+
 QThreadPool *SplitWork::Pool()
 {
-    static QThreadPool *pool = [] {
-        auto *p = new QThreadPool();
-        p->setMaxThreadCount(QThread::idealThreadCount());
-        p->setExpiryTimeout(-1);
-        return p;
-    }();
+    static QThreadPool *pool = NewPool(QThread::idealThreadCount());
     return pool;
 }
 
 void SplitWork::Run(int parts, const std::function<void(int)> &part)
 {
+    Run(parts, part, [](int) { return Pool(); });
+}
+
+void SplitWork::Run(int parts, const std::function<void(int)> &part, const std::function<QThreadPool *(int)> &poolOf)
+{
     // Not QFuture::waitForFinished: it would take a part that has not started into this thread and
     // run the parts one after another.
     QSemaphore finished;
     for (int k = 1; k < parts; ++k)
-        Pool()->start(QRunnable::create([&part, &finished, k] {
+        poolOf(k)->start(QRunnable::create([&part, &finished, k] {
             part(k);
             finished.release();
         }));

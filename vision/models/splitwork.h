@@ -19,7 +19,12 @@ public:
     // part(k) for every k in [0, parts): part 0 in the calling thread, the others on the helper pool;
     // returns when all are done. The parts must touch disjoint data.
     static void Run(int parts, const std::function<void(int part)> &part);
+    // The same with part k (k >= 1) on poolOf(k).
+    static void Run(int parts, const std::function<void(int part)> &part,
+                    const std::function<QThreadPool *(int part)> &poolOf);
 
     // The helper threads: one per core, never expiring.
     static QThreadPool *Pool();
+    // A new pool of `threads` threads that never expire.
+    static QThreadPool *NewPool(int threads);
 };
