@@ -7,6 +7,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringList>
 #include <QTextStream>
 #include <vector>
 
@@ -208,20 +209,55 @@ bool SelectValue(QSqlQuery &query, const QString &name, bool *found, QString *va
 constexpr int InputLabelRows[3][5] = {{301, 302, 303, 304, 304}, {301, 302, 376, 377, 304}, {379, 380, 381, 382, 304}};
 constexpr int OutputLabelRows[3][5] = {{305, 306, 307, 304, 304}, {305, 378, 307, 304, 304}, {378, 306, 307, 304, 304}};
 
+constexpr int NameFileLines = 8;
+// Lines 1 to 4 of "name.txt" name input lamps 1 to 4, lines 5 to 8 output lamps 1 to 4; lamp 5 of each
+// row is reserved in every IO mode and keeps its label.
+constexpr int NamedLampsPerRow = NameFileLines / 2;
+// A hand-written list of 8 short names; anything beyond is not read.
+constexpr qint64 MaxNameFileBytes = 4096;
+
+// The lines of "name.txt" (UTF-8, with or without a byte-order mark, LF or CRLF line ends), 8 entries,
+// an entry with no line empty. False when the file does not open.
+bool ReadNameFile(QStringList *lines)
+{
+    QFile file(QStringLiteral("name.txt"));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QString text = QString::fromUtf8(file.read(MaxNameFileBytes));
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    *lines = text.split(QLatin1Char('\n'));
+    if (text.endsWith(QLatin1Char('\n')))
+        lines->removeLast();
+    while (lines->size() < NameFileLines)
+        lines->append(QString());
+    *lines = lines->mid(0, NameFileLines);
+    return true;
+}
+
+// The lamp labels by IO mode in the current language, then the names of "name.txt" over them: a file
+// that names some signals must not leave the others (or all of them) without a label.
 void LoadIoNames(const SysParam &record)
 {
-    QFile names(QStringLiteral("name.txt"));
-    if (names.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        QTextStream in(&names);
-        in.setCodec("UTF-8");
-        for (int i = 0; i < 8; ++i)
-            IoSignalNames[i] = in.atEnd() ? QString() : in.readLine();
-        return;
-    }
     const int mode = qBound(0, record.slot[Slot::IoMode], 2);
     for (int i = 0; i < 5; ++i) {
         IoInputLabels[i] = TextRow(InputLabelRows[mode][i]);
         IoOutputLabels[i] = TextRow(OutputLabelRows[mode][i]);
+    }
+    QStringList lines;
+    if (!ReadNameFile(&lines))
+        return;
+    for (int i = 0; i < NameFileLines; ++i)
+        IoSignalNames[i] = lines[i];
+    for (int i = 0; i < NamedLampsPerRow; ++i) {
+        const QString input = lines[i].trimmed();
+        const QString output = lines[NamedLampsPerRow + i].trimmed();
+        if (!input.isEmpty())
+            IoInputLabels[i] = input;
+        if (!output.isEmpty())
+            IoOutputLabels[i] = output;
     }
 }
 

@@ -526,10 +526,11 @@ private slots:
         QCOMPARE(DetectCount, mode == 0 ? 2 : 4);
     }
 
-    void nameFileFillsSignalNamesAndNoLabels()
+    void nameFileFillsSignalNamesAndLabels()
     {
         TestWorkDir dir;
-        TextTable[301 * TextLanguages] = "开模终";
+        LanguageIndex = 0;
+        TextTable[303 * TextLanguages] = "托退终";
         QVERIFY(dir.writeFile("name.txt", "门\nB\n"));
         QVERIFY(WriteSysparamFile("PARAM.db", {}));
         Store store("PARAM.db");
@@ -538,7 +539,8 @@ private slots:
         QCOMPARE(IoSignalNames[0], QString("门"));
         QCOMPARE(IoSignalNames[1], QString("B"));
         QCOMPARE(IoSignalNames[2], QString());
-        QVERIFY(IoInputLabels[0].isEmpty());
+        QCOMPARE(IoInputLabels[0], QString("门"));
+        QCOMPARE(IoInputLabels[2], QString("托退终"));
     }
 };
 
