@@ -210,9 +210,6 @@ constexpr int InputLabelRows[3][5] = {{301, 302, 303, 304, 304}, {301, 302, 376,
 constexpr int OutputLabelRows[3][5] = {{305, 306, 307, 304, 304}, {305, 378, 307, 304, 304}, {378, 306, 307, 304, 304}};
 
 constexpr int NameFileLines = 8;
-// Lines 1 to 4 of "name.txt" name input lamps 1 to 4, lines 5 to 8 output lamps 1 to 4; lamp 5 of each
-// row is reserved in every IO mode and keeps its label.
-constexpr int NamedLampsPerRow = NameFileLines / 2;
 // A hand-written list of 8 short names; anything beyond is not read.
 constexpr qint64 MaxNameFileBytes = 4096;
 
@@ -237,8 +234,9 @@ bool ReadNameFile(QStringList *lines)
     return true;
 }
 
-// The lamp labels by IO mode in the current language, then the names of "name.txt" over them: a file
-// that names some signals must not leave the others (or all of them) without a label.
+// The lamp labels by IO mode in the current language, and the signal names of "name.txt". Which name
+// would belong to which lamp is not known, so the names label none, and a file must not leave the
+// lamps without labels.
 void LoadIoNames(const SysParam &record)
 {
     const int mode = qBound(0, record.slot[Slot::IoMode], 2);
@@ -251,14 +249,6 @@ void LoadIoNames(const SysParam &record)
         return;
     for (int i = 0; i < NameFileLines; ++i)
         IoSignalNames[i] = lines[i];
-    for (int i = 0; i < NamedLampsPerRow; ++i) {
-        const QString input = lines[i].trimmed();
-        const QString output = lines[NamedLampsPerRow + i].trimmed();
-        if (!input.isEmpty())
-            IoInputLabels[i] = input;
-        if (!output.isEmpty())
-            IoOutputLabels[i] = output;
-    }
 }
 
 void LoadGroupIndex(SysParam *record)

@@ -38,8 +38,8 @@ public:
     int DetectCountForIoMode() const;
 
     // Fills `record` from table sysparam and "sysadd.txt", inserts the missing rows that have a default,
-    // applies the checks and the derivation, sets LanguageIndex, DetectCount, IoSignalNames and the IO
-    // lamp labels (by IO mode, named by "name.txt" where it has a name). False when a statement failed (the slots then keep their values).
+    // applies the checks and the derivation, sets LanguageIndex, DetectCount, the IO lamp labels (by IO
+    // mode) and IoSignalNames ("name.txt"). False when a statement failed (the slots then keep their values).
     static bool Load(SysParam *record, QSqlQuery query);
 
     // Fills CameraSerials and slot 134 from the serialNB rows of SN.db, inserting missing rows as "0".

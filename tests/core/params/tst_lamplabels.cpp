@@ -1,5 +1,5 @@
-// IO lamp labels as the parameter load sets them from the filled text table, by IO mode and language, and
-// from the names of "name.txt".
+// IO lamp labels as the parameter load sets them from the filled text table, by IO mode and language, with
+// or without the signal names of "name.txt".
 #include <QtTest>
 
 #include <QSqlDatabase>
@@ -88,46 +88,38 @@ private slots:
         QCOMPARE(shownOutputs, outputs);
     }
 
-    // The names of "name.txt" label the lamps they name; every other lamp keeps its label by IO mode.
-    void nameFileLabelsLamps_data()
+    // "name.txt" gives the signal names, its lines as they are; the lamps keep their labels by IO mode
+    // whatever the file holds, never blank.
+    void nameFileGivesNamesLampsKeepLabels_data()
     {
         QTest::addColumn<bool>("hasFile");
         QTest::addColumn<QByteArray>("file");
-        QTest::addColumn<QStringList>("inputs");
-        QTest::addColumn<QStringList>("outputs");
-        const QStringList inputs = Utf8({u8"开模终", u8"安全门", u8"托退终", u8"保留", u8"保留"});
-        const QStringList outputs = Utf8({u8"合模", u8"顶针", u8"警报", u8"保留", u8"保留"});
-        QTest::newRow("no file") << false << QByteArray() << inputs << outputs;
-        QTest::newRow("empty file") << true << QByteArray() << inputs << outputs;
+        QTest::addColumn<QStringList>("names");
+        const QStringList none = Utf8({"", "", "", "", "", "", "", ""});
+        QTest::newRow("no file") << false << QByteArray() << none;
+        QTest::newRow("empty file") << true << QByteArray() << none;
         QTest::newRow("all eight names")
             << true << QByteArray(u8"模温\n顶出\n托退\n门锁\n合模允许\n顶针允许\n报警\n备用\n")
-            << Utf8({u8"模温", u8"顶出", u8"托退", u8"门锁", u8"保留"})
-            << Utf8({u8"合模允许", u8"顶针允许", u8"报警", u8"备用", u8"保留"});
-        QTest::newRow("fewer lines than lamps, no last line end")
-            << true << QByteArray(u8"模温\n顶出")
-            << Utf8({u8"模温", u8"顶出", u8"托退终", u8"保留", u8"保留"}) << outputs;
-        QTest::newRow("empty and blank lines keep their labels")
-            << true << QByteArray(u8"\n安全门关\n  \n\n\n允许顶针\n")
-            << Utf8({u8"开模终", u8"安全门关", u8"托退终", u8"保留", u8"保留"})
-            << Utf8({u8"合模", u8"允许顶针", u8"警报", u8"保留", u8"保留"});
+            << Utf8({u8"模温", u8"顶出", u8"托退", u8"门锁", u8"合模允许", u8"顶针允许", u8"报警", u8"备用"});
+        QTest::newRow("fewer lines than names, no last line end")
+            << true << QByteArray(u8"模温\n顶出") << Utf8({u8"模温", u8"顶出", "", "", "", "", "", ""});
+        QTest::newRow("empty and blank lines")
+            << true << QByteArray(u8"\n安全门关\n  \n") << Utf8({"", u8"安全门关", "  ", "", "", "", "", ""});
         QTest::newRow("byte-order mark")
-            << true << QByteArray("\xEF\xBB\xBF") + QByteArray(u8"门\n")
-            << Utf8({u8"门", u8"安全门", u8"托退终", u8"保留", u8"保留"}) << outputs;
+            << true << QByteArray("\xEF\xBB\xBF") + QByteArray(u8"门\n") << Utf8({u8"门", "", "", "", "", "", "", ""});
         QTest::newRow("CRLF line ends")
-            << true << QByteArray("A\r\nB\r\n\r\nD\r\nE\r\n")
-            << Utf8({"A", "B", u8"托退终", "D", u8"保留"})
-            << Utf8({"E", u8"顶针", u8"警报", u8"保留", u8"保留"});
+            << true << QByteArray("A\r\nB\r\n\r\nD\r\n") << Utf8({"A", "B", "", "D", "", "", "", ""});
         QTest::newRow("lines beyond the eighth are not names")
-            << true << QByteArray("1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n")
-            << Utf8({"1", "2", "3", "4", u8"保留"}) << Utf8({"5", "6", "7", "8", u8"保留"});
+            << true << QByteArray("1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n") << Utf8({"1", "2", "3", "4", "5", "6", "7", "8"});
     }
-    void nameFileLabelsLamps()
+    void nameFileGivesNamesLampsKeepLabels()
     {
         QFETCH(bool, hasFile);
         QFETCH(QByteArray, file);
-        QFETCH(QStringList, inputs);
-        QFETCH(QStringList, outputs);
+        QFETCH(QStringList, names);
         TestWorkDir dir;
+        for (int i = 0; i < 8; ++i)
+            IoSignalNames[i].clear();
         if (hasFile)
             QVERIFY(dir.writeFile(QStringLiteral("name.txt"), file));
         QVERIFY(WriteSysparamFile(QStringLiteral("PARAM.db"),
@@ -135,13 +127,16 @@ private slots:
                                    {"system2", QStringLiteral("0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0")}}));
         QVERIFY(Load());
         QCOMPARE(LanguageIndex, 0);
-        QStringList shownInputs, shownOutputs;
+        QStringList shownInputs, shownOutputs, shownNames;
         for (int i = 0; i < 5; ++i) {
             shownInputs << IoInputLabels[i];
             shownOutputs << IoOutputLabels[i];
         }
-        QCOMPARE(shownInputs, inputs);
-        QCOMPARE(shownOutputs, outputs);
+        for (int i = 0; i < 8; ++i)
+            shownNames << IoSignalNames[i];
+        QCOMPARE(shownInputs, Utf8({u8"开模终", u8"安全门", u8"托退终", u8"保留", u8"保留"}));
+        QCOMPARE(shownOutputs, Utf8({u8"合模", u8"顶针", u8"警报", u8"保留", u8"保留"}));
+        QCOMPARE(shownNames, names);
     }
 
 private:

@@ -526,7 +526,7 @@ private slots:
         QCOMPARE(DetectCount, mode == 0 ? 2 : 4);
     }
 
-    void nameFileFillsSignalNamesAndLabels()
+    void nameFileFillsSignalNamesLabelsByIoMode()
     {
         TestWorkDir dir;
         LanguageIndex = 0;
@@ -539,7 +539,6 @@ private slots:
         QCOMPARE(IoSignalNames[0], QString("门"));
         QCOMPARE(IoSignalNames[1], QString("B"));
         QCOMPARE(IoSignalNames[2], QString());
-        QCOMPARE(IoInputLabels[0], QString("门"));
         QCOMPARE(IoInputLabels[2], QString("托退终"));
     }
 };
