@@ -11,10 +11,12 @@
 #include "roieditor/imagepickformlist.h"
 #include "roieditor/imagepickformsource.h"
 #include "roieditor/imagepicklists.h"
+#include "widgets/boxstacking.h"
 
 ImagePickForm::ImagePickForm(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("pImgForm"));
+    BoxStacking::KeepAboveOpener(this);
     setWindowFlags(windowFlags() | Qt::CustomizeWindowHint | Qt::WindowStaysOnTopHint);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setFixedSize(420, qMax(0, EditorHost::Instance()->WindowHeight() - 60));

@@ -171,7 +171,8 @@ void MoJuWizard::ToggleImagePicker(int y)
         return;
     }
     imagePicker->move(0, y);
-    imagePicker->setWindowModality(Qt::WindowModal);
+    // Not window-modal: tied to this window on showing, it would block it, and the camera title's next
+    // press, which hides the picker, would never arrive.
     imagePicker->show();
 }
 

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "core/system/globals.h"
+#include "widgets/boxstacking.h"
 #include "widgets/combobox.h"
 #include "widgets/stylehelpers.h"
 #include "widgets/tipbox.h"
@@ -63,6 +64,7 @@ QFileDialog *MakeExportFolderDialog(QWidget *parent)
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks | QFileDialog::DontUseNativeDialog);
     dialog->setObjectName(QStringLiteral("exportFolderDialog"));
+    BoxStacking::KeepAboveOpener(dialog);
     // The screens' sheets paint every widget dark and every label white; the chooser sets its own colours
     // for all of its parts so the folder names read clearly on the panel.
     dialog->setStyleSheet(QStringLiteral(

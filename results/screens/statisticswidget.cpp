@@ -18,6 +18,7 @@
 #include "results/screens/resultscreenframe.h"
 #include "results/screens/resultscreenhost.h"
 #include "results/temperaturechartdata.h"
+#include "widgets/boxstacking.h"
 #include "widgets/_editdatetime.h"
 #include "widgets/colorbutton.h"
 #include "widgets/combobox.h"
@@ -49,6 +50,7 @@ StatisticsWidget::StatisticsWidget(QWidget *parent) : QDialog(parent)
     setFont(QFont(QStringLiteral("SimHei"), 15));
     setWindowFlags(Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
     setObjectName(QStringLiteral("statisticswidget"));
+    BoxStacking::KeepAboveOpener(this);
     setStyleSheet(QStringLiteral("QWidget#statisticswidget{background-color: #1E1E1E;}"
                                  "QStackedWidget#pStackedWidget{background-color: #262E34;border: 1px solid #707070;}"
                                  "QLabel{color: white;font-size: 20px;}"));

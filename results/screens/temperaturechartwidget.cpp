@@ -20,6 +20,7 @@
 #include "results/screens/resultscreenframe.h"
 #include "results/screens/resultscreenhost.h"
 #include "results/temperaturechartdata.h"
+#include "widgets/boxstacking.h"
 #include "widgets/colorbutton.h"
 #include "widgets/combobox.h"
 #include "widgets/datetimewidget.h"
@@ -138,6 +139,7 @@ TemperatureChartWidget::TemperatureChartWidget(QWidget *parent) : QDialog(parent
         move((window->width() - width()) / 2, (window->height() - height()) / 2);
     setWindowFlags(Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
     setStyleSheet(QStringLiteral("QWidget{background-color: #1E1E1E;}QLabel{color: white;font-size: 20px;}"));
+    BoxStacking::KeepAboveOpener(this);
 }
 
 ResultFilter TemperatureChartWidget::FilterFromControls() const

@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include "widgets/stylehelpers.h"
+#include "widgets/boxstacking.h"
 
 namespace {
 // The dialog's own rows above the list: the path combo box (it lists "Computer" and every folder above
@@ -37,6 +38,7 @@ UsbFileChooser::UsbFileChooser(QWidget *parent, const QString &title, const QStr
 {
     setOption(QFileDialog::DontUseNativeDialog, true);
     setOption(QFileDialog::ReadOnly, true);
+    BoxStacking::KeepAboveOpener(this);
     setFileMode(QFileDialog::ExistingFile);
     setViewMode(QFileDialog::List);
     setNameFilter(QStringLiteral("*.tar.gz *.tar.xz *.rar"));

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "core/system/globals.h"
+#include "widgets/boxstacking.h"
 #include "widgets/kitglobals.h"
 #include "widgets/colorbutton.h"
 
@@ -13,6 +14,7 @@ v_SelectBox::v_SelectBox(int x, int y, QWidget *parent, int kind) : QDialog(pare
     const bool large = ScreenWidth > 1024;
     geometry_ = QRect(x, y, large ? 750 : 420, large ? 370 : 180);
     setGeometry(geometry_);
+    BoxStacking::KeepAboveOpener(this);
     const QSize button = large ? QSize(220, 100) : QSize(140, 60);
     if (kind == 2) {
         accept_ = new ColorButton(TextRow(122), this, 0);

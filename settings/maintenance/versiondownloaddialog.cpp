@@ -11,6 +11,7 @@
 #include "core/system/globals.h"
 #include "settings/settingshost.h"
 #include "settings/maintenance/v_selectbox.h"
+#include "widgets/boxstacking.h"
 #include "widgets/colorbutton.h"
 #include "widgets/kitglobals.h"
 #include "widgets/stylehelpers.h"
@@ -66,6 +67,7 @@ VersionDownloadDialog::VersionDownloadDialog(QWidget *parent, const QUrl &base, 
     connect(next, &QButtonGroup::idClicked, this, &VersionDownloadDialog::slotToNextPage);
     setWindowFlags(Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
     ApplyBaseStyleSheet(this, QString());
+    BoxStacking::KeepAboveOpener(this);
 }
 
 void VersionDownloadDialog::Open(QPushButton *button, QWidget *parent)

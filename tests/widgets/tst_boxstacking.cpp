@@ -1,7 +1,9 @@
 // Every kind of box of the kit comes up over the full-screen window that opened it and takes the input:
 // it is the active and the modal window and stands above its opener (its transient parent), also when
 // nothing was active (a bare X server) and when another box opened it; the keypads open on top of
-// their field's window and type into the field.
+// their field's window and type into the field. The program's other windows (the version library and
+// its box, the result screens, the image picker, the file choosers) come up over their opener the same
+// way.
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QPointer>
@@ -9,9 +11,20 @@
 #include <QtTest>
 
 #include <functional>
+#include <memory>
 
+#include "core/params/sysparam.h"
+#include "core/system/globals.h"
 #include "core/text/texttable.h"
 #include "modalanswer.h"
+#include "resultworkdir.h"
+#include "results/screens/resultscreenframe.h"
+#include "results/screens/statisticswidget.h"
+#include "results/screens/temperaturechartwidget.h"
+#include "roieditor/imagepickform.h"
+#include "settings/maintenance/usbfilechooser.h"
+#include "settings/maintenance/v_selectbox.h"
+#include "settings/maintenance/versiondownloaddialog.h"
 #include "testworkdir.h"
 #include "widgets/_rollingtime.h"
 #include "widgets/boxstacking.h"
@@ -31,6 +44,9 @@
 
 using BoxMaker = std::function<QDialog *()>;
 Q_DECLARE_METATYPE(BoxMaker)
+// Makes one of the program's windows in `folder` (the working folder of the test).
+using WindowMaker = std::function<QWidget *(const QString &folder)>;
+Q_DECLARE_METATYPE(WindowMaker)
 
 namespace {
 // What a box saw of itself while it was open.
@@ -82,7 +98,13 @@ class TestBoxStacking : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { FillTextTable(); }
+    void initTestCase()
+    {
+        FillTextTable();
+        SysParamLive = &live_;
+        CameraCount = 2;
+        DetectCount = 2;
+    }
     void cleanup()
     {
         KitHost::Instance()->SetCurrentEdit(nullptr);
@@ -185,6 +207,82 @@ private slots:
         QCOMPARE(notice.windowHandle()->transientParent(), main.window.windowHandle());
     }
 
+    void everyWindowOverItsOpener_data()
+    {
+        QTest::addColumn<WindowMaker>("make");
+        // Run modally with exec as the program does, or shown as a window that leaves the caller running.
+        QTest::addColumn<bool>("byExec");
+        QTest::addColumn<bool>("nothingActive");
+        const struct
+        {
+            const char *name;
+            bool byExec;
+            WindowMaker make;
+        } kinds[] = {
+            {"version library", true,
+             [](const QString &folder) {
+                 // Nobody listens on port 1: the screen comes up empty, as when the server is away.
+                 return static_cast<QWidget *>(
+                     new VersionDownloadDialog(nullptr, QUrl(QStringLiteral("http://127.0.0.1:1/monitor/")), folder));
+             }},
+            {"version library box", true,
+             [](const QString &) {
+                 auto *box = new v_SelectBox(100, 100, nullptr, 1);
+                 box->setText(QStringLiteral("下载完成"));
+                 return static_cast<QWidget *>(box);
+             }},
+            {"statistics screen", true, [](const QString &) { return static_cast<QWidget *>(new StatisticsWidget); }},
+            {"temperature chart", false,
+             [](const QString &) { return static_cast<QWidget *>(new TemperatureChartWidget(nullptr)); }},
+            {"image picker", false,
+             [](const QString &) {
+                 auto *picker = new ImagePickForm(nullptr);
+                 picker->move(0, 60);
+                 return static_cast<QWidget *>(picker);
+             }},
+            {"USB file chooser", true,
+             [](const QString &folder) {
+                 return static_cast<QWidget *>(new UsbFileChooser(nullptr, QStringLiteral("选择投影数据文件目录"), folder, 20));
+             }},
+            {"export folder chooser", true,
+             [](const QString &) { return static_cast<QWidget *>(MakeExportFolderDialog(nullptr)); }},
+        };
+        for (const auto &kind : kinds) {
+            QTest::addRow("%s", kind.name) << kind.make << kind.byExec << false;
+            QTest::addRow("%s, nothing active", kind.name) << kind.make << kind.byExec << true;
+        }
+    }
+    void everyWindowOverItsOpener()
+    {
+        QFETCH(WindowMaker, make);
+        QFETCH(bool, byExec);
+        QFETCH(bool, nothingActive);
+        ResultWorkDir dir;
+        FullScreen main;
+        if (nothingActive) {
+            QApplication::setActiveWindow(nullptr);
+            QCOMPARE(QApplication::activeWindow(), nullptr);
+        }
+        std::unique_ptr<QWidget> window(make(dir.path()));
+        Seen seen;
+        if (byExec) {
+            auto *dialog = qobject_cast<QDialog *>(window.get());
+            QVERIFY(dialog);
+            ModalAnswer answer(ModalAnswer::Close, Look(&seen));
+            dialog->exec();
+            QCOMPARE(answer.answered(), 1);
+            QVERIFY(!answer.unexpectedBox());
+            Expect(seen, window.get(), &main.window);
+            return;
+        }
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QTRY_COMPARE(QApplication::activeWindow(), window.get());
+        QVERIFY(window->windowHandle());
+        QCOMPARE(window->windowHandle()->transientParent(), main.window.windowHandle());
+        window->close();
+    }
+
     void keypadsOnTopOfTheirWindow_data()
     {
         QTest::addColumn<int>("type");
@@ -225,6 +323,9 @@ private slots:
         if (gpNumKeyPad)
             gpNumKeyPad->close();
     }
+
+private:
+    SysParam live_;
 };
 
 QTEST_MAIN(TestBoxStacking)
