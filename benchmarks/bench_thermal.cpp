@@ -88,8 +88,11 @@ void BM_TemperatureQueries(benchmark::State &state)
         fake.SetSilent(false);
         // The next evaluation starts with a camera that answers again.
         const Clock::time_point give = Clock::now() + std::chrono::seconds(15);
-        while (camera.Silent() && Clock::now() < give)
+        // The end of the silence comes to the driver's thread as a queued call.
+        while (camera.Silent() && Clock::now() < give) {
+            QCoreApplication::processEvents();
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
         state.ResumeTiming();
     }
     state.counters["timeout_ms"] = timeoutMs;

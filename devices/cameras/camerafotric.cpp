@@ -80,6 +80,7 @@ QString CameraFotric::ObjectLabel(int position, int roi)
 void CameraFotric::DeleteClient()
 {
     StopAnswerWatch();
+    ++watchRound_;
     silent_.store(false);
     if (!client_)
         return;
@@ -117,7 +118,9 @@ bool CameraFotric::OpenCamera()
     frames_.Allocate(int(width), int(height));
     wrongSizeReported_.store(false);
     client_ = std::move(client);
-    client_->SetCalibrationMode(false);
+    // Also what a silent camera was not sent before it was closed: the camera answers now.
+    pendingManualCalibration_ = false;
+    WritePending();
     qInfo("thermal camera %s opened: %u x %u, raw %d to %d", host.c_str(), width, height, client_->FirstRaw(),
           client_->LastRaw());
     return true;
@@ -154,8 +157,10 @@ bool CameraFotric::Reconnect()
 
 QJsonObject CameraFotric::SetAutoExposure(bool on)
 {
-    if (on && client_)
-        client_->Calibrate();
+    if (on && client_) {
+        pendingCalibrate_ = true;
+        WritePending();
+    }
     return QJsonObject();
 }
 
@@ -163,14 +168,151 @@ void CameraFotric::WriteConfigMember(const char *key, const Json::Value &value)
 {
     if (!client_)
         return;
+    pendingSettings_[key] = value;
+    WritePending();
+}
+
+void CameraFotric::WritePending()
+{
+    if (!client_)
+        return;
+    if (silent_.load())
+        return KeptBack(QStringLiteral("it has not answered since a request of it got no answer"));
+    if (pendingManualCalibration_) {
+        FotricRequest request;
+        request.timeoutMs = queryTimeoutMs_;
+        client_->SetCalibrationMode(*pendingManualCalibration_, &request);
+        if (Unanswered(request))
+            return WentSilent(request, "PUT /sensor/cali-mode");
+        pendingManualCalibration_.reset();
+    }
+    WritePendingSettings();
+    WritePendingObjects();
+    if (pendingCalibrate_ && !silent_.load()) {
+        FotricRequest request;
+        request.timeoutMs = queryTimeoutMs_;
+        client_->Calibrate(&request);
+        if (Unanswered(request))
+            return WentSilent(request, "POST /sensor/cali");
+        pendingCalibrate_ = false;
+    }
+}
+
+void CameraFotric::WritePendingSettings()
+{
+    if (pendingSettings_.empty() || silent_.load())
+        return;
+    FotricRequest read;
+    read.timeoutMs = queryTimeoutMs_;
     Json::Value config;
-    if (client_->ReadConfig(config) != 200 || !config.isObject()) {
+    const int status = client_->ReadConfig(config, &read);
+    if (Unanswered(read))
+        return WentSilent(read, "GET /isp/instrument/jconfig");
+    if (status != 200 || !config.isObject()) {
         // Writing back what was not read would replace the camera's whole configuration.
-        qWarning("thermal camera %s: configuration unreadable, \"%s\" not written", qPrintable(host_), key);
+        QStringList keys;
+        for (const auto &member : pendingSettings_)
+            keys << QStringLiteral("\"%1\"").arg(QString::fromStdString(member.first));
+        qWarning("thermal camera %s: configuration unreadable, %s not written", qPrintable(host_),
+                 qPrintable(keys.join(QStringLiteral(", "))));
+        pendingSettings_.clear();
         return;
     }
-    config[key] = value;
-    client_->WriteConfig(config);
+    for (const auto &member : pendingSettings_)
+        config[member.first] = member.second;
+    FotricRequest write;
+    write.timeoutMs = queryTimeoutMs_;
+    client_->WriteConfig(config, &write);
+    if (Unanswered(write))
+        return WentSilent(write, "PUT /isp/instrument/jconfig");
+    pendingSettings_.clear();
+}
+
+void CameraFotric::WritePendingObjects()
+{
+    for (size_t sent = 0; sent < pendingObjects_.size() && !silent_.load(); ++sent) {
+        const PendingObject &pending = pendingObjects_[sent];
+        FotricRequest request;
+        request.timeoutMs = queryTimeoutMs_;
+        client_->WriteObject(pending.object, FotricObjectKind(pending.kind), &request);
+        if (Unanswered(request)) {
+            // The rest of the list waits for the camera instead of each waiting its own time-out.
+            const std::string what =
+                "PUT " + FotricRestClient::ObjectPath(FotricObjectKind(pending.kind), pending.object["label"].asString());
+            pendingObjects_.erase(pendingObjects_.begin(), pendingObjects_.begin() + std::ptrdiff_t(sent));
+            return WentSilent(request, what.c_str());
+        }
+    }
+    if (!silent_.load())
+        pendingObjects_.clear();
+}
+
+bool CameraFotric::Unanswered(const FotricRequest &request)
+{
+    if (request.outcome == RestConnection::TimedOut || request.outcome == RestConnection::TransportFailed)
+        return true;
+    if (request.outcome != RestConnection::Answered && !request.reason.empty())
+        qWarning("thermal camera %s: %s", qPrintable(host_), request.reason.c_str());
+    return false;
+}
+
+void CameraFotric::WentSilent(const FotricRequest &request, const char *what)
+{
+    silent_.store(true);
+    StartAnswerWatch();
+    KeptBack(request.outcome == RestConnection::TimedOut
+                 ? QStringLiteral("%1: no answer within %2 ms").arg(QString::fromLatin1(what)).arg(queryTimeoutMs_)
+                 : QString::fromStdString(request.reason));
+}
+
+void CameraFotric::KeptBack(const QString &why)
+{
+    const QString what = PendingText();
+    if (what.isEmpty())
+        return;
+    // One line a minute for the camera: a silent camera keeps back every write of the operator.
+    const RepeatLimiter::Decision decision = writeWarnings_.Pass(QStringLiteral("kept back"), clock_.elapsed());
+    if (!decision.write)
+        return;
+    const QString held = decision.suppressed > 0
+                             ? QStringLiteral(" (%1 more writes kept back in the last minute)").arg(decision.suppressed)
+                             : QString();
+    qWarning("thermal camera %s: %s; kept back until it answers again: %s%s", qPrintable(host_), qPrintable(why),
+             qPrintable(what), qPrintable(held));
+}
+
+QString CameraFotric::PendingText() const
+{
+    QStringList parts;
+    if (pendingManualCalibration_)
+        parts << QStringLiteral("calibration mode \"%1\"").arg(*pendingManualCalibration_ ? "manual" : "auto");
+    for (const auto &member : pendingSettings_)
+        parts << QStringLiteral("\"%1\"").arg(QString::fromStdString(member.first));
+    if (pendingObjects_.size() == 1)
+        parts << QStringLiteral("1 measuring object");
+    else if (!pendingObjects_.empty())
+        parts << QStringLiteral("%1 measuring objects").arg(pendingObjects_.size());
+    if (pendingCalibrate_)
+        parts << QStringLiteral("a calibration");
+    return parts.join(QStringLiteral(", "));
+}
+
+void CameraFotric::AnswersAgain(int round)
+{
+    if (round != watchRound_ || !client_ || !silent_.load())
+        return;
+    const QString kept = PendingText();
+    silent_.store(false);
+    // Written before the first query, so that no query reads an object the camera has not been given.
+    WritePending();
+    if (silent_.load())
+        return;  // silent again at once: the write said so, and the watch runs again
+    if (kept.isEmpty())
+        qInfo("thermal camera %s answers again; its temperatures are measured again", qPrintable(host_));
+    else
+        qInfo("thermal camera %s answers again; its temperatures are measured again, and what was kept back "
+              "is sent: %s",
+              qPrintable(host_), qPrintable(kept));
 }
 
 bool CameraFotric::WritableSetting(const char *key, bool valid, const QString &value)
@@ -347,6 +489,8 @@ void CameraFotric::ProgramObjects(const ThermalRegions &regions)
 {
     if (!client_)
         return;
+    // The newest list replaces what was left of an earlier one.
+    pendingObjects_.clear();
     temperatureTypes_.fill(0);
     const int c = regions.cameraIndex;
     // The camera's target-distance setting goes to the objects as it is, not divided.
@@ -376,7 +520,7 @@ void CameraFotric::ProgramObjects(const ThermalRegions &regions)
             pos["x"] = (r.left() + r.right()) / 2;
             pos["y"] = (r.top() + r.bottom()) / 2;
             object["pos"] = pos;
-            client_->WriteObject(object, FotricPoints);
+            pendingObjects_.push_back({FotricPoints, object});
             continue;
         }
         Json::Value polygon(Json::arrayValue);
@@ -391,8 +535,9 @@ void CameraFotric::ProgramObjects(const ThermalRegions &regions)
         object["layer"] = 0;
         object["max"] = true;
         object["min"] = true;
-        client_->WriteObject(object, FotricRegions);
+        pendingObjects_.push_back({FotricRegions, object});
     }
+    WritePending();
 }
 
 void CameraFotric::GetTemperature(QVariant request, QVariant &result, int reserved)
@@ -470,9 +615,10 @@ void CameraFotric::StartAnswerWatch()
         watchStop_ = false;
     }
     watching_.store(true);
+    const int round = ++watchRound_;
     const std::string host = client_->Host();
     const uint16_t port = client_->RestPortNumber();
-    answerWatch_ = std::thread([this, host, port] {
+    answerWatch_ = std::thread([this, host, port, round] {
         std::unique_lock<std::mutex> lock(watchMutex_);
         int wait = SilentHoldMs;
         while (!watchWake_.wait_for(lock, std::chrono::milliseconds(wait), [this] { return watchStop_; })) {
@@ -482,9 +628,11 @@ void CameraFotric::StartAnswerWatch()
             if (watchStop_)
                 break;
             if (answers) {
-                silent_.store(false);
-                qInfo("thermal camera %s answers again; its temperatures are measured again", host.c_str());
-                break;
+                // The client belongs to the driver's thread: the kept-back writes and the end of the
+                // silence happen there. Ended first, so that a write failing there starts a new watch.
+                watching_.store(false);
+                QMetaObject::invokeMethod(this, [this, round] { AnswersAgain(round); }, Qt::QueuedConnection);
+                return;
             }
             wait = AnswerProbeMs;
         }

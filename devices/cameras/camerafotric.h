@@ -7,11 +7,15 @@
 #include <QElapsedTimer>
 #include <QStringList>
 
+#include <json/value.h>
+
 #include <array>
 #include <atomic>
 #include <condition_variable>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,11 +28,8 @@
 #include "platform/fotricstream.h"
 
 class FotricRestClient;
+struct FotricRequest;
 struct ThermalRegions;
-
-namespace Json {
-class Value;
-}
 
 class CameraFotric : public CameraInterface
 {
@@ -42,7 +43,7 @@ public:
     static constexpr int LostChecks = 3;
     // Positions that get measuring objects: product and cavity checks of both sides.
     static constexpr int MeasuredPositions = 4;
-    // After a query timed out, the camera is not asked again before this (so the rest of that
+    // After a request timed out, the camera is not asked again before this (so the rest of that
     // evaluation fails at once and the camera view's watchdog sees it lost), then once a second.
     static constexpr int SilentHoldMs = 2000;
     static constexpr int AnswerProbeMs = 1000;
@@ -106,15 +107,25 @@ public:
     // The frame callback of the raw stream (the stream's thread).
     static void FrameCallback(int status, const FotricRawFrame *frame, void *user);
 
-    // Time-out of one temperature query (3 s unless a test sets a shorter one).
+    // Time-out of one request to the camera, a temperature query or a write (3 s unless a test sets a
+    // shorter one).
     void SetQueryTimeoutMs(int ms) { queryTimeoutMs_ = ms; }
-    // From a query's time-out until the camera answers again: its queries fail at once and it reports
-    // itself lost, so a camera that accepts and never answers holds up one query, not every one.
+    // From a request's time-out until the camera answers again: its queries fail at once, it reports
+    // itself lost, and its writes are kept back until it answers, so a camera that accepts and never
+    // answers holds up the caller (the GUI thread) for one time-out, not one per request.
     bool Silent() const { return silent_.load(); }
 
 private:
+    // A measuring object built from a ROI, waiting to be written.
+    struct PendingObject
+    {
+        int kind = 0;  // FotricObjectKind
+        Json::Value object;
+    };
+
     void OnFrame(const FotricRawFrame &frame);
-    // Reads the configuration, sets one member, writes the whole object back; nothing when unread.
+    // Keeps the member's newest value and writes what is pending: the configuration is read, the
+    // members set, the whole object written back; nothing when unread.
     void WriteConfigMember(const char *key, const Json::Value &value);
     // False, with one WARNING per setting for the life of the driver, for a value not to be written.
     bool WritableSetting(const char *key, bool valid, const QString &value);
@@ -122,9 +133,28 @@ private:
     void DeleteClient();
     // Reports a failed temperature query (once a minute for the camera) and empties the result.
     void QueryFailed(const QString &region, const QString &reason, QVariant &result);
-    // A thread that asks the silent camera until it answers again, then ends.
+    // A thread that asks the silent camera until it answers again, then hands over to AnswersAgain on
+    // the driver's thread and ends.
     void StartAnswerWatch();
     void StopAnswerWatch();
+    // The writes kept back (calibration mode, settings, measuring objects, calibration), in this
+    // order; nothing while the camera is silent. A write that gets no answer leaves it and the rest
+    // pending. The driver's thread only, as every use of the client.
+    void WritePending();
+    void WritePendingSettings();
+    void WritePendingObjects();
+    // True when the request got no answer (timed out, or the camera is unreachable); other failures
+    // are logged as the connection logs them and count as answered.
+    bool Unanswered(const FotricRequest &request);
+    // After `what` got no answer: silent, the answer watch started, what is kept back said.
+    void WentSilent(const FotricRequest &request, const char *what);
+    // One WARNING a minute for the camera naming what is kept back and why.
+    void KeptBack(const QString &why);
+    // "emissivity", 3 measuring objects, ...; empty when nothing is pending.
+    QString PendingText() const;
+    // The answer watch of round `round` saw the camera answer: the kept-back writes go out, then
+    // its temperatures are measured again.
+    void AnswersAgain(int round);
 
     CameraFrameStore frames_;
     std::vector<uint8_t> work_;          // 4 x pixel count: false colour in grey mode, then filter scratch
@@ -142,6 +172,14 @@ private:
     int queryTimeoutMs_;
     std::atomic<bool> silent_{false};
     RepeatLimiter queryWarnings_;
+    RepeatLimiter writeWarnings_;
+    // Kept back while silent, the driver's thread only: the newest value of each configuration member,
+    // what is left of the newest region list, the open's calibration mode, a one-shot calibration.
+    std::map<std::string, Json::Value> pendingSettings_;
+    std::vector<PendingObject> pendingObjects_;
+    std::optional<bool> pendingManualCalibration_;
+    bool pendingCalibrate_ = false;
+    int watchRound_ = 0;  // the driver's thread only; a hand-over of an earlier watch is ignored
     QElapsedTimer clock_;
     std::thread answerWatch_;
     std::atomic<bool> watching_{false};

@@ -23,6 +23,23 @@ int IntOf(const Json::Value &v) { return v.isConvertibleTo(Json::intValue) ? v.a
 
 float FloatOf(const Json::Value &v) { return v.isConvertibleTo(Json::realValue) ? v.asFloat() : 0.0f; }
 
+// A request the caller reports itself: its time-out, and no log line of the connection's own.
+void Prepare(RestConnection &connection, const FotricRequest *request)
+{
+    if (!request)
+        return;
+    connection.SetTimeout(request->timeoutMs);
+    connection.SetUnlogged(true);
+}
+
+void Report(const RestConnection &connection, FotricRequest *request)
+{
+    if (!request)
+        return;
+    request->outcome = connection.LastOutcome();
+    request->reason = connection.Reason();
+}
+
 bool IsRaw(const Json::Value &v)
 {
     return v.isConvertibleTo(Json::intValue) && v.asInt() >= 0 && v.asInt() < FotricRestClient::TableSize;
@@ -71,19 +88,23 @@ bool FotricRestClient::Answers(const std::string &host, uint16_t restPort)
     return status == 200;
 }
 
-int FotricRestClient::ReadConfig(Json::Value &out)
+int FotricRestClient::ReadConfig(Json::Value &out, FotricRequest *request)
 {
     RestConnection connection(host_, restPort_, user_, password_);
+    Prepare(connection, request);
     int status = 0;
     connection.Get("/isp/instrument/jconfig", out, status);
+    Report(connection, request);
     return status;
 }
 
-int FotricRestClient::WriteConfig(const Json::Value &config)
+int FotricRestClient::WriteConfig(const Json::Value &config, FotricRequest *request)
 {
     RestConnection connection(host_, restPort_, user_, password_);
+    Prepare(connection, request);
     int status = 0;
     connection.Put("/isp/instrument/jconfig", config, status);
+    Report(connection, request);
     return status;
 }
 
@@ -98,46 +119,47 @@ int FotricRestClient::ReadObjectValue(Json::Value &out, FotricObjectKind kind, c
                                       FotricRequest *request)
 {
     RestConnection connection(host_, restPort_, user_, password_);
-    if (request) {
-        connection.SetTimeout(request->timeoutMs);
-        connection.SetUnlogged(true);
+    Prepare(connection, request);
+    if (request)
         connection.SetReplyLimit(QueryReplyLimit);
-    }
     int status = 0;
     connection.Get(ObjectPath(kind, name) + "?value", out, status);
-    if (request) {
-        request->outcome = connection.LastOutcome();
-        request->reason = connection.Reason();
-    }
+    Report(connection, request);
     return status;
 }
 
-int FotricRestClient::WriteObject(const Json::Value &object, FotricObjectKind kind)
+int FotricRestClient::WriteObject(const Json::Value &object, FotricObjectKind kind, FotricRequest *request)
 {
     const Json::Value &label = Member(object, "label");
     if (!label.isString())
         return 404;
     RestConnection connection(host_, restPort_, user_, password_);
+    Prepare(connection, request);
     int status = 0;
     connection.Put(ObjectPath(kind, label.asString()), object, status);
+    Report(connection, request);
     return status;
 }
 
-int FotricRestClient::SetCalibrationMode(bool manual)
+int FotricRestClient::SetCalibrationMode(bool manual, FotricRequest *request)
 {
     user_.clear();
     password_.clear();
     RestConnection connection(host_, restPort_, user_, password_);
+    Prepare(connection, request);
     int status = 0;
     connection.Put("/sensor/cali-mode", Json::Value(manual ? "manual" : "auto"), status);
+    Report(connection, request);
     return status;
 }
 
-int FotricRestClient::Calibrate()
+int FotricRestClient::Calibrate(FotricRequest *request)
 {
     RestConnection connection(host_, restPort_, user_, password_);
+    Prepare(connection, request);
     int status = 0;
     connection.Post("/sensor/cali", Json::Value(), status);
+    Report(connection, request);
     return status;
 }
 

@@ -44,15 +44,15 @@ public:
     bool ProbeBootId();
     // The same probe for any address, without a client (and without a log line).
     static bool Answers(const std::string &host, uint16_t restPort = RestPort);
-    int ReadConfig(Json::Value &out);
-    int WriteConfig(const Json::Value &config);
     // With `request`: its time-out, no log line, and the outcome and reason filled in.
+    int ReadConfig(Json::Value &out, FotricRequest *request = nullptr);
+    int WriteConfig(const Json::Value &config, FotricRequest *request = nullptr);
     int ReadObjectValue(Json::Value &out, FotricObjectKind kind, const std::string &name,
                         FotricRequest *request = nullptr);
     // 404 without a request when the object's "label" is missing or no string.
-    int WriteObject(const Json::Value &object, FotricObjectKind kind);
-    int SetCalibrationMode(bool manual);
-    int Calibrate();
+    int WriteObject(const Json::Value &object, FotricObjectKind kind, FotricRequest *request = nullptr);
+    int SetCalibrationMode(bool manual, FotricRequest *request = nullptr);
+    int Calibrate(FotricRequest *request = nullptr);
     void StartStream(FotricFrameCallback callback, void *user);
     void StopStream();
     bool Streaming() const { return stream_ != nullptr; }

@@ -85,6 +85,33 @@ class TestCameraFotric : public QObject
         return camera;
     }
 
+    // The requests the fake got, "METHOD path", without the answer watch's probes.
+    QStringList sent() const
+    {
+        QStringList requests;
+        for (const auto &r : fake_->Requests())
+            if (r.path != "/admin/boot-id")
+                requests << QString::fromStdString(r.method + " " + r.path);
+        return requests;
+    }
+
+    // The writes of an operator at a camera that may not answer: a region list that a newer one
+    // replaces, two settings of which one is set twice, a calibration.
+    static void writeEverything(CameraFotric &camera)
+    {
+        const QRect older(0, 0, 2, 2), newer(QPoint(1, 0), QPoint(3, 1));
+        ThermalRegions regions;
+        regions.valid = true;
+        regions.regions = {Roi(0, 0, older, 1), Roi(1, 0, older, 1), Roi(1, 1, older, 1), Roi(1, 3, older, 1)};
+        camera.SetTemperatureRegions(QVariant::fromValue(regions), 0);
+        camera.SetExposure(90);
+        camera.SetGamma(250);
+        regions.regions = {Roi(1, 0, newer, 1), Roi(1, 1, newer, 2), Roi(0, 2, newer, 1)};
+        camera.SetTemperatureRegions(QVariant::fromValue(regions), 0);
+        camera.SetExposure(75);
+        camera.SetAutoExposure(true);
+    }
+
 private slots:
     void init()
     {
@@ -503,6 +530,128 @@ private slots:
         QVERIFY(!camera->Silent());
         fake_->SetSilent(false);
         QVERIFY(camera->OpenCamera());
+    }
+
+    // A camera that stops answering holds up the caller (the GUI thread) for one request: every
+    // write after it sends nothing and is kept back, the newest value of each setting and the newest
+    // region list, and reaches the camera once when it answers again.
+    void writesToASilentCameraAreKeptBack_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<bool>("gone");
+        QTest::addColumn<QStringList>("whileSilent");  // the requests the camera got before it answered
+        QTest::newRow("after a query timed out nothing is sent")
+            << "query" << false << QStringList{"GET /isp/instrument/objects/points/P0?value"};
+        QTest::newRow("programming several ROIs waits for the first one only")
+            << "regions" << false << QStringList{"PUT /isp/instrument/objects/points/P0"};
+        QTest::newRow("a settings write waits for its read only")
+            << "settings" << false << QStringList{"GET /isp/instrument/jconfig"};
+        QTest::newRow("a calibration waits once") << "calibrate" << false << QStringList{"POST /sensor/cali"};
+        QTest::newRow("a camera gone from the network") << "regions" << true << QStringList();
+    }
+    void writesToASilentCameraAreKeptBack()
+    {
+        QFETCH(QString, first);
+        QFETCH(bool, gone);
+        QFETCH(QStringList, whileSilent);
+        auto camera = open();
+        QVERIFY(camera);
+        camera->SetQueryTimeoutMs(200);
+        fake_->ClearRequests();
+        if (gone)
+            fake_->Stop();
+        else
+            fake_->SetSilent(true);
+        MessageCapture log;
+        if (first == "query") {
+            QVariant result;
+            camera->GetTemperature(QJsonObject{{"detect", 0}, {"funcNO", 0}}, result, 0);
+        } else if (first == "settings") {
+            camera->SetExposure(90);
+        } else if (first == "calibrate") {
+            camera->SetAutoExposure(true);
+        }
+        writeEverything(*camera);
+        QVERIFY(camera->Silent());
+        QTRY_COMPARE(sent(), whileSilent);
+        QStringList keptBack = log.texts(QtWarningMsg).filter("kept back until it answers again: ");
+        QCOMPARE(keptBack.size(), 1);
+        QVERIFY2(keptBack[0].startsWith("thermal camera 127.0.31.2: "), qPrintable(keptBack[0]));
+
+        fake_->ClearRequests();
+        if (gone)
+            QVERIFY(fake_->Start());
+        else
+            fake_->SetSilent(false);
+        QTRY_VERIFY_WITH_TIMEOUT(!camera->Silent(), 10000);
+        QStringList expected{"GET /isp/instrument/jconfig", "PUT /isp/instrument/jconfig",
+                             "PUT /isp/instrument/objects/regions/R0", "PUT /isp/instrument/objects/regions/R1",
+                             "PUT /isp/instrument/objects/points/P2", "POST /sensor/cali"};
+        QCOMPARE(sent(), expected);
+        QCOMPARE(fake_->BodiesOf("PUT", "/isp/instrument/jconfig"),
+                 std::vector<std::string>{R"({"ambient-t":20,"distance":2.5,"emissivity":0.75,"reflect-t":20,"rh":0.5})"
+                                          "\n"});
+        const std::vector<std::string> region = fake_->BodiesOf("PUT", "/isp/instrument/objects/regions/R1");
+        QVERIFY(region[0].find(R"("polygon":[{"x":1.0,"y":0.0},{"x":1.0,"y":1.0},{"x":3.0,"y":1.0},{"x":3.0,"y":0.0}])") !=
+                std::string::npos);
+        QCOMPARE(camera->TemperatureType(RoiSlot(1, 1)), 2);
+        QVERIFY(log.texts(QtInfoMsg).contains(
+            "thermal camera 127.0.31.2 answers again; its temperatures are measured again, and what was kept back is "
+            "sent: \"distance\", \"emissivity\", 3 measuring objects, a calibration"));
+        // Nothing is left to send: the next write is the only request.
+        fake_->ClearRequests();
+        camera->SetAutoExposure(true);
+        QCOMPARE(sent(), QStringList{"POST /sensor/cali"});
+    }
+
+    // An HTTP error is an answer: said where it was said before, not sent again, and the camera's
+    // further writes go out.
+    void httpErrorsOfWritesAreAnswers_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("warning");
+        QTest::addColumn<int>("requests");
+        QTest::newRow("object write answered 500") << "PUT" << "/isp/instrument/objects/regions/R0" << "" << 8;
+        QTest::newRow("configuration read answered 500")
+            << "GET" << "/isp/instrument/jconfig" << "configuration unreadable, \"emissivity\" not written" << 6;
+        QTest::newRow("configuration write answered 500") << "PUT" << "/isp/instrument/jconfig" << "" << 8;
+        QTest::newRow("calibration answered 500") << "POST" << "/sensor/cali" << "" << 8;
+    }
+    void httpErrorsOfWritesAreAnswers()
+    {
+        QFETCH(QString, method);
+        QFETCH(QString, path);
+        QFETCH(QString, warning);
+        QFETCH(int, requests);
+        auto camera = open();
+        QVERIFY(camera);
+        camera->SetQueryTimeoutMs(200);
+        fake_->SetReply(method.toStdString(), path.toStdString(), {500, "", 0});
+        fake_->ClearRequests();
+        MessageCapture log;
+        ThermalRegions regions;
+        regions.valid = true;
+        const QRect r(0, 0, 2, 2);
+        regions.regions = {Roi(1, 0, r, 1), Roi(1, 1, r, 2), Roi(0, 2, r, 1)};
+        camera->SetTemperatureRegions(QVariant::fromValue(regions), 0);
+        camera->SetExposure(75);
+        camera->SetAutoExposure(true);
+        camera->SetGamma(100);
+        QVERIFY(!camera->Silent());
+        QCOMPARE(sent().size(), requests);
+        for (const char *object : {"regions/R0", "regions/R1", "points/P2"})
+            QCOMPARE(fake_->BodiesOf("PUT", std::string("/isp/instrument/objects/") + object).size(), size_t(1));
+        QCOMPARE(fake_->BodiesOf("POST", "/sensor/cali").size(), size_t(1));
+        // The emissivity whose write failed is not carried into the next write.
+        const std::vector<std::string> configs = fake_->BodiesOf("PUT", "/isp/instrument/jconfig");
+        if (method == "PUT" && path == "/isp/instrument/jconfig")
+            QCOMPARE(configs.back().find("\"emissivity\":0.75"), std::string::npos);
+        QStringList expected;
+        if (!warning.isEmpty())
+            expected << "thermal camera 127.0.31.2: " + warning << "thermal camera 127.0.31.2: " +
+                                                                      QString(warning).replace("emissivity", "distance");
+        QCOMPARE(log.texts(QtWarningMsg), expected);
     }
 
     // Closing and opening again while frames stream: the stream is stopped before its client goes.
