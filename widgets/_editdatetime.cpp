@@ -42,7 +42,8 @@ void _EditDateTime::OpenTimePopupBelow()
             place += top->pos();
     }
     popup->move(place.x(), place.y() + height() + 10);
-    popup->setWindowModality(Qt::WindowModal);
+    // Not window-modal: tied on showing to the picker that holds the field, it would block the picker, and
+    // the press on the picker that closes the pop-up, or on its other time field, would never arrive.
     popup->show();
     connect(popup, &_RollingTime::confirmOnClicked, this, &_EditDateTime::addTime);
     OpenTimePopup = popup;

@@ -68,9 +68,12 @@ void BoxStacking::KeepAboveOpener(QWidget *box)
 QWidget *BoxStacking::Opener(const QWidget *box)
 {
     QWidget *modal = QApplication::activeModalWidget();
+    QWidget *active = QApplication::activeWindow();
+    // A window that stands over the modal box (the clock chooser over the settings dialog) opened it.
+    if (Usable(modal, box) && Usable(active, box) && TiedTo(active->windowHandle(), modal->windowHandle()))
+        return active;
     if (Usable(modal, box))
         return modal;
-    QWidget *active = QApplication::activeWindow();
     if (Usable(active, box))
         return active;
     for (QWidget *window : QApplication::topLevelWidgets()) {

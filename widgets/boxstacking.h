@@ -10,8 +10,9 @@ namespace BoxStacking {
 // its transient parent, so a window manager keeps it above), raised over it and activated.
 void KeepAboveOpener(QWidget *box);
 
-// The window a box shown now belongs over: the modal box in front, else the active window, else the
-// full-screen window (with no window manager nothing may be active); never `box` or a window tied to it.
+// The window a box shown now belongs over: the modal box in front (or the active window standing over
+// it), else the active window, else the full-screen window (with no window manager nothing may be
+// active); never `box` or a window tied to it.
 QWidget *Opener(const QWidget *box);
 
 // Ties `box` to its opener, raises and activates it; what KeepAboveOpener does on every show.

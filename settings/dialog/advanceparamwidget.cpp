@@ -265,7 +265,8 @@ void AdvanceParamWidget::SlotModifyTime()
     picker->setAttribute(Qt::WA_DeleteOnClose);
     if (QWidget *window = SettingsHost::Instance()->Window())
         picker->move(window->geometry().center() - picker->rect().center());
-    picker->setWindowModality(Qt::WindowModal);
+    // Not window-modal: tied on showing to the settings dialog, it would block the dialog, which has to
+    // stay usable (its presses close an open time pop-up) while the chooser is open.
     connect(picker, &modifyTimeWidget::sendModifyTime, this, &AdvanceParamWidget::ModifyTimeChosen);
     picker->show();
 }

@@ -3,7 +3,7 @@
 // nothing was active (a bare X server) and when another box opened it; the keypads open on top of
 // their field's window and type into the field. The program's other windows (the version library and
 // its box, the result screens, the image picker, the file choosers) come up over their opener the same
-// way.
+// way. The time roller stays above the picker that holds its field and leaves the picker usable.
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QPointer>
@@ -26,6 +26,7 @@
 #include "settings/maintenance/v_selectbox.h"
 #include "settings/maintenance/versiondownloaddialog.h"
 #include "testworkdir.h"
+#include "widgets/_editdatetime.h"
 #include "widgets/_rollingtime.h"
 #include "widgets/boxstacking.h"
 #include "widgets/ccomp_dialogframe.h"
@@ -41,6 +42,8 @@
 #include "widgets/placeholderbox.h"
 #include "widgets/tipbox.h"
 #include "widgets/warnbox.h"
+
+#include <vector>
 
 using BoxMaker = std::function<QDialog *()>;
 Q_DECLARE_METATYPE(BoxMaker)
@@ -281,6 +284,66 @@ private slots:
         QVERIFY(window->windowHandle());
         QCOMPARE(window->windowHandle()->transientParent(), main.window.windowHandle());
         window->close();
+    }
+
+    // Presses come through the picker's window as touches do, so a picker blocked by its roller misses
+    // them: each time field opens its roller over the picker, replacing the one open, and a press on the
+    // picker itself closes it.
+    void timeRollerLeavesItsPickerUsable_data()
+    {
+        QTest::addColumn<BoxMaker>("make");
+        // The range field runs its picker with exec; the advance tab only shows the clock chooser.
+        QTest::addColumn<bool>("byExec");
+        QTest::newRow("range picker") << BoxMaker([] { return static_cast<QDialog *>(new DateTimeWidget(nullptr)); })
+                                      << true;
+        QTest::newRow("clock picker") << BoxMaker([] { return static_cast<QDialog *>(new modifyTimeWidget(nullptr)); })
+                                      << false;
+    }
+    void timeRollerLeavesItsPickerUsable()
+    {
+        QFETCH(BoxMaker, make);
+        QFETCH(bool, byExec);
+        FullScreen main;
+        std::unique_ptr<QDialog> picker(make());
+        std::vector<_EditDateTime *> timeFields;
+        for (_EditDateTime *field : picker->findChildren<_EditDateTime *>()) {
+            if (field->kind() == 1)
+                timeFields.push_back(field);
+        }
+        QVERIFY(!timeFields.empty());
+        const auto use = [&](QWidget *open) {
+            QVERIFY(QTest::qWaitFor([open] { return QApplication::activeWindow() == open; }, 5000));
+            QWindow *window = picker->windowHandle();
+            QVERIFY(window);
+            QPointer<_RollingTime> before;
+            for (_EditDateTime *field : timeFields) {
+                QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, field->mapTo(picker.get(), field->rect().center()));
+                QTRY_VERIFY(OpenTimePopup && OpenTimePopup.data() != before.data());
+                QVERIFY(before.isNull() || before->isHidden());
+                before = OpenTimePopup;
+                QVERIFY(QTest::qWaitForWindowExposed(before.data()));
+                QTRY_COMPARE(QApplication::activeWindow(), before.data());
+                QCOMPARE(before->windowHandle()->transientParent(), window);
+            }
+            QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+            QTRY_VERIFY(OpenTimePopup.isNull());
+            QVERIFY(before.isNull() || before->isHidden());
+        };
+        if (byExec) {
+            ModalAnswer answer(ModalAnswer::Nothing, [&](QWidget *open) {
+                use(open);
+                picker->reject();
+            });
+            picker->exec();
+            QCOMPARE(answer.answered(), 1);
+            QVERIFY(!answer.unexpectedBox());
+        } else {
+            picker->move(main.window.geometry().center() - picker->rect().center());
+            picker->show();
+            QVERIFY(QTest::qWaitForWindowExposed(picker.get()));
+            use(picker.get());
+        }
+        CloseOpenTimePopup();
     }
 
     void keypadsOnTopOfTheirWindow_data()

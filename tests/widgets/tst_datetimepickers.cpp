@@ -214,7 +214,8 @@ private slots:
         _RollingTime *popup = OpenTimePopup;
         const QTime shown = popup->time();
         QVERIFY2(shown >= before.addMSecs(-before.msec()) && shown <= after, qPrintable(shown.toString()));
-        QCOMPARE(popup->windowModality(), Qt::WindowModal);
+        // Tied to the picker on showing, a modal pop-up would block the picker.
+        QCOMPARE(popup->windowModality(), Qt::NonModal);
         QCOMPARE(popup->pos(), field->pos() + field->parentWidget()->pos() + picker.pos() +
                                    QPoint(0, field->height() + 10));
     }

@@ -1,12 +1,14 @@
 // The Advance tab's maintenance buttons over a stand-in main window: the parameter-group controls with
 // the dialog applied before a backup, the USB update and factory restore at the service level only, and
-// the version library's network warning with the button enabled again.
+// the version library's network warning with the button enabled again; the clock chooser over the
+// dialog leaves the dialog usable.
 #include <QtTest>
 
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QWindow>
 
 #include "platform/appsettings.h"
 #include "core/params/sysparam.h"
@@ -23,7 +25,11 @@
 #include "settings/dialog/systemparamwidget.h"
 #include "testworkdir.h"
 #include "widgets/colorbutton.h"
+#include "widgets/_editdatetime.h"
+#include "widgets/_rollingtime.h"
 #include "widgets/editbox.h"
+#include "widgets/kitglobals.h"
+#include "widgets/modifytimewidget.h"
 
 namespace {
 // The largest difference of grey between the ground (the colour most pixels have) and any other pixel.
@@ -174,6 +180,51 @@ private slots:
         QTEST(answer.texts().value(0), "text");
         QCOMPARE(answer.answered(), 1);
         QCOMPARE(QDir("paraGroup").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    }
+
+    // Shown over the settings dialog, the clock chooser comes up above it without blocking it: a press
+    // on the dialog, coming through its window as a touch does, still closes the chooser's time roller.
+    void clockChooserLeavesTheDialogUsable()
+    {
+        TestWorkDir dir;
+        FakeSettingsHost host;
+        QWidget main;
+        main.showFullScreen();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        host.window = &main;
+        SystemParamDialog dialog;
+        // As exec() runs it.
+        dialog.setWindowModality(Qt::ApplicationModal);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        dialog.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), &dialog);
+        dialog.advanceTab()->SlotModifyTime();
+        modifyTimeWidget *chooser = nullptr;
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (auto *found = qobject_cast<modifyTimeWidget *>(window); found && found->isVisible())
+                chooser = found;
+        }
+        QVERIFY(chooser);
+        QPointer<modifyTimeWidget> alive(chooser);
+        QVERIFY(QTest::qWaitForWindowExposed(chooser));
+        QTRY_COMPARE(QApplication::activeWindow(), chooser);
+        QCOMPARE(chooser->windowHandle()->transientParent(), dialog.windowHandle());
+        _EditDateTime *field = chooser->timeField();
+        QTest::mouseClick(chooser->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          field->mapTo(chooser, field->rect().center()));
+        QTRY_VERIFY(OpenTimePopup);
+        QPointer<_RollingTime> roller = OpenTimePopup;
+        QVERIFY(QTest::qWaitForWindowExposed(roller.data()));
+        QTRY_COMPARE(QApplication::activeWindow(), roller.data());
+        QCOMPARE(roller->windowHandle()->transientParent(), chooser->windowHandle());
+        // The dialog's bottom margin, outside its tabs and buttons.
+        QTest::mouseClick(dialog.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(dialog.width() / 2, dialog.height() - 2));
+        QTRY_VERIFY(OpenTimePopup.isNull());
+        QVERIFY(roller.isNull() || roller->isHidden());
+        QVERIFY(alive && alive->isVisible());
+        alive->close();
     }
 
     void updateAndFactoryNeedTheServiceLevel()
