@@ -16,6 +16,12 @@ public:
     {
         bool write = false;  // write the line now
         int suppressed = 0;  // repeats held back before it, to be reported first (only when write)
+        // " (N more <what> in the last minute)" for the line's end when repeats were held back, else empty.
+        QString HeldBack(const QString &what) const
+        {
+            return suppressed > 0 ? QStringLiteral(" (%1 more %2 in the last minute)").arg(suppressed).arg(what)
+                                  : QString();
+        }
     };
 
     // What to do with `line` at `nowMs` (a clock in milliseconds that does not run backwards).

@@ -274,9 +274,7 @@ void CameraFotric::KeptBack(const QString &why)
     const RepeatLimiter::Decision decision = writeWarnings_.Pass(QStringLiteral("kept back"), clock_.elapsed());
     if (!decision.write)
         return;
-    const QString held = decision.suppressed > 0
-                             ? QStringLiteral(" (%1 more writes kept back in the last minute)").arg(decision.suppressed)
-                             : QString();
+    const QString held = decision.HeldBack(QStringLiteral("writes kept back"));
     qWarning("thermal camera %s: %s; kept back until it answers again: %s%s", qPrintable(host_), qPrintable(why),
              qPrintable(what), qPrintable(held));
 }
@@ -597,9 +595,7 @@ void CameraFotric::QueryFailed(const QString &region, const QString &reason, QVa
         queryWarnings_.Pass(QStringLiteral("temperature query"), clock_.elapsed());
     if (!decision.write)
         return;
-    const QString held = decision.suppressed > 0
-                             ? QStringLiteral(" (%1 more failed queries in the last minute)").arg(decision.suppressed)
-                             : QString();
+    const QString held = decision.HeldBack(QStringLiteral("failed queries"));
     qWarning("thermal camera %s: temperature of %s not measured, %s; its ROI is NG%s", qPrintable(host_),
              qPrintable(region), qPrintable(reason), qPrintable(held));
 }

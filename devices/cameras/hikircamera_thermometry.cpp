@@ -317,9 +317,7 @@ void HikIRCamera::QueryFailed(const QString &region, const QString &reason, QVar
     const RepeatLimiter::Decision decision = queryWarnings_.Pass(QStringLiteral("temperature query"), clock_.elapsed());
     if (!decision.write)
         return;
-    const QString held = decision.suppressed > 0
-                             ? QStringLiteral(" (%1 more failed queries in the last minute)").arg(decision.suppressed)
-                             : QString();
+    const QString held = decision.HeldBack(QStringLiteral("failed queries"));
     qWarning().noquote() << QStringLiteral("network thermal camera %1: temperature of %2 not measured, %3; its ROI is NG%4")
                                 .arg(serialText_, region, reason, held);
 }

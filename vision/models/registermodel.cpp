@@ -121,8 +121,7 @@ void MatchBothWays(const cv::Mat &frameDescriptors, const cv::Mat &templateDescr
     BuiltIndex frameSide;
     if (share == 1) {
         // One thread, no core to spare: a helper would only take turns with the cameras' threads.
-        for (int t = 0; t < Blocks(frameRows); ++t)
-            searchForward(t);
+        SearchBlocks(frameRows, 1, searchForward);
         frameSide = BuildIndex(frameDescriptors, frameIndexState);
     } else {
         // The frame's index is built on a helper thread while the frame is searched, so the two overlap
