@@ -65,14 +65,25 @@ bool WriteParamWithRecords(const QString &file, const SysparamRows &params, int 
 }
 
 // Overwrites page `page` (counted from 1; negative counts from the end) of a 1 KiB-page file with garbage.
-bool DamagePage(const QString &file, int page)
+// `lost` receives the names of the detection records ("roi<n>") that stood on it: each is stored as its
+// name directly followed by its value of letters.
+bool DamagePage(const QString &file, int page, QSet<QString> *lost = nullptr)
 {
     QFile f(file);
     if (!f.open(QIODevice::ReadWrite))
         return false;
     const qint64 pages = f.size() / 1024;
     const qint64 index = page > 0 ? page - 1 : pages + page;
-    return f.seek(index * 1024) && f.write(QByteArray(1024, char(0xff))) == 1024;
+    if (!f.seek(index * 1024))
+        return false;
+    const QByteArray before = f.read(1024);
+    if (lost) {
+        static const QRegularExpression name(QStringLiteral("roi\\d+(?=[a-z])"));
+        auto found = name.globalMatch(QString::fromLatin1(before.constData(), before.size()));
+        while (found.hasNext())
+            lost->insert(found.next().captured());
+    }
+    return before.size() == 1024 && f.seek(index * 1024) && f.write(QByteArray(1024, char(0xff))) == 1024;
 }
 
 const SysparamRows FactoryParam = {{"trigInDelay", "5 5 5 5 5 5 5 5"}, {"enable", "1 1 1 1 1 1 1 1"}};
@@ -210,7 +221,8 @@ private slots:
         TestWorkDir dir;
         FakeOsActions os;
         QVERIFY(WriteParamWithRecords("PARAM.db", WorkingParam, records));
-        QVERIFY(DamagePage("PARAM.db", page));
+        QSet<QString> lost;
+        QVERIFY(DamagePage("PARAM.db", page, &lost));
         QVERIFY(!ParameterManager::DamageOf("PARAM.db").isEmpty());
         MakeFile("SN.db", Good, WorkingSerials);
         if (factory)
@@ -237,14 +249,25 @@ private slots:
         QCOMPARE(kept.readAll(), damaged);
         QCOMPARE(ParameterManager::TakeSetAside(), QStringList());
 
-        // The new file is whole and holds what could be read.
+        // The new file is whole and holds every record that stood outside the damaged page, those after it
+        // as well as those before it, each with its value.
         QCOMPARE(ParameterManager::DamageOf("PARAM.db"), QString());
-        const int kept0 = SqliteProbe::Rows("PARAM.db", "SELECT count(*) FROM cammer0").value(0).value(0).toInt();
-        QCOMPARE(kept0 > 0, someRecords);
-        if (page < 0)
-            QVERIFY2(kept0 < records, "a page of records was damaged");
-        else
-            QCOMPARE(kept0, records);
+        QCOMPARE(lost.isEmpty(), page > 0);
+        QSet<QString> expected;
+        for (int i = 0; i < records; ++i) {
+            if (!lost.contains(QString("roi%1").arg(i)))
+                expected.insert(QString("roi%1").arg(i));
+        }
+        QSet<QString> recovered;
+        for (const QVariantList &row : SqliteProbe::Rows("PARAM.db", "SELECT name, value FROM cammer0")) {
+            const int i = row.value(0).toString().mid(3).toInt();
+            QCOMPARE(row.value(1), QVariant(QString(200, QChar('a' + i % 26))));
+            recovered.insert(row.value(0).toString());
+        }
+        QCOMPARE(!recovered.isEmpty(), someRecords);
+        QCOMPARE(recovered, expected);
+        const QString last = QString("roi%1").arg(records - 1);
+        QVERIFY2(recovered.contains(last), "the record after the damaged page is kept");
         QCOMPARE(SqliteProbe::Rows("PARAM.db", "SELECT value FROM cammer0 WHERE name = 'roi0'").value(0).value(0),
                  QVariant(QString(200, 'a')));
         QVERIFY(ReadSysparamFile("PARAM.db").contains("enable"));
