@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Lays out a working folder for the monitor: the project's static files (workdir/) and what the
-# build generated for it (factory parameter set, pictures), and, when absent, a monitor.ini with
+# build generated for it (factory parameter set, pictures, translation files), and, when absent, a monitor.ini with
 # loopback addresses and log-only operating-system actions, so that no start from this folder reboots
 # the machine. Existing files are kept, so operator data of an earlier run survives.
 # Usage: scripts/lay-workdir.sh BUILD_DIR DEST_DIR

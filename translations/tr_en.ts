@@ -42,6 +42,18 @@ please turn it on in the advanced parameters</translation>
         <source>确定要停止检测吗？</source>
         <translation>Be sure to stop the detection?</translation>
     </message>
+    <message>
+        <source>重启失败，数据库已重新打开</source>
+        <translation>The restart failed, the databases are open again</translation>
+    </message>
+    <message>
+        <source>关机失败，数据库已重新打开</source>
+        <translation>The power-off failed, the databases are open again</translation>
+    </message>
+    <message>
+        <source>程序重启失败，数据库已重新打开</source>
+        <translation>The program restart failed, the databases are open again</translation>
+    </message>
 </context>
 <context>
     <name>DottomDockWidget</name>
@@ -357,6 +369,10 @@ please turn it on in the advanced parameters</translation>
         <translation>The data files of these days are damaged and could not be read:
 %1</translation>
     </message>
+    <message>
+        <source>数据导出失败</source>
+        <translation>Data export failed</translation>
+    </message>
 </context>
 <context>
     <name>StatisticsWidget</name>
@@ -413,6 +429,14 @@ please turn it on in the advanced parameters</translation>
 %1</source>
         <translation>The data files of these days are damaged and could not be read:
 %1</translation>
+    </message>
+    <message>
+        <source>上一个导出任务未完成</source>
+        <translation>The previous export has not finished</translation>
+    </message>
+    <message>
+        <source>数据导出失败</source>
+        <translation>Data export failed</translation>
     </message>
 </context>
 <context>
@@ -1489,6 +1513,29 @@ the update is installed at the next start</translation>
     <message>
         <source>关机失败，数据库已重新打开</source>
         <translation>The power-off failed, the databases are open again</translation>
+    </message>
+</context>
+<context>
+    <name>ResultExporter</name>
+    <message>
+        <source>cannot create the output folder %1</source>
+        <translation>cannot create the output folder %1</translation>
+    </message>
+    <message>
+        <source>the exporter %1 does not start: %2</source>
+        <translation>the exporter %1 does not start: %2</translation>
+    </message>
+    <message>
+        <source>the exporter did not finish in time</source>
+        <translation>the exporter did not finish in time</translation>
+    </message>
+    <message>
+        <source>the exporter ended with code %1</source>
+        <translation>the exporter ended with code %1</translation>
+    </message>
+    <message>
+        <source>the exporter stopped abnormally</source>
+        <translation>the exporter stopped abnormally</translation>
     </message>
 </context>
 </TS>

@@ -1,4 +1,4 @@
-// English translation of the tr() texts: installed once at start-up for language 1, never removed.
+// Translations of the tr() texts: the display language's file, installed once at start-up, never removed.
 #include "core/text/translation.h"
 
 #include <QCoreApplication>
@@ -6,8 +6,18 @@
 #include <QFile>
 #include <QTranslator>
 
-namespace {
-const char kEnglishTranslationPath[] = "./Translator/tr_en.qm";
+QString TranslationFile(int languageIndex)
+{
+    switch (languageIndex) {
+    case 1:
+        return QStringLiteral("./Translator/tr_en.qm");
+    case 2:
+        return QStringLiteral("./Translator/tr_zh_TW.qm");
+    case 3:
+        return QStringLiteral("./Translator/tr_ja.qm");
+    default:
+        return QString();
+    }
 }
 
 QLocale LanguageLocale(int languageIndex)
@@ -28,10 +38,8 @@ bool InstallTranslation(int languageIndex)
 {
     // Widgets made from now on take their date and time names from the operator's language.
     QLocale::setDefault(LanguageLocale(languageIndex));
-    if (languageIndex != 1)
-        return false;
-    const QString path = QString::fromLatin1(kEnglishTranslationPath);
-    if (!QFile::exists(path))
+    const QString path = TranslationFile(languageIndex);
+    if (path.isEmpty() || !QFile::exists(path))
         return false;
     // Lives for the rest of the process: the texts it translates may be asked for at any time.
     auto *translator = new QTranslator;

@@ -12,6 +12,7 @@
 #include "core/params/sysparamslots.h"
 #include "core/system/globals.h"
 #include "core/text/texttable.h"
+#include "core/text/translation.h"
 #include "fakesettingshost.h"
 #include "mainwindowfixture.h"
 #include "results/screens/statisticswidget.h"
@@ -49,15 +50,16 @@ QString Shot(int language, const QString &name)
 class TestScreenTexts : public QObject
 {
     Q_OBJECT
-    QTranslator english_;
+    QTranslator translators_[TextLanguages];  // the tr() texts of each language but the source's
     QMap<int, QList<ScreenTexts::Seen>> unfitted_;  // what each language shows with the fitting off
 
     void UseLanguage(int language)
     {
         LanguageIndex = language;
-        QCoreApplication::removeTranslator(&english_);
-        if (language == 1)
-            QCoreApplication::installTranslator(&english_);
+        for (QTranslator &translator : translators_)
+            QCoreApplication::removeTranslator(&translator);
+        if (language != 0)
+            QCoreApplication::installTranslator(&translators_[language]);
     }
 
     // The main window at the panel's size, its editor column on every page, the image picker and the
@@ -197,9 +199,12 @@ private slots:
     void initTestCase()
     {
         FillTextTable();
-        const QString built =
-            qEnvironmentVariable("MONITOR_TEST_BINARY_DIR") + QStringLiteral("/workdir-template/Translator/tr_en.qm");
-        QVERIFY(english_.load(built));
+        // The files the start-up installs (they lie where the working folder gets them from).
+        for (int language = 1; language < TextLanguages; ++language) {
+            const QString built = qEnvironmentVariable("MONITOR_TEST_BINARY_DIR") + QStringLiteral("/workdir-template/")
+                                  + TranslationFile(language).mid(2);
+            QVERIFY2(translators_[language].load(built), qPrintable(built));
+        }
     }
     void cleanup()
     {

@@ -1,0 +1,260 @@
+// The translation files keep step with the code and the text table: every tr() source, as the English
+// file lists it and as lupdate finds it in the program's sources, has a finished entry in each of the
+// three files; the files hold the same sources; a translation keeps its source's placeholders; and a
+// source that is also a row of the text table reads in Traditional Chinese and Japanese as that row does.
+#include <QtTest>
+
+#include <QDirIterator>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include "core/system/globals.h"
+#include "core/text/texttable.h"
+
+namespace {
+
+struct Entry
+{
+    QString translation;
+    bool finished = false;
+};
+// (context, source) to entry.
+using Entries = QMap<QPair<QString, QString>, Entry>;
+
+const char *const Languages[] = {"en", "zh_TW", "ja"};
+
+QString TsFile(const char *language)
+{
+    return QStringLiteral(MONITOR_SOURCE_DIR "/translations/tr_%1.ts").arg(QLatin1String(language));
+}
+
+bool ReadTs(const QString &path, Entries *entries, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = path + QStringLiteral(": ") + file.errorString();
+        return false;
+    }
+    QXmlStreamReader xml(&file);
+    QString context;
+    QString source;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == QLatin1String("name")) {
+            context = xml.readElementText();
+        } else if (xml.name() == QLatin1String("source")) {
+            source = xml.readElementText();
+        } else if (xml.name() == QLatin1String("translation")) {
+            const QString type = xml.attributes().value(QLatin1String("type")).toString();
+            Entry entry;
+            entry.translation = xml.readElementText();
+            entry.finished = type.isEmpty() && !entry.translation.isEmpty();
+            entries->insert(qMakePair(context, source), entry);
+        }
+    }
+    if (xml.hasError()) {
+        *error = QStringLiteral("%1: %2 at line %3").arg(path, xml.errorString()).arg(xml.lineNumber());
+        return false;
+    }
+    return true;
+}
+
+// The program's sources, headers first so that lupdate knows every class before its tr() calls; the
+// tests, tools, benchmarks and build folders are not the program.
+QStringList ProgramSources()
+{
+    QStringList headers;
+    QStringList sources;
+    const QString root = QStringLiteral(MONITOR_SOURCE_DIR);
+    QDirIterator it(root, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString relative = QDir(root).relativeFilePath(path);
+        const QString top = relative.section(QLatin1Char('/'), 0, 0);
+        if (relative.contains(QLatin1Char('/'))
+            && (top == QLatin1String("tests") || top == QLatin1String("tools") || top == QLatin1String("benchmarks")
+                || top.startsWith(QLatin1Char('.')) || QFile::exists(root + QLatin1Char('/') + top + QStringLiteral("/CMakeCache.txt"))))
+            continue;
+        (path.endsWith(QLatin1String(".h")) ? headers : sources) << path;
+    }
+    headers.sort();
+    sources.sort();
+    return headers + sources;
+}
+
+QSet<QString> Placeholders(const QString &text)
+{
+    static const QRegularExpression placeholder(QStringLiteral("%\\d"));
+    QSet<QString> found;
+    for (auto it = placeholder.globalMatch(text); it.hasNext();)
+        found.insert(it.next().captured());
+    return found;
+}
+
+QString Bare(QString text)
+{
+    static const QRegularExpression blanks(QStringLiteral("\\s"));
+    return text.remove(blanks);
+}
+
+// The text-table rows whose Simplified Chinese is `source`, or is it but for the blanks around it.
+QList<int> RowsOf(const QString &source)
+{
+    QList<int> exact;
+    QList<int> padded;
+    const QString trimmed = QString(source).remove(QLatin1Char('\r')).trimmed();
+    for (int row = 0; row * TextLanguages < TextTableSize; ++row) {
+        const QString &simplified = TextTable[row * TextLanguages];
+        if (simplified.isEmpty())
+            continue;
+        if (simplified == source)
+            exact << row;
+        else if (QString(simplified).remove(QLatin1Char('\r')).trimmed() == trimmed)
+            padded << row;
+    }
+    return exact.isEmpty() ? padded : exact;
+}
+
+}  // namespace
+
+class TestTranslationFiles : public QObject
+{
+    Q_OBJECT
+    QMap<QString, Entries> files_;
+
+private slots:
+    void initTestCase()
+    {
+        FillTextTable();
+        for (const char *language : Languages) {
+            QString error;
+            Entries entries;
+            QVERIFY2(ReadTs(TsFile(language), &entries, &error), qPrintable(error));
+            QVERIFY2(!entries.isEmpty(), language);
+            files_.insert(QLatin1String(language), entries);
+        }
+    }
+
+    // A tr() text of the code that no file lists stays in Simplified Chinese in every other language.
+    void everySourceOfTheCodeIsListed()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QFile list(dir.filePath(QStringLiteral("sources.lst")));
+        QVERIFY(list.open(QIODevice::WriteOnly));
+        list.write(ProgramSources().join(QLatin1Char('\n')).toUtf8());
+        list.close();
+        const QString scanned = dir.filePath(QStringLiteral("scanned.ts"));
+        QProcess lupdate;
+        lupdate.start(QStringLiteral(MONITOR_LUPDATE),
+                      {QStringLiteral("-silent"), QStringLiteral("-locations"), QStringLiteral("none"),
+                       QLatin1Char('@') + list.fileName(), QStringLiteral("-ts"), scanned});
+        QVERIFY2(lupdate.waitForFinished(60000), qPrintable(lupdate.errorString()));
+        QVERIFY2(lupdate.exitStatus() == QProcess::NormalExit && lupdate.exitCode() == 0,
+                 lupdate.readAllStandardError().constData());
+        Entries found;
+        QString error;
+        QVERIFY2(ReadTs(scanned, &found, &error), qPrintable(error));
+        // The code has tr() texts; an empty scan means lupdate read nothing.
+        QVERIFY(found.size() > 100);
+        QStringList missing;
+        for (auto it = found.cbegin(); it != found.cend(); ++it) {
+            for (const char *language : Languages) {
+                if (!files_.value(QLatin1String(language)).contains(it.key()))
+                    missing << QStringLiteral("tr_%1.ts lacks %2 \"%3\"").arg(QLatin1String(language), it.key().first, it.key().second);
+            }
+        }
+        for (const QString &line : missing)
+            qWarning().noquote() << line;
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("%1 sources without an entry").arg(missing.size())));
+    }
+
+    // The three files list the same sources, each with a finished translation.
+    void everyFileHasEveryEntry()
+    {
+        QSet<QPair<QString, QString>> all;
+        for (const Entries &entries : qAsConst(files_)) {
+            for (auto it = entries.cbegin(); it != entries.cend(); ++it)
+                all.insert(it.key());
+        }
+        QStringList faults;
+        for (const auto &key : qAsConst(all)) {
+            for (const char *language : Languages) {
+                const Entries &entries = files_[QLatin1String(language)];
+                if (!entries.contains(key))
+                    faults << QStringLiteral("tr_%1.ts lacks %2 \"%3\"").arg(QLatin1String(language), key.first, key.second);
+                else if (!entries.value(key).finished)
+                    faults << QStringLiteral("tr_%1.ts has no finished translation of %2 \"%3\"")
+                                  .arg(QLatin1String(language), key.first, key.second);
+            }
+        }
+        for (const QString &line : faults)
+            qWarning().noquote() << line;
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 entries missing or unfinished").arg(faults.size())));
+    }
+
+    void translationsKeepThePlaceholders()
+    {
+        QStringList faults;
+        for (const char *language : Languages) {
+            const Entries &entries = files_[QLatin1String(language)];
+            for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
+                if (it.value().finished && Placeholders(it.key().second) != Placeholders(it.value().translation))
+                    faults << QStringLiteral("tr_%1.ts: \"%2\" -> \"%3\"").arg(QLatin1String(language), it.key().second, it.value().translation);
+            }
+        }
+        for (const QString &line : faults)
+            qWarning().noquote() << line;
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 translations change the placeholders").arg(faults.size())));
+    }
+
+    // The same words read the same on a screen whether they come from tr() or from the table; where the
+    // table lays a text out over lines or pads it with blanks, a translation may lay it out otherwise.
+    void tableTextsReadAsTheTable_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("column");
+        QTest::newRow("Traditional Chinese") << QStringLiteral("zh_TW") << 2;
+        QTest::newRow("Japanese") << QStringLiteral("ja") << 3;
+    }
+    void tableTextsReadAsTheTable()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, column);
+        const Entries &entries = files_[language];
+        QStringList faults;
+        int matched = 0;
+        for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
+            const QList<int> rows = RowsOf(it.key().second);
+            QStringList wanted;
+            for (int row : rows) {
+                const QString &text = TextTable[row * TextLanguages + column];
+                if (!text.isEmpty())
+                    wanted << text;
+            }
+            if (wanted.isEmpty())
+                continue;
+            ++matched;
+            bool same = false;
+            for (const QString &text : qAsConst(wanted))
+                same = same || Bare(text) == Bare(it.value().translation);
+            if (!same)
+                faults << QStringLiteral("tr_%1.ts: %2 \"%3\" is \"%4\", row %5 reads \"%6\"")
+                              .arg(language, it.key().first, it.key().second, it.value().translation)
+                              .arg(rows.first())
+                              .arg(wanted.first());
+        }
+        for (const QString &line : faults)
+            qWarning().noquote() << line;
+        // The screens' common words (the boxes' buttons, the editor's) are table rows.
+        QVERIFY(matched > 50);
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 entries differ from their row").arg(faults.size())));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTranslationFiles)
+#include "tst_translationfiles.moc"

@@ -1,0 +1,1542 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<!-- Japanese of the texts passed through tr(): the contexts and sources of tr_en.ts; a source that is also a row of the text table takes that row's Japanese. -->
+<TS version="2.1" language="ja_JP" sourcelanguage="zh_CN">
+<context>
+    <name>MoJuWizard</name>
+    <message>
+        <source>参数数据库已损坏，已移至%1。
+已恢复其中可读取的参数，请检查设置。</source>
+        <translation>パラメータデータベースが破損していたため、%1に移動しました。
+読み取れたパラメータは復元しました。設定を確認してください。</translation>
+    </message>
+    <message>
+        <source>系统正在初始化，请稍后......</source>
+        <translation>システム初期化中です。お待ちください......</translation>
+    </message>
+    <message>
+        <source>生产统计未启用
+请前往高级参数设置</source>
+        <translation>生産統計が有効になっていません
+上級パラメータで有効にしてください</translation>
+    </message>
+    <message>
+        <source>温度波形图未启用
+请前往高级参数设置</source>
+        <translation>温度波形図が有効になっていません
+上級パラメータで有効にしてください</translation>
+    </message>
+    <message>
+        <source>数据还未加载完成..</source>
+        <translation>データの読み込みが終わっていません..</translation>
+    </message>
+    <message>
+        <source>手动设置开始检测</source>
+        <translation>手動で検出を開始</translation>
+    </message>
+    <message>
+        <source>手动设置停止检测</source>
+        <translation>手動で検出を停止</translation>
+    </message>
+    <message>
+        <source>确定要停止检测吗？</source>
+        <translation>検出を停止しますか？</translation>
+    </message>
+    <message>
+        <source>重启失败，数据库已重新打开</source>
+        <translation>再起動に失敗しました。データベースを開き直しました</translation>
+    </message>
+    <message>
+        <source>关机失败，数据库已重新打开</source>
+        <translation>電源オフに失敗しました。データベースを開き直しました</translation>
+    </message>
+    <message>
+        <source>程序重启失败，数据库已重新打开</source>
+        <translation>プログラムの再起動に失敗しました。データベースを開き直しました</translation>
+    </message>
+</context>
+<context>
+    <name>DottomDockWidget</name>
+    <message>
+        <source>重新取样</source>
+        <translation>再サンプリング</translation>
+    </message>
+    <message>
+        <source>开始检测</source>
+        <translation>検出開始</translation>
+    </message>
+    <message>
+        <source>停止检测</source>
+        <translation>検出停止</translation>
+    </message>
+</context>
+<context>
+    <name>DottomDock_Describe_part1</name>
+    <message>
+        <source>周期%1秒</source>
+        <translation>サイクル%1秒</translation>
+    </message>
+</context>
+<context>
+    <name>Main_MenuBtnWidget</name>
+    <message>
+        <source>系统参数</source>
+        <translation>システムパラメータ</translation>
+    </message>
+    <message>
+        <source>区域设置</source>
+        <translation>領域設定</translation>
+    </message>
+    <message>
+        <source>生产统计</source>
+        <translation>生産統計</translation>
+    </message>
+    <message>
+        <source>温度波形图</source>
+        <translation>温度波形図</translation>
+    </message>
+    <message>
+        <source>模腔手动抓拍</source>
+        <translation>金型手動撮影</translation>
+    </message>
+    <message>
+        <source>成品手动抓拍</source>
+        <translation>製品手動撮影</translation>
+    </message>
+</context>
+<context>
+    <name>CammerWidget</name>
+    <message>
+        <source>注意：温度检测算法最多有10个顶点！</source>
+        <translation>注意：温度検出の領域は頂点10個までです！</translation>
+    </message>
+    <message>
+        <source>相机%1，重连成功</source>
+        <translation>カメラ%1、再接続しました</translation>
+    </message>
+    <message>
+        <source>忽略区域文件保存失败：
+%1</source>
+        <translation>無視領域ファイルを保存できませんでした：
+%1</translation>
+    </message>
+    <message>
+        <source>缺陷检测</source>
+        <translation>欠陥検出</translation>
+    </message>
+    <message>
+        <source>斑点检测</source>
+        <translation>斑点検出</translation>
+    </message>
+    <message>
+        <source>忽略区域</source>
+        <translation>無視領域</translation>
+    </message>
+    <message>
+        <source>目标定位</source>
+        <translation>ターゲット位置決め</translation>
+    </message>
+    <message>
+        <source>黑斑面积</source>
+        <translation>黒斑面積</translation>
+    </message>
+    <message>
+        <source>白斑面积</source>
+        <translation>白斑面積</translation>
+    </message>
+    <message>
+        <source>相似度</source>
+        <translation>類似度</translation>
+    </message>
+    <message>
+        <source>白斑个数</source>
+        <translation>白斑個数</translation>
+    </message>
+    <message>
+        <source>温度报警</source>
+        <translation>温度警報</translation>
+    </message>
+    <message>
+        <source>角度矫正</source>
+        <translation>角度補正</translation>
+    </message>
+</context>
+<context>
+    <name>CameraWgt_DataWidget_Title</name>
+    <message>
+        <source>相机%1</source>
+        <translation>カメラ%1</translation>
+    </message>
+    <message>
+        <source>所有相机</source>
+        <translation>全カメラ</translation>
+    </message>
+    <message>
+        <source>此相机未启用！</source>
+        <translation>このカメラは有効になっていません！</translation>
+    </message>
+    <message>
+        <source>取样中</source>
+        <translation>再サンプリング中</translation>
+    </message>
+    <message>
+        <source>停止中</source>
+        <translation>停止中</translation>
+    </message>
+    <message>
+        <source>温度报警</source>
+        <translation>温度警報</translation>
+    </message>
+    <message>
+        <source>检测中</source>
+        <translation>検出中</translation>
+    </message>
+    <message>
+        <source>检测完</source>
+        <translation>検出完了</translation>
+    </message>
+    <message>
+        <source>等待中</source>
+        <translation>待機中</translation>
+    </message>
+    <message>
+        <source>成品</source>
+        <translation>製品</translation>
+    </message>
+    <message>
+        <source>模腔</source>
+        <translation>金型</translation>
+    </message>
+    <message>
+        <source>左成品</source>
+        <translation>左製品</translation>
+    </message>
+    <message>
+        <source>左模腔</source>
+        <translation>左金型</translation>
+    </message>
+    <message>
+        <source>右成品</source>
+        <translation>右製品</translation>
+    </message>
+    <message>
+        <source>右模腔</source>
+        <translation>右金型</translation>
+    </message>
+    <message>
+        <source>%1号相机 %2 %3</source>
+        <translation>%1号カメラ %2 %3</translation>
+    </message>
+    <message>
+        <source>帧率 </source>
+        <translation>FPS </translation>
+    </message>
+    <message>
+        <source>NG数 </source>
+        <translation>NG数 </translation>
+    </message>
+    <message>
+        <source>总数 </source>
+        <translation>総数 </translation>
+    </message>
+</context>
+<context>
+    <name>CameraWgt_DataWidget_Title_SetROI</name>
+    <message>
+        <source>图片信息</source>
+        <translation>画像情報</translation>
+    </message>
+    <message>
+        <source>模板数 %1 / %2   %3</source>
+        <translation>テンプレート数 %1 / %2   %3</translation>
+    </message>
+</context>
+<context>
+    <name>MultipleBtnGroup</name>
+    <message>
+        <source>相机%1</source>
+        <translation>カメラ%1</translation>
+    </message>
+    <message>
+        <source>所有相机</source>
+        <translation>全カメラ</translation>
+    </message>
+</context>
+<context>
+    <name>CameraReportForm_Model</name>
+    <message>
+        <source>序号</source>
+        <translation>番号</translation>
+    </message>
+    <message>
+        <source>检测工具</source>
+        <translation>検出ツール</translation>
+    </message>
+    <message>
+        <source>下限</source>
+        <translation>下限</translation>
+    </message>
+    <message>
+        <source>上限</source>
+        <translation>上限</translation>
+    </message>
+    <message>
+        <source>检测值</source>
+        <translation>検出値</translation>
+    </message>
+    <message>
+        <source>结果</source>
+        <translation>結果</translation>
+    </message>
+</context>
+<context>
+    <name>TemperatureChartWidget</name>
+    <message>
+        <source>温度波形图</source>
+        <translation>温度波形図</translation>
+    </message>
+    <message>
+        <source>相机号</source>
+        <translation>カメラ番号</translation>
+    </message>
+    <message>
+        <source>检测号</source>
+        <translation>検出番号</translation>
+    </message>
+    <message>
+        <source>区域号</source>
+        <translation>領域番号</translation>
+    </message>
+    <message>
+        <source>日期时间</source>
+        <translation>日時</translation>
+    </message>
+    <message>
+        <source>全部</source>
+        <translation>すべて</translation>
+    </message>
+    <message>
+        <source>确认</source>
+        <translation>確認</translation>
+    </message>
+    <message>
+        <source>定时记录</source>
+        <translation>定時記録</translation>
+    </message>
+    <message>
+        <source>分钟</source>
+        <translation>分</translation>
+    </message>
+    <message>
+        <source>导出数据</source>
+        <translation>データエクスポート</translation>
+    </message>
+    <message>
+        <source>数据加载中</source>
+        <translation>データ読み込み中</translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation>一時停止</translation>
+    </message>
+    <message>
+        <source>实时</source>
+        <translation>ライブ</translation>
+    </message>
+    <message>
+        <source>时间检索不能为空</source>
+        <translation>検索期間を指定してください</translation>
+    </message>
+    <message>
+        <source>上一个导出任务未完成</source>
+        <translation>前回のエクスポートがまだ終わっていません</translation>
+    </message>
+    <message>
+        <source>请先选择导出路径</source>
+        <translation>先にエクスポート先フォルダを選んでください</translation>
+    </message>
+    <message>
+        <source>确定是否导出</source>
+        <translation>エクスポートしますか？</translation>
+    </message>
+    <message>
+        <source>数据导出完成</source>
+        <translation>データのエクスポートが完了しました</translation>
+    </message>
+    <message>
+        <source>以下日期的数据文件已损坏，无法读取：
+%1</source>
+        <translation>次の日付のデータファイルは破損しているため読み取れません：
+%1</translation>
+    </message>
+    <message>
+        <source>数据导出失败</source>
+        <translation>データのエクスポートに失敗しました</translation>
+    </message>
+</context>
+<context>
+    <name>StatisticsWidget</name>
+    <message>
+        <source>生产统计</source>
+        <translation>生産統計</translation>
+    </message>
+    <message>
+        <source>相机号</source>
+        <translation>カメラ番号</translation>
+    </message>
+    <message>
+        <source>检测号</source>
+        <translation>検出番号</translation>
+    </message>
+    <message>
+        <source>区域号</source>
+        <translation>領域番号</translation>
+    </message>
+    <message>
+        <source>日期时间</source>
+        <translation>日時</translation>
+    </message>
+    <message>
+        <source>全部</source>
+        <translation>すべて</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>导出数据</source>
+        <translation>データエクスポート</translation>
+    </message>
+    <message>
+        <source>数据加载中</source>
+        <translation>データ読み込み中</translation>
+    </message>
+    <message>
+        <source>时间检索不能为空</source>
+        <translation>検索期間を指定してください</translation>
+    </message>
+    <message>
+        <source>请先选择导出路径</source>
+        <translation>先にエクスポート先フォルダを選んでください</translation>
+    </message>
+    <message>
+        <source>确定是否导出</source>
+        <translation>エクスポートしますか？</translation>
+    </message>
+    <message>
+        <source>以下日期的数据文件已损坏，无法读取：
+%1</source>
+        <translation>次の日付のデータファイルは破損しているため読み取れません：
+%1</translation>
+    </message>
+    <message>
+        <source>上一个导出任务未完成</source>
+        <translation>前回のエクスポートがまだ終わっていません</translation>
+    </message>
+    <message>
+        <source>数据导出失败</source>
+        <translation>データのエクスポートに失敗しました</translation>
+    </message>
+</context>
+<context>
+    <name>mCustomPlot</name>
+    <message>
+        <source>相机:%1_%2_区域:%3</source>
+        <translation>カメラ:%1_%2_領域:%3</translation>
+    </message>
+    <message>
+        <source>成品检测</source>
+        <translation>製品検出</translation>
+    </message>
+    <message>
+        <source>模腔检测</source>
+        <translation>金型検出</translation>
+    </message>
+    <message>
+        <source>温度°C</source>
+        <translation>温度°C</translation>
+    </message>
+    <message>
+        <source>实时</source>
+        <translation>ライブ</translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation>一時停止</translation>
+    </message>
+    <message>
+        <source>还原</source>
+        <translation>元に戻す</translation>
+    </message>
+    <message>
+        <source>区域移动</source>
+        <translation>領域移動</translation>
+    </message>
+    <message>
+        <source>区域放大</source>
+        <translation>領域拡大</translation>
+    </message>
+    <message>
+        <source>显示标签</source>
+        <translation>ラベル表示</translation>
+    </message>
+    <message>
+        <source>隐藏标签</source>
+        <translation>ラベル非表示</translation>
+    </message>
+    <message>
+        <source>相机:0_没有检测_区域:0</source>
+        <translation>カメラ:0_検出なし_領域:0</translation>
+    </message>
+    <message>
+        <source>日期:%1
+温度:%2</source>
+        <translation>日付:%1
+温度:%2</translation>
+    </message>
+</context>
+<context>
+    <name>CComp_DialogFrame</name>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+</context>
+<context>
+    <name>okbtn</name>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+</context>
+<context>
+    <name>cancelbtn</name>
+    <message>
+        <source>取消</source>
+        <translation>キャンセル</translation>
+    </message>
+</context>
+<context>
+    <name>Warnbox</name>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>警告提示</source>
+        <translation>警告</translation>
+    </message>
+</context>
+<context>
+    <name>tipbox</name>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>メッセージ</translation>
+    </message>
+</context>
+<context>
+    <name>inputbox</name>
+    <message>
+        <source>输入框</source>
+        <translation>パスワード入力</translation>
+    </message>
+    <message>
+        <source>请输入密码</source>
+        <translation>パスワードを入力してください</translation>
+    </message>
+</context>
+<context>
+    <name>_RollingTime</name>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>キャンセル</translation>
+    </message>
+</context>
+<context>
+    <name>RollingBoxY</name>
+    <message>
+        <source>时</source>
+        <translation>時</translation>
+    </message>
+    <message>
+        <source>分</source>
+        <translation>分</translation>
+    </message>
+    <message>
+        <source>秒</source>
+        <translation>秒</translation>
+    </message>
+</context>
+<context>
+    <name>DateTimeWidget</name>
+    <message>
+        <source>开始日期</source>
+        <translation>開始日</translation>
+    </message>
+    <message>
+        <source>开始时间</source>
+        <translation>開始時刻</translation>
+    </message>
+    <message>
+        <source>结束日期</source>
+        <translation>終了日</translation>
+    </message>
+    <message>
+        <source>结束时间</source>
+        <translation>終了時刻</translation>
+    </message>
+    <message>
+        <source>清空</source>
+        <translation>クリア</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>日期检索错误!
+是否重新检索</source>
+        <translation>検索日付が正しくありません!
+もう一度検索しますか</translation>
+    </message>
+</context>
+<context>
+    <name>FromTimeToTime</name>
+    <message>
+        <source>开始日期</source>
+        <translation>開始日</translation>
+    </message>
+    <message>
+        <source>结束日期</source>
+        <translation>終了日</translation>
+    </message>
+</context>
+<context>
+    <name>modifyTimeWidget</name>
+    <message>
+        <source>修改日期</source>
+        <translation>日付変更</translation>
+    </message>
+    <message>
+        <source>修改时间</source>
+        <translation>時間変更</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+</context>
+<context>
+    <name>NumberKeyPad</name>
+    <message>
+        <source>退格</source>
+        <translation>後退</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+</context>
+<context>
+    <name>DrawROIWidget</name>
+    <message>
+        <source>参数保存失败，修改未生效！</source>
+        <translation>パラメータを保存できませんでした。変更は反映されていません！</translation>
+    </message>
+    <message>
+        <source>%1号相机：%2</source>
+        <translation>%1号カメラ：%2</translation>
+    </message>
+    <message>
+        <source>参数数据库PARAM.db未打开</source>
+        <translation>パラメータデータベースPARAM.dbが開いていません</translation>
+    </message>
+    <message>
+        <source>参数数据库PARAM.db写入失败</source>
+        <translation>パラメータデータベースPARAM.dbへの書き込みに失敗しました</translation>
+    </message>
+    <message>
+        <source>完成设定</source>
+        <translation>設定終了</translation>
+    </message>
+    <message>
+        <source>模板</source>
+        <translation>テンプレート</translation>
+    </message>
+    <message>
+        <source>实时画面</source>
+        <translation>ライブ画像</translation>
+    </message>
+    <message>
+        <source>最近NG图</source>
+        <translation>最近のNG画像</translation>
+    </message>
+    <message>
+        <source>OK图片记录</source>
+        <translation>OK画像記録</translation>
+    </message>
+    <message>
+        <source>NG图片记录</source>
+        <translation>NG画像記録</translation>
+    </message>
+    <message>
+        <source>%1 号相机</source>
+        <translation>%1号カメラ</translation>
+    </message>
+    <message>
+        <source>全部相机</source>
+        <translation>全カメラ</translation>
+    </message>
+    <message>
+        <source>检测</source>
+        <translation>検出</translation>
+    </message>
+    <message>
+        <source>成品</source>
+        <translation>製品</translation>
+    </message>
+    <message>
+        <source>模腔</source>
+        <translation>金型</translation>
+    </message>
+    <message>
+        <source>左成品</source>
+        <translation>左製品</translation>
+    </message>
+    <message>
+        <source>左模腔</source>
+        <translation>左金型</translation>
+    </message>
+    <message>
+        <source>右成品</source>
+        <translation>右製品</translation>
+    </message>
+    <message>
+        <source>右模腔</source>
+        <translation>右金型</translation>
+    </message>
+    <message>
+        <source>查看模板</source>
+        <translation>テンプレートを見る</translation>
+    </message>
+    <message>
+        <source>增减区域</source>
+        <translation>領域を変更</translation>
+    </message>
+    <message>
+        <source>不检测此模</source>
+        <translation>この型を検出しない</translation>
+    </message>
+    <message>
+        <source>画矩形</source>
+        <translation>矩形を描く</translation>
+    </message>
+    <message>
+        <source>上一张图片</source>
+        <translation>前の画像</translation>
+    </message>
+    <message>
+        <source>添加为模板</source>
+        <translation>テンプレートに追加</translation>
+    </message>
+    <message>
+        <source>画圆形</source>
+        <translation>円を描く</translation>
+    </message>
+    <message>
+        <source>下一张图片</source>
+        <translation>次の画像</translation>
+    </message>
+    <message>
+        <source>画多边形</source>
+        <translation>多角形を描く</translation>
+    </message>
+    <message>
+        <source>删除当前模板</source>
+        <translation>テンプレート削除</translation>
+    </message>
+    <message>
+        <source>画手势区域</source>
+        <translation>手書き描画</translation>
+    </message>
+    <message>
+        <source>复制当前区域</source>
+        <translation>現在をコピー</translation>
+    </message>
+    <message>
+        <source>删除选中区域</source>
+        <translation>この領域を削除</translation>
+    </message>
+    <message>
+        <source>重新检测</source>
+        <translation>再検出</translation>
+    </message>
+    <message>
+        <source>删除全部区域</source>
+        <translation>全領域を削除</translation>
+    </message>
+    <message>
+        <source>实时↔模板</source>
+        <translation>ライブ↔テンプレート</translation>
+    </message>
+    <message>
+        <source>此相机未启用</source>
+        <translation>このカメラは有効になっていません</translation>
+    </message>
+    <message>
+        <source>OK记录共%1张图片 当前为第%2张 %3</source>
+        <translation>OK記録 全%1枚中 %2枚目 %3</translation>
+    </message>
+    <message>
+        <source>NG记录共%1张图片 当前为第%2张 %3</source>
+        <translation>NG記録 全%1枚中 %2枚目 %3</translation>
+    </message>
+    <message>
+        <source>OK记录共0张图片</source>
+        <translation>OK記録 画像なし</translation>
+    </message>
+    <message>
+        <source>NG记录共0张图片</source>
+        <translation>NG記録 画像なし</translation>
+    </message>
+    <message>
+        <source>缺陷检测</source>
+        <translation>欠陥検出</translation>
+    </message>
+    <message>
+        <source>角度矫正</source>
+        <translation>角度補正</translation>
+    </message>
+    <message>
+        <source>是否保存参数的修改？</source>
+        <translation>パラメータの変更を保存しますか？</translation>
+    </message>
+</context>
+<context>
+    <name>ImagePickForm_Source</name>
+    <message>
+        <source>模板</source>
+        <translation>テンプレート</translation>
+    </message>
+    <message>
+        <source>实时画面</source>
+        <translation>ライブ画像</translation>
+    </message>
+    <message>
+        <source>最近NG</source>
+        <translation>最近のNG</translation>
+    </message>
+    <message>
+        <source>OK记录</source>
+        <translation>OK記録</translation>
+    </message>
+    <message>
+        <source>NG记录</source>
+        <translation>NG記録</translation>
+    </message>
+    <message>
+        <source>%1号相机</source>
+        <translation>%1号カメラ</translation>
+    </message>
+    <message>
+        <source>全部相机</source>
+        <translation>全カメラ</translation>
+    </message>
+    <message>
+        <source>左成品</source>
+        <translation>左製品</translation>
+    </message>
+    <message>
+        <source>左模腔</source>
+        <translation>左金型</translation>
+    </message>
+    <message>
+        <source>右成品</source>
+        <translation>右製品</translation>
+    </message>
+    <message>
+        <source>右模腔</source>
+        <translation>右金型</translation>
+    </message>
+    <message>
+        <source>检测</source>
+        <translation>検出</translation>
+    </message>
+    <message>
+        <source>成品检测</source>
+        <translation>製品検出</translation>
+    </message>
+    <message>
+        <source>模腔检测</source>
+        <translation>金型検出</translation>
+    </message>
+</context>
+<context>
+    <name>SystemParamDialog</name>
+    <message>
+        <source>模具选择</source>
+        <translation>金型選択</translation>
+    </message>
+    <message>
+        <source>参数设置</source>
+        <translation>パラメータ設定</translation>
+    </message>
+    <message>
+        <source>系统参数</source>
+        <translation>システムパラメータ</translation>
+    </message>
+    <message>
+        <source>相机参数</source>
+        <translation>カメラパラメータ</translation>
+    </message>
+    <message>
+        <source>输入输出</source>
+        <translation>入出力</translation>
+    </message>
+    <message>
+        <source>高级参数</source>
+        <translation>上級パラメータ</translation>
+    </message>
+    <message>
+        <source>操作记录</source>
+        <translation>操作記録</translation>
+    </message>
+    <message>
+        <source>所有相机均未启用，请重新确认要启用的相机</source>
+        <translation>有効なカメラがありません。有効にするカメラを選び直してください</translation>
+    </message>
+    <message>
+        <source>角度矫正</source>
+        <translation>角度補正</translation>
+    </message>
+</context>
+<context>
+    <name>SystemParamWidget</name>
+    <message>
+        <source>延时参数</source>
+        <translation>遅延パラメータ</translation>
+    </message>
+    <message>
+        <source>成品延時</source>
+        <translation>製品遅延</translation>
+    </message>
+    <message>
+        <source>秒</source>
+        <translation>秒</translation>
+    </message>
+    <message>
+        <source>模腔延时</source>
+        <translation>型遅延</translation>
+    </message>
+    <message>
+        <source>一次延时</source>
+        <translation>1回目遅延</translation>
+    </message>
+    <message>
+        <source>二次延时</source>
+        <translation>2回目遅延</translation>
+    </message>
+    <message>
+        <source>NG时自动重检次数</source>
+        <translation>NG時の自動再検出回数</translation>
+    </message>
+    <message>
+        <source>模腔重检</source>
+        <translation>型再検出</translation>
+    </message>
+    <message>
+        <source>功能设置</source>
+        <translation>機能設定</translation>
+    </message>
+    <message>
+        <source>过滤尺寸</source>
+        <translation>フィルタサイズ</translation>
+    </message>
+    <message>
+        <source>报警面积</source>
+        <translation>警報面積</translation>
+    </message>
+    <message>
+        <source>参数开关</source>
+        <translation>機能スイッチ</translation>
+    </message>
+    <message>
+        <source>启用成品检测</source>
+        <translation>製品検出を有効</translation>
+    </message>
+    <message>
+        <source>半自动</source>
+        <translation>半自動</translation>
+    </message>
+    <message>
+        <source>运动矫正</source>
+        <translation>動き補正</translation>
+    </message>
+    <message>
+        <source>模腔参数同步成品参数</source>
+        <translation>型パラメータを製品パラメータに同期</translation>
+    </message>
+    <message>
+        <source>启用密码保护</source>
+        <translation>パスワード保護を有効</translation>
+    </message>
+    <message>
+        <source>模板自动更新</source>
+        <translation>テンプレート自動更新</translation>
+    </message>
+    <message>
+        <source>参数管理</source>
+        <translation>パラメータ管理</translation>
+    </message>
+    <message>
+        <source>计数清零</source>
+        <translation>カウントクリア</translation>
+    </message>
+    <message>
+        <source>清零</source>
+        <translation>クリア</translation>
+    </message>
+    <message>
+        <source>系统语言</source>
+        <translation>表示言語</translation>
+    </message>
+    <message>
+        <source>电源管理</source>
+        <translation>電源管理</translation>
+    </message>
+    <message>
+        <source>关闭电源</source>
+        <translation>電源オフ</translation>
+    </message>
+    <message>
+        <source>确定要清零计数吗？</source>
+        <translation>カウントをクリアしますか？</translation>
+    </message>
+    <message>
+        <source>检测计数已被清零</source>
+        <translation>検出カウントがクリアされました</translation>
+    </message>
+</context>
+<context>
+    <name>CameraParamWidget</name>
+    <message>
+        <source>Gamma</source>
+        <translation>ガンマ</translation>
+    </message>
+    <message>
+        <source>%1 号相机</source>
+        <translation>%1号カメラ</translation>
+    </message>
+    <message>
+        <source>启用</source>
+        <translation>有効</translation>
+    </message>
+    <message>
+        <source>发射率</source>
+        <translation>放射率</translation>
+    </message>
+    <message>
+        <source>曝光时间</source>
+        <translation>露光時間</translation>
+    </message>
+    <message>
+        <source>反射温度</source>
+        <translation>反射温度</translation>
+    </message>
+    <message>
+        <source>增益调节</source>
+        <translation>ゲイン調整</translation>
+    </message>
+    <message>
+        <source>大气温度</source>
+        <translation>大気温度</translation>
+    </message>
+    <message>
+        <source>清晰度</source>
+        <translation>鮮明度</translation>
+    </message>
+    <message>
+        <source>温度范围</source>
+        <translation>温度範囲</translation>
+    </message>
+    <message>
+        <source>真实度</source>
+        <translation>コントラスト</translation>
+    </message>
+    <message>
+        <source>目标距离</source>
+        <translation>対象距離</translation>
+    </message>
+    <message>
+        <source>排序</source>
+        <translation>並べ替え</translation>
+    </message>
+    <message>
+        <source>参数开关</source>
+        <translation>機能スイッチ</translation>
+    </message>
+    <message>
+        <source>水平镜像</source>
+        <translation>左右反転</translation>
+    </message>
+    <message>
+        <source>垂直镜像</source>
+        <translation>上下反転</translation>
+    </message>
+    <message>
+        <source>连续采集定时检测</source>
+        <translation>連続収集タイミング検出</translation>
+    </message>
+    <message>
+        <source>恢复默认</source>
+        <translation>デフォルトに戻す</translation>
+    </message>
+    <message>
+        <source>一键曝光</source>
+        <translation>ワンタッチ露光</translation>
+    </message>
+</context>
+<context>
+    <name>InputOutputParamWidget</name>
+    <message>
+        <source>报警时长</source>
+        <translation>警報時間</translation>
+    </message>
+    <message>
+        <source>参数开关</source>
+        <translation>機能スイッチ</translation>
+    </message>
+    <message>
+        <source>检测信号分离</source>
+        <translation>検出信号の分離</translation>
+    </message>
+    <message>
+        <source>温度检测报警不停机</source>
+        <translation>温度警報で機械を停止しない</translation>
+    </message>
+    <message>
+        <source>参数调整</source>
+        <translation>パラメータ調整</translation>
+    </message>
+    <message>
+        <source>系统功能</source>
+        <translation>成形機タイプ</translation>
+    </message>
+    <message>
+        <source>  标准</source>
+        <translation>標準</translation>
+    </message>
+    <message>
+        <source> 双色机</source>
+        <translation>2色成形機</translation>
+    </message>
+    <message>
+        <source> 转盘机</source>
+        <translation>ターンテーブル機</translation>
+    </message>
+    <message>
+        <source>通讯端口</source>
+        <translation>通信ポート</translation>
+    </message>
+</context>
+<context>
+    <name>AdvanceParamWidget</name>
+    <message>
+        <source>旧密码</source>
+        <translation>旧パスワード</translation>
+    </message>
+    <message>
+        <source>原密码错误，请重新输入！</source>
+        <translation>旧パスワードが間違っています。
+再入力してください！</translation>
+    </message>
+    <message>
+        <source>
+但U盘未能卸载，请稍后再拔出！</source>
+        <translation>
+ただしUSBメモリを取り外せる状態にできませんでした。しばらくしてから抜いてください！</translation>
+    </message>
+    <message>
+        <source>
+但部分原始图片未能清除！</source>
+        <translation>
+ただし一部の元画像を削除できませんでした！</translation>
+    </message>
+    <message>
+        <source>导出失败！本机数据未删除。</source>
+        <translation>エクスポートに失敗しました！本機のデータは削除していません。</translation>
+    </message>
+    <message>
+        <source>请选择U盘上的更新包（.tar.gz、.tar.xz 或 .rar）！</source>
+        <translation>USBメモリ上の更新パッケージ（.tar.gz、.tar.xz または .rar）を選んでください！</translation>
+    </message>
+    <message>
+        <source>更新包复制失败！</source>
+        <translation>更新パッケージをコピーできませんでした！</translation>
+    </message>
+    <message>
+        <source>参数组</source>
+        <translation>パラメータグループ</translation>
+    </message>
+    <message>
+        <source>参数编辑</source>
+        <translation>パラメータ編集</translation>
+    </message>
+    <message>
+        <source>参数开关</source>
+        <translation>機能スイッチ</translation>
+    </message>
+    <message>
+        <source>新密码</source>
+        <translation>新パスワード</translation>
+    </message>
+    <message>
+        <source>确认密码</source>
+        <translation>パスワード確認</translation>
+    </message>
+    <message>
+        <source>选择投影数据文件目录</source>
+        <translation>更新ファイルの選択</translation>
+    </message>
+</context>
+<context>
+    <name>WizardParaWidget</name>
+    <message>
+        <source>角度矫正</source>
+        <translation>角度補正</translation>
+    </message>
+    <message>
+        <source>IO命名</source>
+        <translation>IO名称</translation>
+    </message>
+    <message>
+        <source>旧密码</source>
+        <translation>旧パスワード</translation>
+    </message>
+    <message>
+        <source>报警时长</source>
+        <translation>警報時間</translation>
+    </message>
+    <message>
+        <source>温度检测报警不停机</source>
+        <translation>温度警報で機械を停止しない</translation>
+    </message>
+    <message>
+        <source>选择投影数据文件目录</source>
+        <translation>更新ファイルの選択</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetChangeCamera</name>
+    <message>
+        <source>相机排序</source>
+        <translation>カメラ並べ替え</translation>
+    </message>
+</context>
+<context>
+    <name>VersionDownloadDialog</name>
+    <message>
+        <source>上一页</source>
+        <translation>前のページ</translation>
+    </message>
+    <message>
+        <source>下一页</source>
+        <translation>次のページ</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>終了</translation>
+    </message>
+    <message>
+        <source>版本库</source>
+        <translation>バージョン
+ライブラリ</translation>
+    </message>
+    <message>
+        <source>网络异常无法访问</source>
+        <translation>ネットワーク異常のため接続できません</translation>
+    </message>
+    <message>
+        <source>是否开始下载该版本?</source>
+        <translation>このバージョンをダウンロードしますか?</translation>
+    </message>
+    <message>
+        <source>下载中...</source>
+        <translation>ダウンロード中...</translation>
+    </message>
+    <message>
+        <source>下载成功
+重启后自动更新</source>
+        <translation>ダウンロード完了
+再起動時に自動で更新します</translation>
+    </message>
+    <message>
+        <source>下载失败</source>
+        <translation>ダウンロード失敗</translation>
+    </message>
+</context>
+<context>
+    <name>v_SelectBox</name>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>是</source>
+        <translation>はい</translation>
+    </message>
+    <message>
+        <source>否</source>
+        <translation>いいえ</translation>
+    </message>
+</context>
+<context>
+    <name>EditDateTime</name>
+    <message>
+        <source>系统时间设置失败！</source>
+        <translation>システム時刻を設定できませんでした！</translation>
+    </message>
+</context>
+<context>
+    <name>ParameterGroupWidget</name>
+    <message>
+        <source>备份</source>
+        <translation>バックアップ</translation>
+    </message>
+    <message>
+        <source>还原</source>
+        <translation>復元</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>参数组名称无效，请重新输入！</source>
+        <translation>パラメータグループ名が使えません。再入力してください！</translation>
+    </message>
+    <message>
+        <source>参数组备份失败！</source>
+        <translation>パラメータグループをバックアップできませんでした！</translation>
+    </message>
+    <message>
+        <source>参数组删除失败！</source>
+        <translation>パラメータグループを削除できませんでした！</translation>
+    </message>
+    <message>
+        <source>参数组还原失败，未重启</source>
+        <translation>パラメータグループを復元できませんでした。再起動していません</translation>
+    </message>
+</context>
+<context>
+    <name>VersionDownloadDialog</name>
+    <message>
+        <source>此更新包没有校验值，需要服务级别权限才能下载</source>
+        <translation>この更新パッケージにはチェックサムがありません。ダウンロードにはサービス権限が必要です</translation>
+    </message>
+    <message>
+        <source>此更新包未经校验，确定要下载？</source>
+        <translation>この更新パッケージは検証されていません。ダウンロードしますか？</translation>
+    </message>
+</context>
+<context>
+    <name>VersionDownloadDialog</name>
+    <message>
+        <source>无法读取校验值</source>
+        <translation>チェックサムを読み取れません</translation>
+    </message>
+    <message>
+        <source>网络异常</source>
+        <translation>ネットワーク異常</translation>
+    </message>
+    <message>
+        <source>更新包过大</source>
+        <translation>更新パッケージが大きすぎます</translation>
+    </message>
+    <message>
+        <source>磁盘空间不足</source>
+        <translation>ディスク容量が足りません</translation>
+    </message>
+    <message>
+        <source>校验值不符</source>
+        <translation>チェックサムが一致しません</translation>
+    </message>
+    <message>
+        <source>更新包已损坏</source>
+        <translation>更新パッケージが破損しています</translation>
+    </message>
+    <message>
+        <source>更新包含有不安全的路径</source>
+        <translation>更新パッケージに安全でないパスが含まれています</translation>
+    </message>
+    <message>
+        <source>备份失败</source>
+        <translation>バックアップ失敗</translation>
+    </message>
+    <message>
+        <source>无法写入更新文件</source>
+        <translation>更新ファイルを書き込めません</translation>
+    </message>
+</context>
+<context>
+    <name>AdvanceParamWidget</name>
+    <message>
+        <source>此更新包旁没有校验值（.sha256），确定要更新？</source>
+        <translation>この更新パッケージの横にチェックサム（.sha256）がありません。更新しますか？</translation>
+    </message>
+    <message>
+        <source>更新包的校验值无法读取，未更新！</source>
+        <translation>更新パッケージのチェックサムを読み取れないため、更新していません！</translation>
+    </message>
+    <message>
+        <source>更新包与校验值不符，未更新！</source>
+        <translation>更新パッケージがチェックサムと一致しないため、更新していません！</translation>
+    </message>
+    <message>
+        <source>更新包已损坏，未更新！</source>
+        <translation>更新パッケージが破損しているため、更新していません！</translation>
+    </message>
+    <message>
+        <source>更新包含有不安全的路径，未更新！</source>
+        <translation>更新パッケージに安全でないパスが含まれるため、更新していません！</translation>
+    </message>
+</context>
+<context>
+    <name>UsbFileChooser</name>
+    <message>
+        <source>位置：</source>
+        <translation>場所：</translation>
+    </message>
+    <message>
+        <source>文件名：</source>
+        <translation>ファイル名：</translation>
+    </message>
+    <message>
+        <source>文件类型：</source>
+        <translation>ファイルの種類：</translation>
+    </message>
+    <message>
+        <source>选择</source>
+        <translation>選択</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>上一级</source>
+        <translation>上へ</translation>
+    </message>
+</context>
+<context>
+    <name>HardwareConfigurationWidget</name>
+    <message>
+        <source>conf.txt 太大，其余内容未显示</source>
+        <translation>conf.txt が大きすぎるため、残りは表示していません</translation>
+    </message>
+</context>
+<context>
+    <name>ModbusCommands</name>
+    <message>
+        <source>参数组%1已在使用中</source>
+        <translation>パラメータグループ%1は使用中です</translation>
+    </message>
+    <message>
+        <source>参数组%1不存在，未切换</source>
+        <translation>パラメータグループ%1が存在しないため、切り替えていません</translation>
+    </message>
+    <message>
+        <source>参数组%1无法复制，未切换</source>
+        <translation>パラメータグループ%1をコピーできないため、切り替えていません</translation>
+    </message>
+    <message>
+        <source>参数组%1无法换入，未切换</source>
+        <translation>パラメータグループ%1を入れ替えられないため、切り替えていません</translation>
+    </message>
+    <message>
+        <source>参数组%1仅部分恢复，未重启</source>
+        <translation>パラメータグループ%1は一部しか復元できなかったため、再起動していません</translation>
+    </message>
+    <message>
+        <source>前一分钟内另有%1条相同记录未写入：%2</source>
+        <translation>直前の1分間に同じ記録があと%1件あり、書き込んでいません：%2</translation>
+    </message>
+</context>
+<context>
+    <name>RecordWidget</name>
+    <message>
+        <source>今天的操作记录无法打开</source>
+        <translation>今日の操作記録を開けません</translation>
+    </message>
+    <message>
+        <source>%1 的操作记录无法读取</source>
+        <translation>%1 の操作記録を読み取れません</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsMaintenance</name>
+    <message>
+        <source>系统参数保存失败</source>
+        <translation>システムパラメータを保存できませんでした</translation>
+    </message>
+    <message>
+        <source>系统参数保存失败！</source>
+        <translation>システムパラメータを保存できませんでした！</translation>
+    </message>
+    <message>
+        <source>系统时间修改失败！</source>
+        <translation>システム時刻を変更できませんでした！</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>重启失败，数据库已重新打开</source>
+        <translation>再起動に失敗しました。データベースを開き直しました</translation>
+    </message>
+    <message>
+        <source>关机失败，数据库已重新打开</source>
+        <translation>電源オフに失敗しました。データベースを開き直しました</translation>
+    </message>
+</context>
+<context>
+    <name>ResultExporter</name>
+    <message>
+        <source>cannot create the output folder %1</source>
+        <translation>出力フォルダ%1を作成できません</translation>
+    </message>
+    <message>
+        <source>the exporter %1 does not start: %2</source>
+        <translation>エクスポートプログラム%1が起動しません：%2</translation>
+    </message>
+    <message>
+        <source>the exporter did not finish in time</source>
+        <translation>エクスポートプログラムが時間内に終わりませんでした</translation>
+    </message>
+    <message>
+        <source>the exporter ended with code %1</source>
+        <translation>エクスポートプログラムがコード%1で終了しました</translation>
+    </message>
+    <message>
+        <source>the exporter stopped abnormally</source>
+        <translation>エクスポートプログラムが異常終了しました</translation>
+    </message>
+</context>
+</TS>

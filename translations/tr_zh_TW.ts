@@ -1,0 +1,1540 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<!-- Traditional Chinese of the texts passed through tr(): the contexts and sources of tr_en.ts; a source that is also a row of the text table takes that row's Traditional Chinese. -->
+<TS version="2.1" language="zh_TW" sourcelanguage="zh_CN">
+<context>
+    <name>MoJuWizard</name>
+    <message>
+        <source>参数数据库已损坏，已移至%1。
+已恢复其中可读取的参数，请检查设置。</source>
+        <translation>參數資料庫已損壞，已移至%1。
+已恢復其中可讀取的參數，請檢查設定。</translation>
+    </message>
+    <message>
+        <source>系统正在初始化，请稍后......</source>
+        <translation>系統正在初始化，請稍候......</translation>
+    </message>
+    <message>
+        <source>生产统计未启用
+请前往高级参数设置</source>
+        <translation>生產統計未啟用
+請至高級參數中設定</translation>
+    </message>
+    <message>
+        <source>温度波形图未启用
+请前往高级参数设置</source>
+        <translation>溫度波形圖未啟用
+請至高級參數中設定</translation>
+    </message>
+    <message>
+        <source>数据还未加载完成..</source>
+        <translation>資料尚未載入完成..</translation>
+    </message>
+    <message>
+        <source>手动设置开始检测</source>
+        <translation>手動開始檢測</translation>
+    </message>
+    <message>
+        <source>手动设置停止检测</source>
+        <translation>手動停止檢測</translation>
+    </message>
+    <message>
+        <source>确定要停止检测吗？</source>
+        <translation>確定要停止檢測？</translation>
+    </message>
+    <message>
+        <source>重启失败，数据库已重新打开</source>
+        <translation>重新啟動失敗，資料庫已重新開啟</translation>
+    </message>
+    <message>
+        <source>关机失败，数据库已重新打开</source>
+        <translation>關機失敗，資料庫已重新開啟</translation>
+    </message>
+    <message>
+        <source>程序重启失败，数据库已重新打开</source>
+        <translation>程式重新啟動失敗，資料庫已重新開啟</translation>
+    </message>
+</context>
+<context>
+    <name>DottomDockWidget</name>
+    <message>
+        <source>重新取样</source>
+        <translation>重新取樣</translation>
+    </message>
+    <message>
+        <source>开始检测</source>
+        <translation>開始檢測</translation>
+    </message>
+    <message>
+        <source>停止检测</source>
+        <translation>停止檢測</translation>
+    </message>
+</context>
+<context>
+    <name>DottomDock_Describe_part1</name>
+    <message>
+        <source>周期%1秒</source>
+        <translation>週期%1秒</translation>
+    </message>
+</context>
+<context>
+    <name>Main_MenuBtnWidget</name>
+    <message>
+        <source>系统参数</source>
+        <translation>系統參數</translation>
+    </message>
+    <message>
+        <source>区域设置</source>
+        <translation>區域設置</translation>
+    </message>
+    <message>
+        <source>生产统计</source>
+        <translation>生產統計</translation>
+    </message>
+    <message>
+        <source>温度波形图</source>
+        <translation>溫度波形圖</translation>
+    </message>
+    <message>
+        <source>模腔手动抓拍</source>
+        <translation>模腔手動拍照</translation>
+    </message>
+    <message>
+        <source>成品手动抓拍</source>
+        <translation>成品手動拍照</translation>
+    </message>
+</context>
+<context>
+    <name>CammerWidget</name>
+    <message>
+        <source>注意：温度检测算法最多有10个顶点！</source>
+        <translation>注意：溫度檢測區域最多10個頂點！</translation>
+    </message>
+    <message>
+        <source>相机%1，重连成功</source>
+        <translation>相機%1，重新連線成功</translation>
+    </message>
+    <message>
+        <source>忽略区域文件保存失败：
+%1</source>
+        <translation>忽略區域檔案儲存失敗：
+%1</translation>
+    </message>
+    <message>
+        <source>缺陷检测</source>
+        <translation>缺陷檢測</translation>
+    </message>
+    <message>
+        <source>斑点检测</source>
+        <translation>斑點檢測</translation>
+    </message>
+    <message>
+        <source>忽略区域</source>
+        <translation>忽略區域</translation>
+    </message>
+    <message>
+        <source>目标定位</source>
+        <translation>目標定位</translation>
+    </message>
+    <message>
+        <source>黑斑面积</source>
+        <translation>黑斑面積</translation>
+    </message>
+    <message>
+        <source>白斑面积</source>
+        <translation>白斑面積</translation>
+    </message>
+    <message>
+        <source>相似度</source>
+        <translation>相似度</translation>
+    </message>
+    <message>
+        <source>白斑个数</source>
+        <translation>白斑個數</translation>
+    </message>
+    <message>
+        <source>温度报警</source>
+        <translation>溫度報警</translation>
+    </message>
+    <message>
+        <source>角度矫正</source>
+        <translation>角度校正</translation>
+    </message>
+</context>
+<context>
+    <name>CameraWgt_DataWidget_Title</name>
+    <message>
+        <source>相机%1</source>
+        <translation>相機%1</translation>
+    </message>
+    <message>
+        <source>所有相机</source>
+        <translation>所有相機</translation>
+    </message>
+    <message>
+        <source>此相机未启用！</source>
+        <translation>此相機未啟用！</translation>
+    </message>
+    <message>
+        <source>取样中</source>
+        <translation>取樣中</translation>
+    </message>
+    <message>
+        <source>停止中</source>
+        <translation>停止中</translation>
+    </message>
+    <message>
+        <source>温度报警</source>
+        <translation>溫度報警</translation>
+    </message>
+    <message>
+        <source>检测中</source>
+        <translation>檢測中</translation>
+    </message>
+    <message>
+        <source>检测完</source>
+        <translation>檢測完成</translation>
+    </message>
+    <message>
+        <source>等待中</source>
+        <translation>等待中</translation>
+    </message>
+    <message>
+        <source>成品</source>
+        <translation>成品</translation>
+    </message>
+    <message>
+        <source>模腔</source>
+        <translation>模腔</translation>
+    </message>
+    <message>
+        <source>左成品</source>
+        <translation>左成品</translation>
+    </message>
+    <message>
+        <source>左模腔</source>
+        <translation>左模腔</translation>
+    </message>
+    <message>
+        <source>右成品</source>
+        <translation>右成品</translation>
+    </message>
+    <message>
+        <source>右模腔</source>
+        <translation>右模腔</translation>
+    </message>
+    <message>
+        <source>%1号相机 %2 %3</source>
+        <translation>%1號相機 %2 %3</translation>
+    </message>
+    <message>
+        <source>帧率 </source>
+        <translation>幀率 </translation>
+    </message>
+    <message>
+        <source>NG数 </source>
+        <translation>NG數 </translation>
+    </message>
+    <message>
+        <source>总数 </source>
+        <translation>總數 </translation>
+    </message>
+</context>
+<context>
+    <name>CameraWgt_DataWidget_Title_SetROI</name>
+    <message>
+        <source>图片信息</source>
+        <translation>圖片資訊</translation>
+    </message>
+    <message>
+        <source>模板数 %1 / %2   %3</source>
+        <translation>模板數 %1 / %2   %3</translation>
+    </message>
+</context>
+<context>
+    <name>MultipleBtnGroup</name>
+    <message>
+        <source>相机%1</source>
+        <translation>相機%1</translation>
+    </message>
+    <message>
+        <source>所有相机</source>
+        <translation>所有相機</translation>
+    </message>
+</context>
+<context>
+    <name>CameraReportForm_Model</name>
+    <message>
+        <source>序号</source>
+        <translation>序號</translation>
+    </message>
+    <message>
+        <source>检测工具</source>
+        <translation>檢測工具</translation>
+    </message>
+    <message>
+        <source>下限</source>
+        <translation>下限</translation>
+    </message>
+    <message>
+        <source>上限</source>
+        <translation>上限</translation>
+    </message>
+    <message>
+        <source>检测值</source>
+        <translation>檢測值</translation>
+    </message>
+    <message>
+        <source>结果</source>
+        <translation>結果</translation>
+    </message>
+</context>
+<context>
+    <name>TemperatureChartWidget</name>
+    <message>
+        <source>温度波形图</source>
+        <translation>溫度波形圖</translation>
+    </message>
+    <message>
+        <source>相机号</source>
+        <translation>相機號</translation>
+    </message>
+    <message>
+        <source>检测号</source>
+        <translation>檢測號</translation>
+    </message>
+    <message>
+        <source>区域号</source>
+        <translation>區域號</translation>
+    </message>
+    <message>
+        <source>日期时间</source>
+        <translation>日期時間</translation>
+    </message>
+    <message>
+        <source>全部</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>确认</source>
+        <translation>確認</translation>
+    </message>
+    <message>
+        <source>定时记录</source>
+        <translation>定時記錄</translation>
+    </message>
+    <message>
+        <source>分钟</source>
+        <translation>分鐘</translation>
+    </message>
+    <message>
+        <source>导出数据</source>
+        <translation>導出數據</translation>
+    </message>
+    <message>
+        <source>数据加载中</source>
+        <translation>資料載入中</translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation>暫停</translation>
+    </message>
+    <message>
+        <source>实时</source>
+        <translation>即時</translation>
+    </message>
+    <message>
+        <source>时间检索不能为空</source>
+        <translation>查詢時間不能為空</translation>
+    </message>
+    <message>
+        <source>上一个导出任务未完成</source>
+        <translation>上一個匯出工作尚未完成</translation>
+    </message>
+    <message>
+        <source>请先选择导出路径</source>
+        <translation>請先選擇匯出資料夾</translation>
+    </message>
+    <message>
+        <source>确定是否导出</source>
+        <translation>確定要匯出？</translation>
+    </message>
+    <message>
+        <source>数据导出完成</source>
+        <translation>資料匯出完成</translation>
+    </message>
+    <message>
+        <source>以下日期的数据文件已损坏，无法读取：
+%1</source>
+        <translation>以下日期的資料檔案已損壞，無法讀取：
+%1</translation>
+    </message>
+    <message>
+        <source>数据导出失败</source>
+        <translation>資料匯出失敗</translation>
+    </message>
+</context>
+<context>
+    <name>StatisticsWidget</name>
+    <message>
+        <source>生产统计</source>
+        <translation>生產統計</translation>
+    </message>
+    <message>
+        <source>相机号</source>
+        <translation>相機號</translation>
+    </message>
+    <message>
+        <source>检测号</source>
+        <translation>檢測號</translation>
+    </message>
+    <message>
+        <source>区域号</source>
+        <translation>區域號</translation>
+    </message>
+    <message>
+        <source>日期时间</source>
+        <translation>日期時間</translation>
+    </message>
+    <message>
+        <source>全部</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>导出数据</source>
+        <translation>導出數據</translation>
+    </message>
+    <message>
+        <source>数据加载中</source>
+        <translation>資料載入中</translation>
+    </message>
+    <message>
+        <source>时间检索不能为空</source>
+        <translation>查詢時間不能為空</translation>
+    </message>
+    <message>
+        <source>请先选择导出路径</source>
+        <translation>請先選擇匯出資料夾</translation>
+    </message>
+    <message>
+        <source>确定是否导出</source>
+        <translation>確定要匯出？</translation>
+    </message>
+    <message>
+        <source>以下日期的数据文件已损坏，无法读取：
+%1</source>
+        <translation>以下日期的資料檔案已損壞，無法讀取：
+%1</translation>
+    </message>
+    <message>
+        <source>上一个导出任务未完成</source>
+        <translation>上一個匯出工作尚未完成</translation>
+    </message>
+    <message>
+        <source>数据导出失败</source>
+        <translation>資料匯出失敗</translation>
+    </message>
+</context>
+<context>
+    <name>mCustomPlot</name>
+    <message>
+        <source>相机:%1_%2_区域:%3</source>
+        <translation>相機:%1_%2_區域:%3</translation>
+    </message>
+    <message>
+        <source>成品检测</source>
+        <translation>成品檢測</translation>
+    </message>
+    <message>
+        <source>模腔检测</source>
+        <translation>模腔檢測</translation>
+    </message>
+    <message>
+        <source>温度°C</source>
+        <translation>溫度°C</translation>
+    </message>
+    <message>
+        <source>实时</source>
+        <translation>即時</translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation>暫停</translation>
+    </message>
+    <message>
+        <source>还原</source>
+        <translation>還原</translation>
+    </message>
+    <message>
+        <source>区域移动</source>
+        <translation>區域移動</translation>
+    </message>
+    <message>
+        <source>区域放大</source>
+        <translation>區域放大</translation>
+    </message>
+    <message>
+        <source>显示标签</source>
+        <translation>顯示標籤</translation>
+    </message>
+    <message>
+        <source>隐藏标签</source>
+        <translation>隱藏標籤</translation>
+    </message>
+    <message>
+        <source>相机:0_没有检测_区域:0</source>
+        <translation>相機:0_沒有檢測_區域:0</translation>
+    </message>
+    <message>
+        <source>日期:%1
+温度:%2</source>
+        <translation>日期:%1
+溫度:%2</translation>
+    </message>
+</context>
+<context>
+    <name>CComp_DialogFrame</name>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+</context>
+<context>
+    <name>okbtn</name>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+</context>
+<context>
+    <name>cancelbtn</name>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>Warnbox</name>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>警告提示</source>
+        <translation>警告</translation>
+    </message>
+</context>
+<context>
+    <name>tipbox</name>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+</context>
+<context>
+    <name>inputbox</name>
+    <message>
+        <source>输入框</source>
+        <translation>輸入密碼</translation>
+    </message>
+    <message>
+        <source>请输入密码</source>
+        <translation>請輸入密碼</translation>
+    </message>
+</context>
+<context>
+    <name>_RollingTime</name>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>RollingBoxY</name>
+    <message>
+        <source>时</source>
+        <translation>時</translation>
+    </message>
+    <message>
+        <source>分</source>
+        <translation>分</translation>
+    </message>
+    <message>
+        <source>秒</source>
+        <translation>秒</translation>
+    </message>
+</context>
+<context>
+    <name>DateTimeWidget</name>
+    <message>
+        <source>开始日期</source>
+        <translation>開始日期</translation>
+    </message>
+    <message>
+        <source>开始时间</source>
+        <translation>開始時間</translation>
+    </message>
+    <message>
+        <source>结束日期</source>
+        <translation>結束日期</translation>
+    </message>
+    <message>
+        <source>结束时间</source>
+        <translation>結束時間</translation>
+    </message>
+    <message>
+        <source>清空</source>
+        <translation>清除</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>日期检索错误!
+是否重新检索</source>
+        <translation>查詢日期錯誤!
+是否重新查詢</translation>
+    </message>
+</context>
+<context>
+    <name>FromTimeToTime</name>
+    <message>
+        <source>开始日期</source>
+        <translation>開始日期</translation>
+    </message>
+    <message>
+        <source>结束日期</source>
+        <translation>結束日期</translation>
+    </message>
+</context>
+<context>
+    <name>modifyTimeWidget</name>
+    <message>
+        <source>修改日期</source>
+        <translation>修改日期</translation>
+    </message>
+    <message>
+        <source>修改时间</source>
+        <translation>修改時間</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+</context>
+<context>
+    <name>NumberKeyPad</name>
+    <message>
+        <source>退格</source>
+        <translation>退格</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+</context>
+<context>
+    <name>DrawROIWidget</name>
+    <message>
+        <source>参数保存失败，修改未生效！</source>
+        <translation>參數儲存失敗，修改未生效！</translation>
+    </message>
+    <message>
+        <source>%1号相机：%2</source>
+        <translation>%1號相機：%2</translation>
+    </message>
+    <message>
+        <source>参数数据库PARAM.db未打开</source>
+        <translation>參數資料庫PARAM.db未開啟</translation>
+    </message>
+    <message>
+        <source>参数数据库PARAM.db写入失败</source>
+        <translation>參數資料庫PARAM.db寫入失敗</translation>
+    </message>
+    <message>
+        <source>完成设定</source>
+        <translation>完成設定</translation>
+    </message>
+    <message>
+        <source>模板</source>
+        <translation>模板</translation>
+    </message>
+    <message>
+        <source>实时画面</source>
+        <translation>實時畫面</translation>
+    </message>
+    <message>
+        <source>最近NG图</source>
+        <translation>最近NG圖</translation>
+    </message>
+    <message>
+        <source>OK图片记录</source>
+        <translation>OK圖片記錄</translation>
+    </message>
+    <message>
+        <source>NG图片记录</source>
+        <translation>NG圖片記錄</translation>
+    </message>
+    <message>
+        <source>%1 号相机</source>
+        <translation>%1 號相機</translation>
+    </message>
+    <message>
+        <source>全部相机</source>
+        <translation>全部相機</translation>
+    </message>
+    <message>
+        <source>检测</source>
+        <translation>檢測</translation>
+    </message>
+    <message>
+        <source>成品</source>
+        <translation>成品</translation>
+    </message>
+    <message>
+        <source>模腔</source>
+        <translation>模腔</translation>
+    </message>
+    <message>
+        <source>左成品</source>
+        <translation>左成品</translation>
+    </message>
+    <message>
+        <source>左模腔</source>
+        <translation>左模腔</translation>
+    </message>
+    <message>
+        <source>右成品</source>
+        <translation>右成品</translation>
+    </message>
+    <message>
+        <source>右模腔</source>
+        <translation>右模腔</translation>
+    </message>
+    <message>
+        <source>查看模板</source>
+        <translation>查看模板</translation>
+    </message>
+    <message>
+        <source>增减区域</source>
+        <translation>增減區域</translation>
+    </message>
+    <message>
+        <source>不检测此模</source>
+        <translation>不檢測此模</translation>
+    </message>
+    <message>
+        <source>画矩形</source>
+        <translation>畫矩形</translation>
+    </message>
+    <message>
+        <source>上一张图片</source>
+        <translation>上一張圖片</translation>
+    </message>
+    <message>
+        <source>添加为模板</source>
+        <translation>添加為模板</translation>
+    </message>
+    <message>
+        <source>画圆形</source>
+        <translation>畫圓形</translation>
+    </message>
+    <message>
+        <source>下一张图片</source>
+        <translation>下一張圖片</translation>
+    </message>
+    <message>
+        <source>画多边形</source>
+        <translation>畫多邊形</translation>
+    </message>
+    <message>
+        <source>删除当前模板</source>
+        <translation>刪除當前模板</translation>
+    </message>
+    <message>
+        <source>画手势区域</source>
+        <translation>畫手勢區域</translation>
+    </message>
+    <message>
+        <source>复制当前区域</source>
+        <translation>複製當前區域</translation>
+    </message>
+    <message>
+        <source>删除选中区域</source>
+        <translation>刪除選中區域</translation>
+    </message>
+    <message>
+        <source>重新检测</source>
+        <translation>重新檢測</translation>
+    </message>
+    <message>
+        <source>删除全部区域</source>
+        <translation>刪除全部區域</translation>
+    </message>
+    <message>
+        <source>实时↔模板</source>
+        <translation>實時↔模板</translation>
+    </message>
+    <message>
+        <source>此相机未启用</source>
+        <translation>此相機未啟用</translation>
+    </message>
+    <message>
+        <source>OK记录共%1张图片 当前为第%2张 %3</source>
+        <translation>OK記錄共%1張圖片 目前為第%2張 %3</translation>
+    </message>
+    <message>
+        <source>NG记录共%1张图片 当前为第%2张 %3</source>
+        <translation>NG記錄共%1張圖片 目前為第%2張 %3</translation>
+    </message>
+    <message>
+        <source>OK记录共0张图片</source>
+        <translation>OK記錄共0張圖片</translation>
+    </message>
+    <message>
+        <source>NG记录共0张图片</source>
+        <translation>NG記錄共0張圖片</translation>
+    </message>
+    <message>
+        <source>缺陷检测</source>
+        <translation>缺陷檢測</translation>
+    </message>
+    <message>
+        <source>角度矫正</source>
+        <translation>角度校正</translation>
+    </message>
+    <message>
+        <source>是否保存参数的修改？</source>
+        <translation>是否儲存參數的修改？</translation>
+    </message>
+</context>
+<context>
+    <name>ImagePickForm_Source</name>
+    <message>
+        <source>模板</source>
+        <translation>模板</translation>
+    </message>
+    <message>
+        <source>实时画面</source>
+        <translation>實時畫面</translation>
+    </message>
+    <message>
+        <source>最近NG</source>
+        <translation>最近NG</translation>
+    </message>
+    <message>
+        <source>OK记录</source>
+        <translation>OK記錄</translation>
+    </message>
+    <message>
+        <source>NG记录</source>
+        <translation>NG記錄</translation>
+    </message>
+    <message>
+        <source>%1号相机</source>
+        <translation>%1號相機</translation>
+    </message>
+    <message>
+        <source>全部相机</source>
+        <translation>全部相機</translation>
+    </message>
+    <message>
+        <source>左成品</source>
+        <translation>左成品</translation>
+    </message>
+    <message>
+        <source>左模腔</source>
+        <translation>左模腔</translation>
+    </message>
+    <message>
+        <source>右成品</source>
+        <translation>右成品</translation>
+    </message>
+    <message>
+        <source>右模腔</source>
+        <translation>右模腔</translation>
+    </message>
+    <message>
+        <source>检测</source>
+        <translation>檢測</translation>
+    </message>
+    <message>
+        <source>成品检测</source>
+        <translation>成品檢測</translation>
+    </message>
+    <message>
+        <source>模腔检测</source>
+        <translation>模腔檢測</translation>
+    </message>
+</context>
+<context>
+    <name>SystemParamDialog</name>
+    <message>
+        <source>模具选择</source>
+        <translation>模具選擇</translation>
+    </message>
+    <message>
+        <source>参数设置</source>
+        <translation>參數設定</translation>
+    </message>
+    <message>
+        <source>系统参数</source>
+        <translation>系統參數</translation>
+    </message>
+    <message>
+        <source>相机参数</source>
+        <translation>相機參數</translation>
+    </message>
+    <message>
+        <source>输入输出</source>
+        <translation>輸入輸出</translation>
+    </message>
+    <message>
+        <source>高级参数</source>
+        <translation>高級參數</translation>
+    </message>
+    <message>
+        <source>操作记录</source>
+        <translation>操作記錄</translation>
+    </message>
+    <message>
+        <source>所有相机均未启用，请重新确认要启用的相机</source>
+        <translation>所有相機均未啟用，請重新確認要啟用的相機</translation>
+    </message>
+    <message>
+        <source>角度矫正</source>
+        <translation>角度校正</translation>
+    </message>
+</context>
+<context>
+    <name>SystemParamWidget</name>
+    <message>
+        <source>延时参数</source>
+        <translation>延時參數</translation>
+    </message>
+    <message>
+        <source>成品延時</source>
+        <translation>成品延時</translation>
+    </message>
+    <message>
+        <source>秒</source>
+        <translation>秒</translation>
+    </message>
+    <message>
+        <source>模腔延时</source>
+        <translation>模腔延時</translation>
+    </message>
+    <message>
+        <source>一次延时</source>
+        <translation>第一次延時</translation>
+    </message>
+    <message>
+        <source>二次延时</source>
+        <translation>第二次延時</translation>
+    </message>
+    <message>
+        <source>NG时自动重检次数</source>
+        <translation>NG時自動重檢次數</translation>
+    </message>
+    <message>
+        <source>模腔重检</source>
+        <translation>模腔重檢</translation>
+    </message>
+    <message>
+        <source>功能设置</source>
+        <translation>功能設置</translation>
+    </message>
+    <message>
+        <source>过滤尺寸</source>
+        <translation>過濾尺寸</translation>
+    </message>
+    <message>
+        <source>报警面积</source>
+        <translation>報警面積</translation>
+    </message>
+    <message>
+        <source>参数开关</source>
+        <translation>參數開關</translation>
+    </message>
+    <message>
+        <source>启用成品检测</source>
+        <translation>啟用成品檢測</translation>
+    </message>
+    <message>
+        <source>半自动</source>
+        <translation>半自動</translation>
+    </message>
+    <message>
+        <source>运动矫正</source>
+        <translation>運動矯正</translation>
+    </message>
+    <message>
+        <source>模腔参数同步成品参数</source>
+        <translation>模腔參數同步成品參數</translation>
+    </message>
+    <message>
+        <source>启用密码保护</source>
+        <translation>啟用密碼保護</translation>
+    </message>
+    <message>
+        <source>模板自动更新</source>
+        <translation>模板自動更新</translation>
+    </message>
+    <message>
+        <source>参数管理</source>
+        <translation>參數管理</translation>
+    </message>
+    <message>
+        <source>计数清零</source>
+        <translation>計數清零</translation>
+    </message>
+    <message>
+        <source>清零</source>
+        <translation>清零</translation>
+    </message>
+    <message>
+        <source>系统语言</source>
+        <translation>系統語言</translation>
+    </message>
+    <message>
+        <source>电源管理</source>
+        <translation>電源管理</translation>
+    </message>
+    <message>
+        <source>关闭电源</source>
+        <translation>關閉電源</translation>
+    </message>
+    <message>
+        <source>确定要清零计数吗？</source>
+        <translation>確定要清零計數嗎？</translation>
+    </message>
+    <message>
+        <source>检测计数已被清零</source>
+        <translation>檢測計數已被清零</translation>
+    </message>
+</context>
+<context>
+    <name>CameraParamWidget</name>
+    <message>
+        <source>Gamma</source>
+        <translation>Gamma</translation>
+    </message>
+    <message>
+        <source>%1 号相机</source>
+        <translation>%1 號相機</translation>
+    </message>
+    <message>
+        <source>启用</source>
+        <translation>啟用</translation>
+    </message>
+    <message>
+        <source>发射率</source>
+        <translation>發射率</translation>
+    </message>
+    <message>
+        <source>曝光时间</source>
+        <translation>曝光時間</translation>
+    </message>
+    <message>
+        <source>反射温度</source>
+        <translation>反射溫度</translation>
+    </message>
+    <message>
+        <source>增益调节</source>
+        <translation>增益調節</translation>
+    </message>
+    <message>
+        <source>大气温度</source>
+        <translation>大氣溫度</translation>
+    </message>
+    <message>
+        <source>清晰度</source>
+        <translation>清晰度</translation>
+    </message>
+    <message>
+        <source>温度范围</source>
+        <translation>溫度範圍</translation>
+    </message>
+    <message>
+        <source>真实度</source>
+        <translation>真實度</translation>
+    </message>
+    <message>
+        <source>目标距离</source>
+        <translation>目標距離</translation>
+    </message>
+    <message>
+        <source>排序</source>
+        <translation>排序</translation>
+    </message>
+    <message>
+        <source>参数开关</source>
+        <translation>參數開關</translation>
+    </message>
+    <message>
+        <source>水平镜像</source>
+        <translation>水平鏡像</translation>
+    </message>
+    <message>
+        <source>垂直镜像</source>
+        <translation>垂直鏡像</translation>
+    </message>
+    <message>
+        <source>连续采集定时检测</source>
+        <translation>連續採集定時檢測</translation>
+    </message>
+    <message>
+        <source>恢复默认</source>
+        <translation>恢復默認</translation>
+    </message>
+    <message>
+        <source>一键曝光</source>
+        <translation>一鍵曝光</translation>
+    </message>
+</context>
+<context>
+    <name>InputOutputParamWidget</name>
+    <message>
+        <source>报警时长</source>
+        <translation>報警時長</translation>
+    </message>
+    <message>
+        <source>参数开关</source>
+        <translation>參數開關</translation>
+    </message>
+    <message>
+        <source>检测信号分离</source>
+        <translation>檢測訊號分離</translation>
+    </message>
+    <message>
+        <source>温度检测报警不停机</source>
+        <translation>溫度檢測報警不停機</translation>
+    </message>
+    <message>
+        <source>参数调整</source>
+        <translation>參數調整</translation>
+    </message>
+    <message>
+        <source>系统功能</source>
+        <translation>機台類型</translation>
+    </message>
+    <message>
+        <source>  标准</source>
+        <translation>  標準</translation>
+    </message>
+    <message>
+        <source> 双色机</source>
+        <translation> 雙色機</translation>
+    </message>
+    <message>
+        <source> 转盘机</source>
+        <translation> 轉盤機</translation>
+    </message>
+    <message>
+        <source>通讯端口</source>
+        <translation>通訊埠</translation>
+    </message>
+</context>
+<context>
+    <name>AdvanceParamWidget</name>
+    <message>
+        <source>旧密码</source>
+        <translation>舊密碼</translation>
+    </message>
+    <message>
+        <source>原密码错误，请重新输入！</source>
+        <translation>原密碼錯誤，請重新輸入！</translation>
+    </message>
+    <message>
+        <source>
+但U盘未能卸载，请稍后再拔出！</source>
+        <translation>
+但USB隨身碟未能退出，請稍後再拔除！</translation>
+    </message>
+    <message>
+        <source>
+但部分原始图片未能清除！</source>
+        <translation>
+但部分原始圖片未能清除！</translation>
+    </message>
+    <message>
+        <source>导出失败！本机数据未删除。</source>
+        <translation>匯出失敗！本機資料未刪除。</translation>
+    </message>
+    <message>
+        <source>请选择U盘上的更新包（.tar.gz、.tar.xz 或 .rar）！</source>
+        <translation>請選擇USB隨身碟上的更新包（.tar.gz、.tar.xz 或 .rar）！</translation>
+    </message>
+    <message>
+        <source>更新包复制失败！</source>
+        <translation>更新包複製失敗！</translation>
+    </message>
+    <message>
+        <source>参数组</source>
+        <translation>參數組</translation>
+    </message>
+    <message>
+        <source>参数编辑</source>
+        <translation>參數編輯</translation>
+    </message>
+    <message>
+        <source>参数开关</source>
+        <translation>參數開關</translation>
+    </message>
+    <message>
+        <source>新密码</source>
+        <translation>新密碼</translation>
+    </message>
+    <message>
+        <source>确认密码</source>
+        <translation>確認密碼</translation>
+    </message>
+    <message>
+        <source>选择投影数据文件目录</source>
+        <translation>選擇更新檔案</translation>
+    </message>
+</context>
+<context>
+    <name>WizardParaWidget</name>
+    <message>
+        <source>角度矫正</source>
+        <translation>角度校正</translation>
+    </message>
+    <message>
+        <source>IO命名</source>
+        <translation>IO命名</translation>
+    </message>
+    <message>
+        <source>旧密码</source>
+        <translation>舊密碼</translation>
+    </message>
+    <message>
+        <source>报警时长</source>
+        <translation>報警時長</translation>
+    </message>
+    <message>
+        <source>温度检测报警不停机</source>
+        <translation>溫度檢測報警不停機</translation>
+    </message>
+    <message>
+        <source>选择投影数据文件目录</source>
+        <translation>選擇更新檔案</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetChangeCamera</name>
+    <message>
+        <source>相机排序</source>
+        <translation>相機排序</translation>
+    </message>
+</context>
+<context>
+    <name>VersionDownloadDialog</name>
+    <message>
+        <source>上一页</source>
+        <translation>上一頁</translation>
+    </message>
+    <message>
+        <source>下一页</source>
+        <translation>下一頁</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>版本库</source>
+        <translation>版本庫</translation>
+    </message>
+    <message>
+        <source>网络异常无法访问</source>
+        <translation>網路異常，無法連線</translation>
+    </message>
+    <message>
+        <source>是否开始下载该版本?</source>
+        <translation>是否開始下載此版本?</translation>
+    </message>
+    <message>
+        <source>下载中...</source>
+        <translation>下載中...</translation>
+    </message>
+    <message>
+        <source>下载成功
+重启后自动更新</source>
+        <translation>下載成功
+重新啟動後自動更新</translation>
+    </message>
+    <message>
+        <source>下载失败</source>
+        <translation>下載失敗</translation>
+    </message>
+</context>
+<context>
+    <name>v_SelectBox</name>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>是</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>否</source>
+        <translation>否</translation>
+    </message>
+</context>
+<context>
+    <name>EditDateTime</name>
+    <message>
+        <source>系统时间设置失败！</source>
+        <translation>系統時間設定失敗！</translation>
+    </message>
+</context>
+<context>
+    <name>ParameterGroupWidget</name>
+    <message>
+        <source>备份</source>
+        <translation>備份</translation>
+    </message>
+    <message>
+        <source>还原</source>
+        <translation>還原</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>刪除</translation>
+    </message>
+    <message>
+        <source>参数组名称无效，请重新输入！</source>
+        <translation>參數組名稱無效，請重新輸入！</translation>
+    </message>
+    <message>
+        <source>参数组备份失败！</source>
+        <translation>參數組備份失敗！</translation>
+    </message>
+    <message>
+        <source>参数组删除失败！</source>
+        <translation>參數組刪除失敗！</translation>
+    </message>
+    <message>
+        <source>参数组还原失败，未重启</source>
+        <translation>參數組還原失敗，未重新啟動</translation>
+    </message>
+</context>
+<context>
+    <name>VersionDownloadDialog</name>
+    <message>
+        <source>此更新包没有校验值，需要服务级别权限才能下载</source>
+        <translation>此更新包沒有校驗值，需要服務級權限才能下載</translation>
+    </message>
+    <message>
+        <source>此更新包未经校验，确定要下载？</source>
+        <translation>此更新包未經校驗，確定要下載？</translation>
+    </message>
+</context>
+<context>
+    <name>VersionDownloadDialog</name>
+    <message>
+        <source>无法读取校验值</source>
+        <translation>無法讀取校驗值</translation>
+    </message>
+    <message>
+        <source>网络异常</source>
+        <translation>網路異常</translation>
+    </message>
+    <message>
+        <source>更新包过大</source>
+        <translation>更新包過大</translation>
+    </message>
+    <message>
+        <source>磁盘空间不足</source>
+        <translation>磁碟空間不足</translation>
+    </message>
+    <message>
+        <source>校验值不符</source>
+        <translation>校驗值不符</translation>
+    </message>
+    <message>
+        <source>更新包已损坏</source>
+        <translation>更新包已損壞</translation>
+    </message>
+    <message>
+        <source>更新包含有不安全的路径</source>
+        <translation>更新包含有不安全的路徑</translation>
+    </message>
+    <message>
+        <source>备份失败</source>
+        <translation>備份失敗</translation>
+    </message>
+    <message>
+        <source>无法写入更新文件</source>
+        <translation>無法寫入更新檔案</translation>
+    </message>
+</context>
+<context>
+    <name>AdvanceParamWidget</name>
+    <message>
+        <source>此更新包旁没有校验值（.sha256），确定要更新？</source>
+        <translation>此更新包旁沒有校驗值（.sha256），確定要更新？</translation>
+    </message>
+    <message>
+        <source>更新包的校验值无法读取，未更新！</source>
+        <translation>更新包的校驗值無法讀取，未更新！</translation>
+    </message>
+    <message>
+        <source>更新包与校验值不符，未更新！</source>
+        <translation>更新包與校驗值不符，未更新！</translation>
+    </message>
+    <message>
+        <source>更新包已损坏，未更新！</source>
+        <translation>更新包已損壞，未更新！</translation>
+    </message>
+    <message>
+        <source>更新包含有不安全的路径，未更新！</source>
+        <translation>更新包含有不安全的路徑，未更新！</translation>
+    </message>
+</context>
+<context>
+    <name>UsbFileChooser</name>
+    <message>
+        <source>位置：</source>
+        <translation>位置：</translation>
+    </message>
+    <message>
+        <source>文件名：</source>
+        <translation>檔案名稱：</translation>
+    </message>
+    <message>
+        <source>文件类型：</source>
+        <translation>檔案類型：</translation>
+    </message>
+    <message>
+        <source>选择</source>
+        <translation>選擇</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>上一级</source>
+        <translation>上一層</translation>
+    </message>
+</context>
+<context>
+    <name>HardwareConfigurationWidget</name>
+    <message>
+        <source>conf.txt 太大，其余内容未显示</source>
+        <translation>conf.txt 太大，其餘內容未顯示</translation>
+    </message>
+</context>
+<context>
+    <name>ModbusCommands</name>
+    <message>
+        <source>参数组%1已在使用中</source>
+        <translation>參數組%1已在使用中</translation>
+    </message>
+    <message>
+        <source>参数组%1不存在，未切换</source>
+        <translation>參數組%1不存在，未切換</translation>
+    </message>
+    <message>
+        <source>参数组%1无法复制，未切换</source>
+        <translation>參數組%1無法複製，未切換</translation>
+    </message>
+    <message>
+        <source>参数组%1无法换入，未切换</source>
+        <translation>參數組%1無法換入，未切換</translation>
+    </message>
+    <message>
+        <source>参数组%1仅部分恢复，未重启</source>
+        <translation>參數組%1僅部分恢復，未重新啟動</translation>
+    </message>
+    <message>
+        <source>前一分钟内另有%1条相同记录未写入：%2</source>
+        <translation>前一分鐘內另有%1筆相同記錄未寫入：%2</translation>
+    </message>
+</context>
+<context>
+    <name>RecordWidget</name>
+    <message>
+        <source>今天的操作记录无法打开</source>
+        <translation>今天的操作記錄無法開啟</translation>
+    </message>
+    <message>
+        <source>%1 的操作记录无法读取</source>
+        <translation>%1 的操作記錄無法讀取</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsMaintenance</name>
+    <message>
+        <source>系统参数保存失败</source>
+        <translation>系統參數儲存失敗</translation>
+    </message>
+    <message>
+        <source>系统参数保存失败！</source>
+        <translation>系統參數儲存失敗！</translation>
+    </message>
+    <message>
+        <source>系统时间修改失败！</source>
+        <translation>系統時間修改失敗！</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>重启失败，数据库已重新打开</source>
+        <translation>重新啟動失敗，資料庫已重新開啟</translation>
+    </message>
+    <message>
+        <source>关机失败，数据库已重新打开</source>
+        <translation>關機失敗，資料庫已重新開啟</translation>
+    </message>
+</context>
+<context>
+    <name>ResultExporter</name>
+    <message>
+        <source>cannot create the output folder %1</source>
+        <translation>無法建立輸出資料夾%1</translation>
+    </message>
+    <message>
+        <source>the exporter %1 does not start: %2</source>
+        <translation>匯出程式%1無法啟動：%2</translation>
+    </message>
+    <message>
+        <source>the exporter did not finish in time</source>
+        <translation>匯出程式未在時限內完成</translation>
+    </message>
+    <message>
+        <source>the exporter ended with code %1</source>
+        <translation>匯出程式結束，代碼%1</translation>
+    </message>
+    <message>
+        <source>the exporter stopped abnormally</source>
+        <translation>匯出程式異常停止</translation>
+    </message>
+</context>
+</TS>
