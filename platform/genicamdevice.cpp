@@ -344,6 +344,7 @@ struct GenICamDevice::Private
     gulong lostHandler = 0;
     std::shared_ptr<Gate> gate = std::make_shared<Gate>();
     std::unique_ptr<DeviceWatch> watch;
+    QString lastMessage;  // the library's words on the last failed feature call
 
     static void OnStream(void *user, ArvStreamCallbackType type, ArvBuffer *)
     {
@@ -387,6 +388,21 @@ struct GenICamDevice::Private
             return Ok;
         g_error_free(error);
         return ErrorFeature;
+    }
+
+    // A feature call's outcome: the GLib error becomes ErrorFeature and its message is kept for
+    // LastMessage; a success forgets the previous one.
+    quint32 Feature(GError *error)
+    {
+        lastMessage = error && error->message ? QString::fromUtf8(error->message) : QString();
+        return Status(error);
+    }
+
+    // Usable, for a feature call: the previous call's message is forgotten.
+    quint32 FeatureUsable()
+    {
+        lastMessage.clear();
+        return Usable();
     }
 
     // Whether the device may be talked to now: open and not lost.
@@ -616,23 +632,25 @@ bool GenICamDevice::IsOpen() const { return d->device != nullptr; }
 
 bool GenICamDevice::IsLost() const { return d->gate->lost.load(); }
 
+QString GenICamDevice::LastMessage() const { return d->lastMessage; }
+
 bool GenICamDevice::WaitForReleases(int timeoutMs) { return Reaper::Instance().WaitIdle(timeoutMs); }
 
 quint32 GenICamDevice::GetInt(const char *name, qint64 *value, qint64 *min, qint64 *max)
 {
-    if (const quint32 status = d->Usable())
+    if (const quint32 status = d->FeatureUsable())
         return status;
     GError *error = nullptr;
     const gint64 current = arv_device_get_integer_feature_value(d->device, name, &error);
     if (error)
-        return Private::Status(error);
+        return d->Feature(error);
     if (value)
         *value = current;
     if (min || max) {
         gint64 low = 0, high = 0;
         arv_device_get_integer_feature_bounds(d->device, name, &low, &high, &error);
         if (error)
-            return Private::Status(error);
+            return d->Feature(error);
         if (min)
             *min = low;
         if (max)
@@ -643,7 +661,7 @@ quint32 GenICamDevice::GetInt(const char *name, qint64 *value, qint64 *min, qint
 
 quint32 GenICamDevice::SetInt(const char *name, qint64 value)
 {
-    if (const quint32 status = d->Usable())
+    if (const quint32 status = d->FeatureUsable())
         return status;
     if (qstrcmp(name, "GevHeartbeatTimeout") == 0) {
         // The watch declares the loss after the time asked for; the device gets room for the library's beat.
@@ -652,24 +670,24 @@ quint32 GenICamDevice::SetInt(const char *name, qint64 value)
     }
     GError *error = nullptr;
     arv_device_set_integer_feature_value(d->device, name, value, &error);
-    return Private::Status(error);
+    return d->Feature(error);
 }
 
 quint32 GenICamDevice::GetFloat(const char *name, double *value, double *min, double *max)
 {
-    if (const quint32 status = d->Usable())
+    if (const quint32 status = d->FeatureUsable())
         return status;
     GError *error = nullptr;
     const double current = arv_device_get_float_feature_value(d->device, name, &error);
     if (error)
-        return Private::Status(error);
+        return d->Feature(error);
     if (value)
         *value = current;
     if (min || max) {
         double low = 0, high = 0;
         arv_device_get_float_feature_bounds(d->device, name, &low, &high, &error);
         if (error)
-            return Private::Status(error);
+            return d->Feature(error);
         if (min)
             *min = low;
         if (max)
@@ -680,32 +698,32 @@ quint32 GenICamDevice::GetFloat(const char *name, double *value, double *min, do
 
 quint32 GenICamDevice::SetFloat(const char *name, double value)
 {
-    if (const quint32 status = d->Usable())
+    if (const quint32 status = d->FeatureUsable())
         return status;
     GError *error = nullptr;
     arv_device_set_float_feature_value(d->device, name, value, &error);
-    return Private::Status(error);
+    return d->Feature(error);
 }
 
 quint32 GenICamDevice::GetEnum(const char *name, qint64 *value) { return GetInt(name, value); }
 
 quint32 GenICamDevice::SetEnum(const char *name, qint64 value)
 {
-    if (const quint32 status = d->Usable())
+    if (const quint32 status = d->FeatureUsable())
         return status;
     GError *error = nullptr;
     arv_device_set_integer_feature_value(d->device, name, value, &error);
-    return Private::Status(error);
+    return d->Feature(error);
 }
 
 quint32 GenICamDevice::GetBool(const char *name, bool *value)
 {
-    if (const quint32 status = d->Usable())
+    if (const quint32 status = d->FeatureUsable())
         return status;
     GError *error = nullptr;
     const gboolean current = arv_device_get_boolean_feature_value(d->device, name, &error);
     if (error)
-        return Private::Status(error);
+        return d->Feature(error);
     if (value)
         *value = current;
     return Ok;
@@ -713,21 +731,21 @@ quint32 GenICamDevice::GetBool(const char *name, bool *value)
 
 quint32 GenICamDevice::SetBool(const char *name, bool value)
 {
-    if (const quint32 status = d->Usable())
+    if (const quint32 status = d->FeatureUsable())
         return status;
     GError *error = nullptr;
     arv_device_set_boolean_feature_value(d->device, name, value, &error);
-    return Private::Status(error);
+    return d->Feature(error);
 }
 
 quint32 GenICamDevice::GetString(const char *name, QByteArray *value)
 {
-    if (const quint32 status = d->Usable())
+    if (const quint32 status = d->FeatureUsable())
         return status;
     GError *error = nullptr;
     const char *text = arv_device_get_string_feature_value(d->device, name, &error);
     if (error)
-        return Private::Status(error);
+        return d->Feature(error);
     if (value)
         *value = Text(text);
     return Ok;
@@ -735,11 +753,11 @@ quint32 GenICamDevice::GetString(const char *name, QByteArray *value)
 
 quint32 GenICamDevice::Command(const char *name)
 {
-    if (const quint32 status = d->Usable())
+    if (const quint32 status = d->FeatureUsable())
         return status;
     GError *error = nullptr;
     arv_device_execute_command(d->device, name, &error);
-    return Private::Status(error);
+    return d->Feature(error);
 }
 
 quint32 GenICamDevice::RegisterFrameCallback(FrameCallback callback)

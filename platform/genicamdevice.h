@@ -102,6 +102,9 @@ public:
     // reopen waits for it, so a late goodbye of the old connection cannot reach the device come back.
     static bool WaitForReleases(int timeoutMs);
 
+    // Typed GenICam features. A failure the library explains (a feature the device lacks, a value it
+    // refuses) is ErrorFeature, and the library's own message is LastMessage until the next feature call.
+    // Writes are not checked against the feature's bounds here: the caller reads them first.
     quint32 GetInt(const char *name, qint64 *value, qint64 *min = nullptr, qint64 *max = nullptr);
     quint32 SetInt(const char *name, qint64 value);
     quint32 GetFloat(const char *name, double *value, double *min = nullptr, double *max = nullptr);
@@ -112,6 +115,10 @@ public:
     quint32 SetBool(const char *name, bool value);
     quint32 GetString(const char *name, QByteArray *value);
     quint32 Command(const char *name);
+    // The library's message of the last feature call when it failed ("[Gamma] Not found"); empty after a
+    // success or a failure the library gave no words for. Feature calls of one handle come from one
+    // thread at a time.
+    QString LastMessage() const;
 
     // Callbacks run in library threads; register before grabbing starts.
     quint32 RegisterFrameCallback(FrameCallback callback);

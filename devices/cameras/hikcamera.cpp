@@ -157,17 +157,21 @@ std::unique_ptr<GenICamDevice> HikCamera::OpenDevice(const GenICamDevice::Info &
     return handle;
 }
 
-void HikCamera::SetUpDevice(GenICamDevice &handle, DeviceSetup *setup)
+void HikCamera::SetUpDevice(GenICamDevice &handle, DeviceSetup *setup, const QString &serial,
+                            FeatureWarnings &warnings)
 {
     handle.GetString("DeviceModelName", &setup->model);
     handle.GetInt("Width", &setup->width);
     handle.GetInt("Height", &setup->height);
-    handle.SetEnum("UserSetSelector", 0);
-    handle.Command("UserSetLoad");
-    handle.SetBool("SharpnessEnable", true);
-    handle.SetBool("GammaEnable", true);
-    handle.SetInt("GevHeartbeatTimeout", 1000);
+    GenICamFeatureWriter writer(handle, serial, warnings);
+    writer.Enum("UserSetSelector", 0);
+    writer.Command("UserSetLoad");
+    writer.Bool("SharpnessEnable", true);
+    writer.Bool("GammaEnable", true);
+    writer.Int("GevHeartbeatTimeout", 1000);
 }
+
+GenICamFeatureWriter HikCamera::Writer() { return GenICamFeatureWriter(*handle_, serialText_, featureWarnings_); }
 
 void HikCamera::Install(std::unique_ptr<GenICamDevice> handle, const DeviceSetup &setup)
 {
@@ -204,7 +208,7 @@ bool HikCamera::OpenCamera()
     DeviceSetup setup;
     setup.width = frames_.Width();
     setup.height = frames_.Height();
-    SetUpDevice(*handle, &setup);
+    SetUpDevice(*handle, &setup, serialText_, featureWarnings_);
     Install(std::move(handle), setup);
     return true;
 }
@@ -287,7 +291,7 @@ void HikCamera::StartReconnectAttempt()
             attempt->info = device;
             attempt->handle = OpenDevice(device, &reconnectError_);
             if (attempt->handle)
-                SetUpDevice(*attempt->handle, &attempt->setup);
+                SetUpDevice(*attempt->handle, &attempt->setup, QString::fromLatin1(serial), featureWarnings_);
             break;
         }
         // Handed back queued: the GUI thread takes it at its next reconnect.
@@ -305,56 +309,64 @@ void HikCamera::StartReconnectAttempt()
 void HikCamera::SetExposure(int milliseconds)
 {
     if (handle_)
-        handle_->SetFloat("ExposureTime", milliseconds * 1000.0);
+        Writer().Float("ExposureTime", milliseconds * 1000.0);
 }
 
 void HikCamera::SetGain(int gain)
 {
     if (!handle_)
         return;
-    double value = 0, min = 0, max = 0;
-    handle_->GetFloat("Gain", &value, &min, &max);
-    handle_->SetEnum("GainAuto", 0);
-    handle_->SetFloat("Gain", min + (max - min) * gain / 64.0);
+    GenICamFeatureWriter writer = Writer();
+    double min = 0, max = 0;
+    const bool ranged = writer.FloatBounds("Gain", QStringLiteral("step %1 of 64").arg(gain), &min, &max);
+    writer.Enum("GainAuto", 0);
+    if (ranged)
+        writer.Float("Gain", min + (max - min) * gain / 64.0);
 }
 
 void HikCamera::SetSharpness(int sharpness)
 {
     if (!handle_)
         return;
-    qint64 value = 0, min = 0, max = 0;
-    handle_->GetInt("Sharpness", &value, &min, &max);
-    handle_->SetInt("Sharpness", static_cast<qint64>(min + double(max - min) / 100.0 * sharpness));
+    GenICamFeatureWriter writer = Writer();
+    qint64 min = 0, max = 0;
+    if (writer.IntBounds("Sharpness", QStringLiteral("step %1 of 100").arg(sharpness), &min, &max))
+        writer.Int("Sharpness", static_cast<qint64>(min + double(max - min) / 100.0 * sharpness));
 }
 
 void HikCamera::SetGamma(int gamma)
 {
     if (!handle_)
         return;
-    double value = 0, min = 0, max = 0;
-    handle_->GetFloat("Gamma", &value, &min, &max);
-    handle_->SetFloat("Gamma", min + (max - min) / 250.0 * gamma);
+    GenICamFeatureWriter writer = Writer();
+    double min = 0, max = 0;
+    if (writer.FloatBounds("Gamma", QStringLiteral("step %1 of 250").arg(gamma), &min, &max))
+        writer.Float("Gamma", min + (max - min) / 250.0 * gamma);
 }
 
 void HikCamera::SetFrameRate(int index)
 {
     if (!handle_)
         return;
-    double value = 0, min = 0, max = 0;
-    handle_->GetFloat("AcquisitionFrameRate", &value, &min, &max);
     index = qBound(0, index, 5);
-    handle_->SetFloat("AcquisitionFrameRate", FrameRateFractions[index] * max);
+    GenICamFeatureWriter writer = Writer();
+    double min = 0, max = 0;
+    if (writer.FloatBounds("AcquisitionFrameRate",
+                           QStringLiteral("%1 of the maximum").arg(GenICamFeatureWriter::Number(FrameRateFractions[index])),
+                           &min, &max))
+        writer.Float("AcquisitionFrameRate", FrameRateFractions[index] * max);
 }
 
 void HikCamera::SetTriggerMode(bool on)
 {
     if (!handle_)
         return;
+    GenICamFeatureWriter writer = Writer();
     if (on) {
-        handle_->SetEnum("TriggerMode", 1);
-        handle_->SetEnum("TriggerSource", 0);  // line 0
+        writer.Enum("TriggerMode", 1);
+        writer.Enum("TriggerSource", 0);  // line 0
     } else {
-        handle_->SetEnum("TriggerMode", 0);
+        writer.Enum("TriggerMode", 0);
     }
 }
 
@@ -362,10 +374,13 @@ void HikCamera::LoadUserSet(SysParam *record, int camera)
 {
     StopGrabbing();
     if (handle_) {
-        handle_->SetEnum("UserSetSelector", 0);
-        handle_->Command("UserSetLoad");
+        GenICamFeatureWriter writer = Writer();
+        writer.Enum("UserSetSelector", 0);
+        writer.Command("UserSetLoad");
         const bool colour = colourCapable_ && frames_.IsColorMode();
-        handle_->SetEnum("PixelFormat", colour ? GenICamDevice::PixelBayerRG8 : GenICamDevice::PixelMono8);
+        const quint32 format = colour ? GenICamDevice::PixelBayerRG8 : GenICamDevice::PixelMono8;
+        writer.Enum("PixelFormat", format,
+                    QStringLiteral("%1 (0x%2)").arg(GenICamDevice::PixelFormatName(format)).arg(format, 8, 16, QLatin1Char('0')));
     }
     StartGrabbing();
     if (!handle_ || !record || camera < 0 || camera >= 8)

@@ -13,6 +13,8 @@
 
 #include "devices/cameras/cameraframestore.h"
 #include "devices/cameras/camerainterface.h"
+#include "devices/cameras/featurewarnings.h"
+#include "devices/cameras/genicamfeaturewriter.h"
 #include "platform/genicamdevice.h"
 
 class HikCamera : public CameraInterface
@@ -94,7 +96,11 @@ private:
     static std::unique_ptr<GenICamDevice> OpenDevice(const GenICamDevice::Info &info,
                                                      std::atomic<quint32> *lastCode = nullptr);
     // Reads the model and size and loads the user set: everything of the open that talks to the device.
-    static void SetUpDevice(GenICamDevice &handle, DeviceSetup *setup);
+    // A setting the device does not take is said once through `warnings`, naming `serial`.
+    static void SetUpDevice(GenICamDevice &handle, DeviceSetup *setup, const QString &serial,
+                            FeatureWarnings &warnings);
+    // The feature writer of the open handle, for the setters (GUI thread).
+    GenICamFeatureWriter Writer();
     // Takes an opened, set-up handle: callbacks, colour capability, buffers. GUI thread.
     void Install(std::unique_ptr<GenICamDevice> handle, const DeviceSetup &setup);
     // Discovery and open of the serial text's device in a thread of its own; the result comes back to
@@ -118,4 +124,5 @@ private:
     std::atomic<bool> reconnecting_{false};
     std::atomic<quint32> reconnectError_{0};  // the last failed reopen's code, logged once a run
     std::shared_ptr<ReconnectAttempt> reconnected_;  // GUI thread: an opened device waiting to be taken
+    FeatureWarnings featureWarnings_;  // settings the camera did not take, said once each (also a reconnect's)
 };

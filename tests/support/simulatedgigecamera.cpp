@@ -81,7 +81,7 @@ QString SimulatedGigeCamera::XmlPath()
 bool SimulatedGigeCamera::Start()
 {
     Stop();
-    const QByteArray xml = XmlPath().toLocal8Bit();
+    const QByteArray xml = (setup_.xml.isEmpty() ? XmlPath() : setup_.xml).toLocal8Bit();
     ArvGvFakeCamera *camera = arv_gv_fake_camera_new_full(LoopbackInterface, setup_.serial.constData(), xml.constData());
     if (!camera)
         return false;

@@ -42,6 +42,7 @@ public:
         quint32 pixelFormat = 0x01080001;   // Mono8
         int framePeriodUs = 20000;
         bool moving = false;                // a moving test picture instead of a uniform one
+        QString xml;                        // another register description (a camera lacking a feature)
     };
 
     SimulatedGigeCamera();
