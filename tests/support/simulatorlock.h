@@ -3,15 +3,11 @@
 // beside it (a second build's tests, or CTest running such programs in parallel).
 #pragma once
 
-class SimulatorLock
+#include "portlock.h"
+
+class SimulatorLock : public PortLock
 {
 public:
-    // Waits until no other program holds the lock; the kernel frees it when the holder ends, however.
-    SimulatorLock();
-    ~SimulatorLock();
-    SimulatorLock(const SimulatorLock &) = delete;
-    SimulatorLock &operator=(const SimulatorLock &) = delete;
-
-private:
-    int fd_ = -1;
+    // Waits until no other program holds the lock.
+    SimulatorLock() : PortLock(QStringLiteral("gige-simulator")) {}
 };

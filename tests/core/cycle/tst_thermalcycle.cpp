@@ -18,6 +18,7 @@
 #include "fakefotriccamera.h"
 #include "mainwindowfixture.h"
 #include "modbusreadback.h"
+#include "portlock.h"
 #include "mouldsetup.h"
 #include "core/params/camerarecordtable.h"
 #include "core/params/parametermanager.h"
@@ -74,6 +75,11 @@ class TestThermalCycle : public QObject
     Q_OBJECT
 private slots:
     void temperaturesReachTheModbusRegisters();
+
+private:
+    // The stand-in camera listens on the camera's own ports, which no setting moves: the same test of
+    // another build takes turns with this one.
+    PortLock portLock_{QStringLiteral("thermal-camera-127.0.32.7")};
 };
 
 void TestThermalCycle::temperaturesReachTheModbusRegisters()

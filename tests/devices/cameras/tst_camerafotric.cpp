@@ -13,12 +13,14 @@
 #include "devices/cameras/thermalregions.h"
 #include "fakefotriccamera.h"
 #include "messagecapture.h"
+#include "portlock.h"
 #include "testworkdir.h"
 #include "vision/record/cammersingleton.h"
 #include "vision/shapes/clustomrect.h"
 
 namespace {
-// Addresses of this test alone, so that it can run beside other tests on the fixed camera ports.
+// Addresses of this test alone, so that it can run beside other tests on the fixed camera ports; the
+// same test of another build takes turns with it through a lock of the address.
 const std::string Here = "127.0.31.2";
 
 CameraInfo Record(const std::string &address)
@@ -55,6 +57,7 @@ class TestCameraFotric : public QObject
 {
     Q_OBJECT
 
+    PortLock portLock_{QStringLiteral("thermal-camera-") + QString::fromStdString(Here)};  // before anything runs
     std::unique_ptr<TestWorkDir> dir_;
     std::unique_ptr<FakeFotricCamera> fake_;
     SysParam record_;
