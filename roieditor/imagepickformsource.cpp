@@ -50,9 +50,9 @@ ImagePickForm_Source::ImagePickForm_Source(QWidget *parent) : QWidget(parent)
                                  "QLabel{color: #2687F2;font-size: 16px;font-family: SimHei}")
                   + QLatin1String(ButtonRules));
 
-    sourceLabel_ = new QLabel(QStringLiteral("·图片类型"), this);
-    cameraLabel_ = new QLabel(QStringLiteral("·相机"), this);
-    detectLabel_ = new QLabel(QStringLiteral("·检测类型"), this);
+    sourceLabel_ = new QLabel(tr("·图片类型"), this);
+    cameraLabel_ = new QLabel(tr("·相机"), this);
+    detectLabel_ = new QLabel(tr("·检测类型"), this);
 
     auto *grid = new QGridLayout(this);
     grid->setSpacing(20);

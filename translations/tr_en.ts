@@ -887,6 +887,18 @@ Choose again?</translation>
         <source>模腔检测</source>
         <translation>Mold detection</translation>
     </message>
+    <message>
+        <source>·图片类型</source>
+        <translation>·Picture type</translation>
+    </message>
+    <message>
+        <source>·相机</source>
+        <translation>·Camera</translation>
+    </message>
+    <message>
+        <source>·检测类型</source>
+        <translation>·Detection type</translation>
+    </message>
 </context>
 <context>
     <name>SystemParamDialog</name>
@@ -1536,6 +1548,13 @@ the update is installed at the next start</translation>
     <message>
         <source>the exporter stopped abnormally</source>
         <translation>the exporter stopped abnormally</translation>
+    </message>
+</context>
+<context>
+    <name>ResultScreenFrame</name>
+    <message>
+        <source>选择导出文件夹</source>
+        <translation>Choose the export folder</translation>
     </message>
 </context>
 </TS>

@@ -887,6 +887,18 @@
         <source>模腔检测</source>
         <translation>金型検出</translation>
     </message>
+    <message>
+        <source>·图片类型</source>
+        <translation>·画像の種類</translation>
+    </message>
+    <message>
+        <source>·相机</source>
+        <translation>·カメラ</translation>
+    </message>
+    <message>
+        <source>·检测类型</source>
+        <translation>·検出の種類</translation>
+    </message>
 </context>
 <context>
     <name>SystemParamDialog</name>
@@ -1537,6 +1549,13 @@
     <message>
         <source>the exporter stopped abnormally</source>
         <translation>エクスポートプログラムが異常終了しました</translation>
+    </message>
+</context>
+<context>
+    <name>ResultScreenFrame</name>
+    <message>
+        <source>选择导出文件夹</source>
+        <translation>エクスポート先フォルダの選択</translation>
     </message>
 </context>
 </TS>

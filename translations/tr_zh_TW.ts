@@ -887,6 +887,18 @@
         <source>模腔检测</source>
         <translation>模腔檢測</translation>
     </message>
+    <message>
+        <source>·图片类型</source>
+        <translation>·圖片類型</translation>
+    </message>
+    <message>
+        <source>·相机</source>
+        <translation>·相機</translation>
+    </message>
+    <message>
+        <source>·检测类型</source>
+        <translation>·檢測類型</translation>
+    </message>
 </context>
 <context>
     <name>SystemParamDialog</name>
@@ -1535,6 +1547,13 @@
     <message>
         <source>the exporter stopped abnormally</source>
         <translation>匯出程式異常停止</translation>
+    </message>
+</context>
+<context>
+    <name>ResultScreenFrame</name>
+    <message>
+        <source>选择导出文件夹</source>
+        <translation>選擇匯出資料夾</translation>
     </message>
 </context>
 </TS>

@@ -263,7 +263,7 @@ void MoJuWizard::SlotTemperatureChart()
         return;
     }
     if (!TemperatureChartData::instance()->InsertsAllowed()) {
-        Confirm(QStringLiteral("数据还未加载完成.."), 1);
+        Confirm(tr("数据还未加载完成.."), 1);
         return;
     }
     TemperatureChartData::instance()->chartMode = 0;

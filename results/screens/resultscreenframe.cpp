@@ -1,14 +1,17 @@
 // Title bar and filter combo boxes shared by the statistics and temperature-chart screens.
 #include "results/screens/resultscreenframe.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 
+#include "core/system/boardhelpers.h"
 #include "core/system/globals.h"
-#include "widgets/boxstacking.h"
+#include "settings/maintenance/usbfilechooser.h"
+#include "widgets/kitglobals.h"
 #include "widgets/combobox.h"
 #include "widgets/stylehelpers.h"
 #include "widgets/tipbox.h"
@@ -58,30 +61,27 @@ void ShowResultNotice(const QString &name, const QString &text)
     notice->show();
 }
 
-QFileDialog *MakeExportFolderDialog(QWidget *parent)
+QFileDialog *MakeExportFolderDialog(QWidget *parent, const QString &disk)
 {
-    auto *dialog = new QFileDialog(parent, QStringLiteral("choose directory"));
-    dialog->setFileMode(QFileDialog::Directory);
-    dialog->setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks | QFileDialog::DontUseNativeDialog);
+    // The settings dialog's text size: both screens fill the panel.
+    constexpr int PointSize = 20;
+    auto *dialog = new UsbFileChooser(parent, QCoreApplication::translate("ResultScreenFrame", "选择导出文件夹"), disk,
+                                      PointSize, UsbFileChooser::Choice::Folder);
     dialog->setObjectName(QStringLiteral("exportFolderDialog"));
-    BoxStacking::KeepAboveOpener(dialog);
-    // The screens' sheets paint every widget dark and every label white; the chooser sets its own colours
-    // for all of its parts so the folder names read clearly on the panel.
-    dialog->setStyleSheet(QStringLiteral(
-        "QWidget{background-color: #262E34; color: white; font-size: 18px;}"
-        "QLabel{color: white; font-size: 18px;}"
-        "QLineEdit, QListView, QTreeView, QComboBox, QComboBox QAbstractItemView{background-color: white; color: "
-        "black; selection-background-color: #2687F2; selection-color: white;}"
-        "QHeaderView::section{background-color: #353D45; color: white; padding: 4px;}"
-        "QPushButton{background-color: #2687F2; color: white; min-width: 110px; min-height: 36px; border: none;}"
-        "QToolButton{background-color: #CCCCCC; color: black;}"));
-    dialog->resize(1000, 640);
+    dialog->setFixedSize(ScreenWidth - 50, ScreenHeight - 100);
     return dialog;
 }
 
 QString ChooseExportFolder(QWidget *parent)
 {
-    QFileDialog *dialog = MakeExportFolderDialog(parent);
+    QString disk;
+    while ((disk = FindUsbDisk()).isEmpty()) {
+        tipbox ask(2);
+        ask.setText(TextRow(320));
+        if (ask.exec() != 1)
+            return QString();
+    }
+    QFileDialog *dialog = MakeExportFolderDialog(parent, disk);
     QString folder;
     if (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty())
         folder = dialog->selectedFiles().constFirst();

@@ -15,11 +15,11 @@ class QWidget;
 QWidget *MakeResultTitleBar(QWidget *parent, int width, const QString &iconPath, const QString &title,
                             QPushButton **close);
 
-// The folder chooser of an export (existing folders only), in light fields with dark text whatever style
-// the screen behind it sets; empty when the operator cancelled.
+// The folder chooser of an export: the USB disk's chooser of the settings' update, choosing an existing
+// folder on the disk. Asks for the disk while none is found; empty when the operator gave up or cancelled.
 QString ChooseExportFolder(QWidget *parent);
-// The chooser itself, not yet shown (tests look at it).
-QFileDialog *MakeExportFolderDialog(QWidget *parent);
+// The chooser itself over the disk mounted at `disk`, not yet shown (tests look at it).
+QFileDialog *MakeExportFolderDialog(QWidget *parent, const QString &disk);
 
 // A notice that needs no answer (one button, 600 x 420), shown without blocking and gone when closed; its
 // object name is `name`.

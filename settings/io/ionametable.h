@@ -15,7 +15,7 @@ public:
     // outside the table names nothing (empty).
     static QString InputName(int index, int language);
     static QString OutputName(int index, int language);
-    // The labels above input k and output k of the board (empty in Traditional Chinese).
+    // The labels above input k and output k of the board.
     static QString InputColumnLabel(int k, int language);
     static QString OutputColumnLabel(int k, int language);
     // `index` when it is in a table of `count` names, else 0, so a damaged slot still shows a name.

@@ -33,15 +33,21 @@ QString Sheet(int pointSize)
 }
 }  // namespace
 
-UsbFileChooser::UsbFileChooser(QWidget *parent, const QString &title, const QString &disk, int pointSize)
+UsbFileChooser::UsbFileChooser(QWidget *parent, const QString &title, const QString &disk, int pointSize,
+                               Choice choice)
     : QFileDialog(parent, title, disk), disk_(disk), root_(QFileInfo(disk).canonicalFilePath())
 {
     setOption(QFileDialog::DontUseNativeDialog, true);
     setOption(QFileDialog::ReadOnly, true);
     BoxStacking::KeepAboveOpener(this);
-    setFileMode(QFileDialog::ExistingFile);
     setViewMode(QFileDialog::List);
-    setNameFilter(QStringLiteral("*.tar.gz *.tar.xz *.rar"));
+    if (choice == Choice::Folder) {
+        setFileMode(QFileDialog::Directory);
+        setOption(QFileDialog::ShowDirsOnly, true);
+    } else {
+        setFileMode(QFileDialog::ExistingFile);
+        setNameFilter(QStringLiteral("*.tar.gz *.tar.xz *.rar"));
+    }
     setSidebarUrls({QUrl::fromLocalFile(disk)});
     setLabelText(QFileDialog::LookIn, tr("位置："));
     setLabelText(QFileDialog::FileName, tr("文件名："));
@@ -53,6 +59,13 @@ UsbFileChooser::UsbFileChooser(QWidget *parent, const QString &title, const QStr
     for (const char *name : HiddenParts) {
         if (QWidget *part = findChild<QWidget *>(QLatin1String(name)))
             part->hide();
+    }
+    // A folder has no type to choose (the dialog would offer its English "Directories").
+    if (choice == Choice::Folder) {
+        for (const char *name : {"fileTypeLabel", "fileTypeCombo"}) {
+            if (QWidget *part = findChild<QWidget *>(QLatin1String(name)))
+                part->hide();
+        }
     }
     // The folder list offers renaming, deleting and new folders in English: a touch panel needs none.
     for (QAbstractItemView *view : findChildren<QAbstractItemView *>())

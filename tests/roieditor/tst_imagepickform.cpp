@@ -7,12 +7,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QListView>
 #include <QSignalSpy>
 #include <QtTest>
 
 #include "core/params/sysparam.h"
 #include "core/system/globals.h"
+#include "englishtexts.h"
 #include "fakeeditorhost.h"
 #include "results/picturefolders.h"
 #include "roieditor/imageinfolistmodel.h"
@@ -243,6 +245,29 @@ private slots:
         picker.SelectCamera(4);
         picker.SelectSource(3);
         QVERIFY(picker.ListRows().isEmpty());
+    }
+
+    // Last: each language's texts stay installed, and the one installed last answers first.
+    void headingsInTheDisplayLanguage_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QStringList>("headings");
+        QTest::newRow("Traditional Chinese") << 2 << QStringList{"·圖片類型", "·相機", "·檢測類型"};
+        QTest::newRow("Japanese") << 3 << QStringList{"·画像の種類", "·カメラ", "·検出の種類"};
+        QTest::newRow("English") << 1 << QStringList{"·Picture type", "·Camera", "·Detection type"};
+    }
+    void headingsInTheDisplayLanguage()
+    {
+        QFETCH(int, language);
+        QFETCH(QStringList, headings);
+        TestWorkDir dir;
+        QVERIFY(InstallLanguageTexts(language));
+        ImagePickForm picker;
+        QStringList shown;
+        for (const QLabel *label : picker.SourcePart()->findChildren<QLabel *>())
+            shown << label->text();
+        for (const QString &heading : headings)
+            QVERIFY2(shown.contains(heading), qPrintable(shown.join(QLatin1Char('|'))));
     }
 
 private:

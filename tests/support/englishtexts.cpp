@@ -1,4 +1,4 @@
-// English tr() texts for tests, from the translation file the build makes.
+// The tr() texts of a display language for tests, from the translation files the build makes.
 #include "englishtexts.h"
 
 #include <QDir>
@@ -6,12 +6,14 @@
 
 #include "core/text/translation.h"
 
-bool InstallEnglishTexts()
+bool InstallLanguageTexts(int language)
 {
-    const QString built =
-        qEnvironmentVariable("MONITOR_TEST_BINARY_DIR") + QStringLiteral("/workdir-template/Translator/tr_en.qm");
+    const QString file = TranslationFile(language);
+    if (file.isEmpty())
+        return false;
+    const QString built = qEnvironmentVariable("MONITOR_TEST_BINARY_DIR") + QStringLiteral("/workdir-template/") + file.mid(2);
     if (!QFile::exists(built) || !QDir().mkpath(QStringLiteral("Translator")))
         return false;
-    QFile::remove(QStringLiteral("Translator/tr_en.qm"));
-    return QFile::copy(built, QStringLiteral("Translator/tr_en.qm")) && InstallTranslation(1);
+    QFile::remove(file);
+    return QFile::copy(built, file) && InstallTranslation(language);
 }

@@ -248,7 +248,7 @@ private slots:
                  return static_cast<QWidget *>(new UsbFileChooser(nullptr, QStringLiteral("选择投影数据文件目录"), folder, 20));
              }},
             {"export folder chooser", true,
-             [](const QString &) { return static_cast<QWidget *>(MakeExportFolderDialog(nullptr)); }},
+             [](const QString &folder) { return static_cast<QWidget *>(MakeExportFolderDialog(nullptr, folder)); }},
         };
         for (const auto &kind : kinds) {
             QTest::addRow("%s", kind.name) << kind.make << kind.byExec << false;

@@ -25,6 +25,7 @@
 #include "platform/osactions.h"
 #include "screenshot.h"
 #include "results/picturefolders.h"
+#include "results/temperaturechartdata.h"
 #include "vision/view/camerawgt_datawidget.h"
 #include "vision/view/camerawgt_datawidget_title_normal.h"
 #include "vision/view/camerawgtbox.h"
@@ -554,15 +555,16 @@ private slots:
 
     // The whole window as the operator sees it after start-up; written to $MONITOR_SCREENSHOT when set.
     // The main window in each language: the camera titles in that language, every caption of the side
-    // menu and the bottom bar inside its button. English comes last: its translator stays. With
+    // menu and the bottom bar inside its button. Each language's translator stays and answers before the
+    // earlier ones; English comes last. With
     // MONITOR_SCREENSHOT_DIR set, the window is saved there to be looked at.
     void languages_data()
     {
         QTest::addColumn<int>("language");
         QTest::addColumn<QString>("title");
         QTest::newRow("Simplified Chinese") << 0 << QString::fromUtf8("相机%1");
-        QTest::newRow("Traditional Chinese") << 2 << QString::fromUtf8("相机%1");
-        QTest::newRow("Japanese") << 3 << QString::fromUtf8("相机%1");
+        QTest::newRow("Traditional Chinese") << 2 << QString::fromUtf8("相機%1");
+        QTest::newRow("Japanese") << 3 << QString::fromUtf8("カメラ%1");
         QTest::newRow("English") << 1 << QStringLiteral("Camera %1");
     }
     void languages()
@@ -572,7 +574,7 @@ private slots:
         MainWindowFixture fixture;
         const int previous = LanguageIndex;
         LanguageIndex = language;
-        if (language == 1 && !InstallEnglishTexts())
+        if (language != 0 && !InstallLanguageTexts(language))
             QSKIP("the built translation file is not there");
         MoJuWizard *window = fixture.build();
         window->show();
@@ -598,6 +600,32 @@ private slots:
         }
         SaveScreenshot(window, QStringLiteral("main-window-language-%1").arg(language));
         LanguageIndex = previous;
+    }
+
+    // After the languages: the English texts are installed. Both result screens say in the operator's
+    // language that the day's results are still being read.
+    void stillLoadingSaysSoInTheLanguage_data()
+    {
+        QTest::addColumn<bool>("chart");
+        QTest::newRow("statistics") << false;
+        QTest::newRow("temperature chart") << true;
+    }
+    void stillLoadingSaysSoInTheLanguage()
+    {
+        QFETCH(bool, chart);
+        QVERIFY(InstallEnglishTexts());
+        MainWindowFixture fixture;
+        fixture.addCameras({"A1", "B2"});
+        fixture.record().slot[Slot::StatisticsScreenOn] = 1;
+        fixture.record().slot[Slot::TemperatureChartOn] = 1;
+        MoJuWizard *window = fixture.build();
+        QVERIFY(!TemperatureChartData::instance()->InsertsAllowed());
+        ModalAnswer answer(ModalAnswer::Close);
+        if (chart)
+            window->SlotTemperatureChart();
+        else
+            window->SlotShowStatisticsWidget();
+        QCOMPARE(answer.texts(), QStringList{QStringLiteral("The data is still loading..")});
     }
 };
 

@@ -18,12 +18,15 @@
 #include "core/params/sysparam.h"
 #include "core/params/sysparamslots.h"
 #include "core/system/globals.h"
+#include "core/text/texttable.h"
+#include "fakeosactions.h"
 #include "fakeresultclock.h"
 #include "modalanswer.h"
 #include "resultdayfiles.h"
 #include "resultworkdir.h"
 #include "results/screens/mcustomplot.h"
 #include "results/screens/resultscreenframe.h"
+#include "settings/maintenance/usbfilechooser.h"
 #include "results/screens/temperaturechartwidget.h"
 #include "results/temperaturechartdata.h"
 #include "screenshot.h"
@@ -284,8 +287,7 @@ private slots:
         QVERIFY(QDir().mkpath(QStringLiteral("usb/export one")));
         QVERIFY(QDir().mkpath(QStringLiteral("usb/export two")));
         TemperatureChartWidget screen;
-        QFileDialog *chooser = MakeExportFolderDialog(&screen);
-        chooser->setDirectory(dir.filePath(QStringLiteral("usb")));
+        QFileDialog *chooser = MakeExportFolderDialog(&screen, dir.filePath(QStringLiteral("usb")));
         chooser->show();
         QApplication::processEvents();
         QTest::qWait(100);
@@ -320,6 +322,44 @@ private slots:
         QVERIFY(checked > 3);
         chooser->close();
         delete chooser;
+    }
+
+    // The export's folder chooser is the USB disk's chooser: titled and labelled through the translation,
+    // folders only, and the machine's own folders out of reach.
+    void folderChooserStaysOnTheDisk()
+    {
+        ResultWorkDir dir;
+        QVERIFY(QDir().mkpath(QStringLiteral("usb/export one")));
+        QVERIFY(QDir().mkpath(QStringLiteral("elsewhere")));
+        const QString disk = dir.filePath(QStringLiteral("usb"));
+        TemperatureChartWidget screen;
+        std::unique_ptr<QFileDialog> chooser(MakeExportFolderDialog(&screen, disk));
+        QVERIFY(qobject_cast<UsbFileChooser *>(chooser.get()));
+        QCOMPARE(chooser->windowTitle(), QCoreApplication::translate("ResultScreenFrame", "选择导出文件夹"));
+        QCOMPARE(chooser->windowTitle(), QString::fromUtf8("选择导出文件夹"));
+        QCOMPARE(chooser->fileMode(), QFileDialog::Directory);
+        QVERIFY(chooser->testOption(QFileDialog::ShowDirsOnly));
+        QCOMPARE(QFileInfo(chooser->directory().absolutePath()).canonicalFilePath(), QFileInfo(disk).canonicalFilePath());
+        chooser->show();
+        QApplication::processEvents();
+        for (const char *part : {"sidebar", "fileTypeCombo"}) {
+            QWidget *widget = chooser->findChild<QWidget *>(QLatin1String(part));
+            QVERIFY2(widget && !widget->isVisible(), part);
+        }
+        emit chooser->directoryEntered(dir.filePath(QStringLiteral("elsewhere")));
+        QCOMPARE(QFileInfo(chooser->directory().absolutePath()).canonicalFilePath(), QFileInfo(disk).canonicalFilePath());
+    }
+
+    // Without a disk the export asks for one, as the settings' USB actions do; giving up chooses nothing.
+    void folderChooserAsksForTheDisk()
+    {
+        ResultWorkDir dir;
+        FillTextTable();
+        FakeOsActions os;
+        ModalAnswer answer(ModalAnswer::Cancel);
+        QCOMPARE(ChooseExportFolder(nullptr), QString());
+        QCOMPARE(answer.texts(), QStringList{TextRow(320)});
+        QCOMPARE(os.count(QStringLiteral("blkid")), 1);
     }
 
     void minutesAccepted_data()

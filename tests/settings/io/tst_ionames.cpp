@@ -42,7 +42,8 @@ private slots:
         QCOMPARE(IoNameTable::InputColumnLabel(9, 3), QString("入力 11"));
         QCOMPARE(IoNameTable::OutputColumnLabel(1, 0), QString("输出 2"));
         QCOMPARE(IoNameTable::OutputColumnLabel(2, 1), QString("Output 4"));
-        QCOMPARE(IoNameTable::OutputColumnLabel(5, 2), QString());
+        QCOMPARE(IoNameTable::OutputColumnLabel(5, 2), QString("輸出 7"));
+        QCOMPARE(IoNameTable::InputColumnLabel(0, 2), QString("輸入 1"));
         QCOMPARE(IoNameTable::Valid(-1, 16), 0);
         QCOMPARE(IoNameTable::Valid(15, 16), 15);
     }
