@@ -22,6 +22,10 @@
 namespace {
 constexpr int FunctionReadHolding = 3;
 constexpr int FunctionWriteMultiple = 16;
+// Exception codes of the Modbus application protocol.
+constexpr int ExceptionIllegalFunction = 1;
+constexpr int ExceptionIllegalDataAddress = 2;
+constexpr int ExceptionIllegalDataValue = 3;
 constexpr int ReadRequestBytes = 12;        // header, function, start, quantity
 constexpr int WriteRequestFixedBytes = 13;  // header, function, start, quantity, byte count
 constexpr int SocketChunk = 4096;
@@ -273,20 +277,27 @@ QByteArray ModbusServer::Respond(const QByteArray &request, const QHostAddress &
 {
     const auto *b = reinterpret_cast<const unsigned char *>(request.constData());
     const int size = request.size();
+    // Another unit is another device behind a gateway: not this server's to answer, not even to refuse.
     if (size < MbapFramer::HeaderBytes + 1 || b[6] != UnitId)
         return {};
+    const int function = b[7];
+    // What cannot be served is refused in the protocol's order (function, then quantity and byte
+    // count, then addresses), so a client learns why at once instead of waiting for its time-out.
+    if (function != FunctionReadHolding && function != FunctionWriteMultiple)
+        return ExceptionReply(request, ExceptionIllegalFunction);
 
-    if (b[7] == FunctionReadHolding) {
+    if (function == FunctionReadHolding) {
         if (size != ReadRequestBytes)
-            return {};
+            return ExceptionReply(request, ExceptionIllegalDataValue);
         const int start = Word(b + 8);
-        const int quantity = Word(b + 10);
-        if (start >= RegisterCount || quantity > MaxReadQuantity)
-            return {};
-        const int count = qMin(start + quantity, RegisterCount) - start;
+        const int count = Word(b + 10);
+        if (count < 1 || count > MaxReadQuantity)
+            return ExceptionReply(request, ExceptionIllegalDataValue);
+        if (start + count > RegisterCount)
+            return ExceptionReply(request, ExceptionIllegalDataAddress);
         QByteArray reply(9 + 2 * count, '\0');
         auto *r = reinterpret_cast<unsigned char *>(reply.data());
-        std::copy(b, b + 5, r);
+        std::copy(b, b + 4, r);
         r[5] = static_cast<unsigned char>(3 + 2 * count);
         r[6] = UnitId;
         r[7] = FunctionReadHolding;
@@ -302,40 +313,53 @@ QByteArray ModbusServer::Respond(const QByteArray &request, const QHostAddress &
         return reply;
     }
 
-    if (b[7] == FunctionWriteMultiple) {
-        if (size < WriteRequestFixedBytes)
-            return {};
-        const int start = Word(b + 8);
-        const int quantity = Word(b + 10);
-        if (size - WriteRequestFixedBytes < 2 * quantity || start >= RegisterCount)
-            return {};
-        const QHostAddress from = PeerAllowList::Normalised(peer);
-        if (!writers_.Allows(from)) {
-            qWarning().noquote() << QStringLiteral("Modbus write from %1 refused: not in modbus/writers")
-                                        .arg(from.toString());
-            return {};
-        }
-        QList<int> stored;
-        {
-            QMutexLocker lock(&registerLock_);
-            const unsigned char *values = b + WriteRequestFixedBytes;
-            for (int i = 0; i < quantity && start + i < RegisterCount; ++i) {
-                writeTable_[static_cast<size_t>(start + i)] = static_cast<quint16>(Word(values + 2 * i));
-                stored.append(start + i);
-            }
-        }
-        if (!stored.isEmpty())
-            emit sigWriteChange(stored, from.toString());
-        QByteArray reply(12, '\0');
-        auto *r = reinterpret_cast<unsigned char *>(reply.data());
-        std::copy(b, b + 5, r);
-        r[5] = 6;
-        r[6] = UnitId;
-        r[7] = FunctionWriteMultiple;
-        std::copy(b + 8, b + 12, r + 8);
-        return reply;
+    // A peer that may not write learns nothing from the server, not even what was wrong with its request.
+    const QHostAddress from = PeerAllowList::Normalised(peer);
+    if (!writers_.Allows(from)) {
+        qWarning().noquote() << QStringLiteral("Modbus write from %1 refused: not in modbus/writers")
+                                    .arg(from.toString());
+        return {};
     }
-    return {};
+    if (size < WriteRequestFixedBytes)
+        return ExceptionReply(request, ExceptionIllegalDataValue);
+    const int start = Word(b + 8);
+    const int quantity = Word(b + 10);
+    const int byteCount = b[12];
+    if (quantity < 1 || quantity > MaxWriteQuantity || byteCount != 2 * quantity ||
+        size - WriteRequestFixedBytes != byteCount)
+        return ExceptionReply(request, ExceptionIllegalDataValue);
+    // All or nothing: a write that does not fit is not stored in part.
+    if (start + quantity > RegisterCount)
+        return ExceptionReply(request, ExceptionIllegalDataAddress);
+    QList<int> stored;
+    {
+        QMutexLocker lock(&registerLock_);
+        const unsigned char *values = b + WriteRequestFixedBytes;
+        for (int i = 0; i < quantity; ++i) {
+            writeTable_[static_cast<size_t>(start + i)] = static_cast<quint16>(Word(values + 2 * i));
+            stored.append(start + i);
+        }
+    }
+    emit sigWriteChange(stored, from.toString());
+    QByteArray reply(12, '\0');
+    auto *r = reinterpret_cast<unsigned char *>(reply.data());
+    std::copy(b, b + 4, r);
+    r[5] = 6;
+    r[6] = UnitId;
+    r[7] = FunctionWriteMultiple;
+    std::copy(b + 8, b + 12, r + 8);
+    return reply;
+}
+
+QByteArray ModbusServer::ExceptionReply(const QByteArray &request, int code)
+{
+    // Transaction and protocol as asked, length 3: unit, function with its high bit set, exception code.
+    QByteArray reply = request.left(4);
+    reply.append('\0').append('\3');
+    reply.append(request.at(6));
+    reply.append(static_cast<char>(static_cast<unsigned char>(request.at(7)) | 0x80));
+    reply.append(static_cast<char>(code));
+    return reply;
 }
 
 void ModbusServer::SetRegister(int index, int value)

@@ -1,7 +1,8 @@
 // The Modbus TCP server for the supervisory system: a read table the cycle fills and a write table of
 // remote commands, 500 registers each under one lock, served by functions 3 and 16 for unit 1 in a thread
-// of its own. Every peer may connect, so each costs bounded memory and one file handle at most: unsent
-// replies are capped per connection, connections are limited in number and closed when idle.
+// of its own; what it cannot serve gets the protocol's exception response. Every peer may connect, so
+// each costs bounded memory and one file handle at most: unsent replies are capped per connection,
+// connections are limited in number and closed when idle.
 #pragma once
 
 #include <QByteArray>
@@ -29,7 +30,9 @@ class ModbusServer : public QObject
     Q_OBJECT
 public:
     static constexpr int RegisterCount = 500;
+    // The most registers one request may read or write (what one Modbus frame holds).
     static constexpr int MaxReadQuantity = 125;
+    static constexpr int MaxWriteQuantity = 123;
     static constexpr int UnitId = 1;
     // A connection whose unsent replies pass this is not read any further until the peer takes them.
     static constexpr qint64 MaxUnsentBytes = 64 * 1024;
@@ -61,9 +64,12 @@ signals:
 private:
     struct Connection;
 
-    // One whole request (MBAP header included) from `peer`; returns the reply, empty when the request is
-    // not served. Runs in the server thread.
+    // One whole request (MBAP header included) from `peer`; returns the reply (an exception response for
+    // a request this server cannot serve), empty for another unit and for a write of a peer not allowed
+    // to write. Runs in the server thread.
     QByteArray Respond(const QByteArray &request, const QHostAddress &peer);
+    // The exception response to `request` with exception code `code`.
+    static QByteArray ExceptionReply(const QByteArray &request, int code);
     void ServerThreadBody();
     bool Serve();
     void OnNewConnection();

@@ -1,5 +1,5 @@
 // The Modbus server with a real Modbus client (libmodbus) on loopback: reads, writes with their
-// notification, and requests the server does not serve, which the client sees as time-outs.
+// notification, the exceptions of what the server cannot serve, and silence for another unit.
 #include <QtTest>
 
 #include <cerrno>
@@ -83,36 +83,80 @@ private slots:
         QCOMPARE(int(read), 0);
     }
 
-    void unservedRequestsGetNoReply_data()
+    // What the server cannot serve comes back as the protocol's exception, which libmodbus turns into
+    // its errno at once; nothing is stored.
+    void refusedRequestsGetTheirException_data()
     {
         QTest::addColumn<int>("kind");
-        QTest::newRow("read from 500") << 0;
-        QTest::newRow("read for unit 2") << 1;
-        QTest::newRow("single-register write (function 6)") << 2;
+        QTest::addColumn<int>("error");
+        QTest::newRow("single-register write (function 6)") << 0 << int(EMBXILFUN);
+        QTest::newRow("input registers (function 4)") << 1 << int(EMBXILFUN);
+        QTest::newRow("read of 0 registers") << 2 << int(EMBXILVAL);
+        QTest::newRow("write whose byte count does not match") << 3 << int(EMBXILVAL);
+        QTest::newRow("read of 490 to 509") << 4 << int(EMBXILADD);
+        QTest::newRow("read from 500") << 5 << int(EMBXILADD);
+        QTest::newRow("write of 499 and 500") << 6 << int(EMBXILADD);
     }
-    void unservedRequestsGetNoReply()
+    void refusedRequestsGetTheirException()
     {
         QFETCH(int, kind);
+        QFETCH(int, error);
+        ModbusTestServer test;
+        Client client(test.port());
+        QVERIFY2(client.get(), modbus_strerror(errno));
+        // An answer that does not come is a failure here, not a wait.
+        modbus_set_response_timeout(client.get(), 2, 0);
+        std::vector<uint16_t> read(20, 0);
+        const uint16_t values[2] = {7, 8};
+        errno = 0;
+        int rc = 0;
+        switch (kind) {
+        case 0: rc = modbus_write_register(client.get(), 0, 1); break;
+        case 1: rc = modbus_read_input_registers(client.get(), 0, 1, read.data()); break;
+        case 2: rc = modbus_read_registers(client.get(), 0, 0, read.data()); break;
+        case 3: {
+            // Unit 1, function 16, register 0, quantity 2, byte count 2, one value.
+            const uint8_t request[] = {1, 16, 0, 0, 0, 2, 2, 0, 7};
+            QCOMPARE(modbus_send_raw_request(client.get(), request, sizeof request), int(sizeof request) + 6);
+            uint8_t reply[MODBUS_TCP_MAX_ADU_LENGTH];
+            rc = modbus_receive_confirmation(client.get(), reply);
+            QCOMPARE(rc, 9);
+            QCOMPARE(int(reply[7]), 0x90);
+            rc = -1;
+            errno = MODBUS_ENOBASE + reply[8];
+            break;
+        }
+        case 4: rc = modbus_read_registers(client.get(), 490, 20, read.data()); break;
+        case 5: rc = modbus_read_registers(client.get(), 500, 1, read.data()); break;
+        case 6: rc = modbus_write_registers(client.get(), 499, 2, values); break;
+        }
+        QCOMPARE(rc, -1);
+        QCOMPARE(errno, error);
+        // The connection stays in step: the next request gets its own reply.
+        uint16_t one = 0xFFFF;
+        QCOMPARE(modbus_read_registers(client.get(), 0, 1, &one), 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(test.log().writes.size(), 0);
+        for (int r : {0, 1, 499}) {
+            quint16 value = 0xBEEF;
+            QVERIFY(test.server().GetWriteRegister(r, &value));
+            QCOMPARE(int(value), 0);
+        }
+    }
+
+    // Another unit is another device behind a gateway: the server keeps quiet and the client times out.
+    void otherUnitGetsNoReply()
+    {
         ModbusTestServer test;
         Client client(test.port());
         QVERIFY2(client.get(), modbus_strerror(errno));
         modbus_set_response_timeout(client.get(), 0, 200000);
         uint16_t read = 0;
-        int rc = 0;
-        if (kind == 0) {
-            rc = modbus_read_registers(client.get(), 500, 1, &read);
-        } else if (kind == 1) {
-            modbus_set_slave(client.get(), 2);
-            rc = modbus_read_registers(client.get(), 0, 1, &read);
-            modbus_set_slave(client.get(), 1);
-        } else {
-            rc = modbus_write_register(client.get(), 0, 1);
-        }
-        QCOMPARE(rc, -1);
+        modbus_set_slave(client.get(), 2);
+        QCOMPARE(modbus_read_registers(client.get(), 0, 1, &read), -1);
         QCOMPARE(errno, ETIMEDOUT);
+        modbus_set_slave(client.get(), 1);
         QCOMPARE(modbus_read_registers(client.get(), 0, 1, &read), 1);
-        QCoreApplication::processEvents();
-        QCOMPARE(test.log().writes.size(), 0);
     }
 };
 

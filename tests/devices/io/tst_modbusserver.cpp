@@ -1,6 +1,6 @@
 // The Modbus TCP server over loopback: request bytes in, reply bytes out, registers and write
-// notifications after; silence for what is not served; split, pipelined and foreign requests; the writer
-// list; a start-up that goes on when the port cannot be had.
+// notifications after; exception responses for what cannot be served, silence for other units; split,
+// pipelined and foreign requests; the writer list; a start-up that goes on when the port cannot be had.
 #include <QtTest>
 
 #include <QTcpServer>
@@ -56,37 +56,73 @@ private slots:
                                        << Bytes("00010000000701030411001101") << IntList() << IntList();
         QTest::newRow("write 5 into register 1") << Bytes("00020000000901100001000102" "0005")
                                                  << Bytes("000200000006011000010001") << IntList{1} << IntList{5};
-        QTest::newRow("read 5 from 498 gives 2") << Bytes("000300000006010301f20005")
-                                                 << Bytes("0003000000070103" "04" "12f2" "12f3") << IntList() << IntList();
-        QTest::newRow("write 3 from 499 stores 499 and repeats 3")
-            << Bytes("00040000000d011001f3000306" "000100020003") << Bytes("000400000006011001f30003")
-            << IntList{499} << IntList{1};
-        QTest::newRow("read of 0 registers") << Bytes("000500000006010300000000") << Bytes("000500000003010300")
-                                            << IntList() << IntList();
         QTest::newRow("read of 125 registers") << ModbusTestClient::readRequest(6, 1, 10, 125) << ReadReply(6, 10, 125)
                                               << IntList() << IntList();
+        QTest::newRow("read of the last register") << ModbusTestClient::readRequest(7, 1, 499, 1) << ReadReply(7, 499, 1)
+                                                  << IntList() << IntList();
         QTest::newRow("transaction id holding a function code")
             << Bytes("061000000006010300020001") << ReadReply(0x0610, 2, 1) << IntList() << IntList();
         QTest::newRow("write values that look like a read request")
             << Bytes("00080000000f0110000a000408" "0006010300000002") << Bytes("000800000006011000" "0a0004")
             << IntList{10, 11, 12, 13} << IntList{0x0006, 0x0103, 0x0000, 0x0002};
-        QTest::newRow("write of 0 registers: answered, nothing stored")
-            << Bytes("000900000007011000050000" "00") << Bytes("000900000006011000050000") << IntList() << IntList();
-        // Not served: no reply at all.
-        QTest::newRow("read of 126 registers") << ModbusTestClient::readRequest(10, 1, 0, 126) << QByteArray()
-                                              << IntList() << IntList();
-        QTest::newRow("read from 500") << ModbusTestClient::readRequest(11, 1, 500, 1) << QByteArray() << IntList() << IntList();
-        QTest::newRow("write from 500") << ModbusTestClient::writeRequest(12, 1, 500, {1}) << QByteArray() << IntList()
-                                       << IntList();
+        IntList lastRegisters, lastValues;
+        QVector<quint16> lastWords;
+        for (int i = 377; i < ModbusServer::RegisterCount; ++i) {
+            lastRegisters << i;
+            lastValues << 0x4200 + i % 256;
+            lastWords << quint16(0x4200 + i % 256);
+        }
+        QTest::newRow("write of 123 registers up to 499")
+            << ModbusTestClient::writeRequest(0x1d, 1, 377, lastWords) << Bytes("001d00000006011001790" "07b")
+            << lastRegisters << lastValues;
+        // Refused with an exception response: transaction and protocol as asked, length 3, unit, the
+        // function with its high bit set, the exception code; nothing stored.
+        QTest::newRow("function 4: illegal function")
+            << Bytes("000f00000006010400000001") << Bytes("000f000000030184" "01") << IntList() << IntList();
+        QTest::newRow("function 6: illegal function")
+            << Bytes("001000000006010600010005") << Bytes("0010000000030186" "01") << IntList() << IntList();
+        QTest::newRow("function 2b with no data: illegal function")
+            << Bytes("00130000000201" "2b") << Bytes("00130000000301ab" "01") << IntList() << IntList();
+        QTest::newRow("read of 0 registers: illegal value")
+            << Bytes("000500000006010300000000") << Bytes("0005000000030183" "03") << IntList() << IntList();
+        QTest::newRow("read of 126 registers: illegal value")
+            << ModbusTestClient::readRequest(10, 1, 0, 126) << Bytes("000a000000030183" "03") << IntList() << IntList();
+        QTest::newRow("read with a byte too many: illegal value")
+            << Bytes("00120000000701030000000100") << Bytes("0012000000030183" "03") << IntList() << IntList();
+        QTest::newRow("read with its quantity missing: illegal value")
+            << Bytes("001400000004010300" "00") << Bytes("0014000000030183" "03") << IntList() << IntList();
+        QTest::newRow("write of 0 registers: illegal value")
+            << Bytes("000900000007011000050000" "00") << Bytes("0009000000030190" "03") << IntList() << IntList();
+        QTest::newRow("write of 124 registers: illegal value")
+            << Bytes("001500000009011000000" "07cf80001") << Bytes("0015000000030190" "03")
+            << IntList() << IntList();
+        QTest::newRow("write with fewer values than its quantity: illegal value")
+            << Bytes("001100000009011000000002040007") << Bytes("0011000000030190" "03") << IntList() << IntList();
+        QTest::newRow("write whose byte count is not twice its quantity: illegal value")
+            << Bytes("00160000000b011000000001040007" "0008") << Bytes("0016000000030190" "03") << IntList() << IntList();
+        QTest::newRow("write with a byte count but fewer values: illegal value")
+            << Bytes("00170000000a011000000002040007" "00") << Bytes("0017000000030190" "03") << IntList() << IntList();
+        QTest::newRow("write cut before its byte count: illegal value")
+            << Bytes("0018000000060110000000" "01") << Bytes("0018000000030190" "03") << IntList() << IntList();
+        QTest::newRow("read 5 from 498: illegal address")
+            << Bytes("000300000006010301f20005") << Bytes("0003000000030183" "02") << IntList() << IntList();
+        QTest::newRow("read 490 to 509: illegal address")
+            << ModbusTestClient::readRequest(0x19, 1, 490, 20) << Bytes("0019000000030183" "02") << IntList() << IntList();
+        QTest::newRow("read from 500: illegal address")
+            << ModbusTestClient::readRequest(11, 1, 500, 1) << Bytes("000b000000030183" "02") << IntList() << IntList();
+        QTest::newRow("read 125 from 65535: illegal address")
+            << ModbusTestClient::readRequest(0x1a, 1, 65535, 125) << Bytes("001a000000030183" "02") << IntList() << IntList();
+        QTest::newRow("write 3 from 499: illegal address, nothing stored")
+            << Bytes("00040000000d011001f3000306" "000100020003") << Bytes("0004000000030190" "02") << IntList() << IntList();
+        QTest::newRow("write 499 and 500: illegal address, nothing stored")
+            << ModbusTestClient::writeRequest(0x1b, 1, 499, {7, 8}) << Bytes("001b000000030190" "02") << IntList() << IntList();
+        QTest::newRow("write from 500: illegal address")
+            << ModbusTestClient::writeRequest(12, 1, 500, {1}) << Bytes("000c000000030190" "02") << IntList() << IntList();
+        // Another unit: no reply at all.
         QTest::newRow("read for unit 2") << ModbusTestClient::readRequest(13, 2, 0, 1) << QByteArray() << IntList() << IntList();
         QTest::newRow("write for unit 0") << ModbusTestClient::writeRequest(14, 0, 0, {1}) << QByteArray() << IntList()
                                          << IntList();
-        QTest::newRow("function 4") << Bytes("000f00000006010400000001") << QByteArray() << IntList() << IntList();
-        QTest::newRow("function 6") << Bytes("001000000006010600010005") << QByteArray() << IntList() << IntList();
-        QTest::newRow("write with fewer values than its quantity")
-            << Bytes("001100000009011000000002040007") << QByteArray() << IntList() << IntList();
-        QTest::newRow("read with a byte too many") << Bytes("00120000000701030000000100") << QByteArray() << IntList()
-                                                  << IntList();
+        QTest::newRow("function 6 for unit 2") << Bytes("001c00000006020600010005") << QByteArray() << IntList() << IntList();
     }
     void requests()
     {
@@ -107,6 +143,11 @@ private slots:
         QCoreApplication::processEvents();
         if (written.isEmpty()) {
             QCOMPARE(test.log().writes.size(), 0);
+            for (int i = 0; i < ModbusServer::RegisterCount; ++i) {
+                quint16 value = 0xBEEF;
+                QVERIFY(test.server().GetWriteRegister(i, &value));
+                QCOMPARE(int(value), 0);
+            }
         } else {
             QCOMPARE(test.log().writes.size(), 1);
             QCOMPARE(test.log().writes[0].first, written);
