@@ -55,8 +55,8 @@ public:
 
     // One line of the operator log.
     virtual void InsertRecord(const QString &text) = 0;
-    // The temperatures measured in the current evaluation, in the order measured.
-    virtual void AppendTemperature(int value) = 0;
+    // A temperature camera `camera` measured in the current evaluation, in the order measured.
+    virtual void AppendTemperature(int camera, int value) = 0;
 
     // Set while the cycle evaluates a detection that the safety door triggered; the NG picture says so.
     virtual bool SafetyDoorRun() const = 0;

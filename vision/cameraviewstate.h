@@ -33,7 +33,7 @@ public:
     void RestartHintTimer() override { ++hintRestarts; }
     // To the hook when set, else to the program log.
     void InsertRecord(const QString &text) override;
-    void AppendTemperature(int value) override { temperatures.append(value); }
+    void AppendTemperature(int, int value) override { temperatures.append(value); }
     bool SafetyDoorRun() const override { return safetyDoorRun; }
     int PictureState(int camera, int position) const override;
     void SetPictureState(int camera, int position, int state) override;

@@ -75,7 +75,9 @@ struct CycleState
     bool retrainAll = false;
     int retrainPosition = -1;                 // position whose models the result timer rebuilds
     bool trainingEndQueued = false;           // the access question after re-sampling is on its way
-    QVector<int> temperatures;                // measured in the current evaluation, in order
+    // What each camera measured at its latest evaluation, in the order measured: replaced when the camera
+    // is evaluated again, kept while it is not (a camera skipped for the mould keeps the stop's values).
+    QVector<int> cameraTemperatures[MaxCameras];
     ProductionCounters counters;
 
     // ---- Start-up copies of the record ----
@@ -83,4 +85,18 @@ struct CycleState
     int ngPicturesKept = 0;     // slot 136
     int okPicturesKept = 0;     // slot 137
     bool saveAllFrames = false; // keep every evaluated frame as a test image
+
+    void AppendTemperature(int camera, int value)
+    {
+        if (camera >= 0 && camera < MaxCameras)
+            cameraTemperatures[camera].append(value);
+    }
+    // The temperatures the supervisor reads: every camera's latest ones, in camera order.
+    QVector<int> MeasuredTemperatures() const
+    {
+        QVector<int> all;
+        for (const QVector<int> &values : cameraTemperatures)
+            all += values;
+        return all;
+    }
 };

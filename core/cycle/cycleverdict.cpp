@@ -45,7 +45,9 @@ void CycleVerdict::CheckNG(bool isClearNG)
             host_.Camera(c)->StartAlarmBlink();
         verdicts.append({d.overallOk, d.ordinaryOk, d.temperatureOk});
     }
+    // The temperatures beside the verdicts are those of the same check, whichever path decided.
     host_.WriteVerdicts(verdicts);
+    host_.WriteTemperatures(s.MeasuredTemperatures());
     s.lastVerdictNg = ng;
 
     // 3. An OK ends the spare output 4.

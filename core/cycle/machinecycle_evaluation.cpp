@@ -29,6 +29,8 @@ void MachineCycle::RunAlgorithms(const QList<int> &cameras, int position)
     }
     if (detect.isEmpty())
         return;
+    for (int c : detect)
+        s.cameraTemperatures[c].clear();
     host_.EvaluateCameras(detect, position);
     for (int c : detect)
         AfterDetection(c, position);

@@ -78,12 +78,10 @@ void MachineCycle::TimerUp(int k)
 
     // 4. The delay is over: evaluate every camera, decide, report.
     host_.StopTimer(CycleTimer::Delay0 + k);
-    s.temperatures.clear();
     QList<int> cameras;
     for (int c = 0; c < CameraCount; ++c)
         cameras.append(c);
     RunAlgorithms(cameras, position);
-    host_.WriteTemperatures(s.temperatures);
     bool allOk = true;
     for (int c = 0; c < CameraCount; ++c)
         allOk = allOk && host_.Camera(c)->Data().overallOk;

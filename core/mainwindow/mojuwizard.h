@@ -104,7 +104,7 @@ public:
     void SetCopyRequest(bool request) override { copyRequest = request; }
     void RestartHintTimer() override;
     QImage RecordImage() const override;
-    void AppendTemperature(int value) override { temperatures.append(value); }
+    void AppendTemperature(int camera, int value) override { CycleState::AppendTemperature(camera, value); }
     bool SafetyDoorRun() const override { return safetyDoorRun; }
     int PictureState(int camera, int position) const override;
     void SetPictureState(int camera, int position, int state) override;

@@ -115,7 +115,7 @@ void MoJuWizard::WriteCountsToModbus()
 void MoJuWizard::WriteTemperaturesToModbus()
 {
     if (registerMap_)
-        registerMap_->WriteTemperatures(temperatures);
+        registerMap_->WriteTemperatures(MeasuredTemperatures());
 }
 
 void MoJuWizard::SlotModbusDataChange(QList<int> chg_WriteData_index, QString peer)

@@ -40,7 +40,7 @@ void ScriptedCamera::Evaluate(int position)
     for (int i : v.failingRois)
         data_.roiOk[RoiSlot(position, i)] = false;
     for (int t : v.temperatures)
-        state_->temperatures.append(t);
+        state_->AppendTemperature(data_.cameraIndex, t);
 }
 
 void ScriptedCamera::SaveFailImage(int position, bool ok)

@@ -308,7 +308,7 @@ void CammerAlgorithm::Commit(const DetectionOutcome &outcome)
                                    .arg(outcome.position)
                                    .arg(code));
     for (int t : outcome.temperatures)
-        context_->AppendTemperature(t);
+        context_->AppendTemperature(outcome.camera, t);
     if (outcome.handOn)
         ResultHandOff::Hand(outcome);
 }

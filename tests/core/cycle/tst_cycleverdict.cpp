@@ -73,6 +73,8 @@ private slots:
     void productNgFlagsFromPositionEvaluated();
     void clearedNgReportFollowsVerdict_data();
     void clearedNgReportFollowsVerdict();
+    void temperaturesBesideEveryVerdict_data();
+    void temperaturesBesideEveryVerdict();
 };
 
 void TestCycleVerdict::outputWords_data()
@@ -584,6 +586,77 @@ void TestCycleVerdict::clearedNgReportFollowsVerdict()
             QCOMPARE(rows[j].value, double(d.roiValue[RoiSlot(1, j)]));
         }
     }
+}
+
+using Temperatures = QVector<int>;
+
+void TestCycleVerdict::temperaturesBesideEveryVerdict_data()
+{
+    QTest::addColumn<int>("path");
+    QTest::addColumn<bool>("mouldPasses");
+    QTest::addColumn<Temperatures>("temperatures");  // what the supervisor reads beside the last verdict
+    // Camera 1 stops the machine at 117 degrees, camera 2 reads 40; checked again, they read 95 and 41.
+    QTest::newRow("cycle: the stop beside what stopped it") << 0 << false << Temperatures{117, 40};
+    QTest::newRow("re-detection before the stop") << 1 << true << Temperatures{95, 41};
+    QTest::newRow("safety-door re-check") << 2 << true << Temperatures{95, 41};
+    QTest::newRow("re-check in the editor") << 3 << true << Temperatures{95, 41};
+    // A skipped camera measures nothing: it keeps what it measured on this mould, in its own place.
+    QTest::newRow("skip for the hot camera, the other checked again") << 4 << true << Temperatures{117, 41};
+    QTest::newRow("skip for every camera") << 5 << true << Temperatures{117, 40};
+}
+
+void TestCycleVerdict::temperaturesBesideEveryVerdict()
+{
+    QFETCH(int, path);
+    QFETCH(bool, mouldPasses);
+    QFETCH(Temperatures, temperatures);
+    CycleFixture f(2);
+    SemiAutomatic(f);
+    if (path == 1)
+        f.param().slot[Slot::ReDetectCount] = 1;
+    ScriptedCamera::Verdict hot;
+    hot.temperatureOk = false;
+    hot.temperatures = {117};
+    ScriptedCamera::Verdict warm;
+    warm.temperatures = {95};
+    ScriptedCamera::Verdict first;
+    first.temperatures = {40};
+    ScriptedCamera::Verdict again;
+    again.temperatures = {41};
+    f.camera(0).Queue(1, {hot});
+    f.camera(0).SetVerdict(1, warm);
+    f.camera(1).Queue(1, {first});
+    f.camera(1).SetVerdict(1, again);
+    Mould(f);
+    if (path == 1)
+        f.Step();
+    else
+        QCOMPARE(f.state.viewMode, int(CycleState::ViewNg));
+
+    const QList<ScriptedCamera *> cameras{&f.camera(0), &f.camera(1)};
+    CycleEditorHost editor(f.state, f.cycle, f.port.get(), cameras);
+    EditorHost *before = EditorHost::Installed();
+    EditorHost::Install(&editor);
+    MouldReCheck::Ui ui;
+    ui.password = [] { return true; };
+    ui.warn = [](const QString &text) { QFAIL(qPrintable(text)); };
+    ui.confirm = [](const QString &) { return true; };
+    if (path == 2) {
+        f.Pulse(1);
+    } else if (path == 3) {
+        MouldReCheck::Run(editor, f.param(), true);
+    } else if (path == 4) {
+        editor.selectedCamera = 0;
+        QVERIFY(MouldReCheck::Skip(editor, f.param(), ui, {}, true));
+    } else if (path == 5) {
+        QVERIFY(MouldReCheck::Skip(editor, f.param(), ui, {}, true));
+    }
+    EditorHost::Install(before);
+
+    QCOMPARE(f.state.viewMode != CycleState::ViewNg, mouldPasses);
+    QCOMPARE(f.host.verdicts.size(), 2);
+    QCOMPARE(f.host.verdicts[0].temperatureOk, mouldPasses);
+    QCOMPARE(f.host.temperatures, temperatures);
 }
 
 QTEST_GUILESS_MAIN(TestCycleVerdict)
