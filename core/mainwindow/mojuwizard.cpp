@@ -19,6 +19,7 @@
 #include "core/mainwindow/menubtnwidget.h"
 #include "core/params/parametermanager.h"
 #include "core/params/sysparam.h"
+#include "core/plant/groupmoves.h"
 #include "core/plant/modbuscommands.h"
 #include "core/plant/operatorlog.h"
 #include "core/plant/parametergroupswitch.h"
@@ -204,6 +205,7 @@ MoJuWizard::MoJuWizard(QWidget *parent) : QWidget(parent)
     parts.groups = groupSwitch_.get();
     parts.params = ParameterManager::instance();
     parts.log = operatorLog_.get();
+    parts.ngStopHolds = [this] { return viewMode == ViewNg; };
     modbusCommands_ = std::make_unique<ModbusCommands>(parts);
     connect(modbusServer, &ModbusServer::sigWriteChange, this, &MoJuWizard::SlotModbusDataChange);
 
@@ -301,6 +303,19 @@ MoJuWizard::MoJuWizard(QWidget *parent) : QWidget(parent)
     registerMap_->SetRunning(true);
     registerMap_->SetGroupIndex(Live(Slot::GroupIndex));
     WriteCountsToModbus();
+
+    // 37. A group-switch record that start-up did not act on (outside the working folder, unreadable)
+    // is told: the box stays until the operator closes it.
+    GroupMoves::Refusal refusal;
+    if (GroupMoves::TakeStartRefusal(&refusal)) {
+        const QString text = GroupMoves::RefusalText(refusal);
+        InsertRecord(text);
+        auto *box = new Warnbox(nullptr);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setText(text);
+        connect(this, &QObject::destroyed, box, &QObject::deleteLater);
+        box->show();
+    }
 }
 
 MoJuWizard::~MoJuWizard()

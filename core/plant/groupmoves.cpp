@@ -1,6 +1,7 @@
 // Recorded renames of a parameter-group switch or backup, and their completion or undoing at start.
 #include "core/plant/groupmoves.h"
 
+#include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -17,6 +18,7 @@
 #include "core/params/sysparam.h"
 #include "core/plant/parametergroupswitch.h"
 #include "core/system/databasefile.h"
+#include "core/system/globals.h"
 #include "core/system/statefile.h"
 
 namespace {
@@ -25,6 +27,9 @@ constexpr QDir::Filters EveryEntry = QDir::AllEntries | QDir::Hidden | QDir::Sys
 constexpr qint64 MaxRecordBytes = 4 * 1024 * 1024;
 
 const QString StateFileName = QString::fromLatin1(GroupMoves::StateFile);
+// Operator texts of a record start-up did not act on.
+constexpr int TextRecordOutside = 627;
+constexpr int TextRecordUnreadable = 628;
 
 // Paths below the working folder are recorded relative to it, so the record still holds when the folder
 // is reached by another path.
@@ -61,43 +66,121 @@ bool WriteIndex(int index)
     return SysParam::SaveGroupIndex(&record);
 }
 
-bool ReadRecord(GroupMoves::Change *change, bool *undoing)
+enum class Reading { Read, Unreadable, Outside };
+
+// `*path` as a path strictly below the working folder, relative to it. Outside: it names the folder
+// itself or lies outside it, by its letters or through a symbolic link on the way (the last part
+// included: a link is followed when a leftover is removed).
+Reading Confine(QString *path, QString *why)
+{
+    if (path->isEmpty()) {
+        *why = QStringLiteral("an empty path");
+        return Reading::Unreadable;
+    }
+    const QString root = QDir::current().canonicalPath();
+    const QString inside = root + QLatin1Char('/');
+    QString clean = QDir::cleanPath(*path);
+    if (QDir::isAbsolutePath(clean)) {
+        // Earlier records may name an entry by its absolute path.
+        if (!clean.startsWith(inside)) {
+            *why = QStringLiteral("%1 lies outside the working folder").arg(*path);
+            return Reading::Outside;
+        }
+        clean = clean.mid(inside.size());
+    }
+    if (clean == QLatin1String(".")) {
+        *why = QStringLiteral("%1 names the working folder itself").arg(*path);
+        return Reading::Outside;
+    }
+    if (clean == QLatin1String("..") || clean.startsWith(QLatin1String("../"))) {
+        *why = QStringLiteral("%1 lies outside the working folder").arg(*path);
+        return Reading::Outside;
+    }
+    QString walked = root;
+    for (const QString &part : clean.split(QLatin1Char('/'))) {
+        walked += QLatin1Char('/') + part;
+        const QFileInfo info(walked);
+        if (!info.exists() && !info.isSymLink())
+            break;  // what follows is made by the change, below a folder that is inside
+        QString resolved = info.canonicalFilePath();
+        if (resolved.isEmpty())  // a link that leads nowhere yet
+            resolved = QDir::cleanPath(info.symLinkTarget());
+        if (!resolved.startsWith(inside)) {
+            *why = QStringLiteral("%1 leads out of the working folder through %2 (to %3)")
+                       .arg(*path, walked, resolved);
+            return Reading::Outside;
+        }
+    }
+    *path = clean;
+    return Reading::Read;
+}
+
+Reading ReadPath(const QJsonValue &value, QString *path, QString *why)
+{
+    if (!value.isString()) {
+        *why = QStringLiteral("an entry that is no path");
+        return Reading::Unreadable;
+    }
+    *path = value.toString();
+    return Confine(path, why);
+}
+
+// Reads the record, every path confined to the working folder; a reason in `why` otherwise.
+Reading ReadRecord(GroupMoves::Change *change, bool *undoing, QString *why)
 {
     QFile file(StateFileName);
     if (!file.open(QIODevice::ReadOnly)) {
-        qCritical().noquote() << "cannot read" << StateFileName << ":" << file.errorString();
-        return false;
+        *why = QStringLiteral("cannot read it: %1").arg(file.errorString());
+        return Reading::Unreadable;
     }
     if (file.size() > MaxRecordBytes) {
-        qCritical().noquote() << StateFileName << "is too large to be a group-switch record:" << file.size()
-                              << "bytes";
-        return false;
+        *why = QStringLiteral("too large to be a group-switch record: %1 bytes").arg(file.size());
+        return Reading::Unreadable;
     }
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
     const QJsonObject root = document.object();
     if (error.error != QJsonParseError::NoError || !root.value(QLatin1String("moves")).isArray()) {
-        qCritical().noquote() << StateFileName << "is no group-switch record:" << error.errorString();
-        return false;
+        *why = QStringLiteral("no group-switch record: %1").arg(error.errorString());
+        return Reading::Unreadable;
     }
-    change->fromIndex = root.value(QLatin1String("fromIndex")).toInt();
+    const QJsonValue fromIndex = root.value(QLatin1String("fromIndex"));
+    const double index = fromIndex.toDouble(-1);
+    if (!fromIndex.isDouble() || index < 0 || index > 65535 || index != int(index)) {
+        *why = QStringLiteral("no group index to go back to");
+        return Reading::Unreadable;
+    }
+    change->fromIndex = int(index);
     change->group = root.value(QLatin1String("group")).toString();
-    change->groupsFolder = root.value(QLatin1String("groupsFolder")).toString();
     *undoing = root.value(QLatin1String("undoing")).toBool();
+    // Every path is checked before anything is acted on: one outside refuses the whole record.
+    Reading reading = ReadPath(root.value(QLatin1String("groupsFolder")), &change->groupsFolder, why);
     for (const QJsonValue &value : root.value(QLatin1String("moves")).toArray()) {
+        if (reading != Reading::Read)
+            return reading;
         const QJsonArray pair = value.toArray();
-        const QString from = pair.at(0).toString();
-        const QString to = pair.at(1).toString();
-        if (pair.size() != 2 || from.isEmpty() || to.isEmpty()) {
-            qCritical().noquote() << StateFileName << "holds a move without both paths";
-            return false;
+        if (!value.isArray() || pair.size() != 2) {
+            *why = QStringLiteral("a move without both paths");
+            return Reading::Unreadable;
         }
-        change->moves.append({from, to});
+        GroupMoves::Move move;
+        reading = ReadPath(pair.at(0), &move.from, why);
+        if (reading == Reading::Read)
+            reading = ReadPath(pair.at(1), &move.to, why);
+        change->moves.append(move);
     }
-    for (const QJsonValue &value : root.value(QLatin1String("leftovers")).toArray())
-        change->leftovers.append(value.toString());
-    return true;
+    for (const QJsonValue &value : root.value(QLatin1String("leftovers")).toArray()) {
+        if (reading != Reading::Read)
+            return reading;
+        QString folder;
+        reading = ReadPath(value, &folder, why);
+        change->leftovers.append(folder);
+    }
+    return reading;
 }
+
+GroupMoves::Refusal LastRefusal;
+bool RefusalPending = false;
 }  // namespace
 
 GroupMoves::GroupMoves(Renamer rename) : rename_(rename ? std::move(rename) : Renamer(DefaultRename)) {}
@@ -158,8 +241,16 @@ bool GroupMoves::Record(const Change &change, bool undoing) const
 
 bool GroupMoves::Make(const Move &move) const
 {
-    QDir().mkpath(QFileInfo(move.to).path());
-    return rename_(move.from, move.to);
+    // Checked again at each rename: an earlier move may have brought a link onto the way.
+    QString from = move.from;
+    QString to = move.to;
+    QString why;
+    if (Confine(&from, &why) != Reading::Read || Confine(&to, &why) != Reading::Read) {
+        qWarning().noquote() << "group change: not moving" << move.from << "to" << move.to << ":" << why;
+        return false;
+    }
+    QDir().mkpath(QFileInfo(to).path());
+    return rename_(from, to);
 }
 
 bool GroupMoves::Finish(const Change &change) const
@@ -226,8 +317,13 @@ void GroupMoves::Drop(const Change &change) const
     // The record goes first: without it the leftovers are only staging, removed at the next start too.
     if (!QFile::remove(StateFileName) && QFile::exists(StateFileName))
         qWarning().noquote() << "cannot remove" << StateFileName;
-    for (const QString &folder : change.leftovers) {
-        if (Present(folder) && !QDir(folder).removeRecursively())
+    for (QString folder : change.leftovers) {
+        QString why;
+        if (!Present(folder))
+            continue;
+        if (Confine(&folder, &why) != Reading::Read)
+            qWarning().noquote() << "not removing" << folder << ":" << why;
+        else if (!QDir(folder).removeRecursively())
             qWarning().noquote() << "cannot remove" << folder;
     }
 }
@@ -259,8 +355,15 @@ GroupMoves::Result GroupMoves::RecoverAtStart(const QString &groupsFolder)
     if (Present(StateFileName)) {
         Change change;
         bool undoing = false;
-        if (!ReadRecord(&change, &undoing))
-            return Result::Stuck;
+        QString why;
+        switch (ReadRecord(&change, &undoing, &why)) {
+        case Reading::Unreadable:
+            return SetAside(true, why);
+        case Reading::Outside:
+            return SetAside(false, why);
+        case Reading::Read:
+            break;
+        }
         if (!undoing && Finish(change)) {
             qWarning().noquote() << "an interrupted change to parameter group" << change.group << "was finished";
             if (!Done(change, nullptr))
@@ -282,6 +385,37 @@ GroupMoves::Result GroupMoves::RecoverAtStart(const QString &groupsFolder)
     }
     RemoveLeftovers(groupsFolder);
     return result;
+}
+
+GroupMoves::Result GroupMoves::SetAside(bool unreadable, const QString &reason) const
+{
+    // Renamed, not removed: the service staff may need it to see what was meant. The staging folders
+    // stay for this start too; nothing of the working folder changes because of a record not acted on.
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+    QString aside = StateFileName + QLatin1Char('.') + stamp;
+    for (int n = 2; Present(aside); ++n)
+        aside = StateFileName + QLatin1Char('.') + stamp + QLatin1Char('-') + QString::number(n);
+    if (!rename_(StateFileName, aside))
+        aside = StateFileName;
+    qCritical().noquote() << StateFileName << (unreadable ? "cannot be read" : "is refused") << ":" << reason
+                          << "; nothing was changed, the record is kept as" << aside;
+    LastRefusal = Refusal{unreadable, aside, reason};
+    RefusalPending = true;
+    return Result::Refused;
+}
+
+bool GroupMoves::TakeStartRefusal(Refusal *refusal)
+{
+    if (!RefusalPending)
+        return false;
+    RefusalPending = false;
+    *refusal = LastRefusal;
+    return true;
+}
+
+QString GroupMoves::RefusalText(const Refusal &refusal)
+{
+    return TextRow(refusal.unreadable ? TextRecordUnreadable : TextRecordOutside).arg(refusal.aside);
 }
 
 void GroupMoves::RemoveLeftovers(const QString &groupsFolder)

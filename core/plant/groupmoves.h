@@ -33,7 +33,20 @@ public:
         Done,    // every move made; slot 355 and "sysadd.txt" name the group
         Undone,  // a move failed and every move made was taken back; nothing changed
         Stuck,   // a move failed and the moves made could not all be taken back; the record stays
+        Refused, // the record names an entry outside the working folder or cannot be read: nothing
+                 // changed, the record went aside (TakeStartRefusal)
     };
+
+    // A record start-up did not act on: kept aside for the service staff and told to the operator.
+    struct Refusal {
+        bool unreadable = false;  // false: an entry lies outside the working folder
+        QString aside;            // the record's name now (its own when it could not be moved)
+        QString reason;           // for the log: the entry and why
+    };
+    // The refusal of the last start, handed out once: the main window tells it (box and operator log).
+    static bool TakeStartRefusal(Refusal *refusal);
+    // The operator's text for `refusal`, in the current language.
+    static QString RefusalText(const Refusal &refusal);
 
     // Renames a path to a free name. Tests stand in a disk that fails, or a process that dies, at a chosen
     // rename; the default is rename(2).
@@ -47,7 +60,11 @@ public:
 
     // At start, before PARAM.db is read: a change left recorded is finished, or undone when it cannot be
     // finished or was being undone; then the staging folders that interrupted switches and backups left
-    // (".paraGroup-restore-*", ".paraGroup-replaced-*", "<groups>/.backup-*") are removed.
+    // (".paraGroup-restore-*", ".paraGroup-replaced-*", "<groups>/.backup-*") are removed. The record
+    // names every entry relative to the working folder (absolute paths of earlier records are taken when
+    // they lie inside it); a record with any entry outside it (absolute, "..", through a symbolic link)
+    // or that cannot be read changes nothing: it goes aside as "<StateFile>.<yyyyMMdd-hhmmss>" and the
+    // staging folders stay for this start.
     Result RecoverAtStart(const QString &groupsFolder);
 
     // Adds to `change` the moves that put every entry of `staging` in place under `target`: a file or folder
@@ -70,6 +87,7 @@ private:
     bool Done(const Change &change, SysParam *live) const;
     void Drop(const Change &change) const;
     static void RemoveLeftovers(const QString &groupsFolder);
+    Result SetAside(bool unreadable, const QString &reason) const;
 
     Renamer rename_;
 };

@@ -14,6 +14,8 @@
 #include "devices/io/modbusserver.h"
 
 namespace {
+constexpr int TextSwitchDuringNgStop = 629;
+
 QString FromPeer(const QString &text, const QString &peer)
 {
     return QStringLiteral("%1 (Modbus %2)").arg(text, peer);
@@ -70,6 +72,11 @@ bool ModbusCommands::SwitchGroup(const QString &peer)
     if (index == SysParamLive->slot[Slot::GroupIndex]) {
         qInfo().noquote() << QStringLiteral("paramgroup index is same, index is %1").arg(index);
         Refused(Text(QT_TRANSLATE_NOOP("ModbusCommands", "参数组%1已在使用中")).arg(index), peer);
+        return false;
+    }
+    if (parts_.ngStopHolds()) {
+        qInfo().noquote() << QStringLiteral("paramgroup change to index %1 refused: an NG stop holds the machine").arg(index);
+        Refused(TextRow(TextSwitchDuringNgStop).arg(index), peer);
         return false;
     }
 

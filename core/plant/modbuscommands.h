@@ -28,13 +28,17 @@ public:
         OperatorLog *log = nullptr;
         // Milliseconds of the clock that times the repeat limit of refused commands.
         std::function<qint64()> nowMs = [] { return QDateTime::currentMSecsSinceEpoch(); };
+        // True while an NG stop holds the machine: a group switch then is refused, since the restart
+        // would start without the stop while the part that caused it may still be in the mould.
+        std::function<bool()> ngStopHolds = [] { return false; };
     };
 
     explicit ModbusCommands(const Parts &parts) : parts_(parts) {}
 
     // One function-16 request from `peer` stored the write registers listed (ascending); they are acted
     // on in that order. The server passes only peers its writer setting admits. A successful group switch
-    // ends the process (self-restart) and acts on nothing after it.
+    // ends the process (self-restart) and acts on nothing after it. A switch written during an NG stop is
+    // refused, not kept: the supervisor writes it again once the stop is cleared.
     void Handle(const QList<int> &registers, const QString &peer);
 
 private:

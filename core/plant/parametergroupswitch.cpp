@@ -131,6 +131,7 @@ ParameterGroupSwitch::Outcome ParameterGroupSwitch::Restore(int index, SysParam 
         ReopenParams();
         return Outcome::SwapFailed;
     case GroupMoves::Result::Stuck:
+    case GroupMoves::Result::Refused:  // only at start
         break;
     }
     qCritical().noquote() << "parameter group" << groupName_ << "only partly restored";

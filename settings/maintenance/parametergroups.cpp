@@ -105,6 +105,7 @@ ParameterGroups::Outcome ParameterGroups::Backup(const QString &name, SysParam *
         qWarning().noquote() << "cannot move the backup into" << target;
         return Outcome::CopyFailed;
     case GroupMoves::Result::Stuck:
+    case GroupMoves::Result::Refused:  // only at start
         break;
     }
     return Outcome::CopyFailed;

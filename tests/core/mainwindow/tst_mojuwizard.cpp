@@ -11,6 +11,7 @@
 #include "core/cycle/modbusregistermap.h"
 #include "core/mainwindow/menubtnwidget.h"
 #include "core/mainwindow/mojuwizard.h"
+#include "core/plant/groupmoves.h"
 #include "core/plant/operatorlog.h"
 #include "core/system/globals.h"
 #include "core/text/texttable.h"
@@ -35,6 +36,7 @@
 #include "widgets/floatslider.h"
 #include "widgets/kitglobals.h"
 #include "widgets/numberinput.h"
+#include "widgets/warnbox.h"
 
 namespace {
 
@@ -440,6 +442,54 @@ private slots:
         QFile counts(QStringLiteral("count.txt"));
         QVERIFY(counts.open(QIODevice::ReadOnly));
         QCOMPARE(counts.readAll(), QByteArray("0 ").repeated(18));
+    }
+
+    void refusedGroupRecordIsToldAtStart()
+    {
+        MainWindowFixture fixture;
+        fixture.addCameras({"A1", "B2"});
+        QVERIFY(fixture.dir().writeFile(GroupMoves::StateFile,
+                                        "{\"fromIndex\": 0, \"groupsFolder\": \"paraGroup\", \"moves\": "
+                                        "[[\"PARAM.db\", \"../PARAM.db\"]], \"leftovers\": []}"));
+        // As the start does before PARAM.db is read.
+        QCOMPARE(GroupMoves().RecoverAtStart(QStringLiteral("./paraGroup")), GroupMoves::Result::Refused);
+        fixture.build();
+        const QStringList aside = QDir().entryList({QStringLiteral(".paraGroup-switch.json.*")},
+                                                   QDir::Files | QDir::Hidden);
+        QCOMPARE(aside.size(), 1);
+        const QString text = TextRow(627).arg(aside.first());
+        QVERIFY2(MainWindowFixture::RecordRows().last().endsWith(QStringLiteral("|") + text),
+                 qPrintable(MainWindowFixture::RecordRows().last()));
+        Warnbox *shown = nullptr;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<Warnbox *>(widget);
+            if (box && box->isVisible() && box->text() == text)
+                shown = box;
+        }
+        QVERIFY(shown);
+        shown->acceptDialog();
+        GroupMoves::Refusal refusal;
+        QVERIFY(!GroupMoves::TakeStartRefusal(&refusal));
+    }
+
+    void remoteSwitchDuringAnNgStopIsRefused()
+    {
+        MainWindowFixture fixture;
+        fixture.addCameras({"A1", "B2"});
+        QDir().mkpath(QStringLiteral("paraGroup/default"));
+        QDir().mkpath(QStringLiteral("paraGroup/mould B"));
+        MoJuWizard *window = fixture.build();
+        window->viewMode = MoJuWizard::ViewNg;
+        ModbusTestClient client;
+        QVERIFY(client.connectTo(window->modbusServer->ListeningPort()));
+        QVERIFY(client.send(ModbusTestClient::writeRequest(9, 1, 1, {1})));
+        QCOMPARE(client.receive(12).size(), 12);
+        QTRY_VERIFY(MainWindowFixture::RecordRows().last().contains(QStringLiteral("127.0.0.1")));
+        QVERIFY(MainWindowFixture::RecordRows().last().contains(TextRow(629).arg(1)));
+        QCOMPARE(fixture.record().slot[Slot::GroupIndex], 0);
+        QCOMPARE(fixture.os().count(QStringLiteral("exit")), 0);
+        QVERIFY(!fixture.os().calls.contains(QStringLiteral("sleep 300")));  // nothing was copied
+        QCOMPARE(ReadRegisters(*window->modbusServer, 2, 1), QVector<int>{0});
     }
 
     void remoteSwitchToAnUnknownGroupIsRefused()

@@ -89,7 +89,9 @@ struct Station {
     ModbusRegisterMap map{&modbus.server()};
     ParameterGroupSwitch groups{&params};
     qint64 now = 0;  // the commands' clock, in milliseconds
-    ModbusCommands commands{{&modbus.server(), &map, &counters, &groups, &params, &log, [this] { return now; }}};
+    bool ngStop = false;
+    ModbusCommands commands{{&modbus.server(), &map, &counters, &groups, &params, &log, [this] { return now; },
+                             [this] { return ngStop; }}};
     QObject receiver;
 };
 
@@ -137,6 +139,29 @@ private slots:
         QCOMPARE(LogLines(), (QStringList{"The count has been cleared (Modbus 127.0.0.2)",
                                           "Restore the parameter group to alpha (Modbus 127.0.0.2)"}));
         QCOMPARE(ReadFile("count.txt"), ProductionCounters().ToText());
+        QCOMPARE(station.os.count("exit"), 1);
+    }
+
+    void switchDuringAnNgStopIsRefusedUntilTheStopClears()
+    {
+        Station station;
+        const auto working = GroupTree::Working();
+        station.ngStop = true;
+        QVERIFY(station.Write(ModbusRegisterMap::CommandGroupSwitch, {GroupTree::Alpha}));
+        QCOMPARE(GroupTree::Working(), working);
+        QCOMPARE(SysParamLive->slot[Slot::GroupIndex], int(GroupTree::Beta));
+        QVERIFY(station.os.calls.isEmpty());
+        QVERIFY(ParamOpen());
+        QCOMPARE(LogLines(), QStringList{TextRow(629).arg(GroupTree::Alpha) + " (Modbus 127.0.0.2)"});
+        QCOMPARE(LogLines().first(), QString("NG stop not cleared: parameter group 1 not switched (Modbus 127.0.0.2)"));
+
+        // Refused, not kept: clearing the stop switches nothing by itself ...
+        station.ngStop = false;
+        QVERIFY(station.Write(ModbusRegisterMap::CommandClearCounts, {0}));
+        QCOMPARE(GroupTree::ParamOwner("PARAM.db"), QString("working"));
+        // ... the supervisor's next write does.
+        QVERIFY(station.Write(ModbusRegisterMap::CommandGroupSwitch, {GroupTree::Alpha}));
+        QCOMPARE(GroupTree::ParamOwner("PARAM.db"), QString("alpha"));
         QCOMPARE(station.os.count("exit"), 1);
     }
 

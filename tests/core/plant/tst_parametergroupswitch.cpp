@@ -1,15 +1,22 @@
 // Restoring a parameter group on a temporary tree: the list order, a good restore (templates in use
 // replaced, others kept, PARAM.db replaced, index stored), an unknown index and a failing copy that leave
 // everything as it was, with PARAM.db open again; a restore cut off at every rename, or failing at one,
-// that the next start finishes or takes back, and the staging folders the next start removes.
+// that the next start finishes or takes back, and the staging folders the next start removes; crafted and
+// damaged records that the next start refuses, changing nothing inside the working folder or beside it.
 #include <QtTest>
 
+#include <QDirIterator>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator>
 #include <QSqlDatabase>
 
 #include "core/params/parametermanager.h"
 #include "core/plant/groupmoves.h"
 #include "core/plant/parametergroupswitch.h"
 #include "core/system/globals.h"
+#include "core/text/texttable.h"
 #include "fakeosactions.h"
 #include "grouptree.h"
 #include "testworkdir.h"
@@ -72,6 +79,81 @@ QMap<QString, QString> RestoredTree(int group)
         return {};
     return GroupTree::Working();
 }
+
+// Every entry below `root` as relative path -> content; links are not followed but shown with their
+// target, folders as "<folder>".
+QMap<QString, QByteArray> Snapshot(const QString &root)
+{
+    QMap<QString, QByteArray> entries;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    const QDir base(root);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info(path);
+        QByteArray content;
+        if (info.isSymLink())
+            content = "<link to " + info.symLinkTarget().toUtf8() + ">";
+        else if (info.isDir())
+            content = "<folder>";
+        else
+            content = ReadFile(path);
+        entries.insert(base.relativeFilePath(path), content);
+    }
+    return entries;
+}
+
+// A working folder "work" with a sentinel tree "outside" beside it, which no record may reach; the
+// group tree laid into "work", which is the current folder while the sandbox lives.
+struct Sandbox {
+    QTemporaryDir root;
+    QString previous = QDir::currentPath();
+    QString work = root.filePath("work");
+    QString outside = root.filePath("outside");
+
+    Sandbox()
+    {
+        for (const char *file : {"victim.txt", "keep/a.txt", "keep/sub/b.txt", "folderA/x.txt"}) {
+            const QString path = outside + "/" + file;
+            QDir().mkpath(QFileInfo(path).path());
+            QFile f(path);
+            if (f.open(QIODevice::WriteOnly))
+                f.write(QByteArray("sentinel ") + file);
+        }
+        QDir().mkpath(work);
+        QDir::setCurrent(work);
+        GroupTree::Lay();
+        // Links in the working folder that lead out of it, by absolute and by relative target.
+        QFile::link(outside, "out");
+        QFile::link("../outside", "up");
+        QFile::link(outside + "/not yet", "later");
+    }
+    ~Sandbox() { QDir::setCurrent(previous); }
+
+    // `text` with @OUT@ and @WORK@ standing for the absolute paths of the two trees.
+    QByteArray Expand(QString text) const
+    {
+        return text.replace("@OUT@", outside).replace("@WORK@", work).toUtf8();
+    }
+    bool WriteRecord(const QByteArray &text) const
+    {
+        QFile file(GroupMoves::StateFile);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
+    }
+};
+
+// A record as the switch writes it, with the moves and leftovers given as JSON text.
+QString SwitchRecord(const QString &moves, const QString &leftovers = "[]", const QString &groups = "\"paraGroup\"")
+{
+    return QString("{\"fromIndex\": 2, \"group\": \"alpha\", \"groupsFolder\": %1, \"undoing\": false, "
+                   "\"moves\": %2, \"leftovers\": %3}")
+        .arg(groups, moves, leftovers);
+}
+
+QStringList AsideRecords()
+{
+    return QDir().entryList({QString(GroupMoves::StateFile) + ".*"}, QDir::AllEntries | QDir::Hidden | QDir::System);
+}
 }  // namespace
 
 class TestParameterGroupSwitch : public QObject
@@ -92,6 +174,7 @@ class TestParameterGroupSwitch : public QObject
 private slots:
     void initTestCase()
     {
+        FillTextTable();
         restored_[GroupTree::Alpha] = RestoredTree(GroupTree::Alpha);
         restored_[GroupTree::Zeta] = RestoredTree(GroupTree::Zeta);
         QVERIFY(restored_[GroupTree::Alpha].contains("cammer31/template0.bmp"));
@@ -309,6 +392,181 @@ private slots:
         QCOMPARE(ParameterGroupSwitch::GroupNames("./paraGroup"), groupsBefore);
         QCOMPARE(GroupTree::Group("alpha").value("cammer11/template0.bmp"), QString("alpha 11"));
     }
+    void refusedRecordChangesNothing_data()
+    {
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<bool>("unreadable");
+        const auto outside = [](const char *name, const QString &record) {
+            QTest::newRow(name) << record << false;
+        };
+        outside("absolute folder outside as a leftover", SwitchRecord("[]", "[\"@OUT@/keep\"]"));
+        outside("absolute file outside moved in", SwitchRecord("[[\"@OUT@/victim.txt\", \"stolen.txt\"]]"));
+        outside("working file moved out by an absolute path", SwitchRecord("[[\"PARAM.db\", \"@OUT@/PARAM.db\"]]"));
+        outside("\"../\" folder as a leftover", SwitchRecord("[]", "[\"../outside/keep\"]"));
+        outside("template folder moved out by \"../\"", SwitchRecord("[[\"cammer11\", \"../outside/cammer11\"]]"));
+        outside("nested a/../../x", SwitchRecord("[]", "[\"cammer11/../../outside/keep\"]"));
+        outside("nested below a folder that is not there", SwitchRecord("[[\"cammer11\", \"new/../../outside/x\"]]"));
+        outside("link leading out as a leftover", SwitchRecord("[]", "[\"out\"]"));
+        outside("relative link leading out as a leftover", SwitchRecord("[]", "[\"up/keep\"]"));
+        outside("move through a link leading out", SwitchRecord("[[\"cammer11\", \"out/cammer11\"]]"));
+        outside("move out of a link leading out", SwitchRecord("[[\"up/victim.txt\", \"victim.txt\"]]"));
+        outside("move below a link that leads out, not there yet", SwitchRecord("[[\"cammer11\", \"later/x\"]]"));
+        outside("the working folder itself as a leftover", SwitchRecord("[]", "[\".\"]"));
+        outside("the working folder itself by its absolute path", SwitchRecord("[]", "[\"@WORK@\"]"));
+        outside("the root folder", SwitchRecord("[[\"/\", \"x\"]]"));
+        outside("good moves before one that leads out",
+                SwitchRecord("[[\"cammer11\", \".paraGroup-replaced-x/cammer11\"], [\"../outside/victim.txt\", \"victim.txt\"]]",
+                             "[\".paraGroup-replaced-x\"]"));
+        outside("groups folder outside", SwitchRecord("[]", "[]", "\"../outside\""));
+
+        const auto unreadable = [](const char *name, const QString &record) {
+            QTest::newRow(name) << record << true;
+        };
+        unreadable("not JSON", "{ \"moves\": [[\"cammer11\", \"../outside/x\"");
+        unreadable("empty file", "");
+        unreadable("moves not a list", "{\"fromIndex\": 2, \"moves\": 3}");
+        unreadable("a move with one path", SwitchRecord("[[\"cammer11\"]]"));
+        unreadable("a path that is no text", SwitchRecord("[[1, 2]]"));
+        unreadable("an empty path", SwitchRecord("[[\"\", \"cammer11\"]]"));
+        unreadable("no index to go back to",
+                   "{\"group\": \"alpha\", \"groupsFolder\": \"paraGroup\", \"moves\": [], \"leftovers\": []}");
+        unreadable("an index out of range", QString(SwitchRecord("[]")).replace("\"fromIndex\": 2", "\"fromIndex\": -5"));
+    }
+    void refusedRecordChangesNothing()
+    {
+        QFETCH(QString, record);
+        QFETCH(bool, unreadable);
+        Sandbox sandbox;
+        QVERIFY(QDir().mkpath(".paraGroup-restore-left/cammer11"));  // staging an earlier cut left
+        const QByteArray text = sandbox.Expand(record);
+        QVERIFY(sandbox.WriteRecord(text));
+        auto working = Snapshot(sandbox.work);
+        working.remove(GroupMoves::StateFile);
+        const auto beside = Snapshot(sandbox.outside);
+        GroupMoves::Refusal refusal;
+        GroupMoves::TakeStartRefusal(&refusal);
+
+        QCOMPARE(Restart(), GroupMoves::Result::Refused);
+
+        QCOMPARE(Snapshot(sandbox.outside), beside);
+        QVERIFY(!GroupMoves::Present(GroupMoves::StateFile));
+        const QStringList aside = AsideRecords();
+        QCOMPARE(aside.size(), 1);
+        QCOMPARE(ReadFile(aside.first()), text);  // kept, renamed, for the service staff
+        auto after = Snapshot(sandbox.work);
+        after.remove(aside.first());
+        QCOMPARE(after, working);
+
+        QVERIFY(GroupMoves::TakeStartRefusal(&refusal));
+        QCOMPARE(refusal.unreadable, unreadable);
+        QCOMPARE(refusal.aside, aside.first());
+        QVERIFY(!GroupMoves::TakeStartRefusal(&refusal));  // told once
+        LanguageIndex = 1;
+        QCOMPARE(GroupMoves::RefusalText(refusal),
+                 TextRow(unreadable ? 628 : 627).arg(aside.first()));
+        QVERIFY(GroupMoves::RefusalText(refusal).endsWith(aside.first()));
+        LanguageIndex = 0;
+
+        // The next start finds no record and goes on as after any other.
+        QCOMPARE(Restart(), GroupMoves::Result::None);
+        QCOMPARE(Snapshot(sandbox.outside), beside);
+    }
+
+    void recordThatIsAFolderIsSetAside()
+    {
+        Sandbox sandbox;
+        QVERIFY(QDir().mkpath(QString(GroupMoves::StateFile) + "/inner"));
+        const auto beside = Snapshot(sandbox.outside);
+        QCOMPARE(Restart(), GroupMoves::Result::Refused);
+        GroupMoves::Refusal refusal;
+        QVERIFY(GroupMoves::TakeStartRefusal(&refusal));
+        QVERIFY(refusal.unreadable);
+        QVERIFY(QFileInfo(refusal.aside + "/inner").isDir());
+        QCOMPARE(Snapshot(sandbox.outside), beside);
+    }
+
+    void earlierRecordsWithAbsolutePathsInsideAreFinished()
+    {
+        Disk disk;
+        disk.cutAfter = 5;
+        ParameterGroupSwitch groups(params_.get());
+        groups.SetRenamer(disk.Renamer());
+        QVERIFY_EXCEPTION_THROWN(groups.Restore(GroupTree::Alpha, params_->LiveParam(), 2, 2), Cut);
+        // The same record with every path absolute, as a record of an earlier version may hold it.
+        QJsonObject root = QJsonDocument::fromJson(ReadFile(GroupMoves::StateFile)).object();
+        const auto absolute = [](const QJsonValue &v) { return QJsonValue(QDir::current().absoluteFilePath(v.toString())); };
+        QJsonArray moves;
+        for (const QJsonValue &move : root["moves"].toArray())
+            moves.append(QJsonArray{absolute(move.toArray().at(0)), absolute(move.toArray().at(1))});
+        QJsonArray leftovers;
+        for (const QJsonValue &folder : root["leftovers"].toArray())
+            leftovers.append(absolute(folder));
+        root["moves"] = moves;
+        root["leftovers"] = leftovers;
+        root["groupsFolder"] = absolute(root["groupsFolder"]);
+        QFile file(GroupMoves::StateFile);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QJsonDocument(root).toJson());
+        file.close();
+
+        QCOMPARE(Restart(), GroupMoves::Result::Done);
+        QCOMPARE(GroupTree::Working(), restored_.value(GroupTree::Alpha));
+        QCOMPARE(Leftovers(), QStringList());
+        QCOMPARE(AsideRecords(), QStringList());
+    }
+
+    void moveOntoALinkBroughtInByAnEarlierMoveStops()
+    {
+        // Each path is inside when the record is read; the first move brings a folder holding a link
+        // that leads out, the second would rename through it.
+        Sandbox sandbox;
+        QVERIFY(QDir().mkpath("carrier"));
+        QVERIFY(QFile::link(sandbox.outside, "carrier/door"));
+        const auto beside = Snapshot(sandbox.outside);
+        QVERIFY(sandbox.WriteRecord(sandbox.Expand(
+            SwitchRecord("[[\"carrier\", \"moved\"], [\"cammer11\", \"moved/door/cammer11\"]]"))));
+        QCOMPARE(Restart(), GroupMoves::Result::Undone);
+        QCOMPARE(Snapshot(sandbox.outside), beside);
+        QVERIFY(QFileInfo("carrier/door").isSymLink());
+        QCOMPARE(ReadFile("cammer11/template0.bmp"), QByteArray("old cammer11"));
+    }
+
+    void fuzzedRecordsNeverChangeWhatIsOutside()
+    {
+        Sandbox sandbox;
+        const auto beside = Snapshot(sandbox.outside);
+        const QStringList inside = {"cammer11", "cammer12/template0.bmp", "PARAM.db", "x/y", "sysadd.txt",
+                                    "paraGroup/alpha", "paraGroup/.backup-f", ".paraGroup-replaced-f/c",
+                                    "@WORK@/cammer21", "./cammer22", "cammer21/./../cammer12", "z"};
+        const QStringList outside = {"../outside/keep", "@OUT@/victim.txt", "@OUT@", "out", "out/keep", "up/keep",
+                                     "later/z", "a/../../outside/keep", "cammer11/../..", ".", "..", "/", "//tmp",
+                                     "@WORK@/../outside/folderA", "paraGroup/../../outside"};
+        QRandomGenerator random(4049);
+        bool mixed = false;
+        const auto pick = [&] {
+            const QStringList &pool = mixed && random.bounded(3) == 0 ? outside : inside;
+            return QJsonValue(QString(sandbox.Expand(pool.at(random.bounded(pool.size())))));
+        };
+        for (int n = 0; n < 400; ++n) {
+            // Half the records name only entries inside, and change what they name.
+            mixed = n % 2 == 1;
+            QJsonArray moves;
+            for (int m = random.bounded(5); m > 0; --m)
+                moves.append(QJsonArray{pick(), pick()});
+            QJsonArray leftovers;
+            for (int m = random.bounded(3); m > 0; --m)
+                leftovers.append(pick());
+            const QJsonObject root{{"fromIndex", 2}, {"group", "alpha"}, {"groupsFolder", "paraGroup"},
+                                   {"undoing", random.bounded(2) == 1}, {"moves", moves}, {"leftovers", leftovers}};
+            QVERIFY(sandbox.WriteRecord(QJsonDocument(root).toJson()));
+            Restart();
+            QVERIFY2(Snapshot(sandbox.outside) == beside, QJsonDocument(root).toJson().constData());
+            QFile::remove(GroupMoves::StateFile);
+        }
+        GroupMoves::Refusal refusal;
+        GroupMoves::TakeStartRefusal(&refusal);
+    }
+
     void indexThatCannotBeStoredIsStoredAtTheNextStart()
     {
         // "sysadd.txt" cannot be replaced while a folder stands in its place.

@@ -31,7 +31,9 @@ QList<int> Sorted(QList<int> list)
     return list;
 }
 
-// Numbers below 627 that carry no text at all.
+// The last row that carries text.
+constexpr int kLastRow = 633;
+// Numbers below it that carry no text at all.
 const QSet<int> kUnusedRows = {153, 321, 322, 530, 531, 532, 533, 534, 535, 536, 537, 538, 539};
 
 }  // namespace
@@ -48,7 +50,7 @@ private slots:
     void tableHasRoomForTwoThousandRows()
     {
         QCOMPARE(int(std::size(TextTable)), 8192);
-        for (int i = 2508; i < TextTableSize; ++i)
+        for (int i = (kLastRow + 1) * TextLanguages; i < TextTableSize; ++i)
             QVERIFY2(TextTable[i].isEmpty(), qPrintable(QString::number(i)));
     }
 
@@ -66,7 +68,7 @@ private slots:
         QFETCH(int, language);
         QFETCH(QList<int>, emptyRows);
         QList<int> empty;
-        for (int row = 0; row <= 626; ++row) {
+        for (int row = 0; row <= kLastRow; ++row) {
             if (Text(row, language).isEmpty() && !kUnusedRows.contains(row))
                 empty << row;
         }
@@ -77,7 +79,7 @@ private slots:
 
     void placeholdersAgreeAcrossLanguages()
     {
-        for (int row = 0; row <= 626; ++row) {
+        for (int row = 0; row <= kLastRow; ++row) {
             QList<int> reference;
             int referenceLanguage = -1;
             for (int l = 0; l < TextLanguages; ++l) {
@@ -246,7 +248,7 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         std::vector<QString> table(TextTableSize);
         int bad = -1;
-        QCOMPARE(ParseTextTable(file.readAll(), table.data(), TextTableSize, &bad), 627 - kUnusedRows.size());
+        QCOMPARE(ParseTextTable(file.readAll(), table.data(), TextTableSize, &bad), kLastRow + 1 - kUnusedRows.size());
         QCOMPARE(bad, 0);
     }
 
