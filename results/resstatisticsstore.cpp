@@ -23,6 +23,10 @@ namespace {
 const QString StoreConnection = QStringLiteral("dbResStatistics");
 const QString CreateConnection = QStringLiteral("createResDB");
 const QString DayStartFile = QStringLiteral("restime.txt");
+// One number: a longer file is damage, read no further.
+constexpr qint64 MaxDayStartBytes = 64;
+// Before any day this program ever recorded.
+const QDate EarliestDay(2000, 1, 1);
 
 std::function<void(int)> &OpenFailureHandler()
 {
@@ -119,17 +123,33 @@ void ResStatisticsStore::LoadDayStart()
     bool ok = false;
     QFile file(DayStartFile);
     if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray text = file.readAll();
+        const QByteArray text = file.read(MaxDayStartBytes);
         const QList<QByteArray> words = text.simplified().split(' ');
         dayStart = words.isEmpty() ? 0 : words.first().toUInt(&ok);
-        if (!ok)
+        if (!ok) {
             qWarning() << DayStartFile << "holds no day start:" << text.left(40) << "- computed again";
+        } else if (!PlausibleDayStart(dayStart, ResultClock::Now())) {
+            // The day file would be named after it (1970, 2106): a start that no day of this machine had.
+            qWarning().noquote() << QStringLiteral("%1 holds %2 (%3), no day start of this machine; computed again")
+                                        .arg(DayStartFile)
+                                        .arg(dayStart)
+                                        .arg(QDateTime::fromSecsSinceEpoch(qint64(dayStart))
+                                                 .toString(QStringLiteral("yyyy-MM-dd hh:mm")));
+            ok = false;
+        }
     }
     if (!ok) {
         dayStart = ComputeDayStart(ResultClock::Now());
         WriteDayStart();
     }
     dayName = DateText(LocalDateOf(dayStart));
+}
+
+bool ResStatisticsStore::PlausibleDayStart(quint32 dayStart, const QDateTime &now)
+{
+    const qint64 earliest = QDateTime(EarliestDay, QTime(0, 0)).toSecsSinceEpoch();
+    // The day check moves the start to today's 08:00 also before 08:00, so it may lie hours ahead, never a day.
+    return qint64(dayStart) >= earliest && qint64(dayStart) <= now.toSecsSinceEpoch() + 24 * 3600;
 }
 
 void ResStatisticsStore::WriteDayStart()

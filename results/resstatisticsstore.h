@@ -40,11 +40,15 @@ public:
     bool RotateDatabase();
     // Creates ResStatistics.db with both tables and every counter row; false on failure.
     static bool CreateResDB();
-    // Day start and day name from "restime.txt", computing and writing them when it is missing or unreadable.
+    // Day start and day name from "restime.txt", computing and writing them when it is missing, unreadable
+    // or not plausible.
     void LoadDayStart();
 
     // Today 08:00, or yesterday's 08:00 before 08:00, in epoch seconds.
     static quint32 ComputeDayStart(const QDateTime &now);
+    // A stored day start is taken when it lies between 2000-01-01 and a day after `now`; any other is
+    // refused with a WARNING and computed again.
+    static bool PlausibleDayStart(quint32 dayStart, const QDateTime &now);
 
     quint32 DayStart() const { return dayStart; }
     QString DayName() const { return dayName; }

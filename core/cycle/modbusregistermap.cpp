@@ -18,11 +18,11 @@ QVector<quint16> ModbusRegisterMap::CountBlock(const ProductionCounters &counter
     block.reserve(CameraCounts0 - Counts + CameraCountsStride * cameraCount);
     Append32(&block, counters.mouldsTotal);
     Append32(&block, counters.mouldsNg);
-    Append32(&block, counters.mouldsTotal - counters.mouldsNg);
+    Append32(&block, ProductionCounters::Ok(counters.mouldsTotal, counters.mouldsNg));
     for (int c = 0; c < cameraCount; ++c) {
         Append32(&block, counters.cameraTotal[c]);
         Append32(&block, counters.cameraNg[c]);
-        Append32(&block, counters.cameraTotal[c] - counters.cameraNg[c]);
+        Append32(&block, ProductionCounters::Ok(counters.cameraTotal[c], counters.cameraNg[c]));
     }
     return block;
 }

@@ -46,6 +46,18 @@ bool ProductionCounters::Read(const QString &path)
     }
     mouldsTotal = next(QStringLiteral("moulds total"));
     mouldsNg = next(QStringLiteral("moulds NG"));
+    // More NG than moulds is damage (a word lost or changed): the NG count read is kept and the total
+    // raised to it, so the OK count derived from the two is never below zero.
+    auto atLeastNg = [&path](const QString &what, quint32 *total, quint32 ng) {
+        if (ng <= *total)
+            return;
+        qWarning().noquote() << QStringLiteral("%1: %2 NG %3 above its total %4; total taken as %3")
+                                    .arg(path, what).arg(ng).arg(*total);
+        *total = ng;
+    };
+    for (int c = 0; c < MaxCameras; ++c)
+        atLeastNg(QStringLiteral("camera %1").arg(c + 1), &cameraTotal[c], cameraNg[c]);
+    atLeastNg(QStringLiteral("moulds"), &mouldsTotal, mouldsNg);
     if (!missing.isEmpty())
         qWarning().noquote() << QStringLiteral("%1 ends early: %2 counted from 0").arg(path, missing.join(QStringLiteral(", ")));
     if (index < words.size())

@@ -23,7 +23,8 @@ public:
     void Clear();
 
     // Reads the file; a missing or unreadable file gives zero counters, a negative, implausible or
-    // unreadable value 0, with a WARNING naming each such field (and those missing at the end).
+    // unreadable value 0, with a WARNING naming each such field (and those missing at the end). A total
+    // below its NG count is raised to it, with a WARNING.
     bool Read(const QString &path = QString::fromLatin1(FileName));
     // Rewrites the file whole through a temporary file; false when it cannot be written (with a warning,
     // or the reason in *error when given).
@@ -32,4 +33,7 @@ public:
     // The file's content: for each of the 8 cameras its total and NG, then the moulds total and NG, each
     // number followed by one blank, no line end.
     QByteArray ToText() const;
+
+    // Total minus NG, 0 when NG is the larger (never wrapped round to a huge count).
+    static quint32 Ok(quint32 total, quint32 ng) { return total > ng ? total - ng : 0; }
 };

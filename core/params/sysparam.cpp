@@ -3,12 +3,12 @@
 #include "core/params/sysparam.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QFile>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
-#include <QTextStream>
 #include <vector>
 
 #include "core/system/globals.h"
@@ -251,18 +251,34 @@ void LoadIoNames(const SysParam &record)
         IoSignalNames[i] = lines[i];
 }
 
+// The parameter groups are the sub-folders of this folder, by name; slot 355 is a position in that list.
+const char *const GroupsFolder = "./paraGroup";
+// Enough digits for any group position; a longer file is no index.
+constexpr qint64 MaxGroupIndexBytes = 64;
+
 void LoadGroupIndex(SysParam *record)
 {
     record->slot[Slot::GroupIndex] = 0;
     QFile file(QStringLiteral("sysadd.txt"));
-    if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        QTextStream in(&file);
-        int index = 0;
-        in >> index;
-        record->slot[Slot::GroupIndex] = in.status() == QTextStream::Ok ? index : 0;
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        WriteStateFile(file.fileName(), QByteArray::number(record->slot[Slot::GroupIndex]));
         return;
     }
-    WriteStateFile(file.fileName(), QByteArray::number(record->slot[Slot::GroupIndex]));
+    // An empty file leaves group 0, as it always did. Anything else must name one of the group folders:
+    // the index is published to the supervisor (register 2) and a switch is judged against it.
+    const QByteArray text = file.read(MaxGroupIndexBytes + 1).trimmed();
+    if (text.isEmpty())
+        return;
+    const int groups = QDir(QString::fromLatin1(GroupsFolder)).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+    bool ok = false;
+    const qint64 index = text.size() <= MaxGroupIndexBytes ? text.toLongLong(&ok) : 0;
+    if (!ok || index < 0 || index >= qMax(groups, 1)) {
+        qWarning().noquote() << QStringLiteral("sysadd.txt holds \"%1\", not one of the %2 parameter groups; group 0 taken")
+                                    .arg(QString::fromLatin1(text.left(40)))
+                                    .arg(groups);
+        return;
+    }
+    record->slot[Slot::GroupIndex] = int(index);
 }
 
 }  // namespace

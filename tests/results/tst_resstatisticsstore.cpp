@@ -6,6 +6,7 @@
 
 #include "core/system/globals.h"
 #include "fakeresultclock.h"
+#include "messagecapture.h"
 #include "results/resstatisticsstore.h"
 #include "results/resultdatabase.h"
 #include "results/resultwriter.h"
@@ -163,6 +164,43 @@ private slots:
         QTest::newRow("empty restime.txt is computed again")
             << QByteArray() << QDateTime(Day17, QTime(7, 0)) << QDateTime(Day17, QTime(7, 0))
             << QStringList{"2026-12-16.db"} << EightOn(Day17);
+    }
+
+    // A day start no day of the machine had would name the day file after it (2106-02-07, 1970-01-01).
+    void implausibleDayStartIsComputedAgain_data()
+    {
+        QTest::addColumn<QByteArray>("restime");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("4294967295") << QByteArray("4294967295")
+                                    << "restime.txt holds 4294967295 (" + QDateTime::fromSecsSinceEpoch(4294967295LL).toString("yyyy-MM-dd hh:mm")
+                                           + "), no day start of this machine; computed again";
+        QTest::newRow("0") << QByteArray("0")
+                           << "restime.txt holds 0 (" + QDateTime::fromSecsSinceEpoch(0).toString("yyyy-MM-dd hh:mm")
+                                  + "), no day start of this machine; computed again";
+        const quint32 weekAhead = EightOn(Day17.addDays(7));
+        QTest::newRow("a week ahead of the clock")
+            << QByteArray::number(weekAhead)
+            << QString("restime.txt holds %1 (2026-12-24 08:00), no day start of this machine; computed again").arg(weekAhead);
+        QTest::newRow("tomorrow's start is still taken") << QByteArray::number(EightOn(Day17.addDays(1))) << "";
+    }
+    void implausibleDayStartIsComputedAgain()
+    {
+        QFETCH(QByteArray, restime);
+        QFETCH(QString, warning);
+        ResultWorkDir dir;
+        FakeResultClock clock(QDateTime(Day17, QTime(9, 0)));
+        QVERIFY(dir.writeFile(QStringLiteral("restime.txt"), restime));
+        QDir().mkpath(QStringLiteral("ResStatistics"));
+        MessageCapture messages;
+        ResStatisticsStore store;
+        store.CheckNewDay();
+        QCOMPARE(messages.texts(QtWarningMsg), warning.isEmpty() ? QStringList() : QStringList{warning});
+        if (warning.isEmpty())
+            return;
+        QCOMPARE(store.DayStart(), EightOn(Day17));
+        QCOMPARE(ReadAll(QStringLiteral("restime.txt")), QByteArray::number(EightOn(Day17)));
+        QCOMPARE(DayFiles(), QStringList());
+        QCOMPARE(store.DayName(), QStringLiteral("2026-12-17"));
     }
 
     void dayCheck()

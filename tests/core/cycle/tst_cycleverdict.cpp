@@ -408,8 +408,8 @@ void TestCycleVerdict::countFileDamage_data()
     QTest::addColumn<quint32>("camera0");
     QTest::addColumn<quint32>("moulds");
     QTest::newRow("missing") << QByteArray() << 0u << 0u;
-    QTest::newRow("implausible total") << (QByteArray("200000000 1 ") + QByteArray("0 0 ").repeated(7) + "5 1 ")
-                                       << 0u << 5u;
+    QTest::newRow("implausible total: read as 0, raised to its NG count")
+        << (QByteArray("200000000 1 ") + QByteArray("0 0 ").repeated(7) + "5 1 ") << 1u << 5u;
     QTest::newRow("plain") << (QByteArray("7 1 ") + QByteArray("0 0 ").repeated(7) + "7 1 ") << 7u << 7u;
 }
 

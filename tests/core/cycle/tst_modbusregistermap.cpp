@@ -35,14 +35,16 @@ private slots:
         QCOMPARE(ReadRegisters(server, 49, 1), Values{0x7777});
     }
 
-    void differenceWrapsIn32Bits()
+    void okNeverBelowZero()
     {
         ProductionCounters counters;
         counters.cameraTotal[0] = 1;
         counters.cameraNg[0] = 2;
+        counters.mouldsNg = 7;
         const QVector<quint16> block = ModbusRegisterMap::CountBlock(counters, 1);
         QCOMPARE(block.size(), 12);
-        QCOMPARE(block.mid(10), (QVector<quint16>{0xFFFF, 0xFFFF}));
+        QCOMPARE(block.mid(4, 2), (QVector<quint16>{0, 0}));  // 54-55, not 4 294 967 289
+        QCOMPARE(block.mid(10), (QVector<quint16>{0, 0}));
     }
 
     void temperatures_data()

@@ -1,5 +1,5 @@
 // "count.txt": its exact text, the values read back, damaged values read as 0 with a warning naming
-// each, and the whole-file rewrite.
+// each, a total below its NG count raised to it, and the whole-file rewrite.
 #include <QtTest>
 
 #include "core/cycle/productioncounters.h"
@@ -49,17 +49,29 @@ private slots:
                                             << QStringList();
         QTest::newRow("implausible total reads 0")
             << QByteArray("200000000 3 5 1 0 0 0 0 0 0 0 0 0 0 0 0 9 2 ")
-            << QByteArray("0 3 5 1 0 0 0 0 0 0 0 0 0 0 0 0 9 2 ")
-            << QStringList{"count.txt: camera 1 total reads \"200000000\", out of range; counted from 0"};
+            << QByteArray("3 3 5 1 0 0 0 0 0 0 0 0 0 0 0 0 9 2 ")
+            << QStringList{"count.txt: camera 1 total reads \"200000000\", out of range; counted from 0",
+                           "count.txt: camera 1 NG 3 above its total 0; total taken as 3"};
         QTest::newRow("negative reads 0")
             << QByteArray("-4 3 5 1 0 0 0 0 0 0 0 0 0 0 0 0 9 2")
-            << QByteArray("0 3 5 1 0 0 0 0 0 0 0 0 0 0 0 0 9 2 ")
-            << QStringList{"count.txt: camera 1 total reads \"-4\", out of range; counted from 0"};
+            << QByteArray("3 3 5 1 0 0 0 0 0 0 0 0 0 0 0 0 9 2 ")
+            << QStringList{"count.txt: camera 1 total reads \"-4\", out of range; counted from 0",
+                           "count.txt: camera 1 NG 3 above its total 0; total taken as 3"};
         QTest::newRow("unreadable words: only their values are 0, each named")
             << QByteArray("12 x 12 0 0 0 0 0 0 0 0 0 0 0 0 0 1z 1 ")
-            << QByteArray("12 0 12 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1 ")
+            << QByteArray("12 0 12 0 0 0 0 0 0 0 0 0 0 0 0 0 1 1 ")
             << QStringList{"count.txt: camera 1 NG reads \"x\", not a number; counted from 0",
-                           "count.txt: moulds total reads \"1z\", not a number; counted from 0"};
+                           "count.txt: moulds total reads \"1z\", not a number; counted from 0",
+                           "count.txt: moulds NG 1 above its total 0; total taken as 1"};
+        QTest::newRow("one bad word under an NG count: the total rises to it, no OK below 0")
+            << QByteArray("12 1 12 0 0 0 0 0 0 0 0 0 0 0 0 0 1@ 7 ")
+            << QByteArray("12 1 12 0 0 0 0 0 0 0 0 0 0 0 0 0 7 7 ")
+            << QStringList{"count.txt: moulds total reads \"1@\", not a number; counted from 0",
+                           "count.txt: moulds NG 7 above its total 0; total taken as 7"};
+        QTest::newRow("NG above a readable total: the NG count kept, the other cameras as read")
+            << QByteArray("5 9 12 3 0 0 0 0 0 0 0 0 0 0 0 0 12 9 ")
+            << QByteArray("9 9 12 3 0 0 0 0 0 0 0 0 0 0 0 0 12 9 ")
+            << QStringList{"count.txt: camera 1 NG 9 above its total 5; total taken as 9"};
         QTest::newRow("short file: the rest is 0, named")
             << QByteArray("4 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n")
             << QByteArray("4 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 ")

@@ -6,6 +6,7 @@
 #include "core/params/passwordhash.h"
 #include "core/params/sysparam.h"
 #include "core/system/globals.h"
+#include "messagecapture.h"
 #include "sysparamfile.h"
 #include "testworkdir.h"
 
@@ -484,6 +485,8 @@ private slots:
         QCOMPARE(created.readAll(), QByteArray("0"));
         created.close();
 
+        for (const char *group : {"a", "b", "c", "default"})
+            QVERIFY(QDir().mkpath(QString("paraGroup/") + group));
         QVERIFY(dir.writeFile("sysadd.txt", "3\n"));
         QVERIFY(SysParam::Load(&record, store.query()));
         QCOMPARE(record.slot[Slot::GroupIndex], 3);
@@ -492,6 +495,46 @@ private slots:
         QVERIFY(SysParam::SaveGroupIndex(&record));
         QVERIFY(created.open(QIODevice::ReadOnly));
         QCOMPARE(created.readAll(), QByteArray("5\n"));
+    }
+
+    // The index is a position in the list of group folders; anything else is group 0, said once.
+    void groupIndexOutsideTheGroups_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("the last group") << QByteArray("2\n") << 2 << "";
+        QTest::newRow("an empty file is group 0") << QByteArray("") << 0 << "";
+        QTest::newRow("99 with three groups")
+            << QByteArray("99\n") << 0 << "sysadd.txt holds \"99\", not one of the 3 parameter groups; group 0 taken";
+        QTest::newRow("3 with three groups")
+            << QByteArray("3") << 0 << "sysadd.txt holds \"3\", not one of the 3 parameter groups; group 0 taken";
+        QTest::newRow("-5") << QByteArray("-5\n") << 0
+                            << "sysadd.txt holds \"-5\", not one of the 3 parameter groups; group 0 taken";
+        QTest::newRow("beyond 32 bits") << QByteArray("99999999999\n") << 0
+                                        << "sysadd.txt holds \"99999999999\", not one of the 3 parameter groups; group 0 taken";
+        QTest::newRow("not a number") << QByteArray("1x\n") << 0
+                                      << "sysadd.txt holds \"1x\", not one of the 3 parameter groups; group 0 taken";
+    }
+    void groupIndexOutsideTheGroups()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(int, index);
+        QFETCH(QString, warning);
+        TestWorkDir dir;
+        for (const char *group : {"default", "mouldA", "mouldB"})
+            QVERIFY(QDir().mkpath(QString("paraGroup/") + group));
+        QVERIFY(QDir().mkpath("paraGroup/.backup-x"));  // hidden: no group
+        QVERIFY(WriteSysparamFile("PARAM.db", {}));
+        QVERIFY(dir.writeFile("sysadd.txt", file));
+        Store store("PARAM.db");
+        SysParam record;
+        record.slot[Slot::GroupIndex] = 7;
+        MessageCapture messages;
+        QVERIFY(SysParam::Load(&record, store.query()));
+        QCOMPARE(record.slot[Slot::GroupIndex], index);
+        QCOMPARE(messages.texts(QtWarningMsg), warning.isEmpty() ? QStringList() : QStringList{warning});
+        QCOMPARE(QFileInfo("sysadd.txt").size(), qint64(file.size()));  // the file stays as found
     }
 
     void lampLabelsByIoMode_data()
