@@ -2,7 +2,9 @@
 #include "roieditor/editoractions.h"
 
 #include <QCoreApplication>
+#include <QSqlQuery>
 #include <QStringList>
+#include <QVector>
 #include <QtDebug>
 
 #include "core/params/parametermanager.h"
@@ -68,29 +70,36 @@ bool EditorActions::SaveData()
         return true;
     bool saved = true;
     if (AnyChanged() && ui_.confirm(Tr("是否保存参数的修改？"))) {
-        QStringList failures;
+        EditorHost &host = Host();
+        QList<CammerData *> changed;
+        QVector<int> indexes;
         for (int c = 0; c < CameraCount; ++c) {
-            CammerData *data = Host().Camera(c);
-            if (!data || !RoiEditSave::Changed(*data))
-                continue;
-            const RoiEditSave::Outcome out =
-                RoiEditSave::Save(*data, *SysParamLive, ParameterManager::instance()->ParamQuery());
-            if (!out.stored) {
-                const QString failure = Tr("%1号相机：%2").arg(c + 1).arg(out.reason);
-                failures << failure;
-                Host().InsertRecord(Tr("参数保存失败，修改未生效！") + failure);
-                continue;
+            CammerData *data = host.Camera(c);
+            if (data && RoiEditSave::Changed(*data)) {
+                changed << data;
+                indexes << c;
             }
-            for (const QString &line : out.lines)
-                Host().InsertRecord(line);
-            retrain[c] = true;
-            CammerAlgorithm *engine = Host().Engine(c);
-            if (out.geometry && engine)
-                RoiEditSave::Prepare(*engine, *SysParamLive);
         }
-        if (!failures.isEmpty()) {
+        // Every camera and its change lines in one transaction: a power cut leaves all or none.
+        const RoiEditSave::Result result =
+            RoiEditSave::SaveAll(changed, *SysParamLive, ParameterManager::instance()->ParamQuery(),
+                                 [&host](QSqlQuery query, const QStringList &lines) { return host.StageRecords(query, lines); });
+        if (!result.stored) {
+            const QString failure = result.failedAt >= 0
+                                        ? Tr("%1号相机：%2").arg(indexes[result.failedAt] + 1).arg(result.reason)
+                                        : result.reason;
+            host.InsertRecord(Tr("参数保存失败，修改未生效！") + failure);
             saved = false;
-            ui_.warn(Tr("参数保存失败，修改未生效！") + QStringLiteral("\r\n") + failures.join(QStringLiteral("\r\n")));
+            ui_.warn(Tr("参数保存失败，修改未生效！") + QStringLiteral("\r\n") + failure);
+        } else {
+            host.WriteStagedRecords();
+            for (int i = 0; i < indexes.size(); ++i) {
+                const int c = indexes[i];
+                retrain[c] = true;
+                CammerAlgorithm *engine = host.Engine(c);
+                if (result.cameras.value(i).geometry && engine)
+                    RoiEditSave::Prepare(*engine, *SysParamLive);
+            }
         }
     }
     TrainFlagged();

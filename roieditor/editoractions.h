@@ -20,9 +20,9 @@ public:
     // Some camera's working record differs from its live one.
     bool AnyChanged() const;
     // When something changed and the operator confirms: every changed camera saved with its change
-    // lines, then every flagged camera trained. A camera whose store failed keeps its edits; the box and
-    // the operator log name it and the reason. False when a store failed, so the column stays open for
-    // another try; a declined save is no failure.
+    // lines as one change, then every flagged camera trained. When a store fails no camera is saved and
+    // every camera keeps its edits; the box and the operator log name the camera and the reason. False
+    // when a store failed, so the column stays open for another try; a declined save is no failure.
     bool SaveData();
     // Every camera flagged for retraining trained at every enabled position; the flags cleared.
     void TrainFlagged();

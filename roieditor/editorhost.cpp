@@ -2,6 +2,7 @@
 #include "roieditor/editorhost.h"
 
 #include <QString>
+#include <utility>
 
 EditorHost::~EditorHost()
 {
@@ -16,6 +17,20 @@ void EditorHost::EndDrawing()
 void EditorHost::InsertRecord(const QString &text)
 {
     (void)text;
+}
+
+bool EditorHost::StageRecords(QSqlQuery query, const QStringList &lines)
+{
+    (void)query;
+    staged_ = lines;
+    return true;
+}
+
+void EditorHost::WriteStagedRecords()
+{
+    const QStringList lines = std::exchange(staged_, QStringList());
+    for (const QString &line : lines)
+        InsertRecord(line);
 }
 
 void EditorHost::ReturnToNormalView() {}

@@ -5,12 +5,14 @@
 // itself and has no camera views, so the column and the picker also work on their own.
 #pragma once
 
+#include <QSqlQuery>
+#include <QStringList>
+
 #include "core/system/hostslot.h"
 
 class CammerAlgorithm;
 class CammerData;
 class CammerWidget;
-class QString;
 
 class EditorHost : public HostSlot<EditorHost>
 {
@@ -24,6 +26,13 @@ public:
     virtual void EndDrawing();
     // One line of the operator log.
     virtual void InsertRecord(const QString &text);
+    // The change lines of a save recorded through `query` inside the save's open transaction on PARAM.db,
+    // so that they reach the operator log with the change or not at all (the next start writes those a
+    // power cut left out); false when they could not be recorded, which undoes the save. The built-in host
+    // keeps the lines of the last save in memory.
+    virtual bool StageRecords(QSqlQuery query, const QStringList &lines);
+    // The lines of the committed save written to the operator log.
+    virtual void WriteStagedRecords();
     // View mode 0; after the area check that follows a training, the editor's hold on the cycle
     // released and the cycle handed back (BackTrain).
     virtual void ReturnToNormalView();
@@ -101,4 +110,5 @@ private:
     int drawMode_ = 0;
     bool freehand_ = false;
     bool copyRequest_ = false;
+    QStringList staged_;
 };

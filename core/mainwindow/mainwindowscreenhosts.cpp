@@ -2,6 +2,8 @@
 #include "core/mainwindow/mainwindowscreenhosts.h"
 
 #include "core/mainwindow/mojuwizard.h"
+#include "core/params/parametermanager.h"
+#include "core/plant/operatorlog.h"
 #include "widgets/inputbox.h"
 #include "widgets/kitglobals.h"
 #include "widgets/numcharinput.h"
@@ -38,6 +40,18 @@ void MainWindowEditorHost::EndDrawing()
 void MainWindowEditorHost::InsertRecord(const QString &text)
 {
     w_.InsertRecord(text);
+}
+
+bool MainWindowEditorHost::StageRecords(QSqlQuery query, const QStringList &lines)
+{
+    OperatorLog *log = w_.operatorLog();
+    return log ? log->Stage(query, lines) : false;
+}
+
+void MainWindowEditorHost::WriteStagedRecords()
+{
+    if (OperatorLog *log = w_.operatorLog())
+        log->WriteStaged(ParameterManager::instance()->ParamQuery());
 }
 
 void MainWindowEditorHost::ReturnToNormalView()

@@ -15,6 +15,8 @@ public:
 
     void EndDrawing() override;
     void InsertRecord(const QString &text) override;
+    bool StageRecords(QSqlQuery query, const QStringList &lines) override;
+    void WriteStagedRecords() override;
     void ReturnToNormalView() override;
     void ShowViewMode() override;
     void HideCharKeypad() override;

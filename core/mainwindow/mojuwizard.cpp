@@ -116,6 +116,9 @@ MoJuWizard::MoJuWizard(QWidget *parent) : QWidget(parent)
     operatorLog_ = std::make_unique<OperatorLog>();
     operatorLog_->SetLevelSource([this] { return accessLevel; });
     operatorLog_->Open();
+    // Change lines that a power cut kept from the log after their change was stored, before the day check
+    // moves this day's file away.
+    operatorLog_->WriteStaged(ParameterManager::instance()->ParamQuery());
     CameraOperatorLog = [](const QString &line) {
         if (MainWizard)
             MainWizard->InsertRecord(line);

@@ -7,7 +7,9 @@
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlDriver>
 #include <QSqlQuery>
+#include <QUuid>
 
 #include "core/system/databasefile.h"
 #include "core/system/globals.h"
@@ -173,6 +175,129 @@ void OperatorLog::Insert(const QString &text)
     if (!Exec(QStringLiteral("INSERT INTO RECORD(recordtime, recordpassword, remarks) VALUES(?, ?, ?)"),
               {clock_().time().toString(QStringLiteral("hh.mm.ss")), LevelText(level_()), text}, &error))
         qWarning().noquote() << "operator log entry lost:" << error << ":" << text;
+}
+
+bool OperatorLog::Stage(QSqlQuery query, const QStringList &lines)
+{
+    if (lines.isEmpty())
+        return true;
+    const QString batch = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString time = clock_().time().toString(QStringLiteral("hh.mm.ss"));
+    const QString level = LevelText(level_());
+    QSqlQuery stage = query;
+    bool ok = stage.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1(batch TEXT, recordtime TEXT, "
+                                        "recordpassword TEXT, remarks TEXT)")
+                             .arg(QLatin1String(StagedTable)));
+    for (int i = 0; ok && i < lines.size(); ++i) {
+        ok = stage.prepare(QStringLiteral("INSERT INTO %1(batch, recordtime, recordpassword, remarks) VALUES(?, ?, ?, ?)")
+                               .arg(QLatin1String(StagedTable)));
+        stage.addBindValue(batch);
+        stage.addBindValue(time);
+        stage.addBindValue(level);
+        stage.addBindValue(lines[i]);
+        ok = ok && stage.exec();
+    }
+    if (!ok)
+        qWarning().noquote() << "cannot record the operator log lines of a change:" << stage.lastError().text();
+    return ok;
+}
+
+bool OperatorLog::WriteBatch(const QString &batch, const QList<QVariantList> &rows, bool *written, QString *error)
+{
+    *written = false;
+    // Through Exec first: a damaged log is replaced here, never inside the transaction below.
+    if (!Exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1(batch TEXT PRIMARY KEY)").arg(QLatin1String(ReceiptTable)),
+              {}, error))
+        return false;
+    QSqlDatabase db = RecordDatabase();
+    {
+        QSqlQuery receipt(db);
+        receipt.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE batch = ?").arg(QLatin1String(ReceiptTable)));
+        receipt.addBindValue(batch);
+        if (!receipt.exec()) {
+            *error = receipt.lastError().text();
+            return false;
+        }
+        if (receipt.next())
+            return true;
+    }
+    if (!db.transaction()) {
+        *error = db.lastError().text();
+        return false;
+    }
+    bool ok = true;
+    {
+        QSqlQuery insert(db);
+        for (int i = 0; ok && i < rows.size(); ++i) {
+            ok = insert.prepare(QStringLiteral("INSERT INTO RECORD(recordtime, recordpassword, remarks) VALUES(?, ?, ?)"));
+            for (const QVariant &value : rows[i])
+                insert.addBindValue(value);
+            ok = ok && insert.exec();
+        }
+        if (ok) {
+            ok = insert.prepare(QStringLiteral("INSERT INTO %1(batch) VALUES(?)").arg(QLatin1String(ReceiptTable)));
+            insert.addBindValue(batch);
+            ok = ok && insert.exec();
+        }
+        if (!ok)
+            *error = insert.lastError().text();
+    }
+    if (ok && !db.commit()) {
+        ok = false;
+        *error = db.lastError().text();
+    }
+    if (!ok) {
+        db.rollback();
+        return false;
+    }
+    *written = true;
+    return true;
+}
+
+int OperatorLog::WriteStaged(QSqlQuery query)
+{
+    const QSqlDriver *driver = query.driver();
+    if (!driver || !driver->isOpen() || !driver->tables(QSql::Tables).contains(QLatin1String(StagedTable)))
+        return 0;
+    QList<QPair<QString, QList<QVariantList>>> batches;
+    {
+        QSqlQuery staged = query;
+        staged.setForwardOnly(true);
+        if (!staged.exec(QStringLiteral("SELECT batch, recordtime, recordpassword, remarks FROM %1 ORDER BY rowid")
+                             .arg(QLatin1String(StagedTable)))) {
+            qWarning().noquote() << "cannot read the operator log lines of a change:" << staged.lastError().text();
+            return 0;
+        }
+        while (staged.next()) {
+            const QString batch = staged.value(0).toString();
+            if (batches.isEmpty() || batches.last().first != batch)
+                batches.append({batch, {}});
+            batches.last().second.append({staged.value(1), staged.value(2), staged.value(3)});
+        }
+    }
+    int lines = 0;
+    for (const auto &batch : batches) {
+        bool written = false;
+        QString error;
+        if (!WriteBatch(batch.first, batch.second, &written, &error)) {
+            qWarning().noquote() << "operator log lines of a change kept for the next start:" << error;
+            break;
+        }
+        if (written)
+            lines += batch.second.size();
+        QSqlQuery drop = query;
+        drop.prepare(QStringLiteral("DELETE FROM %1 WHERE batch = ?").arg(QLatin1String(StagedTable)));
+        drop.addBindValue(batch.first);
+        // While the batch stays, so does its receipt: the next run only drops it.
+        if (!drop.exec()) {
+            qWarning().noquote() << "cannot drop the operator log lines of a change once written:"
+                                 << drop.lastError().text();
+            break;
+        }
+        if (!Exec(QStringLiteral("DELETE FROM %1 WHERE batch = ?").arg(QLatin1String(ReceiptTable)), {batch.first}, &error))
+            qWarning().noquote() << "cannot drop the receipt of operator log lines:" << error;
+    }
+    return lines;
 }
 
 void OperatorLog::Clear()

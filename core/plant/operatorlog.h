@@ -3,7 +3,10 @@
 #pragma once
 
 #include <QDateTime>
+#include <QList>
+#include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <functional>
 
@@ -16,6 +19,8 @@ public:
     static constexpr const char *DateFile = "time.txt";
     static constexpr const char *DateFormat = "yyyy-MM-dd";
     static constexpr int CheckIntervalMs = 60000;
+    static constexpr const char *StagedTable = "RECORDSTAGED";
+    static constexpr const char *ReceiptTable = "RECORDRECEIPT";
 
     OperatorLog();
     // Closes and removes the connection.
@@ -41,6 +46,16 @@ public:
     // A file that is no database any more is moved aside (WARNING), a new one started with a row saying
     // so, and the row goes there.
     void Insert(const QString &text);
+    // Records `lines` through `query` (on the store of a change, inside the change's open transaction) as
+    // one batch in table RECORDSTAGED of that store, each stamped now with the level in force, so that
+    // they are written with the change or not at all. False, with a WARNING, when they could not be.
+    bool Stage(QSqlQuery query, const QStringList &lines);
+    // Writes every batch staged in the store of `query` that the log lacks, each in one transaction of
+    // the log together with its receipt (table RECORDRECEIPT), then drops the batch from the store and
+    // the receipt from the log. A batch whose receipt the log holds was written before a cut: it is only
+    // dropped, so no line is written twice. Run after each committed change and at start; a batch that
+    // cannot be written stays for the next run (WARNING). Returns the number of lines written.
+    int WriteStaged(QSqlQuery query);
     // Deletes every row of the current file.
     void Clear();
     // Closes the connection (before a reboot, power off or restart); the next Insert opens it again.
@@ -65,6 +80,8 @@ private:
     // statement run again. False, with the error in *error, when it failed.
     bool Exec(const QString &statement, const QVariantList &values, QString *error);
     bool ReplaceDamaged(const QString &reason);
+    // One staged batch into the log with its receipt; *written false when the receipt was there already.
+    bool WriteBatch(const QString &batch, const QList<QVariantList> &rows, bool *written, QString *error);
     QString Today() const;
 
     std::function<int()> level_;

@@ -1,7 +1,7 @@
 // The editor column's operations through its host: the save asks once, writes one line per change and
 // trains the camera; a declined save changes nothing but still trains flagged cameras; a failed store is
-// shown and logged with the camera and the reason and keeps the edits; a template is logged only once
-// its file is written.
+// shown and logged with the camera and the reason and keeps the edits, of every camera; a template is
+// logged only once its file is written.
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -151,6 +151,34 @@ private slots:
         QCOMPARE(b.rigs[1]->data->liveRecord.roiLists[0].size(), 0);
         QCOMPARE(b.rigs[1]->data->workRecord.roiLists[0].size(), 1);
         QVERIFY(RoiEditSave::Changed(*b.rigs[1]->data));
+    }
+
+    // One save is one change: when camera 2's store is refused, camera 1 is not saved either, in PARAM.db
+    // or in memory, and no change line is logged.
+    void aRefusedCameraSavesNoCamera()
+    {
+        Bench b(2);
+        b.Draw(0);
+        b.Draw(1);
+        QSqlQuery refuse(b.db);
+        for (const char *event : {"INSERT", "UPDATE", "DELETE"})
+            QVERIFY(refuse.exec(QString("CREATE TRIGGER refuse%1 BEFORE %1 ON cammer1 BEGIN SELECT RAISE(ABORT, "
+                                        "'refused'); END")
+                                    .arg(event)));
+        EditorActions actions(b.Answers(true));
+        QVERIFY(!actions.SaveData());
+        QCOMPARE(b.warnings.size(), 1);
+        QVERIFY2(b.warnings[0].contains(QStringLiteral("2号相机：")), qPrintable(b.warnings[0]));
+        QCOMPARE(b.host.records.size(), 1);
+        QVERIFY(b.host.records[0].startsWith(QStringLiteral("参数保存失败，修改未生效！")));
+        QVERIFY(refuse.exec("SELECT count(*) FROM cammer0 WHERE name = 'ROI0-0'") && refuse.next());
+        QCOMPARE(refuse.value(0).toInt(), 0);
+        for (int c = 0; c < 2; ++c) {
+            QCOMPARE(b.rigs[c]->data->liveRecord.roiLists[0].size(), 0);
+            QCOMPARE(b.rigs[c]->data->workRecord.roiLists[0].size(), 1);
+            QVERIFY(RoiEditSave::Changed(*b.rigs[c]->data));
+            QVERIFY(!actions.retrain[c]);
+        }
     }
 
     void templateIsLoggedOnlyOnceWritten_data()

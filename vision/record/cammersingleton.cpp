@@ -238,7 +238,7 @@ bool CammerSingleton::LoadFromDB(QSqlQuery query, int imageWidth, int imageHeigh
     return tableOk && !table.failed;
 }
 
-bool CammerSingleton::SaveToDB(QSqlQuery query)
+bool CammerSingleton::SaveToDB(QSqlQuery query, bool callersTransaction)
 {
     if (!IsOpen(query)) {
         qWarning().noquote() << QString("detection record of camera %1 not saved: PARAM.db is not open")
@@ -247,7 +247,8 @@ bool CammerSingleton::SaveToDB(QSqlQuery query)
     }
     // The driver object of the connection; its transaction calls do not change the query.
     auto *driver = const_cast<QSqlDriver *>(query.driver());
-    const bool transaction = driver && driver->hasFeature(QSqlDriver::Transactions) && driver->beginTransaction();
+    const bool transaction =
+        !callersTransaction && driver && driver->hasFeature(QSqlDriver::Transactions) && driver->beginTransaction();
     CameraTable table(query, cameraIndex);
     bool ok = true;
     for (int d = 0; d < MaxPositions && ok; ++d) {

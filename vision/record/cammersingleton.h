@@ -43,8 +43,10 @@ public:
     bool LoadFromDB(QSqlQuery query, int imageWidth, int imageHeight, RoiMaskTable &masks,
                     const WarnHandler &warn = WarnHandler());
     // Writes the whole record into its table in one transaction. False, with a WARNING, when any
-    // statement fails (no table, closed database, SQL error); the table is then left as it was.
-    bool SaveToDB(QSqlQuery query);
+    // statement fails (no table, closed database, SQL error); the table is then left as it was. With
+    // `callersTransaction` the statements run in the transaction the caller holds on the connection, which
+    // the caller commits or rolls back (a save of several records as one change).
+    bool SaveToDB(QSqlQuery query, bool callersTransaction = false);
     // Makes this record equal to `source`, cloning every shape; masks are the caller's.
     void CopyFrom(const CammerSingleton &source);
     // Same data: all arrays (also slots beyond a position's count) and every shape (`ROIInterface::IsSame`).

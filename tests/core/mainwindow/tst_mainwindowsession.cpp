@@ -2,6 +2,8 @@
 // after every change of the detection state, the menu page and bar by view mode, the access checks, the
 // logout and screen-off timers, the press that only wakes the dark screen, the run LED.
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStackedWidget>
 #include <QtTest>
 
@@ -12,6 +14,7 @@
 #include "core/mainwindow/mojuwizard.h"
 #include "core/mainwindow/taskmanager.h"
 #include "core/mainwindow/touchlog.h"
+#include "core/params/parametermanager.h"
 #include "core/system/boardhelpers.h"
 #include "core/system/globals.h"
 #include "mainwindowfixture.h"
@@ -106,9 +109,36 @@ private slots:
         QVERIFY(rows.at(0).endsWith(QStringLiteral("|from settings")));
         QVERIFY(rows.at(1).endsWith(QStringLiteral("|from results")));
         QVERIFY(rows.at(2).endsWith(QStringLiteral("|from the editor")));
+        // The editor's change lines go to the log with the change they were staged in.
+        QVERIFY(fixture.openParamStore());
+        QSqlDatabase params = QSqlDatabase::database(ParameterManager::ParamConnection, false);
+        QVERIFY(params.transaction());
+        QVERIFY(EditorHost::Instance()->StageRecords(ParameterManager::instance()->ParamQuery(),
+                                                     {QStringLiteral("staged by the editor")}));
+        QVERIFY(params.commit());
+        EditorHost::Instance()->WriteStagedRecords();
+        QVERIFY(MainWindowFixture::RecordRows().last().endsWith(QStringLiteral("|staged by the editor")));
         fixture.destroy();
         QCOMPARE(SettingsHost::Instance()->Window(), nullptr);
         QCOMPARE(ResultScreenHost::Instance()->Window(), nullptr);
+    }
+
+    // Change lines that a power cut kept from the log after their change was stored are written at start,
+    // with the time and level they were staged with, before the start line.
+    void changeLinesACutKeptFromTheLogAreWrittenAtStart()
+    {
+        MainWindowFixture fixture;
+        QVERIFY(fixture.openParamStore());
+        {
+            QSqlQuery query(QSqlDatabase::database(ParameterManager::ParamConnection, false));
+            QVERIFY(query.exec("CREATE TABLE RECORDSTAGED(batch TEXT, recordtime TEXT, recordpassword TEXT, remarks TEXT)"));
+            QVERIFY(query.exec("INSERT INTO RECORDSTAGED VALUES ('b', '10.11.12', 'Lvl', 'saved before the cut')"));
+        }
+        fixture.build();
+        const QStringList rows = MainWindowFixture::RecordRows();
+        QCOMPARE(rows.count(QStringLiteral("10.11.12|Lvl|saved before the cut")), 1);
+        QVERIFY(rows.indexOf(QStringLiteral("10.11.12|Lvl|saved before the cut")) <
+                rows.indexOf(QRegularExpression(QStringLiteral(".*\\|") + QRegularExpression::escape(TextRow(150).arg(CameraCount)))));
     }
 
     // NG stop, operator stop, re-sampling and restart all show on the button at once.
