@@ -1,5 +1,5 @@
 # Speed benchmarks of the vision models against OpenCV floors measured in the same run (Google Benchmark).
-# Built with everything else, run by hand (build/bench_vision); not a CTest test.
+# Built with the tests, run by hand (build/bench_vision); not a CTest test.
 find_package(benchmark QUIET)
 if(benchmark_FOUND)
   add_executable(bench_vision ${CMAKE_SOURCE_DIR}/benchmarks/vision/bench_vision.cpp

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the monitor needs (only those missing), then configures and builds.
-# Usage: scripts/setup.sh [build-dir]   (default: build)
+# Usage: scripts/setup.sh [build-dir [target...]]   (default: build; everything, the tests too)
+# JOBS=N limits the parallel build jobs (default: the number of processors).
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$here/build}"
+targets=("${@:2}")
+[ ${#targets[@]} -gt 0 ] || targets=(all tests_and_benchmarks)
 
 packages=(
   g++ make cmake pkg-config
@@ -13,6 +16,8 @@ packages=(
   fonts-wqy-zenhei fontconfig xvfb xauth x11vnc sqlite3 libbenchmark-dev libmodbus-dev
   libaravis-dev libusb-1.0-0-dev libxml2-dev zlib1g-dev
   libcurl4-openssl-dev libsqlite3-dev
+  # What scripts/run.sh runs and the commands it prints use: pgrep, import, xdotool.
+  procps imagemagick xdotool
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -34,4 +39,4 @@ fi
 
 jobs="${JOBS:-$(nproc)}"
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "$jobs"
+cmake --build "$build" -j "$jobs" --target "${targets[@]}"
