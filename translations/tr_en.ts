@@ -631,6 +631,10 @@ Choose again?</translation>
 <context>
     <name>modifyTimeWidget</name>
     <message>
+        <source>清空</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
         <source>修改日期</source>
         <translation>Date</translation>
     </message>

@@ -129,5 +129,13 @@ void CalendarWidget::setNextDate(int year, int month)
 
 void CalendarWidget::ShowRemembered()
 {
-    dateLabel_->setText(remembered_.toString(QStringLiteral("yyyy年MM月dd日")));
+    dateLabel_->setText(MonthBarText(remembered_, LanguageIndex));
+}
+
+QString CalendarWidget::MonthBarText(const QDate &date, int languageIndex)
+{
+    // Chinese and Japanese write a date with 年月日; English in its own words and order.
+    if (languageIndex == 1)
+        return LanguageLocale(languageIndex).toString(date, QStringLiteral("MMMM d, yyyy"));
+    return date.toString(QStringLiteral("yyyy年MM月dd日"));
 }

@@ -18,6 +18,9 @@ public:
     QToolButton *prevButton() const { return prev_; }
     QToolButton *nextButton() const { return next_; }
 
+    // The month bar's date in the operator's language ("2026年12月24日", "December 24, 2026").
+    static QString MonthBarText(const QDate &date, int languageIndex);
+
 public slots:
     void setDate(const QDate &date);
     void setNextDate(int year, int month);

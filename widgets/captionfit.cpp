@@ -1,6 +1,8 @@
 // Caption fitting: measured with the button's own font metrics, so what fits here fits on the screen.
 #include "widgets/captionfit.h"
 
+#include <algorithm>
+
 #include <QFontMetrics>
 #include <QPushButton>
 #include <QStringList>
@@ -25,45 +27,235 @@ bool CaptionFit::Fits(const QString &text, const QFont &font, int pixelSize, con
     return true;
 }
 
-QString CaptionFit::TwoLines(const QString &text)
+namespace {
+// What a character is to a reader who breaks a line: a blank, part of a word written in Latin letters
+// and digits (punctuation included), a Han character, hiragana, katakana (with its prolonged sound mark),
+// or punctuation that belongs to the character before or after it.
+enum class Kind { Blank, Latin, Han, Hiragana, Katakana, Closing, Opening };
+
+Kind KindOf(QChar c)
+{
+    if (c.isSpace())
+        return Kind::Blank;
+    static const QString closing = QStringLiteral("、。，．：；！？）」』】〉》〕・…%)]}.,:;!?");
+    static const QString opening = QStringLiteral("（「『【〈《〔([{");
+    if (closing.contains(c))
+        return Kind::Closing;
+    if (opening.contains(c))
+        return Kind::Opening;
+    // The prolonged sound mark and the iteration marks are of no script of their own.
+    if (c == QChar(0x30FC) || c == QChar(0x30FD) || c == QChar(0x30FE))
+        return Kind::Katakana;
+    if (c == QChar(0x3005))
+        return Kind::Han;
+    switch (c.script()) {
+    case QChar::Script_Han:
+        return Kind::Han;
+    case QChar::Script_Hiragana:
+        return Kind::Hiragana;
+    case QChar::Script_Katakana:
+        return Kind::Katakana;
+    default:
+        return Kind::Latin;
+    }
+}
+
+bool IsNumber(const QString &word)
+{
+    bool any = false;
+    for (const QChar c : word) {
+        if (!c.isDigit() && c != QLatin1Char('.') && c != QLatin1Char('%'))
+            return false;
+        any = any || c.isDigit();
+    }
+    return any;
+}
+
+bool IsCjk(Kind kind)
+{
+    return kind == Kind::Han || kind == Kind::Hiragana || kind == Kind::Katakana;
+}
+
+// Two-line forms for the break places `at` (index of the first character of the second line; a blank
+// there is dropped), nearest the middle first and, at equal distance, the first line the longer.
+QStringList TwoLineForms(const QString &text, QList<int> at)
+{
+    const int n = text.size();
+    std::stable_sort(at.begin(), at.end(), [n](int a, int b) {
+        const int da = qAbs(2 * a - n), db = qAbs(2 * b - n);
+        return da != db ? da < db : a > b;
+    });
+    QStringList forms;
+    for (const int i : at) {
+        const bool blank = text.at(i).isSpace();
+        forms << text.left(i) + QLatin1Char('\n') + text.mid(blank ? i + 1 : i);
+    }
+    return forms;
+}
+}  // namespace
+
+QList<int> CaptionFit::ReaderPlaces(const QString &plain)
+{
+    QList<int> at;
+    for (int i = 1; i < plain.size(); ++i) {
+        const Kind before = KindOf(plain.at(i - 1));
+        const Kind after = KindOf(plain.at(i));
+        if (after == Kind::Blank) {
+            // A number stays with the word it counts: the Han or kana after it ("1 号相机"), the Latin word
+            // before it ("Camera 1").
+            const int start = plain.lastIndexOf(QLatin1Char(' '), i - 1) + 1;
+            int end = plain.indexOf(QLatin1Char(' '), i + 1);
+            end = end < 0 ? plain.size() : end;
+            const bool countsNext = IsNumber(plain.mid(start, i - start)) && i + 1 < plain.size()
+                                    && IsCjk(KindOf(plain.at(i + 1)));
+            const bool countedBefore = IsNumber(plain.mid(i + 1, end - i - 1)) && !IsCjk(before);
+            if (!countsNext && !countedBefore)
+                at << i;
+            continue;
+        }
+        if (before == Kind::Blank || after == Kind::Closing || before == Kind::Opening)
+            continue;
+        // Punctuation that closes a phrase of Han or kana ends a line well.
+        if (before == Kind::Closing && i >= 2 && IsCjk(KindOf(plain.at(i - 2))))
+            at << i;
+        // A Han or kana character followed by one of another script; hiragana (okurigana, particles)
+        // stays with the word before it.
+        else if (IsCjk(before) && before != after && after != Kind::Hiragana)
+            at << i;
+    }
+    return at;
+}
+
+QList<int> CaptionFit::HanPlaces(const QString &plain)
+{
+    QList<int> at;
+    for (int i = 1; i < plain.size(); ++i) {
+        if (KindOf(plain.at(i - 1)) == Kind::Han && KindOf(plain.at(i)) == Kind::Han)
+            at << i;
+    }
+    return at;
+}
+
+QList<int> CaptionFit::KanaPlaces(const QString &plain)
+{
+    // Small kana and the prolonged sound mark never begin a line.
+    static const QString followers = QStringLiteral("ァィゥェォッャュョヮヵヶぁぃぅぇぉっゃゅょゎー");
+    QList<int> at;
+    for (int i = 1; i < plain.size(); ++i) {
+        const Kind before = KindOf(plain.at(i - 1));
+        const Kind after = KindOf(plain.at(i));
+        if (IsCjk(before) && IsCjk(after) && !(before == Kind::Han && after == Kind::Han)
+            && !followers.contains(plain.at(i)))
+            at << i;
+    }
+    return at;
+}
+
+QStringList CaptionFit::KanaBreaks(const QString &text)
 {
     const QString plain = text.simplified();
-    if (plain.size() < 2)
-        return plain;
-    const int middle = plain.size() / 2;
-    if (plain.contains(QLatin1Char(' '))) {
-        int best = -1;
-        for (int i = 0; i < plain.size(); ++i) {
-            if (plain.at(i) == QLatin1Char(' ') && (best < 0 || qAbs(i - middle) < qAbs(best - middle)))
-                best = i;
+    return TwoLineForms(plain, KanaPlaces(plain));
+}
+
+QStringList CaptionFit::ReaderBreaks(const QString &text)
+{
+    const QString plain = text.simplified();
+    return TwoLineForms(plain, ReaderPlaces(plain));
+}
+
+QStringList CaptionFit::HanBreaks(const QString &text)
+{
+    const QString plain = text.simplified();
+    return TwoLineForms(plain, HanPlaces(plain));
+}
+
+bool CaptionFit::HasCjk(const QString &text)
+{
+    for (const QChar c : text) {
+        if (IsCjk(KindOf(c)))
+            return true;
+    }
+    return false;
+}
+
+QString CaptionFit::Wrap(const QString &text, const QFontMetrics &metrics, int width, Places places)
+{
+    // Each line the text itself begins stays a line of its own.
+    QStringList wrapped;
+    for (const QString &paragraph : text.split(QLatin1Char('\n'))) {
+        const QString lines = WrapParagraph(paragraph.simplified(), metrics, width, places);
+        if (lines.isNull())
+            return QString();
+        wrapped << lines;
+    }
+    return wrapped.join(QLatin1Char('\n'));
+}
+
+QString CaptionFit::WrapParagraph(const QString &plain, const QFontMetrics &metrics, int width, Places allowed)
+{
+    QList<int> places = ReaderPlaces(plain);
+    if (allowed != Places::Reader)
+        places += HanPlaces(plain);
+    if (allowed == Places::AlsoInsideKana)
+        places += KanaPlaces(plain);
+    std::sort(places.begin(), places.end());
+    places << plain.size();
+    QStringList lines;
+    int from = 0;
+    while (from < plain.size()) {
+        // The furthest place whose line still fits; a piece wider than the box has no wrap.
+        int end = -1;
+        for (const int place : places) {
+            if (place <= from)
+                continue;
+            if (metrics.horizontalAdvance(plain.mid(from, place - from).trimmed()) > width)
+                break;
+            end = place;
         }
-        return plain.left(best) + QLatin1Char('\n') + plain.mid(best + 1);
+        if (end < 0)
+            return QString();
+        lines << plain.mid(from, end - from).trimmed();
+        from = end;
+        while (from < plain.size() && plain.at(from).isSpace())
+            ++from;
     }
-    // A word of a language written with blanks is never broken inside; it only gets smaller.
-    bool characters = false;
-    for (const QChar c : plain) {
-        const QChar::Script script = c.script();
-        characters = characters || script == QChar::Script_Han || script == QChar::Script_Hiragana
-                     || script == QChar::Script_Katakana;
-    }
-    if (!characters)
-        return plain;
-    // Characters of their own width each: the first line takes the larger half.
-    const int cut = (plain.size() + 1) / 2;
-    return plain.left(cut) + QLatin1Char('\n') + plain.mid(cut);
+    // An empty paragraph is an empty line, not a failure.
+    return lines.isEmpty() ? QStringLiteral("") : lines.join(QLatin1Char('\n'));
 }
 
 CaptionFit::Result CaptionFit::Fit(const QString &text, const QFont &font, int pixelSize, const QSize &box)
 {
     const QString one = text.simplified();
-    const QString two = TwoLines(one);
-    for (int size = pixelSize; size >= SmallestPixelSize; --size) {
-        if (Fits(one, font, size, box))
-            return {one, size, true};
-        if (two != one && Fits(two, font, size, box))
-            return {two, size, true};
+    const QStringList forms[] = {QStringList{one}, ReaderBreaks(one), HanBreaks(one), KanaBreaks(one)};
+    const auto fitting = [&](int from, int to, int size) -> QString {
+        for (int kind = from; kind <= to; ++kind) {
+            for (const QString &form : forms[kind]) {
+                if (Fits(form, font, size, box))
+                    return form;
+            }
+        }
+        return QString();
+    };
+    // At sizes read at a glance: one line or a reader's break, made smaller first; then a break between
+    // Han characters; then, rather than a cut, one inside a word of kana. Below them, the same.
+    const int readable = qMax(int(SmallestPixelSize), qMin(pixelSize, int(ReadablePixelSize)));
+    const struct
+    {
+        int from, to, largest, smallest;
+    } steps[] = {{0, 1, pixelSize, readable},
+                 {2, 2, pixelSize, readable},
+                 {3, 3, pixelSize, readable},
+                 {0, 3, readable - 1, SmallestPixelSize}};
+    for (const auto &step : steps) {
+        for (int size = step.largest; size >= step.smallest; --size) {
+            const QString form = fitting(step.from, step.to, size);
+            if (!form.isNull())
+                return {form, size, true};
+        }
     }
-    return {two, SmallestPixelSize, false};
+    const QStringList &reader = forms[1];
+    const QStringList &han = forms[2];
+    return {!reader.isEmpty() ? reader.first() : !han.isEmpty() ? han.first() : one, SmallestPixelSize, false};
 }
 
 CaptionFit::Result CaptionFit::Apply(QPushButton *button, const QString &caption, int pixelSize, const QSize &box)

@@ -3,9 +3,12 @@
 #pragma once
 
 #include <QFont>
+#include <QList>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
+class QFontMetrics;
 class QPushButton;
 
 class CaptionFit
@@ -19,12 +22,35 @@ public:
     };
 
     static constexpr int SmallestPixelSize = 10;
+    // Below this size a text is still read at a glance from the panel; a caption is made this small on
+    // one line before it is broken where a reader would not break it.
+    static constexpr int ReadablePixelSize = 12;
 
-    // The largest size from `pixelSize` down to SmallestPixelSize at which `text` fits `box` in `font`,
-    // one line preferred to two at the same size. A text without blanks (Chinese, Japanese) is broken
-    // between two characters, one with blanks at the blank nearest its middle; a single word of a
-    // language written with blanks ("Template") is not broken, only made smaller.
+    // The largest size at which `text` fits `box` in `font`, one line preferred to two at the same size.
+    // Two lines are broken only where a reader breaks: at a blank, or after a Han or kana character
+    // followed by one of another script ("最近" / "NG图", "最大" / "オフセット"), never inside a run of
+    // Latin letters and digits, inside a katakana word or before hiragana (it belongs to the word before
+    // it), the place nearest the middle first. Where none gives a fit down to ReadablePixelSize, the text
+    // is broken between two Han characters, then inside a word of kana, down to ReadablePixelSize; then
+    // all of these down to SmallestPixelSize. A single word of Latin letters ("Template") is never
+    // broken, only made smaller.
     static Result Fit(const QString &text, const QFont &font, int pixelSize, const QSize &box);
+
+    // The two-line forms of `text` broken where a reader breaks it, nearest the middle first.
+    static QStringList ReaderBreaks(const QString &text);
+    // The two-line forms of `text` broken between two Han characters, nearest the middle first.
+    static QStringList HanBreaks(const QString &text);
+    // The two-line forms of `text` broken inside a word of kana, nearest the middle first: the last
+    // resort before a text would be cut.
+    static QStringList KanaBreaks(const QString &text);
+    // True when `text` holds a Han or kana character.
+    static bool HasCjk(const QString &text);
+
+    // Where Wrap may begin a line: where a reader breaks, also between Han characters, also inside kana.
+    enum class Places { Reader, AlsoBetweenHan, AlsoInsideKana };
+    // `text` on as many lines of `width` as it needs, each as long as fits, broken at `places`, each
+    // line of `text` a line of its own; a null string when a piece between two places is wider.
+    static QString Wrap(const QString &text, const QFontMetrics &metrics, int width, Places places);
 
     // True when every line of `text` fits `box` in `font` at `pixelSize`.
     static bool Fits(const QString &text, const QFont &font, int pixelSize, const QSize &box);
@@ -37,5 +63,9 @@ public:
     static QString Caption(const QPushButton *button);
 
 private:
-    static QString TwoLines(const QString &text);
+    // Indexes of the characters a new line may start with, in a text without runs of blanks.
+    static QList<int> ReaderPlaces(const QString &plain);
+    static QList<int> HanPlaces(const QString &plain);
+    static QList<int> KanaPlaces(const QString &plain);
+    static QString WrapParagraph(const QString &plain, const QFontMetrics &metrics, int width, Places allowed);
 };

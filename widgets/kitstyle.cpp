@@ -23,9 +23,44 @@ std::function<void(const KitStyle::Drawn &)> &Watcher()
     return watcher;
 }
 
-// A wrapping text fitted by size alone: the largest size at which its wrapped lines fit.
+// A text of Han or kana wrapped on lines broken where a reader breaks them, made smaller down to the
+// readable size, then also between Han characters, then also inside kana, then smaller still; not
+// fitted when none fits.
+KitCaption::Shown WrappedCjk(const QString &text, const QFont &font, const QRect &box, int flags)
+{
+    const int given = QFontInfo(font).pixelSize();
+    const int readable = qMax(int(CaptionFit::SmallestPixelSize), qMin(given, int(CaptionFit::ReadablePixelSize)));
+    QFont sized(font);
+    using Places = CaptionFit::Places;
+    const struct
+    {
+        Places places;
+        int largest, smallest;
+    } steps[] = {{Places::Reader, given, readable},
+                 {Places::AlsoBetweenHan, given, readable},
+                 {Places::AlsoInsideKana, given, readable},
+                 {Places::AlsoInsideKana, readable - 1, CaptionFit::SmallestPixelSize}};
+    for (const auto &step : steps) {
+        for (int size = step.largest; size >= step.smallest; --size) {
+            sized.setPixelSize(size);
+            const QString lines = CaptionFit::Wrap(text, QFontMetrics(sized), box.width(), step.places);
+            if (!lines.isNull() && KitStyle::Fits(lines, sized, box, flags))
+                return {lines, sized, box, true};
+        }
+    }
+    return {QString(), font, box, false};
+}
+
+// A wrapping text fitted by size: the largest size at which its wrapped lines fit. Qt wraps Latin
+// texts at blanks; a text of Han or kana would be wrapped between any two characters, so it is broken
+// where a reader breaks it.
 KitCaption::Shown Wrapped(const QString &text, const QFont &font, const QRect &box, int flags)
 {
+    if (CaptionFit::HasCjk(text)) {
+        const KitCaption::Shown cjk = WrappedCjk(text, font, box, flags);
+        if (cjk.fitted)
+            return cjk;
+    }
     QFont sized(font);
     for (int size = QFontInfo(font).pixelSize(); size >= CaptionFit::SmallestPixelSize; --size) {
         sized.setPixelSize(size);
@@ -128,7 +163,10 @@ void KitStyle::drawItemText(QPainter *painter, const QRect &rect, int flags, con
         const QRect box = widget ? CaptionBox(widget, rect) : rect;
         const bool clear = box == rect
                            || box.contains(QProxyStyle::itemTextRect(QFontMetrics(font), rect, flags, enabled, text));
-        if (!clear || !Fits(text, font, rect, flags)) {
+        // Qt would wrap a text of Han or kana between any two characters: it is broken as a reader does.
+        const bool wrapsCjk = (flags & Qt::TextWordWrap) && CaptionFit::HasCjk(text)
+                              && !KitCaption::FitsAsGiven(text, font, rect);
+        if (!clear || wrapsCjk || !Fits(text, font, rect, flags)) {
             shown = (flags & Qt::TextWordWrap) ? Wrapped(text, font, box, flags) : KitCaption::In(text, font, box);
             shown.box = box;
         }

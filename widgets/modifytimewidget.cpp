@@ -63,7 +63,7 @@ modifyTimeWidget::modifyTimeWidget(QWidget *parent)
     bottombar->setObjectName(QStringLiteral("bottombar"));
     bottombar->setAttribute(Qt::WA_StyledBackground);
     bottombar->setFixedSize(400, 60);
-    auto *clear = new QPushButton(QStringLiteral("清空"), bottombar);
+    auto *clear = new QPushButton(tr("清空"), bottombar);
     clear->setObjectName(QStringLiteral("clearbtn"));
     clear->setStyleSheet(QStringLiteral("color:#2687F2;border: none;background-color: transparent;"));
     auto *confirm = new QPushButton(tr("确定"), bottombar);

@@ -1,5 +1,6 @@
-// Caption fitting: one line when it fits, two lines broken at the middle blank or between characters,
-// smaller only when two lines do not fit either, and the smallest size with `fits` false.
+// Caption fitting: one line when it fits, two lines broken at the blank or script change nearest the
+// middle, between Han characters only when a readable single line does not fit either, smaller only when
+// two lines do not fit, and the smallest size with `fits` false.
 #include <QFontMetrics>
 #include <QPushButton>
 #include <QtTest>
@@ -46,6 +47,34 @@ private slots:
             << "Template" << QSize(Width("Template", 22) - 10, 2 * h) << "Template" << true;
         QTest::newRow("one line high: smaller on one line")
             << "Stop Detection" << QSize(w - 10, h) << "Stop Detection" << true;
+        // Broken where a reader breaks, never inside "NG", a number or a katakana word.
+        Broken("Han before Latin letters", "最近NG图", "最近\nNG图", 22, false);
+        // No reader's break: smaller on one line while it is readable, rather than "1" / "号相机".
+        QTest::newRow("a number stays with its counter")
+            << QString::fromUtf8("1号相机") << QSize(Width(QString::fromUtf8("相机"), 22) + 1, 2 * h)
+            << QString::fromUtf8("1号相机") << true;
+        QTest::newRow("a number before a blank stays with its counter")
+            << QString::fromUtf8("1 号相机") << QSize(Width(QString::fromUtf8("号相机"), 22) + 1, 2 * h)
+            << QString::fromUtf8("1 号相机") << true;
+        Broken("a number after a blank stays with its word", "Camera 1 NG", "Camera 1\nNG", 22, false);
+        Broken("Han before katakana", "最大オフセット", "最大\nオフセット", 18, true);
+        Broken("a katakana word kept whole", "入力タイムアウト", "入力\nタイムアウト", 16, true);
+        Broken("katakana before Han", "テンプレート枚数", "テンプレート\n枚数", 16, true);
+        Broken("a lamp's signal name", "エジェクタ後退", "エジェクタ\n後退", 18, true);
+        Broken("a particle stays with its word", "パラメータグループの復元", "パラメータグループの\n復元", 14, true);
+        QTest::newRow("a katakana word alone: smaller, never broken")
+            << QString::fromUtf8("タイムアウト") << QSize(Width(QString::fromUtf8("タイムアウト"), 22) - 20, 2 * h)
+            << QString::fromUtf8("タイムアウト") << true;
+    }
+
+    // A row whose box holds the two lines of `shown` at `pixelSize` but not the caption on one line at the
+    // readable size, so only the break place decides.
+    static void Broken(const char *name, const char *caption, const char *shown, int pixelSize, bool smaller)
+    {
+        const QString text = QString::fromUtf8(shown);
+        const QStringList lines = text.split('\n');
+        const int width = qMax(Width(lines.at(0), pixelSize), Width(lines.at(1), pixelSize)) + 1;
+        QTest::newRow(name) << QString::fromUtf8(caption) << QSize(width, 2 * Height(pixelSize)) << text << smaller;
     }
     void fit()
     {

@@ -8,6 +8,7 @@
 
 #include "core/system/globals.h"
 #include "core/text/texttable.h"
+#include "core/text/translation.h"
 #include "modalanswer.h"
 #include "widgets/_editdatetime.h"
 #include "widgets/_rollingtime.h"
@@ -32,6 +33,46 @@ void Press(QWidget *widget, QEvent::Type type, int y)
     QMouseEvent event(type, QPointF(widget->width() / 2, y), Qt::LeftButton,
                       type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &event);
+}
+
+// The day the calendar's table highlights: the selected cell's day number and the weekday of its column.
+struct Highlighted
+{
+    int day = 0;
+    QString weekday;
+};
+Highlighted HighlightedCell(QCalendarWidget *calendar)
+{
+    auto *days = calendar->findChild<QAbstractItemView *>(QStringLiteral("qt_calendar_calendarview"));
+    if (!days || !days->selectionModel())
+        return {};
+    const QModelIndexList selected = days->selectionModel()->selectedIndexes();
+    if (selected.size() != 1)
+        return {};
+    const QModelIndex cell = selected.first();
+    // Row 0 of the calendar's table holds the weekday names.
+    return {days->model()->data(cell).toInt(), days->model()->data(days->model()->index(0, cell.column())).toString()};
+}
+
+// Presses the cell of `day` of the shown month, as a finger would.
+void PressDay(QCalendarWidget *calendar, int day)
+{
+    auto *days = calendar->findChild<QAbstractItemView *>(QStringLiteral("qt_calendar_calendarview"));
+    QAbstractItemModel *model = days->model();
+    // The shown month's days run from its first 1 on; cells before it are the month before.
+    bool inMonth = false;
+    for (int row = 1; row < model->rowCount(); ++row) {
+        for (int column = 0; column < model->columnCount(); ++column) {
+            const int shown = model->data(model->index(row, column)).toInt();
+            inMonth = inMonth || shown == 1;
+            if (inMonth && shown == day) {
+                const QPoint centre = days->visualRect(model->index(row, column)).center();
+                QTest::mouseClick(days->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+                return;
+            }
+        }
+    }
+    QFAIL("no such day on the page");
 }
 }  // namespace
 
@@ -179,6 +220,28 @@ private slots:
         QCOMPARE(calendar.selectedDate(), QDate(2023, 1, 28));
     }
 
+    // The month bar names the date as the operator's language writes one.
+    void calendarMonthBarInTheLanguage_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("Simplified Chinese") << 0 << QStringLiteral("2026年12月24日");
+        QTest::newRow("English") << 1 << QStringLiteral("December 24, 2026");
+        QTest::newRow("Traditional Chinese") << 2 << QStringLiteral("2026年12月24日");
+        QTest::newRow("Japanese") << 3 << QStringLiteral("2026年12月24日");
+    }
+    void calendarMonthBarInTheLanguage()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, shown);
+        const int previous = LanguageIndex;
+        LanguageIndex = language;
+        CalendarWidget calendar(nullptr);
+        calendar.setDate(QDate(2026, 12, 24));
+        LanguageIndex = previous;
+        QCOMPARE(calendar.dateLabel()->text(), shown);
+    }
+
     // The weekday names of the calendar's header in the operator's language, not the machine's.
     void calendarWeekdaysFollowTheLanguage_data()
     {
@@ -201,6 +264,78 @@ private slots:
         QVERIFY(days);
         // Row 0 of the calendar's table holds the weekday names, Sunday first.
         QCOMPARE(days->model()->data(days->model()->index(0, 0)).toString(), sunday);
+    }
+
+    // The highlighted cell is the chosen day, in its weekday's column, in every language.
+    void calendarHighlightsTheChosenDay_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("Simplified Chinese, a Thursday") << 0 << QDate(2026, 12, 24);
+        QTest::newRow("English, a Sunday") << 1 << QDate(2026, 2, 1);
+        QTest::newRow("Traditional Chinese, a Monday") << 2 << QDate(2024, 1, 1);
+        QTest::newRow("Japanese, a Saturday") << 3 << QDate(2023, 9, 30);
+    }
+    void calendarHighlightsTheChosenDay()
+    {
+        QFETCH(int, language);
+        QFETCH(QDate, date);
+        const int previous = LanguageIndex;
+        LanguageIndex = language;
+        // The program's default locale is the operator's language too.
+        const QLocale machine;
+        QLocale::setDefault(LanguageLocale(language));
+        CalendarWidget calendar(nullptr);
+        LanguageIndex = previous;
+        QLocale::setDefault(machine);
+        calendar.setDate(date);
+        calendar.show();
+        calendar.setSelectedDate(date);
+        const Highlighted shown = HighlightedCell(&calendar);
+        QCOMPARE(shown.day, date.day());
+        QCOMPARE(shown.weekday, calendar.locale().dayName(date.dayOfWeek(), QLocale::ShortFormat));
+    }
+
+    // What the two calendars of the range picker highlight is the range the picker gives back.
+    void rangePickerCalendarsAgreeWithTheRange_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("Simplified Chinese") << 0;
+        QTest::newRow("English") << 1;
+        QTest::newRow("Traditional Chinese") << 2;
+        QTest::newRow("Japanese") << 3;
+    }
+    void rangePickerCalendarsAgreeWithTheRange()
+    {
+        QFETCH(int, language);
+        const int previous = LanguageIndex;
+        LanguageIndex = language;
+        const QLocale machine;
+        QLocale::setDefault(LanguageLocale(language));
+        FromTimeToTime field(nullptr);
+        field.SetFromTime(QDateTime(QDate(2026, 3, 5), QTime(8, 0, 0)));
+        field.SetToTime(QDateTime(QDate(2026, 3, 20), QTime(18, 0, 0)));
+        Highlighted start, end;
+        ModalAnswer answer(ModalAnswer::Confirm, [&](QWidget *box) {
+            auto *picker = qobject_cast<DateTimeWidget *>(box);
+            QVERIFY(picker);
+            // The operator presses the 12th in the start calendar and the 26th in the end calendar.
+            PressDay(picker->startCalendar(), 12);
+            PressDay(picker->endCalendar(), 26);
+            start = HighlightedCell(picker->startCalendar());
+            end = HighlightedCell(picker->endCalendar());
+        });
+        QTest::mouseClick(&field, Qt::LeftButton);
+        LanguageIndex = previous;
+        QLocale::setDefault(machine);
+        QCOMPARE(answer.answered(), 1);
+        QCOMPARE(field.fromTime.date(), QDate(2026, 3, 12));
+        QCOMPARE(field.toTime.date(), QDate(2026, 3, 26));
+        QCOMPARE(start.day, field.fromTime.date().day());
+        QCOMPARE(end.day, field.toTime.date().day());
+        const QLocale locale = LanguageLocale(language);
+        QCOMPARE(start.weekday, locale.dayName(field.fromTime.date().dayOfWeek(), QLocale::ShortFormat));
+        QCOMPARE(end.weekday, locale.dayName(field.toTime.date().dayOfWeek(), QLocale::ShortFormat));
     }
 
     void timePopupOnAnEmptyFieldStartsNow()

@@ -123,8 +123,9 @@ private slots:
         QTest::addColumn<bool>("smaller");
         // Each of these is tall enough for two lines; only where two lines at the style's size are still
         // too wide or too high does the text get smaller.
-        QTest::newRow("colour button: two lines at its size")
-            << int(Colour) << QString::fromUtf8("パラメータグループの復元") << QSize(150, 55) << false;
+        // The katakana word stays whole with its particle, so the two lines are smaller.
+        QTest::newRow("colour button: two smaller lines, the katakana word whole")
+            << int(Colour) << QString::fromUtf8("パラメータグループの復元") << QSize(150, 55) << true;
         QTest::newRow("tall colour button: two lines at its size")
             << int(Colour) << QString::fromUtf8("パラメータグループのバックアップ") << QSize(210, 90) << false;
         QTest::newRow("on/off button: broken at the blank")

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "widgets/captionfit.h"
 #include "widgets/kitcaption.h"
 #include "widgets/kitstyle.h"
 
@@ -80,11 +81,24 @@ private slots:
         QVERIFY(!KitStyle::Fits(drawn.first().shown, drawn.first().font, drawn.first().box, drawn.first().flags));
     }
 
-    // A button whose picture stands at the top of its contents shows its caption below the picture.
+    // A button whose picture stands at the top of its contents shows its caption below the picture,
+    // also a caption that fits the button as given but would stand on the picture.
+    void captionKeepsClearOfThePicture_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("style");
+        QTest::newRow("too wide for the button")
+            << QStringLiteral("删除全部区域")
+            << QStringLiteral("QPushButton{padding-top: 20px;font-size: 16px;text-align: bottom;}");
+        QTest::newRow("fits the button, centred on the picture")
+            << QStringLiteral("删除") << QStringLiteral("QPushButton{font-size: 16px;}");
+    }
     void captionKeepsClearOfThePicture()
     {
-        QPushButton button(QStringLiteral("删除全部区域"));
-        button.setStyleSheet(QStringLiteral("QPushButton{padding-top: 20px;font-size: 16px;text-align: bottom;}"));
+        QFETCH(QString, caption);
+        QFETCH(QString, style);
+        QPushButton button(caption);
+        button.setStyleSheet(style);
         button.setFixedSize(80, 89);
         KitStyle::KeepCaptionClear(&button, Qt::TopEdge, 60);
         QCOMPARE(KitStyle::PictureArea(&button), QRect(0, 0, 80, 60));
@@ -101,6 +115,49 @@ private slots:
                                 .arg(text.y())
                                 .arg(text.width())
                                 .arg(text.height())));
+    }
+
+    // A word-wrapping label of Han or kana is broken where a reader breaks it, not wherever the line is
+    // full: the box is one character wider than the reader's first line.
+    void wrappingLabelBreaksWhereAReaderBreaks_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("firstLineRoom");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("smaller");
+        QTest::newRow("katakana word before Han")
+            << QString::fromUtf8("テンプレート枚数") << QString::fromUtf8("テンプレート枚")
+            << QString::fromUtf8("テンプレート\n枚数") << false;
+        QTest::newRow("katakana word kept whole")
+            << QString::fromUtf8("入力タイムアウト") << QString::fromUtf8("入力タイムア")
+            << QString::fromUtf8("入力\nタイムアウト") << false;
+        QTest::newRow("NG kept whole") << QString::fromUtf8("最近NG图") << QString::fromUtf8("最近NG")
+                                       << QString::fromUtf8("最近\nNG图") << false;
+        QTest::newRow("no reader's break: smaller on one line")
+            << QString::fromUtf8("1 号相机") << QString::fromUtf8("1 号相") << QString::fromUtf8("1 号相机")
+            << true;
+    }
+    void wrappingLabelBreaksWhereAReaderBreaks()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, firstLineRoom);
+        QFETCH(QString, shown);
+        QFETCH(bool, smaller);
+        QLabel label(text);
+        label.setWordWrap(true);
+        label.setStyleSheet(QStringLiteral("QLabel{font-size: 26px;}"));
+        label.ensurePolished();
+        QFont font = label.font();
+        font.setPixelSize(26);
+        const QFontMetrics metrics(font);
+        label.setFixedSize(metrics.horizontalAdvance(firstLineRoom) + 2, 2 * metrics.height() + 4);
+        const QList<KitStyle::Drawn> drawn = DrawnBy(&label);
+        QCOMPARE(drawn.size(), 1);
+        const KitStyle::Drawn &d = drawn.first();
+        QCOMPARE(d.shown, shown);
+        QCOMPARE(d.font.pixelSize() < 26, smaller);
+        QVERIFY(d.font.pixelSize() >= CaptionFit::ReadablePixelSize);
+        QVERIFY(KitStyle::Fits(d.shown, d.font, d.box, d.flags));
     }
 
     // A word-wrapping label keeps wrapping and only gets smaller when its lines do not fit.
