@@ -631,6 +631,10 @@
 <context>
     <name>modifyTimeWidget</name>
     <message>
+        <source>清空</source>
+        <translation>クリア</translation>
+    </message>
+    <message>
         <source>修改日期</source>
         <translation>日付変更</translation>
     </message>

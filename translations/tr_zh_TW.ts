@@ -631,6 +631,10 @@
 <context>
     <name>modifyTimeWidget</name>
     <message>
+        <source>清空</source>
+        <translation>清除</translation>
+    </message>
+    <message>
         <source>修改日期</source>
         <translation>修改日期</translation>
     </message>
