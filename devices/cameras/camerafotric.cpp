@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 #include "platform/appsettings.h"
 #include "core/system/globals.h"
@@ -107,6 +108,17 @@ bool CameraFotric::OpenCamera()
     if (!client->LoadTemperatureTable()) {
         qWarning("thermal camera %s: no temperature table; not opened", host.c_str());
         return false;
+    }
+    // A table that gives no temperature for some raw value tells of a camera whose own measurements
+    // cannot be trusted either: it streams its picture, but measures nothing, so its ROIs fail.
+    measuring_ = client->ImplausibleRaw() < 0;
+    if (!measuring_) {
+        const float t = client->ImplausibleTemperature();
+        const std::string gives = std::isfinite(t) ? QString::number(double(t), 'g', 6).toStdString() + " degrees Celsius"
+                                                   : std::string("no finite temperature");
+        qWarning("thermal camera %s: its factory table gives %s for raw value %d, which is no measurement; the "
+                 "camera does not measure and its temperature ROIs are NG",
+                 host.c_str(), gives.c_str(), client->ImplausibleRaw());
     }
     const size_t pixels = size_t(width) * height;
     {
@@ -549,6 +561,8 @@ void CameraFotric::GetTemperature(QVariant request, QVariant &result, int reserv
     const QString region = QStringLiteral("%1 (position %2, ROI %3)").arg(label).arg(d + 1).arg(j + 1);
     if (!client_)
         return QueryFailed(region, QStringLiteral("the camera is not open"), result);
+    if (!measuring_)
+        return QueryFailed(region, QStringLiteral("its factory table gives no plausible temperatures"), result);
     if (silent_.load())
         return QueryFailed(region, QStringLiteral("it has not answered since a query timed out"), result);
 

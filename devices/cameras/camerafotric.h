@@ -168,6 +168,7 @@ private:
     std::atomic<bool> wrongSizeReported_{false};
     std::atomic<int> refusedSettings_{0};  // settings already reported as not written, one bit each
     std::unique_ptr<FotricRestClient> client_;
+    bool measuring_ = false;  // the open client's factory table is plausible; the driver's thread only
 
     int queryTimeoutMs_;
     std::atomic<bool> silent_{false};

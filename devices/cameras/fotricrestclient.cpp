@@ -3,6 +3,9 @@
 
 #include <QtGlobal>
 
+#include <cmath>
+#include <limits>
+
 #include "devices/cameras/restconnection.h"
 #include "platform/planck.h"
 
@@ -21,7 +24,18 @@ const Json::Value &Member(const Json::Value &v, const char *key)
 
 int IntOf(const Json::Value &v) { return v.isConvertibleTo(Json::intValue) ? v.asInt() : 0; }
 
-float FloatOf(const Json::Value &v) { return v.isConvertibleTo(Json::realValue) ? v.asFloat() : 0.0f; }
+// A number beyond single precision is infinite, as IEEE rounding makes it (not left to the conversion).
+float FloatOf(const Json::Value &v)
+{
+    if (!v.isConvertibleTo(Json::realValue))
+        return 0.0f;
+    const double d = v.asDouble();
+    if (d > double(std::numeric_limits<float>::max()))
+        return std::numeric_limits<float>::infinity();
+    if (d < -double(std::numeric_limits<float>::max()))
+        return -std::numeric_limits<float>::infinity();
+    return float(d);
+}
 
 // A request the caller reports itself: its time-out, and no log line of the connection's own.
 void Prepare(RestConnection &connection, const FotricRequest *request)
@@ -244,6 +258,7 @@ bool FotricRestClient::LoadTemperatureTable()
                  host_.c_str(), listPath.c_str(), status);
         return false;
     }
+    CheckPlausible();
     for (float &t : table_)
         t += KelvinOffset;
     if (ReadConfig(config) != 200 || !config.isObject()) {
@@ -260,4 +275,19 @@ bool FotricRestClient::LoadTemperatureTable()
     for (float &t : table_)
         t -= KelvinOffset;
     return true;
+}
+
+void FotricRestClient::CheckPlausible()
+{
+    implausibleRaw_ = -1;
+    implausibleTemperature_ = 0.0f;
+    for (int r = firstRaw_; r <= lastRaw_ && r < TableSize; ++r) {
+        const float t = table_[size_t(r)];
+        // Single precision: the list's -273.15 is this float, the same as the offset.
+        if (!std::isfinite(t) || t <= -KelvinOffset || double(t) > PlausibleHighest) {
+            implausibleRaw_ = r;
+            implausibleTemperature_ = t;
+            return;
+        }
+    }
 }

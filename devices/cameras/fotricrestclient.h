@@ -32,6 +32,8 @@ public:
     static constexpr float KelvinOffset = 273.15f;
     // Longest answer taken to a temperature query: a few dozen bytes are expected.
     static constexpr size_t QueryReplyLimit = 64 * 1024;
+    // The hottest factory temperature taken as a measurement, degrees Celsius.
+    static constexpr double PlausibleHighest = 5000.0;
 
     // Reads "/sensor/dimension" with the probe time-out; width and height stay 0 when it fails.
     FotricRestClient(const std::string &host, const std::string &user, const std::string &password,
@@ -66,6 +68,12 @@ public:
         const int r = raw < firstRaw_ ? firstRaw_ : (raw > lastRaw_ ? lastRaw_ : raw);
         return table_[size_t(r)];
     }
+    // The first raw value whose factory temperature is no measurement (not a finite number, at or
+    // below absolute zero, above PlausibleHighest); -1 when the factory list gives none such. Set by
+    // LoadTemperatureTable from the list itself, before the correction for the camera's settings.
+    int ImplausibleRaw() const { return implausibleRaw_; }
+    // Its factory temperature, degrees Celsius.
+    float ImplausibleTemperature() const { return implausibleTemperature_; }
     const std::vector<float> &Table() const { return table_; }
     int FirstRaw() const { return firstRaw_; }
     int LastRaw() const { return lastRaw_; }
@@ -80,6 +88,8 @@ public:
 private:
     // Fills the table from a factory list; false when it interpolates nothing.
     bool Interpolate(const Json::Value &list);
+    // Finds the first implausible factory temperature of the filled range.
+    void CheckPlausible();
 
     std::string host_;
     std::string user_;
@@ -89,6 +99,8 @@ private:
     std::vector<float> table_;
     int firstRaw_ = 0;
     int lastRaw_ = 0;
+    int implausibleRaw_ = -1;
+    float implausibleTemperature_ = 0.0f;
     uint32_t sensorWidth_ = 0;
     uint32_t sensorHeight_ = 0;
     RawStream *stream_ = nullptr;

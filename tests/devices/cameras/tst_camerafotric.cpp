@@ -706,6 +706,91 @@ private slots:
         QCOMPARE(result.toDouble(), 45.0);  // raw 7500
     }
 
+    // A factory table that gives no temperature for some raw value: the camera streams its picture but
+    // measures nothing, so its temperature ROIs are NG; one WARNING at the open names the raw value.
+    void implausibleFactoryTableMeasuresNothing_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("said");  // the open's WARNING, after the camera's address
+        QTest::newRow("absolute zero") << R"([{"r":1000,"t":-273.15},{"r":60000,"t":150}])"
+                                       << "gives -273.15 degrees Celsius for raw value 1000";
+        // Beyond single precision: infinite.
+        QTest::newRow("infinite") << R"([{"r":1000,"t":-20},{"r":30000,"t":1e39},{"r":60000,"t":150}])"
+                                  << "gives no finite temperature for raw value 1000";
+        QTest::newRow("hotter than any measurement") << R"([{"r":1000,"t":-20},{"r":60000,"t":6000}])"
+                                                     << "degrees Celsius for raw value 50200";
+    }
+    void implausibleFactoryTableMeasuresNothing()
+    {
+        QFETCH(QString, list);
+        QFETCH(QString, said);
+        fake_->SetReply("GET", "/sensor/luts/3?list", {200, list.toStdString(), 0});
+        fake_->SetObjectValue("P0", R"({"t":33.5})");
+        MessageCapture log;
+        QByteArray frame;
+        auto camera = grab(std::vector<uint16_t>(8, 5500), false, &frame);
+        QVERIFY2(camera, qPrintable(log.texts(QtWarningMsg).join('\n')));
+        int frames = 0;
+        QVERIFY(camera->FramesSinceLastCheck(&frames));  // it streams
+        ThermalRegions regions;
+        regions.valid = true;
+        regions.regions = {Roi(0, 0, QRect(0, 0, 2, 2), 1)};
+        camera->SetTemperatureRegions(QVariant::fromValue(regions), 0);
+        QVariant result(99);
+        camera->GetTemperature(QJsonObject{{"detect", 0}, {"funcNO", 0}}, result, 0);
+        QVERIFY(!result.isValid());
+        const QStringList warnings = log.texts(QtWarningMsg);
+        QCOMPARE(warnings.size(), 2);
+        QVERIFY2(warnings[0].startsWith("thermal camera 127.0.31.2: its factory table ") && warnings[0].contains(said) &&
+                     warnings[0].endsWith("which is no measurement; the camera does not measure and its temperature "
+                                          "ROIs are NG"),
+                 qPrintable(warnings[0]));
+        QVERIFY2(warnings[1].contains("temperature of P0 (position 1, ROI 1) not measured, its factory table gives no "
+                                      "plausible temperatures; its ROI is NG"),
+                 qPrintable(warnings[1]));
+    }
+
+    // A plausible table after an implausible one: the next open measures again.
+    void aPlausibleTableMeasuresAgain()
+    {
+        fake_->SetReply("GET", "/sensor/luts/3?list", {200, R"([{"r":1000,"t":-273.15},{"r":60000,"t":150}])", 0});
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("which is no measurement"));
+        auto camera = open();
+        QVERIFY(camera);
+        fake_->RemoveReply("GET", "/sensor/luts/3?list");
+        fake_->SetReply("GET", "/sensor/luts/3?list", {200, R"([{"r":1000,"t":-20},{"r":60000,"t":150}])", 0});
+        fake_->SetObjectValue("P0", R"({"t":33.5})");
+        QVERIFY(camera->OpenCamera());
+        QVariant result;
+        camera->GetTemperature(QJsonObject{{"detect", 0}, {"funcNO", 0}}, result, 0);
+        QCOMPARE(result.toDouble(), 33.5);
+    }
+
+    // The one measuring object of a list times out: it stays kept back and is the first thing the
+    // camera gets once it answers again.
+    void theOnlyObjectThatTimedOutIsSentLater()
+    {
+        auto camera = open();
+        QVERIFY(camera);
+        camera->SetQueryTimeoutMs(200);
+        fake_->ClearRequests();
+        fake_->SetSilent(true);
+        MessageCapture log;
+        ThermalRegions regions;
+        regions.valid = true;
+        regions.regions = {Roi(1, 2, QRect(0, 0, 2, 2), 1)};
+        camera->SetTemperatureRegions(QVariant::fromValue(regions), 0);
+        QVERIFY(camera->Silent());
+        QVERIFY2(log.texts(QtWarningMsg).filter("kept back until it answers again: 1 measuring object").size() == 1,
+                 qPrintable(log.texts(QtWarningMsg).join('\n')));
+        QTRY_COMPARE(sent(), QStringList{"PUT /isp/instrument/objects/regions/R2"});
+        fake_->ClearRequests();
+        fake_->SetSilent(false);
+        QTRY_VERIFY_WITH_TIMEOUT(!camera->Silent(), 10000);
+        QCOMPARE(sent(), QStringList{"PUT /isp/instrument/objects/regions/R2"});
+        QCOMPARE(fake_->BodiesOf("PUT", "/isp/instrument/objects/regions/R2").size(), size_t(1));
+    }
+
     void configurationWritesChangeOneMember_data()
     {
         QTest::addColumn<int>("setting");
