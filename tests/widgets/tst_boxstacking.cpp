@@ -55,6 +55,7 @@ namespace {
 // What a box saw of itself while it was open.
 struct Seen
 {
+    bool activated = false;  // the box became the active window
     QWidget *box = nullptr;
     QWidget *active = nullptr;
     QWidget *modal = nullptr;
@@ -65,7 +66,7 @@ ModalAnswer::Before Look(Seen *seen)
 {
     return [seen](QWidget *open) {
         // The platform reports the activation after the box is shown.
-        QTest::qWaitFor([open] { return QApplication::activeWindow() == open; }, 5000);
+        seen->activated = QTest::qWaitFor([open] { return QApplication::activeWindow() == open; }, 5000);
         seen->box = open;
         seen->active = QApplication::activeWindow();
         seen->modal = QApplication::activeModalWidget();
@@ -89,6 +90,7 @@ struct FullScreen
 
 void Expect(const Seen &seen, QWidget *box, QWidget *opener)
 {
+    QVERIFY2(seen.activated, "the box never became the active window");
     QCOMPARE(seen.box, box);
     QCOMPARE(seen.active, box);
     QCOMPARE(seen.modal, box);
@@ -197,6 +199,36 @@ private slots:
         ModalAnswer later(ModalAnswer::Close, Look(&again));
         warning.exec();
         Expect(again, &warning, &main.window);
+    }
+
+    // A box opened from a window that stands over the modal box (the clock chooser shown over the
+    // settings dialog) comes up over that window, not beside it under the modal box.
+    void boxFromAWindowOverTheModalBox()
+    {
+        TestWorkDir dir;
+        FullScreen main;
+        tipbox dialog(2, nullptr, 600, 420);
+        modifyTimeWidget chooser(nullptr);
+        Warnbox warning(nullptr);
+        Seen inner;
+        int innerAnswered = 0;
+        ModalAnswer answer(ModalAnswer::Nothing, [&](QWidget *open) {
+            QVERIFY(QTest::qWaitFor([open] { return QApplication::activeWindow() == open; }, 5000));
+            chooser.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&chooser));
+            QTRY_COMPARE(QApplication::activeWindow(), &chooser);
+            QCOMPARE(QApplication::activeModalWidget(), &dialog);
+            QCOMPARE(chooser.windowHandle()->transientParent(), dialog.windowHandle());
+            ModalAnswer answerInner(ModalAnswer::Close, Look(&inner));
+            warning.exec();
+            innerAnswered = answerInner.answered();
+            chooser.close();
+            dialog.reject();
+        });
+        dialog.exec();
+        QCOMPARE(answer.answered(), 1);
+        QCOMPARE(innerAnswered, 1);
+        Expect(inner, &warning, &chooser);
     }
 
     // A box shown without exec (the start-up notice) comes up over the window as well.

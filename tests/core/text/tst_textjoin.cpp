@@ -32,6 +32,8 @@ private slots:
         QTest::newRow("English wide comma goes on") << 1 << QStringList{"Spot", "，Changing the area"}
                                                     << "Spot，Changing the area";
         QTest::newRow("English opening bracket") << 1 << QStringList{"Camera (", "1)"} << "Camera (1)";
+        QTest::newRow("English blank before an opening bracket") << 1 << QStringList{"Camera 1", "(x)"}
+                                                                 << "Camera 1 (x)";
         QTest::newRow("English empty pieces") << 1 << QStringList{"", "Alarm", ""} << "Alarm";
         QTest::newRow("Chinese runs together") << 0 << QStringList{"1号相机、2号相机", " 报警"}
                                                << "1号相机、2号相机 报警";

@@ -186,10 +186,17 @@ private slots:
         QTest::addColumn<bool>("fails");
         QTest::addColumn<int>("expected");
         QTest::addColumn<bool>("measured");
-        QTest::newRow("thermal camera") << int(CAMERA_THERMAL) << QVariant(312) << false << 312 << true;
-        QTest::newRow("area camera leaves the result") << int(CAMERA_VISIBLE) << QVariant() << false << 0 << true;
+        QTest::addColumn<bool>("open");
+        QTest::newRow("thermal camera") << int(CAMERA_THERMAL) << QVariant(312) << false << 312 << true << true;
+        QTest::newRow("area camera leaves the result") << int(CAMERA_VISIBLE) << QVariant() << false << 0 << true
+                                                       << true;
         QTest::newRow("thermal camera that could not measure") << int(CAMERA_THERMAL) << QVariant(312) << true << 0
-                                                               << false;
+                                                               << false << true;
+        // Not asked: a thermal camera that did not open measured nothing, an area camera measures none.
+        QTest::newRow("thermal camera that did not open") << int(CAMERA_THERMAL) << QVariant(312) << false << 0
+                                                          << false << false;
+        QTest::newRow("area camera that did not open") << int(CAMERA_VISIBLE) << QVariant() << false << 0 << true
+                                                       << false;
     }
     void temperatureQueries()
     {
@@ -198,15 +205,17 @@ private slots:
         QFETCH(bool, fails);
         QFETCH(int, expected);
         QFETCH(bool, measured);
+        QFETCH(bool, open);
         Records r;
         RecordingCamera camera(64, 48, true, kind);
         camera.temperature = answer;
         camera.temperatureFails = fails;
         CameraLink link(Camera, &camera);
+        link.cameraOpen = open;
         bool wasMeasured = !measured;
         QCOMPARE(link.TemperatureOf(1, 4, &wasMeasured), expected);
         QCOMPARE(wasMeasured, measured);
-        QCOMPARE(camera.calls, QStringList{R"(GetTemperature {"detect":1,"funcNO":4} 0)"});
+        QCOMPARE(camera.calls, open ? QStringList{R"(GetTemperature {"detect":1,"funcNO":4} 0)"} : QStringList());
     }
 
     void temperatureRegionsOnlyForThermal_data()

@@ -9,6 +9,24 @@
 #include "vision/models/splitwarp.h"
 
 namespace {
+// What the destination holds before each warp. The pictures stay below it and an interpolation never
+// exceeds its inputs, so a pixel that still holds it after the warp was never written.
+constexpr int Unwritten = 255;
+
+cv::Mat UnwrittenDestination(cv::Size size, int type) { return cv::Mat(size, type, cv::Scalar::all(Unwritten)); }
+
+// Rows of `dst` that still hold Unwritten in every value, for the failure message.
+QString UnwrittenRows(const cv::Mat &dst)
+{
+    QStringList rows;
+    for (int y = 0; y < dst.rows; ++y) {
+        const cv::Mat row = dst.row(y).reshape(1);
+        if (cv::countNonZero(row != Unwritten) == 0)
+            rows << QString::number(y);
+    }
+    return rows.isEmpty() ? QString() : QStringLiteral("rows never written: ") + rows.join(QLatin1Char(' '));
+}
+
 // Noise over a gradient: every coordinate or fraction that is one step off changes some pixel.
 cv::Mat Textured(cv::Size size, int type, uint64_t seed)
 {
@@ -20,6 +38,7 @@ cv::Mat Textured(cv::Size size, int type, uint64_t seed)
         ramp.row(y).setTo(cv::Scalar::all((y * 255) / std::max(1, size.height - 1)));
     cv::Mat out;
     cv::addWeighted(noise, 0.7, ramp, 0.3, 0, out);
+    cv::min(out, cv::Scalar::all(Unwritten - 1), out);
     return out;
 }
 
@@ -90,31 +109,42 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QSize>("size");
         QTest::addColumn<int>("type");
+        QTest::addColumn<QList<int>>("partCounts");
         const QSize fullHd(1920, 1080);
+        const QList<int> upToFour{1, 2, 3, 4};
         for (const char *kind : {"identity", "shift", "half-step shift", "rotation", "scale down", "scale up", "perspective",
                                  "mostly outside", "registration fit"})
-            QTest::addRow("%s, 1920x1080 grey", kind) << QString(kind) << fullHd << CV_8UC1;
-        QTest::newRow("registration fit, 1920x1080 colour") << "registration fit" << fullHd << CV_8UC3;
-        QTest::newRow("mostly outside, 1920x1080 colour") << "mostly outside" << fullHd << CV_8UC3;
-        QTest::newRow("perspective, odd 637x479 grey") << "perspective" << QSize(637, 479) << CV_8UC1;
-        QTest::newRow("rotation, odd 637x479 colour") << "rotation" << QSize(637, 479) << CV_8UC3;
-        QTest::newRow("rotation, 12 rows: blocks wider than 64") << "rotation" << QSize(700, 12) << CV_8UC1;
-        QTest::newRow("perspective, 5 rows colour") << "perspective" << QSize(333, 5) << CV_8UC3;
-        QTest::newRow("rotation, 50 columns: one block column") << "rotation" << QSize(50, 300) << CV_8UC1;
-        QTest::newRow("scale up, 13x9 colour") << "scale up" << QSize(13, 9) << CV_8UC3;
+            QTest::addRow("%s, 1920x1080 grey", kind) << QString(kind) << fullHd << CV_8UC1 << upToFour;
+        QTest::newRow("registration fit, 1920x1080 colour") << "registration fit" << fullHd << CV_8UC3 << upToFour;
+        QTest::newRow("mostly outside, 1920x1080 colour") << "mostly outside" << fullHd << CV_8UC3 << upToFour;
+        QTest::newRow("perspective, odd 637x479 grey") << "perspective" << QSize(637, 479) << CV_8UC1 << upToFour;
+        QTest::newRow("rotation, odd 637x479 colour") << "rotation" << QSize(637, 479) << CV_8UC3 << upToFour;
+        QTest::newRow("rotation, 12 rows: blocks wider than 64") << "rotation" << QSize(700, 12) << CV_8UC1 << upToFour;
+        QTest::newRow("perspective, 5 rows colour") << "perspective" << QSize(333, 5) << CV_8UC3 << upToFour;
+        QTest::newRow("rotation, 50 columns: one block column") << "rotation" << QSize(50, 300) << CV_8UC1 << upToFour;
+        QTest::newRow("scale up, 13x9 colour") << "scale up" << QSize(13, 9) << CV_8UC3 << upToFour;
+        // Heights the parts do not divide: the last part takes the rows left over.
+        QTest::newRow("shift, 1024 rows in 3 parts") << "shift" << QSize(1280, 1024) << CV_8UC1 << QList<int>{3};
+        QTest::newRow("rotation, 964 rows in 16 parts") << "rotation" << QSize(1288, 964) << CV_8UC3 << QList<int>{16};
     }
     void sameAsOpenCv()
     {
         QFETCH(QString, kind);
         QFETCH(QSize, size);
         QFETCH(int, type);
+        QFETCH(QList<int>, partCounts);
         const cv::Size cvSize(size.width(), size.height());
         const cv::Mat src = Textured(cvSize, type, 1234);
         const cv::Mat h = Homography(kind, cvSize);
         const cv::Mat expected = Reference(src, h);
-        for (int parts = 1; parts <= 4; ++parts) {
-            cv::Mat dst;
+        for (int parts : partCounts) {
+            // A destination of the right size and type is written in place, never made anew.
+            cv::Mat dst = UnwrittenDestination(cvSize, type);
+            const uchar *pixels = dst.data;
             SplitWarpPerspective(src, dst, h, parts);
+            QCOMPARE(dst.data, pixels);
+            const QString unwritten = UnwrittenRows(dst);
+            QVERIFY2(unwritten.isEmpty(), qPrintable(QStringLiteral("%1 parts: %2").arg(parts).arg(unwritten)));
             const QString difference = Difference(dst, expected);
             QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("%1 parts: %2").arg(parts).arg(difference)));
         }
@@ -165,7 +195,7 @@ private slots:
         for (int i = 0; i < kinds.size(); ++i)
             threads.emplace_back([&, i] {
                 for (int round = 0; round < 3 && failures[i].isEmpty(); ++round) {
-                    cv::Mat dst;
+                    cv::Mat dst = UnwrittenDestination(sources[i].size(), sources[i].type());
                     SplitWarpPerspective(sources[i], dst, homographies[i], 2 + (i + round) % 3);
                     failures[i] = Difference(dst, expected[i]);
                 }

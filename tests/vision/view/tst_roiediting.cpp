@@ -49,10 +49,11 @@ struct EditBench
         view = std::make_unique<CammerWidget>(nullptr, 0, camera.get());
         view->resize(2 * W, 2 * H);
         view->show();
-        QTest::qWaitForWindowExposed(view.get());
+        const bool exposed = QTest::qWaitForWindowExposed(view.get());
         // Entering the editor: the working record and masks start as the live ones.
         view->workRecord.CopyFrom(view->liveRecord);
         view->LoadEditMasks();
+        QVERIFY2(exposed, "the camera view was never shown");
     }
     ~EditBench()
     {
