@@ -4,10 +4,19 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QThread>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 #include "platform/appsettings.h"
 
@@ -17,6 +26,43 @@ OsActions *replacement = nullptr;
 QString CommandText(const QString &program, const QStringList &arguments)
 {
     return (QStringList{program} + arguments).join(QLatin1Char(' '));
+}
+
+// Descriptor and its flags before it was marked close-on-exec.
+using MarkedDescriptors = std::vector<std::pair<int, int>>;
+
+void MarkCloseOnExec(int fd, MarkedDescriptors *marked)
+{
+    const int flags = ::fcntl(fd, F_GETFD);
+    if (flags < 0 || (flags & FD_CLOEXEC) != 0)
+        return;
+    if (::fcntl(fd, F_SETFD, flags | FD_CLOEXEC) == 0)
+        marked->emplace_back(fd, flags);
+}
+
+// Marks every descriptor above 2 close-on-exec; true when one was marked that was not before. Without
+// /proc every number up to the process's limit is tried.
+bool MarkAllCloseOnExec(MarkedDescriptors *marked)
+{
+    const size_t before = marked->size();
+    if (DIR *dir = ::opendir("/proc/self/fd")) {
+        const int own = ::dirfd(dir);
+        while (const dirent *entry = ::readdir(dir)) {
+            char *end = nullptr;
+            const long fd = std::strtol(entry->d_name, &end, 10);
+            if (end != entry->d_name && *end == '\0' && fd > 2 && fd != own)
+                MarkCloseOnExec(int(fd), marked);
+        }
+        ::closedir(dir);
+    } else {
+        rlimit limit{};
+        const rlim_t last = ::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY
+                                ? limit.rlim_cur
+                                : 65536;
+        for (rlim_t fd = 3; fd < last; ++fd)
+            MarkCloseOnExec(int(fd), marked);
+    }
+    return marked->size() > before;
 }
 }  // namespace
 
@@ -114,7 +160,28 @@ bool OsActions::SelfRestart()
 {
     // The program's own restart changes nothing of the machine: it runs in log-only mode too, so a
     // language change or a group restore takes effect on a development machine as on the panel.
-    return StartDetached(QCoreApplication::applicationFilePath(), {}, Local);
+    return ReplaceProcess(QCoreApplication::applicationFilePath());
+}
+
+bool OsActions::ReplaceProcess(const QString &program)
+{
+    qInfo().noquote() << "restarting in place:" << program;
+    QByteArray path = QFile::encodeName(program);
+    // Qt and the camera libraries open most descriptors without close-on-exec: the fresh run must not
+    // hold the Modbus port, the serial port or the databases of this one. Marked rather than closed, so
+    // a failed exec leaves them all as they were; marked again until a pass finds none new, for those
+    // another thread opened meanwhile.
+    MarkedDescriptors marked;
+    for (int pass = 0; pass < 4 && MarkAllCloseOnExec(&marked); ++pass) {
+    }
+    std::fflush(nullptr);
+    char *const arguments[] = {path.data(), nullptr};
+    ::execv(path.constData(), arguments);
+    const int error = errno;
+    for (const auto &[fd, flags] : marked)
+        ::fcntl(fd, F_SETFD, flags);
+    qWarning().noquote() << "cannot restart" << program << ":" << std::strerror(error);
+    return false;
 }
 
 bool OsActions::SetClock(const QDateTime &time)

@@ -2,7 +2,7 @@
 // cp/mv/tar, pauses, process exit) behind one replaceable object: by default it runs the Linux command
 // with separate arguments; with "os/logOnly" in monitor.ini the actions that change the machine are only
 // logged, while the program's own restart still runs; tests install a double that replaces the running
-// and starting of programs (never the log-only rule) and records the calls.
+// and starting of programs and the replacing of the process (never the log-only rule) and records the calls.
 #pragma once
 
 #include <QByteArray>
@@ -49,8 +49,10 @@ public:
     bool PowerOff();
     // True when the buffers were flushed, and in log-only mode, where the flush is only logged.
     bool Sync();
-    // Starts a new instance of this program in the current folder, also in log-only mode; the caller
-    // then exits.
+    // Replaces this process with a fresh run of its own program file, also in log-only mode: the same
+    // process id and working folder (so whoever started the program, a shell or a service manager, still
+    // has it as its child), no descriptor but 0, 1 and 2 passed on. Returns (false) only when that
+    // failed, with the process as it was.
     bool SelfRestart();
     // Sets the system clock and writes it to the hardware clock; true only when both commands ended with
     // exit code 0 (false in log-only mode, where both are only logged).
@@ -64,6 +66,8 @@ protected:
     // What Run and StartDetached do once the log-only rule let them through: the seams tests replace.
     virtual Result Execute(const QString &program, const QStringList &arguments, int timeoutMs);
     virtual bool Launch(const QString &program, const QStringList &arguments);
+    // Runs `program` in place of this process, without arguments; returns only when it could not.
+    virtual bool ReplaceProcess(const QString &program);
 
 private:
     bool logOnly_;

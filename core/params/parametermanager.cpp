@@ -301,7 +301,13 @@ bool ParameterManager::RepairStore(Store store)
             os->Sync();
         else
             os->Sleep(1000);
-        os->Reboot();
+        if (os->logOnly()) {
+            // The reboot is only logged there: the program's restart reads the copy as the reboot would.
+            qInfo() << "log-only: the program restarts in place of the machine";
+            os->SelfRestart();
+        } else {
+            os->Reboot();
+        }
         return true;
     }
     QFile::remove(file);

@@ -30,10 +30,11 @@ public:
     bool Load();
 
     // Opens "dbIn" and "dbT". A PARAM.db or SN.db that is missing, or that opens without table sysparam,
-    // is set aside (with its journal) and replaced by the factory copy, and the machine is rebooted;
-    // without a usable factory copy the file is created from the record's defaults (logged as an error)
-    // and start-up goes on. A PARAM.db with damaged pages is set aside with its time and made anew from
-    // the factory copy and every row that can still be read of it; start-up goes on (TakeSetAside).
+    // is set aside (with its journal) and replaced by the factory copy, and the machine is rebooted (in
+    // log-only mode the program restarts in place); without a usable factory copy the file is created
+    // from the record's defaults (logged as an error) and start-up goes on. A PARAM.db with damaged pages
+    // is set aside with its time and made anew from the factory copy and every row that can still be
+    // read of it; start-up goes on (TakeSetAside).
     bool Open();
 
     // Closes "dbIn" (before a reboot, power off, group switch or update); nothing reopens it.

@@ -7,6 +7,7 @@
 
 #include "core/params/parametermanager.h"
 #include "core/plant/operatorlog.h"
+#include "core/system/stopsignals.h"
 #include "platform/osactions.h"
 
 namespace {
@@ -72,9 +73,14 @@ bool RestartAfterFlush(ParameterManager *params, OperatorLog *log)
 {
     OsActions *os = OsActions::instance();
     os->Sleep(RestartPauseMs);
+    // A stop asked for during the pause wins: the event loop stops the program in order instead, where
+    // the fresh run would never have heard of it.
+    if (StopSignals::Pending()) {
+        qInfo() << "restart left out: a stop signal is waiting";
+        return true;
+    }
+    // The process becomes the fresh run; only a stand-in of the replacement returns with true.
     if (!os->SelfRestart())
         return Failed(params, log, QStringLiteral("Restart"));
-    // The new instance is on its way; this one ends without tearing its threads down.
-    os->Exit(0);
     return true;
 }

@@ -65,6 +65,12 @@ QString StopSignals::StopLine(int signalNumber)
         .arg(signalNumber);
 }
 
+bool StopSignals::Pending()
+{
+    unsigned char byte = 0;
+    return StopPipe[0] >= 0 && ::recv(StopPipe[0], &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 1;
+}
+
 void StopSignals::ReadPending()
 {
     unsigned char byte = 0;

@@ -17,6 +17,8 @@ public:
 
     // The log line of an orderly stop by `signalNumber`.
     static QString StopLine(int signalNumber);
+    // True while a stop signal has been received that the event loop has not taken yet.
+    static bool Pending();
 
 signals:
     // Delivered in the thread of the instance, once per signal received.

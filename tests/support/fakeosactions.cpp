@@ -49,6 +49,11 @@ bool FakeOsActions::Launch(const QString &program, const QStringList &arguments)
     return Answer(program, arguments).started;
 }
 
+bool FakeOsActions::ReplaceProcess(const QString &program)
+{
+    return Answer(program, {}).started;
+}
+
 void FakeOsActions::Sleep(int ms) { calls << QStringLiteral("sleep %1").arg(ms); }
 
 void FakeOsActions::Exit(int status) { calls << QStringLiteral("exit %1").arg(status); }

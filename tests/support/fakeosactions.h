@@ -33,6 +33,8 @@ public:
 protected:
     Result Execute(const QString &program, const QStringList &arguments, int timeoutMs) override;
     bool Launch(const QString &program, const QStringList &arguments) override;
+    // Recorded as the program's path; answers as a start would, and the process stays.
+    bool ReplaceProcess(const QString &program) override;
 
 private:
     Result Answer(const QString &program, const QStringList &arguments);

@@ -150,6 +150,29 @@ private slots:
         }
     }
 
+    // On a development machine the reboot after the factory copy is only logged: the program restarts in
+    // its place, so it runs on the copied file as the panel would after its reboot.
+    void logOnlyRepairRestartsTheProgram_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("PARAM.db missing") << "PARAM.db" << QStringList{QCoreApplication::applicationFilePath()};
+        QTest::newRow("SN.db missing") << "SN.db" << QStringList{"sleep 1000", QCoreApplication::applicationFilePath()};
+    }
+    void logOnlyRepairRestartsTheProgram()
+    {
+        QFETCH(QString, file);
+        TestWorkDir dir;
+        FakeOsActions os(true);
+        MakeFile("PARAM.db", file == "PARAM.db" ? Missing : Good, WorkingParam);
+        MakeFile("SN.db", file == "SN.db" ? Missing : Good, WorkingSerials);
+        MakeFile("paraGroup/default/PARAM.db", Good, FactoryParam);
+        MakeFile("paraGroup/default/SN.db", Good, FactorySerials);
+        ParameterManager manager;
+        QVERIFY(manager.Load());
+        QTEST(os.calls, "calls");
+    }
+
     void serialRepair_data()
     {
         QTest::addColumn<int>("state");

@@ -3,10 +3,12 @@
 #include <QtTest>
 
 #include <QSqlDatabase>
+#include <csignal>
 
 #include "core/params/parametermanager.h"
 #include "core/plant/databaseflush.h"
 #include "core/plant/operatorlog.h"
+#include "core/system/stopsignals.h"
 #include "fakeosactions.h"
 #include "sqliteprobe.h"
 #include "sysparamfile.h"
@@ -57,7 +59,7 @@ private slots:
         QTest::newRow("power off") << Action(PowerOffAfterFlush) << "init" << QStringList{"init 0"}
                                    << "Power off failed, databases reopened";
         QTest::newRow("restart") << Action(RestartAfterFlush) << QCoreApplication::applicationFilePath()
-                                 << QStringList{"sleep 3000", QCoreApplication::applicationFilePath(), "exit 0"}
+                                 << QStringList{"sleep 3000", QCoreApplication::applicationFilePath()}
                                  << "Restart failed, databases reopened";
     }
     void endAfterFlush()
@@ -107,8 +109,25 @@ private slots:
         FlushDatabases(&params, &log);
         os.calls.clear();
         QVERIFY(RebootAfterFlush(&params, &log));
-        QCOMPARE(os.calls, (QStringList{"sleep 3000", QCoreApplication::applicationFilePath(), "exit 0"}));
+        QCOMPARE(os.calls, (QStringList{"sleep 3000", QCoreApplication::applicationFilePath()}));
         QVERIFY(!ParamOpen());
+    }
+
+    // Ctrl-C or a service manager's stop during the restart's pause: the program stops in order rather
+    // than running on afresh, deaf to it.
+    void stopDuringTheRestartPauseWins()
+    {
+        TestWorkDir dir;
+        FakeOsActions os;
+        StopSignals stops;
+        QSignalSpy stopped(&stops, &StopSignals::stopRequested);
+        QCOMPARE(::raise(SIGTERM), 0);
+        QVERIFY(StopSignals::Pending());
+        QVERIFY(RestartAfterFlush(nullptr, nullptr));
+        QCOMPARE(os.calls, QStringList{"sleep 3000"});
+        QTRY_COMPARE(stopped.count(), 1);
+        QCOMPARE(stopped[0][0].toInt(), int(SIGTERM));
+        QVERIFY(!StopSignals::Pending());
     }
 };
 

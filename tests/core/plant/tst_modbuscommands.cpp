@@ -127,7 +127,7 @@ private slots:
         QCOMPARE(ReadFile("cammer11/template0.bmp"), QByteArray("alpha 11"));
         QCOMPARE(ReadFile("sysadd.txt"), QByteArray("1\n"));
         QCOMPARE(LogLines(), QStringList{"Restore the parameter group to alpha (Modbus 127.0.0.2)"});
-        QCOMPARE(station.os.calls, (QStringList{"sleep 300", "sleep 500", "sleep 3000", Restarted(), "exit 0"}));
+        QCOMPARE(station.os.calls, (QStringList{"sleep 300", "sleep 500", "sleep 3000", Restarted()}));
         QVERIFY(!ParamOpen());
         QVERIFY(!station.log.IsOpen());
     }
@@ -139,7 +139,7 @@ private slots:
         QCOMPARE(LogLines(), (QStringList{"The count has been cleared (Modbus 127.0.0.2)",
                                           "Restore the parameter group to alpha (Modbus 127.0.0.2)"}));
         QCOMPARE(ReadFile("count.txt"), ProductionCounters().ToText());
-        QCOMPARE(station.os.count("exit"), 1);
+        QCOMPARE(station.os.count(Restarted()), 1);
     }
 
     void switchDuringAnNgStopIsRefusedUntilTheStopClears()
@@ -162,7 +162,7 @@ private slots:
         // ... the supervisor's next write does.
         QVERIFY(station.Write(ModbusRegisterMap::CommandGroupSwitch, {GroupTree::Alpha}));
         QCOMPARE(GroupTree::ParamOwner("PARAM.db"), QString("alpha"));
-        QCOMPARE(station.os.count("exit"), 1);
+        QCOMPARE(station.os.count(Restarted()), 1);
     }
 
     void noSwitch_data()
