@@ -229,7 +229,9 @@ void AdvanceParamWidget::LoadFromRecord()
     groupFolder_.setPath(QLatin1String(GroupFolder));
     if (!groupFolder_.exists())
         QDir().mkpath(QLatin1String(GroupFolder));
+    // The list shows the group in use, the name field its name, as on the wizard.
     groupControls_->ParaGroupUpdateList();
+    groupControls_->nameField()->setText(groupControls_->list()->currentText());
 }
 
 void AdvanceParamWidget::StoreToRecord()

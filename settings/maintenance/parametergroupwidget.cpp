@@ -66,6 +66,38 @@ void ParameterGroupWidget::ParaGroupUpdateList()
     const QStringList names = groups_.Names();
     for (int i = 0; i < names.size(); ++i)
         list_->addItem(names.at(i), i);
+    // A restore or delete takes the group the list shows: never another than the one in use unless
+    // the operator chose it. None is shown when the index names no group.
+    list_->setCurrentIndex(GroupInUse());
+}
+
+int ParameterGroupWidget::GroupInUse() const
+{
+    const int index = SysParamLive ? SysParamLive->slot[Slot::GroupIndex] : -1;
+    return index >= 0 && index < list_->count() ? index : -1;
+}
+
+void ParameterGroupWidget::ShowGroupInUse()
+{
+    const int index = GroupInUse();
+    if (list_->currentIndex() == index)
+        return;
+    {
+        const QSignalBlocker block(list_);
+        list_->setCurrentIndex(index);
+    }
+    name_->setText(list_->currentText());
+}
+
+void ParameterGroupWidget::showEvent(QShowEvent *event)
+{
+    ShowGroupInUse();
+    QWidget::showEvent(event);
+}
+
+QString ParameterGroupWidget::Naming(int row, const QString &group)
+{
+    return TextRow(row) + QLatin1Char('\n') + group;
 }
 
 void ParameterGroupWidget::SlotParaGroupBackup()
@@ -109,7 +141,7 @@ void ParameterGroupWidget::SlotParaGroupDelete()
     if (list_->currentIndex() < 0)
         return;
     const QString name = list_->currentText();
-    if (!Ask(TextRow(287)))
+    if (!Ask(Naming(287, name)))
         return;
     if (groups_.Delete(name, SysParamLive) != ParameterGroups::Outcome::Done)
         Warn(tr("参数组删除失败！"));
@@ -122,7 +154,7 @@ void ParameterGroupWidget::SlotParaGroupRestore()
     if (list_->currentIndex() < 0)
         return;
     const QString name = list_->currentText();
-    if (!Ask(TextRow(285)))
+    if (!Ask(Naming(285, name)))
         return;
     if (groups_.Restore(name, SysParamLive, CameraCount, DetectCount) != ParameterGroupSwitch::Outcome::Restored) {
         Warn(tr("参数组还原失败，未重启"));

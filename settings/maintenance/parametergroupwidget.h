@@ -23,13 +23,24 @@ public:
     QComboBox *list() const { return list_; }
     QLineEdit *nameField() const { return name_; }
 
+    // The list shows the group in use (slot 355) and the name field takes its name, unless the list
+    // shows it already. Run whenever the controls are shown.
+    void ShowGroupInUse();
+    // A question naming `group` on a line of its own below text row `row`.
+    static QString Naming(int row, const QString &group);
+
 public slots:
+    // Refills the list from the groups folder and shows the group in use.
     void ParaGroupUpdateList();
     void SlotParaGroupBackup();
     void SlotParaGroupRestore();
     void SlotParaGroupDelete();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    int GroupInUse() const;
     bool Ask(const QString &text);
     void Warn(const QString &text);
     void FollowGroupIndex();

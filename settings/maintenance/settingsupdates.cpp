@@ -37,6 +37,12 @@ QString UsbDisk()
     return disk;
 }
 
+// Operator texts of the factory restore's outcomes.
+constexpr int TextFactoryPlaced = 630;
+constexpr int TextFactoryAlreadyWaiting = 631;
+constexpr int TextFactoryMissing = 632;
+constexpr int TextFactoryCopyFailed = 633;
+
 bool FromWizard(QWidget *parent) { return parent && parent->inherits("WizardParaWidget"); }
 
 // The settings dialog's chooser writes in 20 points; the wizard, larger on a wide screen, in 30.
@@ -131,7 +137,27 @@ void SettingsUpdates::RestoreFactorySet()
     if (!SettingsMaintenance::Ask(TextRow(551) + QStringLiteral("?")))
         return;
     UsbMaintenance usb(QString(), InstallFolder());
-    usb.PlaceFactoryArchive();
+    const UsbMaintenance::Outcome placed = usb.PlaceFactoryArchive();
+    const QString text = FactoryRestoreText(placed);
+    SettingsHost::Instance()->InsertRecord(text);
+    if (placed == UsbMaintenance::Outcome::Done)
+        SettingsMaintenance::Notice(text);
+    else
+        SettingsMaintenance::Warn(text);
+}
+
+QString SettingsUpdates::FactoryRestoreText(UsbMaintenance::Outcome outcome)
+{
+    switch (outcome) {
+    case UsbMaintenance::Outcome::Done:
+        return TextRow(TextFactoryPlaced);
+    case UsbMaintenance::Outcome::AlreadyWaiting:
+        return TextRow(TextFactoryAlreadyWaiting);
+    case UsbMaintenance::Outcome::Missing:
+        return TextRow(TextFactoryMissing).arg(QString::fromLatin1(UsbMaintenance::FactoryArchive));
+    default:
+        return TextRow(TextFactoryCopyFailed).arg(InstallFolder());
+    }
 }
 
 void SettingsUpdates::OpenVersionLibrary(QPushButton *button)

@@ -19,7 +19,11 @@ public:
     static void UpdateFromUsb(QWidget *parent);
     // The warning for a USB package that was not placed.
     static QString RefusalText(UsbMaintenance::Outcome outcome);
+    // Places the factory archive after the question; the outcome is shown in a box and written as one
+    // operator-log line.
     static void RestoreFactorySet();
+    // The operator's text of a factory restore's outcome.
+    static QString FactoryRestoreText(UsbMaintenance::Outcome outcome);
     // `button`: the version button, disabled while the library is open.
     static void OpenVersionLibrary(QPushButton *button);
 };

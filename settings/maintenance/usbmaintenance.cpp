@@ -201,18 +201,24 @@ UsbMaintenance::Outcome UsbMaintenance::CheckCopy(const QString &copy, const QSt
 
 UsbMaintenance::Outcome UsbMaintenance::PlaceFactoryArchive()
 {
-    const QString archive = QStringLiteral("paraGroup/default/20clearsh.tar.gz");
+    const QString archive = QString::fromLatin1(FactoryArchive);
     const QString target = installFolder_ + QStringLiteral("/newupdate.tar.gz");
-    if (QFileInfo::exists(target))
+    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) {
+        qWarning().noquote() << "factory restore:" << target << "waits already; the factory set is not placed";
         return Outcome::AlreadyWaiting;
+    }
     if (!QFileInfo(archive).isFile()) {
         qWarning().noquote() << "factory restore: no" << archive;
         return Outcome::Missing;
     }
-    if (!QFile::copy(archive, target)) {
+    // Copied under a hidden name first, so the installer never takes a half copy for the package.
+    const QString part = installFolder_ + QStringLiteral("/.factoryrestore.part");
+    QFile::remove(part);
+    if (!copy_.CopyFile(archive, part) || !QFile::rename(part, target)) {
         qWarning().noquote() << "factory restore: cannot copy" << archive << "to" << target;
-        QFile::remove(target);
+        QFile::remove(part);
         return Outcome::CopyFailed;
     }
+    qInfo().noquote() << "factory restore: placed" << archive << "as" << target;
     return Outcome::Done;
 }

@@ -57,9 +57,11 @@ public:
     // its archive must list with every entry inside its folder.
     Outcome PlaceUsbPackage(const QString &path, bool unverifiedConfirmed = false);
 
-    // Copies "paraGroup/default/20clearsh.tar.gz" as "newupdate.tar.gz" into the installation folder
-    // unless a file of that name waits there already.
+    // Copies the factory archive as "newupdate.tar.gz" into the installation folder unless a file of that
+    // name waits there already (AlreadyWaiting), by a hidden copy renamed into place: Missing and
+    // CopyFailed leave the folder as it was.
     Outcome PlaceFactoryArchive();
+    static constexpr const char *FactoryArchive = "paraGroup/default/20clearsh.tar.gz";
 
     void SetFileCopier(FolderCopy::FileCopier copier) { copy_ = FolderCopy(copier); }
 

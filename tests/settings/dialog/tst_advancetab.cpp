@@ -1,10 +1,13 @@
 // The Advance tab's maintenance buttons over a stand-in main window: the parameter-group controls with
-// the dialog applied before a backup, the USB update and factory restore at the service level only, and
+// the dialog applied before a backup, the group in use shown whenever the tab is shown and named by the
+// restore and delete questions, the USB update and factory restore at the service level only, the
+// factory restore's outcome in a box and one operator-log line, and
 // the version library's network warning with the button enabled again; the clock chooser over the
 // dialog leaves the dialog usable.
 #include <QtTest>
 
 #include <QAbstractItemView>
+#include <QDirIterator>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -12,6 +15,7 @@
 
 #include "platform/appsettings.h"
 #include "core/params/sysparam.h"
+#include "core/plant/parametergroupswitch.h"
 #include "core/system/globals.h"
 #include "core/text/texttable.h"
 #include "fakeosactions.h"
@@ -51,6 +55,22 @@ int Contrast(const QImage &image)
     for (auto it = counts.begin(); it != counts.end(); ++it)
         contrast = qMax(contrast, qAbs(qGray(it.key()) - qGray(ground)));
     return contrast;
+}
+// Every entry below the working folder as relative path -> content ("<folder>" for folders).
+QMap<QString, QByteArray> Tree()
+{
+    QMap<QString, QByteArray> entries;
+    const QDir base(QDir::currentPath());
+    QDirIterator it(base.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        const QByteArray content = QFileInfo(path).isDir() ? QByteArray("<folder>")
+                                   : file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+        entries.insert(base.relativeFilePath(path), content);
+    }
+    return entries;
 }
 }  // namespace
 
@@ -225,6 +245,153 @@ private slots:
         QVERIFY(roller.isNull() || roller->isHidden());
         QVERIFY(alive && alive->isVisible());
         alive->close();
+    }
+
+    void groupListShowsTheGroupInUse_data()
+    {
+        QTest::addColumn<int>("inUse");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("group 0 in use") << 0 << "default";
+        QTest::newRow("group 1 in use") << 1 << "mould A";
+        QTest::newRow("group 2 in use") << 2 << "mould B";
+        QTest::newRow("an index that names no group") << 5 << "";
+    }
+    void groupListShowsTheGroupInUse()
+    {
+        QFETCH(int, inUse);
+        QFETCH(QString, shown);
+        TestWorkDir dir;
+        FakeSettingsHost host;
+        for (const char *group : {"default", "mould A", "mould B"})
+            QVERIFY(QDir().mkpath(QString("paraGroup/") + group));
+        // After a restart the live record holds the index "sysadd.txt" gave.
+        live_.slot[Slot::GroupIndex] = inUse;
+        edit_ = live_;
+        SystemParamDialog dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto *tabs = dialog.findChild<QTabWidget *>();
+        AdvanceParamWidget *tab = dialog.advanceTab();
+        tabs->setCurrentWidget(tab);
+        QCOMPARE(tab->groupCombo()->currentText(), shown);
+        QCOMPARE(tab->groupNameField()->text(), shown);
+        if (inUse == 1)
+            SaveScreenshot(&dialog, "advance-tab-group-1-in-use");
+
+        // Another group chosen, then the tab left and shown again: the group in use again.
+        tab->groupCombo()->setCurrentIndex(inUse == 0 ? 2 : 0);
+        tabs->setCurrentWidget(dialog.systemTab());
+        tabs->setCurrentWidget(tab);
+        QCOMPARE(tab->groupCombo()->currentText(), shown);
+        if (shown.isEmpty()) {
+            // Nothing shown, nothing restored nor deleted.
+            ModalAnswer answer(ModalAnswer::Confirm, {}, 300);
+            tab->groupControls()->SlotParaGroupRestore();
+            tab->groupControls()->SlotParaGroupDelete();
+            QCOMPARE(answer.answered(), 0);
+            QCOMPARE(ParameterGroupSwitch::GroupNames("./paraGroup").size(), 3);
+        }
+    }
+
+    void questionsNameTheGroup_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<bool>("restore");
+        QTest::addColumn<int>("row");
+        QTest::newRow("restore") << 0 << true << 285;
+        QTest::newRow("delete") << 0 << false << 287;
+        QTest::newRow("restore, English") << 1 << true << 285;
+        QTest::newRow("delete, Japanese") << 3 << false << 287;
+    }
+    void questionsNameTheGroup()
+    {
+        QFETCH(int, language);
+        QFETCH(bool, restore);
+        QFETCH(int, row);
+        LanguageIndex = language;
+        TestWorkDir dir;
+        FakeSettingsHost host;
+        for (const char *group : {"default", "mould A"})
+            QVERIFY(QDir().mkpath(QString("paraGroup/") + group));
+        live_.slot[Slot::GroupIndex] = 1;
+        SystemParamDialog dialog;
+        ParameterGroupWidget *groups = dialog.advanceTab()->groupControls();
+        const QString shot = QStringLiteral("%1-question-%2").arg(restore ? "restore" : "delete").arg(language);
+        ModalAnswer answer(ModalAnswer::Cancel, [shot](QWidget *box) { SaveScreenshot(box, shot); });
+        if (restore)
+            groups->SlotParaGroupRestore();
+        else
+            groups->SlotParaGroupDelete();
+        QCOMPARE(answer.texts(), QStringList{TextRow(row) + "\nmould A"});
+        QCOMPARE(ParameterGroupSwitch::GroupNames("./paraGroup"), (QStringList{"default", "mould A"}));
+        QVERIFY(host.records.isEmpty());
+    }
+
+    void restoreAtOnceTakesTheGroupInUse()
+    {
+        TestWorkDir dir;
+        FakeSettingsHost host;
+        QVERIFY(dir.writeFile("PARAM.db", "working"));
+        QVERIFY(dir.writeFile("cammer11/template0.bmp", "the mould's own"));
+        QVERIFY(dir.writeFile("paraGroup/default/PARAM.db", "factory"));
+        QVERIFY(dir.writeFile("paraGroup/mould A/PARAM.db", "mould A"));
+        QVERIFY(dir.writeFile("paraGroup/mould A/cammer11/template0.bmp", "mould A's"));
+        live_.slot[Slot::GroupIndex] = 1;
+        SystemParamDialog dialog;
+        ModalAnswer answer(ModalAnswer::Confirm);
+        dialog.advanceTab()->groupControls()->SlotParaGroupRestore();
+        QCOMPARE(answer.texts(), QStringList{TextRow(285) + "\nmould A"});
+        QCOMPARE(host.records, QStringList{TextRow(286).arg("mould A")});
+        QFile templ("cammer11/template0.bmp");
+        QVERIFY(templ.open(QIODevice::ReadOnly));
+        QCOMPARE(templ.readAll(), QByteArray("mould A's"));
+    }
+
+    void factoryRestoreTellsItsOutcome_data()
+    {
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("placed") << "placed" << 630 << "tipbox";
+        QTest::newRow("already waiting") << "waiting" << 631 << "Warnbox";
+        QTest::newRow("missing archive") << "missing" << 632 << "Warnbox";
+        QTest::newRow("failed copy") << "copy fails" << 633 << "Warnbox";
+    }
+    void factoryRestoreTellsItsOutcome()
+    {
+        QFETCH(QString, situation);
+        QFETCH(int, row);
+        QFETCH(QString, box);
+        TestWorkDir dir;
+        FakeSettingsHost host;
+        FakeOsActions os;
+        host.accessLevel = 2;
+        if (situation != "missing")
+            QVERIFY(dir.writeFile("paraGroup/default/20clearsh.tar.gz", "factory"));
+        if (situation == "waiting")
+            QVERIFY(dir.writeFile("newupdate.tar.gz", "from the USB disk"));
+        if (situation == "copy fails")  // a folder in the way of the copy, as a full or broken disk would be
+            QVERIFY(dir.writeFile(".factoryrestore.part/in the way", "x"));
+        SystemParamDialog dialog;
+        const auto before = Tree();
+        ModalAnswer answer(ModalAnswer::Confirm);
+        answer.Then(ModalAnswer::Close, [situation](QWidget *box) { SaveScreenshot(box, "factory-restore-" + situation); });
+        dialog.advanceTab()->SlotRestoreFactorySet();
+        QCOMPARE(answer.answered(), 2);
+        QCOMPARE(answer.classNames().value(1), box);
+        QString text = TextRow(row);
+        if (row == 632)
+            text = text.arg("paraGroup/default/20clearsh.tar.gz");
+        if (row == 633)
+            text = text.arg(QDir::currentPath());
+        QCOMPARE(answer.texts().value(1), text);
+        QCOMPARE(host.records, QStringList{text});
+        auto after = Tree();
+        if (situation == "placed") {
+            QCOMPARE(after.take("newupdate.tar.gz"), QByteArray("factory"));
+            QVERIFY(!after.contains(".factoryrestore.part"));
+        }
+        QCOMPARE(after, before);
     }
 
     void updateAndFactoryNeedTheServiceLevel()

@@ -284,6 +284,17 @@ private slots:
         QCOMPARE(tools.PlaceFactoryArchive(), UsbMaintenance::Outcome::Missing);
         QVERIFY(os_->calls.isEmpty());
     }
+    void factoryArchiveThatCannotBeCopiedLeavesNothing()
+    {
+        UsbMaintenance tools = Tools();
+        tools.SetFileCopier([](const QString &from, const QString &to) {
+            QFile::copy(from, to);  // half a copy, then the disk fails
+            return false;
+        });
+        QCOMPARE(tools.PlaceFactoryArchive(), UsbMaintenance::Outcome::CopyFailed);
+        QVERIFY(!QFile::exists("newupdate.tar.gz"));
+        QCOMPARE(QDir().entryList({"*.part"}, QDir::AllEntries | QDir::Hidden), QStringList());
+    }
 };
 
 QTEST_MAIN(TestUsbMaintenance)
