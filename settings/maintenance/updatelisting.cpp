@@ -4,8 +4,12 @@
 
 #include <QDebug>
 #include <QDomDocument>
+#include <QEventLoop>
+#include <QFutureWatcher>
 #include <QNetworkAccessManager>
+#include <QSet>
 #include <QXmlStreamReader>
+#include <QtConcurrent>
 
 #include "platform/appsettings.h"
 #include "settings/maintenance/httpget.h"
@@ -129,11 +133,15 @@ UpdateListing::Page UpdateListing::ParsePage(const QString &text)
         if (element.isNull() || element.tagName() != QLatin1String("body"))
             continue;
         const QStringList pieces = Pieces(element.text());
+        // Looked up in a set, not in the list: a page of tens of thousands of names stays linear.
+        QSet<QString> found;
         for (int i = 0; i + 1 < pieces.size(); ++i) {
             const QString name = PackageIn(pieces.at(i));
             // A checksum "<package>.sha256" beside a package names the same package again.
-            if (!name.isEmpty() && !page.packages.contains(name))
-                page.packages << name;
+            if (name.isEmpty() || found.contains(name))
+                continue;
+            found.insert(name);
+            page.packages << name;
         }
         if (!page.packages.isEmpty())
             return page;
@@ -146,6 +154,18 @@ UpdateListing::Page UpdateListing::ParsePage(const QString &text)
         }
     }
     return page;
+}
+
+UpdateListing::Page UpdateListing::ParseAside(const QString &text)
+{
+    QFutureWatcher<Page> watcher;
+    QEventLoop loop;
+    QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+    watcher.setFuture(QtConcurrent::run([text] { return ParsePage(text); }));
+    // The finished signal comes queued to this thread, so it cannot be missed between the check and exec.
+    if (!watcher.isFinished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    return watcher.result();
 }
 
 UpdateListing::UpdateListing(const QUrl &base, int pageTimeoutMs)
@@ -193,7 +213,7 @@ void UpdateListing::Fetch(const QUrl &address, int depth)
             online_ = false;
         return;
     }
-    const Page page = ParsePage(QString::fromUtf8(reply.body));
+    const Page page = ParseAside(QString::fromUtf8(reply.body));
     if (page.tooDeep) {
         // Only a broken or hostile server sends such a page: nothing of it is shown.
         qWarning().noquote() << "update listing" << key << ": nested deeper than" << MaxNesting << "elements; refused";

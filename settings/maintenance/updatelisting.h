@@ -41,8 +41,11 @@ public:
     static QUrl BaseAddress();
 
     // Parses one listing page as an XML document (every "<hr>" removed first), after a streaming pass
-    // has checked its nesting.
+    // has checked its nesting; linear in the page's length.
     static Page ParsePage(const QString &text);
+    // ParsePage on a pool thread, waited for in a local event loop: the calling thread (the GUI thread,
+    // which runs the machine cycle) goes on serving its timers and the result comes back queued.
+    static Page ParseAside(const QString &text);
     // The package extension of a name, taken from its end: ".tar.gz", ".gz", ".tar" or ".rar"; empty
     // when the name ends in none of them.
     static QString PackageExtension(const QString &name);

@@ -1,5 +1,5 @@
-// The update server's listing: the page parse over a table of pages, the server address setting, and the
-// whole listing read from a loopback server (nested folders, "Zq5" folders, a folder linking to itself, a
+// The update server's listing: the page parse over a table of pages (also a page of the largest size, and
+// parsed off the reading thread), the server address setting, and the whole listing read from a loopback server (nested folders, "Zq5" folders, a folder linking to itself, a
 // chain deeper than allowed, a huge page, a refused connection, a server that never answers).
 #include <QtTest>
 
@@ -72,6 +72,58 @@ private slots:
             << true << QStringList{"Zq5_x.gz"} << QStringList();
         QTest::newRow("not a document") << QString("<html><body><p>open</body>") << false << QStringList()
                                         << QStringList();
+        // Each entry is an element of its own beside the others: siblings are no nesting.
+        QStringList packages, folders;
+        for (int i = 0; i < 150; ++i) {
+            packages << QString("Zq5_1.%1.tar.gz").arg(i);
+            folders << QString("v%1").arg(i);
+        }
+        QTest::newRow("150 packages in one folder") << Page(packages) << true << packages << QStringList();
+        QStringList folderEntries;
+        for (const QString &folder : folders)
+            folderEntries << folder + "/";
+        QTest::newRow("150 folders in one folder") << Page(folderEntries) << true << QStringList() << folders;
+    }
+
+    // A page as large as a page may be, every package with its checksum beside it: the same entries, in order.
+    void largePageGivesTheSameEntries()
+    {
+        auto name = [](int i) { return QString("Zq5_%1.tar.gz").arg(i, 5, 10, QChar('0')); };
+        const int empty = LoopbackHttpServer::DirectoryPage("/monitor/", {}).size();
+        const int pair = LoopbackHttpServer::DirectoryPage("/monitor/", {name(0), name(0) + ".sha256"}).size() - empty;
+        QStringList names, entries;
+        for (int i = 0; i < (UpdateListing::MaxPageBytes - empty) / pair; ++i) {
+            names << name(i);
+            entries << names.last() << names.last() + ".sha256";
+        }
+        const QString text = Page(entries);
+        QVERIFY(text.toUtf8().size() <= UpdateListing::MaxPageBytes);
+        QVERIFY(text.toUtf8().size() > UpdateListing::MaxPageBytes - pair);
+        const UpdateListing::Page page = UpdateListing::ParsePage(text);
+        QVERIFY(page.parsed);
+        QCOMPARE(page.packages, names);
+    }
+
+    // The machine cycle runs on the thread that reads the listing: the parse of a page must not hold it.
+    void pagesAreParsedOffTheReadingThread()
+    {
+        LoopbackHttpServer server;
+        QVERIFY(server.Listen());
+        server.Serve("/monitor/", "<html><body><p>no end</body>");
+        static QThread *parsedOn = nullptr;
+        static QtMessageHandler previous = nullptr;
+        parsedOn = nullptr;
+        previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &text) {
+            if (text.startsWith("Error: Parse error"))
+                parsedOn = QThread::currentThread();
+            if (previous)
+                previous(type, context, text);
+        });
+        UpdateListing listing(server.Url("/monitor/"));
+        listing.Read();
+        qInstallMessageHandler(previous);
+        QVERIFY(parsedOn);
+        QVERIFY(parsedOn != QThread::currentThread());
     }
     void parse()
     {
