@@ -35,12 +35,12 @@ QVariant Value(const QString &key, const QVariant &fallback)
     return it == settingsValues.constEnd() ? fallback : it.value();
 }
 
-QString RawText(const QString &key)
+QString RawText(const QString &key, const QString &fileName)
 {
     const int slash = key.indexOf(QLatin1Char('/'));
     const QString group = slash < 0 ? QStringLiteral("General") : key.left(slash);
     const QString name = key.mid(slash + 1);
-    QFile file(FileName());
+    QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return QString();
     QString section = QStringLiteral("General");

@@ -15,7 +15,7 @@ QVariant Value(const QString &key, const QVariant &fallback);
 
 // The text after "=" of `key` as it stands in the file (null when the key is not there). QSettings ends
 // a value at ";", so a list the installer separated by ";" is only seen whole here.
-QString RawText(const QString &key);
+QString RawText(const QString &key, const QString &fileName = FileName());
 
 // Reads the file again (tests write a new file into their working folder and reload).
 void Reload();

@@ -5,8 +5,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSettings>
 
 #include "core/plant/parametergroupswitch.h"
+#include "platform/appsettings.h"
 #include "platform/osactions.h"
 #include "settings/maintenance/packagecheck.h"
 
@@ -38,32 +41,67 @@ bool UsbMaintenance::IsSecretSetting(const QString &key)
     return false;
 }
 
-QByteArray UsbMaintenance::WithoutSecrets(const QByteArray &ini)
+bool UsbMaintenance::WriteWithoutSecrets(const QString &from, const QString &to)
 {
-    QByteArray kept;
-    QString group;
-    for (const QByteArray &line : ini.split('\n')) {
-        const QString text = QString::fromUtf8(line).trimmed();
-        if (text.startsWith(QLatin1Char('[')) && text.endsWith(QLatin1Char(']')))
-            group = text.mid(1, text.size() - 2).trimmed();
-        const int equals = text.indexOf(QLatin1Char('='));
-        if (equals > 0 && !text.startsWith(QLatin1Char(';')) && !text.startsWith(QLatin1Char('#'))) {
-            // A key may carry its group itself ("hikir\password" under [General]).
-            const QString key = QString(text.left(equals)).replace(QLatin1Char('\\'), QLatin1Char('/'));
-            if (IsSecretSetting(group + QLatin1Char('/') + key))
-                continue;
-        }
-        kept += line;
-        kept += '\n';
+    // Read and written by the reader the program itself uses, so line ends, escaped key names and
+    // continued lines mean here what they mean to the program: a key it reads as a secret is left out
+    // however the file spells it.
+    QFile probe(from);
+    if (!probe.open(QIODevice::ReadOnly)) {
+        qWarning().noquote() << "export: cannot read" << from << ":" << probe.errorString();
+        return false;
     }
-    kept.chop(1);
-    return kept;
+    probe.close();
+    const QSettings in(from, QSettings::IniFormat);
+    if (in.status() != QSettings::NoError) {
+        qWarning().noquote() << "export: cannot read" << from << "as settings";
+        return false;
+    }
+    QFile::remove(to);
+    QSettings out(to, QSettings::IniFormat);
+    for (const QString &key : in.allKeys()) {
+        if (IsSecretSetting(key))
+            continue;
+        QVariant value = in.value(key);
+        // The reader ends a value at ";"; the program refuses such a value where it matters (the Modbus
+        // writers) by its raw text, so the copy keeps the whole text for the restored panel to refuse too.
+        const QString raw = AppSettings::RawText(key, from);
+        if (raw.contains(QLatin1Char(';')) && !value.toString().contains(QLatin1Char(';')))
+            value = raw;
+        out.setValue(key, value);
+    }
+    out.sync();
+    if (out.status() != QSettings::NoError) {
+        qWarning().noquote() << "export: cannot write" << to;
+        return false;
+    }
+    return true;
+}
+
+void UsbMaintenance::RemoveUnfinishedCopies() const
+{
+    // Only the export's own names: "<yyyy-MM-dd_hh.mm.ss>.unfinished", directly on the disk.
+    static const QRegularExpression name(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d_\\d\\d\\.\\d\\d\\.\\d\\d\\.unfinished$"));
+    const QFileInfoList entries = QDir(usbRoot_).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                               | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries) {
+        if (!name.match(entry.fileName()).hasMatch())
+            continue;
+        // A link is removed itself, never what it leads to.
+        const bool removed = entry.isDir() && !entry.isSymLink() ? QDir(entry.filePath()).removeRecursively()
+                                                                 : QFile::remove(entry.filePath());
+        if (removed)
+            qInfo().noquote() << "export: removed" << entry.filePath() << "left by an interrupted export";
+        else
+            qWarning().noquote() << "export: cannot remove" << entry.filePath() << "left by an interrupted export";
+    }
 }
 
 UsbMaintenance::Outcome UsbMaintenance::Export(int cameraCount, int detectCount, const QDateTime &now)
 {
     exportFolder_ = usbRoot_ + QLatin1Char('/') + now.toString(QStringLiteral("yyyy-MM-dd_hh.mm.ss"));
     const QString unfinished = exportFolder_ + QLatin1String(UnfinishedSuffix);
+    RemoveUnfinishedCopies();
     if (QFileInfo::exists(exportFolder_) || !QDir().mkpath(unfinished)) {
         qWarning().noquote() << "export: cannot make" << unfinished << "for" << exportFolder_;
         return Outcome::FolderFailed;
@@ -98,20 +136,9 @@ UsbMaintenance::Outcome UsbMaintenance::Export(int cameraCount, int detectCount,
 
 bool UsbMaintenance::CopySettings(const QString &settings, const QString &target) const
 {
-    QFile in(settings);
-    if (!in.exists())
+    if (!QFileInfo::exists(settings))
         return true;
-    if (!in.open(QIODevice::ReadOnly)) {
-        qWarning().noquote() << "export: cannot read" << settings << ":" << in.errorString();
-        return false;
-    }
-    QFile out(target + QLatin1Char('/') + QLatin1String(SettingsFile));
-    const QByteArray text = WithoutSecrets(in.readAll());
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(text) != text.size() || !out.flush()) {
-        qWarning().noquote() << "export: cannot write" << out.fileName() << ":" << out.errorString();
-        return false;
-    }
-    return true;
+    return WriteWithoutSecrets(settings, target + QLatin1Char('/') + QLatin1String(SettingsFile));
 }
 
 QString UsbMaintenance::UsbDropName(const QString &fileName)

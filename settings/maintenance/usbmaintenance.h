@@ -38,15 +38,17 @@ public:
     // disk, then empties "./originalimage/cammer<c><p>" for the cameras and positions in use, and releases
     // the disk. Sources are emptied only after a good copy and flush. The copy is made under the name
     // with UnfinishedSuffix and takes its own name only once copied and flushed, so an interrupted export
-    // never looks whole. monitor.ini is copied without its secret keys.
+    // never looks whole; such copies left on the disk by earlier exports are removed first. monitor.ini is
+    // copied without its secret keys.
     Outcome Export(int cameraCount, int detectCount, const QDateTime &now = QDateTime::currentDateTime());
     QString ExportFolder() const { return exportFolder_; }
     static constexpr const char *UnfinishedSuffix = ".unfinished";
 
     // An installation setting that must not leave the panel ("hikir/password", "access/serviceCodeHash").
     static bool IsSecretSetting(const QString &key);
-    // The INI text without the lines that set a secret key.
-    static QByteArray WithoutSecrets(const QByteArray &ini);
+    // Writes the settings file `from` to `to` without its secret keys, both through the INI reader the
+    // program uses; false (with a WARNING) when either cannot be done.
+    static bool WriteWithoutSecrets(const QString &from, const QString &to);
 
     // The drop file for a package file name: ".tar.gz" -> "newupdate.tar.gz", ".tar.xz" ->
     // "newupdate.tar.xz", ".rar" -> "newupdate.rar", taken from the end of the name; empty otherwise.
@@ -67,6 +69,7 @@ public:
 
 private:
     bool CopySettings(const QString &settings, const QString &target) const;
+    void RemoveUnfinishedCopies() const;
     Outcome CheckCopy(const QString &copy, const QString &extension, const QByteArray &expected) const;
 
     QString usbRoot_;

@@ -1,6 +1,7 @@
 // USB export, update from the USB disk and factory restore on temporary folders standing in for "/mnt"
 // and the installation folder: a good export empties the raw captures in use, leaves the secrets of
-// monitor.ini behind and names its folder finished only at the end; a failing copy, sync or release is
+// monitor.ini behind however the file spells them, names its folder finished only at the end and removes
+// the unfinished copies of earlier exports; a failing copy, sync or release is
 // reported and a failed copy or sync deletes nothing; a USB package is taken only by its name's ending,
 // only from the disk and only when it matches the checksum beside it and lists inside its folder; the
 // factory archive never replaces a waiting drop file.
@@ -10,6 +11,7 @@
 
 #include "fakeosactions.h"
 #include "messagecapture.h"
+#include "platform/appsettings.h"
 #include "settings/maintenance/usbmaintenance.h"
 #include "testworkdir.h"
 
@@ -100,19 +102,90 @@ private slots:
                  QStringList{"2024-03-05_14.07.09"});
     }
 
+    // Crafted spellings the program's own reader takes as the secret keys: the copy holds none of them.
+    void exportLeavesTheSecretsBehind_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QStringList>("secrets");
+        QTest::newRow("plain file, a key naming its group under [General]")
+            << QByteArray("[os]\nlogOnly=true\n\n[hikir]\npassword=s3cret\naddressPattern=127.0.%1.64\n"
+                          "[access]\nserviceCodeHash = pbkdf2-sha256:30000:salt:abcd\n"
+                          "[General]\nhikir\\password=other\n[update]\nserver=127.0.0.1\n")
+            << QStringList{"s3cret", "pbkdf2-sha256:30000:salt:abcd", "other"};
+        QTest::newRow("line ends of CR only")
+            << QByteArray("[os]\rlogOnly=true\r[hikir]\rpassword=s3cret\raddressPattern=127.0.%1.64\r")
+            << QStringList{"s3cret"};
+        QTest::newRow("percent-escaped key names")
+            << QByteArray("[hikir]\n%70assword=s3cret\n[access]\nservice%43odeHash=pbkdf2-sha256:1:s:ab\n"
+                          "[update]\nserver=127.0.0.1\n")
+            << QStringList{"s3cret", "pbkdf2-sha256:1:s:ab"};
+        QTest::newRow("value on a continuation line")
+            << QByteArray("[hikir]\npassword=\\\ns3cret\n[update]\nserver=127.0.0.1\n") << QStringList{"s3cret"};
+        QTest::newRow("continuation line with CR LF")
+            << QByteArray("[hikir]\r\npassword=\\\r\ns3cret\r\n[os]\r\nlogOnly=true\r\n") << QStringList{"s3cret"};
+    }
     void exportLeavesTheSecretsBehind()
     {
-        const QByteArray ini = "[os]\nlogOnly=true\n\n[hikir]\npassword=s3cret\naddressPattern=127.0.%1.64\n"
-                               "[access]\nserviceCodeHash = pbkdf2-sha256:30000:salt:abcd\n"
-                               "[General]\nhikir\\password=other\n[update]\nserver=127.0.0.1\n";
+        QFETCH(QByteArray, ini);
+        QFETCH(QStringList, secrets);
         QVERIFY(dir_->writeFile("monitor.ini", ini));
+        const QSettings original("monitor.ini", QSettings::IniFormat);
+        QStringList read;  // what the program reads as secrets from this file
+        for (const QString &key : original.allKeys()) {
+            if (UsbMaintenance::IsSecretSetting(key))
+                read << original.value(key).toString();
+        }
+        QVERIFY(!read.isEmpty());
         UsbMaintenance tools = Tools();
         QCOMPARE(tools.Export(2, 2, Now), UsbMaintenance::Outcome::Done);
-        const QByteArray exported =
-            ReadFile(tools.ExportFolder() + "/" + QFileInfo(dir_->path()).fileName() + "/monitor.ini");
-        QCOMPARE(exported, QByteArray("[os]\nlogOnly=true\n\n[hikir]\naddressPattern=127.0.%1.64\n[access]\n"
-                                      "[General]\n[update]\nserver=127.0.0.1\n"));
+        const QString path = tools.ExportFolder() + "/" + QFileInfo(dir_->path()).fileName() + "/monitor.ini";
+        const QByteArray exported = ReadFile(path);
+        for (const QString &secret : secrets)
+            QVERIFY2(!exported.contains(secret.toUtf8()), qPrintable(secret + " in " + exported));
+        const QSettings copy(path, QSettings::IniFormat);
+        QCOMPARE(copy.status(), QSettings::NoError);
+        QStringList kept;
+        for (const QString &key : original.allKeys()) {
+            if (!UsbMaintenance::IsSecretSetting(key))
+                kept << key;
+        }
+        QCOMPARE(copy.allKeys(), kept);
+        for (const QString &key : kept)
+            QCOMPARE(copy.value(key), original.value(key));
         QCOMPARE(ReadFile("monitor.ini"), ini);
+    }
+
+    // The reader ends a value at ";", and the Modbus server refuses a writers list holding one by its raw
+    // text: the copy keeps the ";" so that a panel restored from it refuses the list as this one does.
+    void exportKeepsAListCutAtASemicolon()
+    {
+        QVERIFY(dir_->writeFile("monitor.ini", "[modbus]\nwriters=127.0.0.9;127.0.0.10\nport=1502\n"));
+        UsbMaintenance tools = Tools();
+        QCOMPARE(tools.Export(2, 2, Now), UsbMaintenance::Outcome::Done);
+        const QString path = tools.ExportFolder() + "/" + QFileInfo(dir_->path()).fileName() + "/monitor.ini";
+        QVERIFY(AppSettings::RawText("modbus/writers", path).contains(';'));
+        QCOMPARE(QSettings(path, QSettings::IniFormat).value("modbus/port").toString(), QString("1502"));
+    }
+
+    // Copies of interrupted exports are removed by the next export; nothing else on the disk is touched, and
+    // a link of such a name is removed without what it leads to.
+    void nextExportRemovesUnfinishedCopies()
+    {
+        QTemporaryDir outside;
+        QVERIFY(Write(outside.filePath("keep.txt"), "elsewhere"));
+        QVERIFY(QDir().mkpath(usb_->filePath("2024-03-04_10.00.00.unfinished/bin-AOI/images")));
+        QVERIFY(Write(usb_->filePath("2024-03-04_10.00.00.unfinished/bin-AOI/images/1.bmp"), "half"));
+        QVERIFY(QDir().mkpath(usb_->filePath("2024-03-04_11.00.00.unfinished")));
+        QVERIFY(QFile::link(outside.path(), usb_->filePath("2024-03-04_12.00.00.unfinished")));
+        QVERIFY(QDir().mkpath(usb_->filePath("2024-03-01_09.00.00/bin-AOI")));
+        QVERIFY(QDir().mkpath(usb_->filePath("photos.unfinished")));
+        QVERIFY(Write(usb_->filePath("notes.txt"), "mine"));
+        UsbMaintenance tools = Tools();
+        QCOMPARE(tools.Export(2, 2, Now), UsbMaintenance::Outcome::Done);
+        QCOMPARE(QDir(usb_->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                              QDir::Name),
+                 (QStringList{"2024-03-01_09.00.00", "2024-03-05_14.07.09", "notes.txt", "photos.unfinished"}));
+        QCOMPARE(ReadFile(outside.filePath("keep.txt")), QByteArray("elsewhere"));
     }
 
     // Log-only mode flushes nothing; the export still completes.
@@ -203,6 +276,8 @@ private slots:
         const QByteArray good = Sha(PackageBytes) + "  Zq5_2.0.tar.gz\n";
         const int done = int(UsbMaintenance::Outcome::Done);
         QTest::newRow("matching checksum") << good << false << QByteArray("bin/\nbin/monitor\n") << 0 << done;
+        QTest::newRow("checksum in capitals, as Get-FileHash writes it")
+            << Sha(PackageBytes).toUpper() + "\r\n" << false << QByteArray("bin/\nbin/monitor\n") << 0 << done;
         QTest::newRow("checksum off in its last digit")
             << OffAt(Sha(PackageBytes), 63) << false << QByteArray() << 0 << int(UsbMaintenance::Outcome::ChecksumMismatch);
         QTest::newRow("checksum off in its first digit")
