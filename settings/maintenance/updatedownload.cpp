@@ -7,9 +7,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
+#include <QRegularExpression>
 #include <QStorageInfo>
 #include <QTemporaryFile>
 
+#include "core/system/logmanager.h"
 #include "platform/osactions.h"
 #include "settings/maintenance/httpget.h"
 #include "settings/maintenance/packagecheck.h"
@@ -97,20 +99,53 @@ bool UpdateDownload::MakeBackup()
     const QString archive = Parent(installFolder_) + QLatin1Char('/') + FolderName(installFolder_) + QLatin1Char('-')
                             + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-hh:mm:ss"))
                             + QStringLiteral(".tar.gz");
-    // The time holds ":", which tar would take for a remote host without --force-local.
-    const OsActions::Result result = OsActions::instance()->Run(
-        QStringLiteral("tar"),
-        {QStringLiteral("--force-local"), QStringLiteral("-zcf"), archive, QStringLiteral("-C"), Parent(installFolder_),
-         FolderName(installFolder_)},
-        TarTimeoutMs, OsActions::Local);
-    if (!result.finished || result.exitCode != 0 || !QFileInfo(archive).isFile()) {
+    // The time holds ":", which tar would take for a remote host without --force-local. The log folders
+    // are written all the time by the program itself and never restored: they stay out, taken literally.
+    QStringList arguments{QStringLiteral("--force-local"), QStringLiteral("-zcf"), archive, QStringLiteral("--anchored"),
+                          QStringLiteral("--no-wildcards")};
+    for (const char *folder : {LogManager::LogFolder, LogManager::StdoutFolder})
+        arguments << QStringLiteral("--exclude=%1/%2").arg(FolderName(installFolder_), QDir::cleanPath(QLatin1String(folder)));
+    arguments << QStringLiteral("-C") << Parent(installFolder_) << FolderName(installFolder_);
+    const OsActions::Result result = OsActions::instance()->Run(QStringLiteral("tar"), arguments, TarTimeoutMs,
+                                                                OsActions::Local);
+    // Exit code 1 is tar's "some files differ": a file changed while it was read (a picture being saved)
+    // and is in the archive as read. A file that could not be read at all is exit code 2.
+    const bool differs = result.finished && result.exitCode == 1;
+    if (!result.finished || (result.exitCode != 0 && !differs) || !QFileInfo(archive).isFile()) {
         qWarning().noquote() << "backup archive" << archive << "failed, exit code" << result.exitCode << ":"
                              << result.output.left(500);
         QFile::remove(archive);
         return false;
     }
+    if (differs)
+        WarnChanged(archive, result.output);
     backupFile_ = archive;
     return true;
+}
+
+QStringList UpdateDownload::ChangedWhileRead(const QByteArray &tarOutput)
+{
+    // "[/usr/bin/]tar: <file>: <message>", tar named as it was started, the file as the archive names it.
+    static const QRegularExpression message(QStringLiteral("^(?:\\S*/)?tar: (.+): ([^:]+)$"));
+    QStringList lines;
+    for (const QByteArray &line : tarOutput.split('\n')) {
+        const QRegularExpressionMatch match = message.match(QString::fromLocal8Bit(line).trimmed());
+        if (match.hasMatch())
+            lines << match.captured(1) + QStringLiteral(" (") + match.captured(2) + QLatin1Char(')');
+    }
+    return lines;
+}
+
+void UpdateDownload::WarnChanged(const QString &archive, const QByteArray &tarOutput) const
+{
+    const QStringList changed = ChangedWhileRead(tarOutput);
+    if (changed.isEmpty()) {
+        qWarning().noquote() << "backup archive" << archive << ": tar says files changed while read:"
+                             << tarOutput.left(500).trimmed();
+        return;
+    }
+    for (const QString &file : changed)
+        qWarning().noquote() << "backup archive" << archive << "holds" << file << "as it was while changing";
 }
 
 void UpdateDownload::DeleteOldBackups() const

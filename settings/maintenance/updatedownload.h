@@ -1,12 +1,14 @@
 // Downloading one update package for the outside installer: the published ".sha256" checksum is read
 // first; the package is written to a temporary file beside the installation folder (the working folder),
 // checked (length as announced, checksum, the archive lists cleanly and stays inside its folder), a backup
-// archive of the installation folder is made, older backups and drop files are removed, and only then the
-// package becomes "newupdate<extension>".
+// archive of the installation folder (without the log folders) is made, older backups and drop files are
+// removed, and only then the package becomes "newupdate<extension>". A file that changed while the backup
+// read it is a warning naming it; one that could not be read refuses the update.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <functional>
 #include <memory>
@@ -63,9 +65,12 @@ public:
     // The backup archive the last Run made ("<folder>-yyyy-MM-dd-hh:mm:ss.tar.gz" beside the folder).
     QString BackupFile() const { return backupFile_; }
     static QString OutcomeText(Outcome outcome);
+    // The files tar's messages name, each with tar's words ("images/1.jpg (file changed as we read it)").
+    static QStringList ChangedWhileRead(const QByteArray &tarOutput);
 
 private:
     bool MakeBackup();
+    void WarnChanged(const QString &archive, const QByteArray &tarOutput) const;
     void DeleteOldBackups() const;
     bool DeleteOldUpdates() const;
 

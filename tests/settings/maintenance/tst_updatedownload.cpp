@@ -1,11 +1,16 @@
 // Downloading an update package from a loopback server into a temporary installation tree: a verified
 // package becomes the drop file after the backup (older backups and drop files gone); a bad checksum, a
 // cut transfer, an oversized package, a full disk, an archive that does not list or would unpack outside
-// its folder and a failed backup change nothing, and the operator is told which; without a checksum the
-// package waits for the operator's confirmation.
+// its folder and a failed backup change nothing, and the operator is told which; a file written while the
+// backup reads it is only a warning; without a checksum the package waits for the operator's confirmation.
 #include <QtTest>
 
 #include <QCryptographicHash>
+#include <QProcess>
+#include <QRandomGenerator>
+
+#include <atomic>
+#include <thread>
 
 #include "fakeosactions.h"
 #include "loopbackhttpserver.h"
@@ -63,8 +68,9 @@ private slots:
         os_.reset(new FakeOsActions);
         makeArchive_ = true;
         os_->onRun("tar", [this](const QStringList &arguments) {
-            if (makeArchive_ && arguments.value(1) == "-zcf") {
-                QFile archive(arguments.value(2));
+            const int create = arguments.indexOf("-zcf");
+            if (makeArchive_ && create >= 0) {
+                QFile archive(arguments.value(create + 1));
                 QVERIFY(archive.open(QIODevice::WriteOnly));
             }
         });
@@ -83,8 +89,16 @@ private slots:
         dir_.reset();
     }
 
+    void verifiedPackageIsPlaced_data()
+    {
+        QTest::addColumn<QByteArray>("published");
+        QTest::newRow("checksum and name, as sha256sum writes them") << Sha(Package) + "  " + Name.toUtf8() + "\n";
+        QTest::newRow("checksum in capitals, as Get-FileHash writes it") << Sha(Package).toUpper() + "\r\n";
+    }
     void verifiedPackageIsPlaced()
     {
+        QFETCH(QByteArray, published);
+        server_->Serve(PackagePath + ".sha256", published);
         UpdateDownload download(Name, server_->Url(PackagePath), install());
         QCOMPARE(download.FetchChecksum(), UpdateDownload::Checksum::Present);
         QCOMPARE(download.Run(false), UpdateDownload::Outcome::Placed);
@@ -97,7 +111,130 @@ private slots:
                     .match(backups.first()).hasMatch());
         QCOMPARE(os_->calls.size(), 2);
         QVERIFY(os_->calls.at(0).startsWith("tar --force-local --warning=none -tf " + root() + "/.newupdate-"));
-        QCOMPARE(os_->calls.at(1), "tar --force-local -zcf " + download.BackupFile() + " -C " + root() + " bin-AOI");
+        QCOMPARE(os_->calls.at(1), "tar --force-local -zcf " + download.BackupFile()
+                                       + " --anchored --no-wildcards --exclude=bin-AOI/vexa_net/workspace/LOG"
+                                         " --exclude=bin-AOI/vexa_net/workspace/log_stdout -C "
+                                       + root() + " bin-AOI");
+    }
+
+    // tar's exit code 1 says files changed while it read them: the update goes on with a warning naming
+    // each; exit code 2 (a file it could not read) refuses it.
+    void backupThatTarComplainsAbout_data()
+    {
+        QTest::addColumn<int>("tarExit");
+        QTest::addColumn<QByteArray>("output");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QStringList>("named");
+        QTest::newRow("a picture changed while read")
+            << 1 << QByteArray("/usr/bin/tar: bin-AOI/images/cammer11/0001.jpg: file changed as we read it\n")
+            << int(UpdateDownload::Outcome::Placed)
+            << QStringList{"bin-AOI/images/cammer11/0001.jpg (file changed as we read it)"};
+        QTest::newRow("two files, one removed before it was read")
+            << 1
+            << QByteArray("tar: bin-AOI/images/a.jpg: File removed before we read it\n"
+                          "tar: bin-AOI/ResStatistics.db-journal: file changed as we read it\n")
+            << int(UpdateDownload::Outcome::Placed)
+            << QStringList{"bin-AOI/images/a.jpg (File removed before we read it)",
+                           "bin-AOI/ResStatistics.db-journal (file changed as we read it)"};
+        QTest::newRow("a file that cannot be read")
+            << 2
+            << QByteArray("tar: bin-AOI/PARAM.db: Cannot open: Permission denied\n"
+                          "tar: Exiting with failure status due to previous errors\n")
+            << int(UpdateDownload::Outcome::BackupFailed) << QStringList();
+    }
+    void backupThatTarComplainsAbout()
+    {
+        QFETCH(int, tarExit);
+        QFETCH(QByteArray, output);
+        QFETCH(int, outcome);
+        QFETCH(QStringList, named);
+        os_->onRun("tar", [this, tarExit, output](const QStringList &arguments) {
+            OsActions::Result result;
+            result.started = result.finished = true;
+            result.exitCode = 0;
+            const int create = arguments.indexOf("-zcf");
+            if (create >= 0) {
+                QFile archive(arguments.value(create + 1));
+                QVERIFY(archive.open(QIODevice::WriteOnly));
+                result.exitCode = tarExit;
+                result.output = output;
+            }
+            os_->setAnswer("tar", result);
+        });
+        UpdateDownload download(Name, server_->Url(PackagePath), install());
+        MessageCapture log;
+        QCOMPARE(int(download.Run(false)), outcome);
+        if (outcome != int(UpdateDownload::Outcome::Placed)) {
+            QCOMPARE(RootFiles(), QStringList{"bin-AOI-2020-01-01-00:00:00.tar.gz"});
+            QCOMPARE(InstallFiles(), (QStringList{"MouldMonitor", "newupdate.rar"}));
+            QVERIFY(log.texts(QtWarningMsg).first().contains("Permission denied"));
+            return;
+        }
+        QCOMPARE(InstallFiles(), (QStringList{"MouldMonitor", "newupdate.tar.gz"}));
+        QStringList warnings;
+        for (const QString &file : named)
+            warnings << "backup archive " + download.BackupFile() + " holds " + file + " as it was while changing";
+        QCOMPARE(log.texts(QtWarningMsg), warnings);
+    }
+
+    // The real tar over a folder whose picture a thread appends to while the backup reads it, and whose
+    // log file it appends to as the program's logging does: the package is placed, the warning names the
+    // picture, the backup holds it and leaves the log folders out.
+    void fileAppendedToDuringTheBackup()
+    {
+        os_.reset();
+        QVERIFY(dir_->writeFile("package/bin-AOI/MouldMonitor", "new program"));
+        QProcess pack;
+        pack.start("tar", {"-czf", dir_->filePath("package.tar.gz"), "-C", dir_->filePath("package"), "bin-AOI"});
+        QVERIFY(pack.waitForFinished(30000));
+        QCOMPARE(pack.exitCode(), 0);
+        const QByteArray package = ReadFile(dir_->filePath("package.tar.gz"));
+        server_->Serve(PackagePath, package);
+        server_->Serve(PackagePath + ".sha256", Sha(package) + "  " + Name.toUtf8() + "\n");
+        // Random bytes, so compressing them keeps tar on the file for a while.
+        QByteArray picture(8 * 1024 * 1024, Qt::Uninitialized);
+        QRandomGenerator random(7);
+        random.fillRange(reinterpret_cast<quint32 *>(picture.data()), picture.size() / 4);
+        QVERIFY(dir_->writeFile("root/bin-AOI/images/cammer11/live.jpg", picture));
+        QVERIFY(dir_->writeFile("root/bin-AOI/vexa_net/workspace/LOG/log.INFO", "started\n"));
+        QVERIFY(dir_->writeFile("root/bin-AOI/vexa_net/workspace/log_stdout/out1", "out\n"));
+        std::atomic<bool> stop{false};
+        std::atomic<int> appended{0};
+        std::thread writer([this, &stop, &appended] {
+            QFile image(install() + "/images/cammer11/live.jpg");
+            QFile logFile(install() + "/vexa_net/workspace/LOG/log.INFO");
+            if (!image.open(QIODevice::Append) || !logFile.open(QIODevice::Append))
+                return;
+            while (!stop) {
+                image.write("x", 1);
+                image.flush();
+                logFile.write("a line\n");
+                logFile.flush();
+                ++appended;
+            }
+        });
+        UpdateDownload download(Name, server_->Url(PackagePath), install());
+        MessageCapture log;
+        const UpdateDownload::Outcome outcome = download.Run(false);
+        stop = true;
+        writer.join();
+        QVERIFY(appended > 0);
+        QCOMPARE(outcome, UpdateDownload::Outcome::Placed);
+        QCOMPARE(ReadFile(install() + "/newupdate.tar.gz"), package);
+        QCOMPARE(log.texts(QtWarningMsg),
+                 QStringList{"backup archive " + download.BackupFile()
+                             + " holds bin-AOI/images/cammer11/live.jpg (file changed as we read it) as it was while changing"});
+        QProcess list;
+        list.start("tar", {"--force-local", "-tzf", download.BackupFile()});
+        QVERIFY(list.waitForFinished(60000));
+        QCOMPARE(list.exitCode(), 0);
+        const QStringList entries = QString::fromLocal8Bit(list.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        QVERIFY(entries.contains("bin-AOI/images/cammer11/live.jpg"));
+        QVERIFY(entries.contains("bin-AOI/MouldMonitor"));
+        QVERIFY(entries.contains("bin-AOI/vexa_net/workspace/"));
+        for (const QString &entry : entries)
+            QVERIFY2(!entry.startsWith("bin-AOI/vexa_net/workspace/LOG") && !entry.startsWith("bin-AOI/vexa_net/workspace/log_stdout"),
+                     qPrintable(entry));
     }
 
     void refusedDownloadsChangeNothing_data()
