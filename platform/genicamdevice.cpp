@@ -357,7 +357,18 @@ struct GenICamDevice::Private
         ArvBuffer *buffer = arv_stream_try_pop_buffer(stream);
         if (!buffer)
             return;
-        if (arv_buffer_get_status(buffer) == ARV_BUFFER_STATUS_SUCCESS) {
+        const ArvBufferStatus status = arv_buffer_get_status(buffer);
+        if (status != ARV_BUFFER_STATUS_SUCCESS) {
+            // Said to the driver, which otherwise sees a camera that sends nothing.
+            Frame failed;
+            failed.status = status == ARV_BUFFER_STATUS_UNKNOWN ? -1 : int(status);
+            failed.width = arv_buffer_get_image_width(buffer);
+            failed.height = arv_buffer_get_image_height(buffer);
+            failed.pixelType = arv_buffer_get_image_pixel_format(buffer);
+            std::lock_guard<std::mutex> lock(gate->mutex);
+            if (gate->framesOpen && gate->frameCallback)
+                gate->frameCallback(failed);
+        } else {
             size_t size = 0;
             Frame frame;
             // The image part's own size: a frame smaller than the buffer is not padded to it.
@@ -458,6 +469,21 @@ QString GenICamDevice::PixelFormatName(quint32 pixelType)
         if (named.format == pixelType)
             return QString::fromLatin1(named.name);
     return QStringLiteral("0x%1").arg(pixelType, 8, 16, QLatin1Char('0'));
+}
+
+QString GenICamDevice::FrameStatusText(int status)
+{
+    switch (status) {
+    case ARV_BUFFER_STATUS_SUCCESS: return QStringLiteral("complete");
+    case ARV_BUFFER_STATUS_CLEARED: return QStringLiteral("cleared: never filled");
+    case ARV_BUFFER_STATUS_TIMEOUT: return QStringLiteral("timeout: its packets did not all come in time");
+    case ARV_BUFFER_STATUS_MISSING_PACKETS: return QStringLiteral("missing packets");
+    case ARV_BUFFER_STATUS_WRONG_PACKET_ID: return QStringLiteral("wrong packet id");
+    case ARV_BUFFER_STATUS_SIZE_MISMATCH: return QStringLiteral("size mismatch: the frame did not fit the buffer");
+    case ARV_BUFFER_STATUS_FILLING: return QStringLiteral("still filling");
+    case ARV_BUFFER_STATUS_ABORTED: return QStringLiteral("aborted");
+    default: return QStringLiteral("unknown status %1").arg(status);
+    }
 }
 
 void GenICamDevice::SetProbeAddresses(const QStringList &addresses)

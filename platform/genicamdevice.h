@@ -50,7 +50,9 @@ public:
         QByteArray interfaceAddress;  // GigE found by unicast: the local address that reaches it
     };
 
-    // One delivered frame; valid only during the callback.
+    // One delivered frame; valid only during the callback. A frame the library could not complete comes
+    // with its status (not FrameComplete) and no data.
+    static constexpr int FrameComplete = 0;
     struct Frame
     {
         const uchar *data = nullptr;
@@ -58,6 +60,7 @@ public:
         int width = 0;
         int height = 0;
         quint32 pixelType = 0;
+        int status = FrameComplete;
     };
 
     using FrameCallback = std::function<void(const Frame &)>;
@@ -69,6 +72,8 @@ public:
     static QString DescribeError(quint32 code);
     // The GenICam name of a pixel format ("Mono16"), or its number in hex when the layer knows none.
     static QString PixelFormatName(quint32 pixelType);
+    // What a frame's status says ("size mismatch: the frame did not fit the buffer").
+    static QString FrameStatusText(int status);
 
     // Where Enumerate looks for GigE Vision devices: empty (default) = the library's broadcast discovery
     // on every interface; otherwise only these IPv4 addresses, each asked by one unicast discovery.

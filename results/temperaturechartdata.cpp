@@ -164,6 +164,11 @@ void TemperatureChartData::SetCurrentResult(const ResultRecord &record)
 void TemperatureChartData::InsertResult()
 {
     currentResult.description = regularMark ? QStringLiteral("Regular recording") : QStringLiteral("");
+    QueueCurrentResult();
+}
+
+void TemperatureChartData::QueueCurrentResult()
+{
     // Until today's rows are read the rows wait here, within the same bound as the writer's queue.
     if (insertQueue.size() < ResultDatabase::MaxQueuedRows) {
         insertQueue.append(MakeResultRow(currentResult));
@@ -174,6 +179,15 @@ void TemperatureChartData::InsertResult()
     if (!InsertsAllowed())
         return;
     FlushQueue();
+}
+
+void TemperatureChartData::InsertResult(const QString &description)
+{
+    const bool regular = regularMark;
+    currentResult.description = description;
+    QueueCurrentResult();
+    // A row judged without measuring is no regular recording: the mark waits for the next row.
+    regularMark = regular;
 }
 
 bool TemperatureChartData::FlushQueue()

@@ -53,6 +53,9 @@ public:
     // Queues the row of the current record; the queue goes to the writer thread once today's rows have been
     // read (the GUI thread never waits for the disk).
     void InsertResult();
+    // The same with `description` in place of the regular-recording mark, which waits for the next row:
+    // a position judged without measuring (a camera that gave no new picture).
+    void InsertResult(const QString &description);
 
     // Adds the current record to today's series (temperature ROIs) and per-ROI verdicts.
     void AppendTemperatureSamples();
@@ -145,6 +148,8 @@ signals:
     void exportFinish();
 
 private:
+    // Queues the row of the current record with the description it holds.
+    void QueueCurrentResult();
     void ReadToday();
     void LaunchRead(const ResultReadRequest &request);
     void OnReaderFinished();

@@ -3,6 +3,8 @@
 // runs on the camera views of the main window as well as on scripted cameras in tests.
 #pragma once
 
+#include <QString>
+
 class CammerData;
 
 class CycleCamera
@@ -41,4 +43,13 @@ public:
     // Served by the simulated camera, which steps to its next stored frame on a manual capture.
     virtual bool Simulated() const = 0;
     virtual void LoadSimulatedFrame() = 0;
+
+    // A camera that streams, when no frame newer than a position's trigger came: its device key, the
+    // frames it stored in the watchdog's last second, and what its library said of the frames it sent
+    // meanwhile (the frames refused and why; empty when none arrived at all).
+    virtual QString SerialText() const = 0;
+    virtual int FramesLastSecond() const = 0;
+    virtual QString RefusedFramesNote() const = 0;
+    // The position's NG for want of a picture goes to the result store with `reason` as its description.
+    virtual void HandNoNewPicture(int position, const QString &reason) = 0;
 };

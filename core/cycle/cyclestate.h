@@ -59,6 +59,15 @@ struct CycleState
     int runCounter = 0;
     bool countWritePending = false;  // "count.txt" holds older counts than these: a write failed
     int frameCounters[MaxCameras] = {};
+    // Fresh pictures: frameCounters when the trigger of each position was taken; a position's checks take
+    // only a frame counted after it. The manual capture's count is taken at the press.
+    int triggerFrames[MaxPositions][MaxCameras] = {};
+    int manualFrames[MaxCameras] = {};
+    // Per delay index: when its run-down began waiting for a fresh picture (-1 none), and whether the
+    // evaluation waiting is the manual capture's or the safety door's.
+    qint64 freshWaitSince[MaxPositions] = {-1, -1, -1, -1, -1, -1, -1, -1};
+    bool freshWaitManual[MaxPositions] = {};
+    bool freshWaitSafetyDoor[MaxPositions] = {};
     int externalTriggerMask = 0;
     bool cameraLossBoxFlag = true;     // clear while the shared box tells a camera loss
     bool inputTimeoutBoxFlag = false;  // set while the shared box tells the input time-out

@@ -313,6 +313,7 @@ void CycleVerdict::ResetRun()
         d.overallOk = true;
         d.ordinaryOk = true;
         d.temperatureOk = true;
+        d.noNewPicture = false;
         for (int p = 0; p < DetectCount && p < MaxPositions; ++p) {
             for (int i = 0; i < MaxRois; ++i) {
                 d.roiOk[RoiSlot(p, i)] = true;

@@ -91,13 +91,8 @@ void MachineCycle::Run()
     // 4. Frames.
     bool lost = false;
     for (int c = 0; c < CameraCount; ++c) {
-        CycleCamera *camera = host_.Camera(c);
-        if (camera->GrabFrame()) {
-            ++s.frameCounters[c];
-            if (Live(Slot::ExternalTrigger) != 0 && s.viewMode != CycleState::ViewNg)
-                s.externalTriggerMask |= 1 << c;
-        }
-        lost = lost || !camera->Alive();
+        GrabCamera(c);
+        lost = lost || !host_.Camera(c)->Alive();
     }
 
     // 5. A lost camera keeps the mould closed and the cycle slow until it is back.
@@ -166,9 +161,14 @@ void MachineCycle::Run()
                 s.pictureState[c][3] = CycleState::PictureEvaluated;
             }
         }
+        ArmFresh(PositionOfDelay(1, Live(Slot::IoMode), s.side), s.frameCounters);
+        ClearFreshWait(1);
         s.safetyDoorRun = true;
         TimerUp(1);
         s.safetyDoorRun = false;
+        // Still waiting for a fresh picture: the run-down evaluates it as the safety door's.
+        if (s.freshWaitSince[1] >= 0)
+            s.freshWaitSafetyDoor[1] = true;
     }
 
     // 10. Stopped: in IO mode 1 the inputs choose the side.
@@ -209,13 +209,14 @@ void MachineCycle::Run()
             const int evaluated = PositionOfDelay(q, Live(Slot::IoMode), s.side);
             for (int c = 0; c < CameraCount; ++c)
                 s.pictureState[c][evaluated] = CycleState::PictureEvaluated;
+            // The capture's pictures are those that came after the press.
+            ArmFresh(evaluated, s.manualFrames);
+            ClearFreshWait(q);
             TimerUp(q);
-            if (s.viewMode == CycleState::ViewNg) {
-                if (Live(Slot::OkNgPulses) == 0)
-                    port->SetOutput(CycleVerdict::OutputClose, true);
-                if (q == 0 && Live(Slot::ProductNoEjector) == 0 && Live(Slot::ProductNgEjectorPulse) == 0)
-                    port->SetOutput(CycleVerdict::OutputEjector, true);
-                port->PublishOutputs();
+            if (s.freshWaitSince[q] >= 0) {
+                // Waiting for a fresh picture: the run-down finishes the capture.
+                s.freshWaitManual[q] = true;
+            } else if (ManualCaptureNg(q)) {
                 Tail();
                 return;
             }
@@ -252,6 +253,19 @@ void MachineCycle::Run()
 
     // 12.
     Tail();
+}
+
+bool MachineCycle::ManualCaptureNg(int q)
+{
+    if (s.viewMode != CycleState::ViewNg)
+        return false;
+    ControlPort *port = host_.Port();
+    if (Live(Slot::OkNgPulses) == 0)
+        port->SetOutput(CycleVerdict::OutputClose, true);
+    if (q == 0 && Live(Slot::ProductNoEjector) == 0 && Live(Slot::ProductNgEjectorPulse) == 0)
+        port->SetOutput(CycleVerdict::OutputEjector, true);
+    port->PublishOutputs();
+    return true;
 }
 
 void MachineCycle::InputEvents()
@@ -390,6 +404,8 @@ bool MachineCycle::PositionStarts(int p)
         }
         if (!match)
             continue;
+        ArmFresh(position, s.frameCounters);
+        ClearFreshWait(k);
         // Tenths of a second, added in 64 bits and kept within an hour.
         const qint64 delay = Live(Slot::TriggerDelay0 + k);
         const bool own = k == 0 || twoSided || Live(Slot::SemiAuto) != 0 || Live(Slot::ProductDetection) == 0;

@@ -7,6 +7,7 @@
 
 #include "core/cycle/cyclestate.h"
 #include "core/cycle/cycleverdict.h"
+#include "core/system/repeatlimiter.h"
 #include "results/camerareportitem.h"
 
 class CammerData;
@@ -21,6 +22,13 @@ public:
     static constexpr int WhiteBalanceRun = 50;
     static constexpr int TextCameraLost = 39;
     static constexpr int TextNoInput = 335;
+    // A camera that streams is judged on a frame newer than the position's trigger only; the run-down of
+    // a delay waits for one this many of the camera's frame periods, within these bounds.
+    static constexpr int FreshWaitPeriods = 3;
+    static constexpr int FreshWaitMinMs = 300;
+    static constexpr int FreshWaitMaxMs = 1000;
+    // The description of a result judged NG without a picture.
+    static constexpr const char *NoNewPictureReason = "no new picture";
 
     MachineCycle(CycleState &state, CycleHost &host);
 
@@ -59,6 +67,10 @@ public:
     // Dispatch of the cycle's timers (CycleTimer ids) to their slots.
     void OnTimer(int timer);
 
+    // How long a run-down waits for a fresh picture of a camera that stored `framesLastSecond` frames in
+    // the watchdog's last second: a few frame periods, the longest bound when it stored none.
+    static int FreshWaitMs(int framesLastSecond);
+
     // The report rows of `position` of a camera: one per ROI of its live record.
     static CameraReportItems ReportRows(const CammerData &data, int position);
     // The position delay index k evaluates (IO modes 1 and 2 map by side).
@@ -69,6 +81,22 @@ public:
 private:
     // Steps 1 to 3 of the evaluation for each camera, the detection of all of them, then the outputs.
     void RunAlgorithms(const QList<int> &cameras, int position);
+    // Step 4 of the cycle step for one camera: the newest frame, counted when new.
+    void GrabCamera(int camera);
+    // The camera's picture must be newer than the trigger: it streams (not the simulated camera, whose
+    // picture is the one it loaded) and is enabled (a disabled camera passes unlooked at).
+    bool Streams(int camera) const;
+    bool Fresh(int camera, int position) const;
+    // The trigger of `position` is taken: the frames counted so far are older than it.
+    void ArmFresh(int position, const int *frameCounts);
+    void ClearFreshWait(int k);
+    // The run-down of delay index k: true when every streaming camera has a fresh picture or the wait
+    // for one is over; otherwise the wait goes on at the delay timer's next tick.
+    bool FreshPicturesReady(int k, int position);
+    // The camera's result at the position is NG: no picture newer than its trigger came.
+    void JudgeNoNewPicture(int camera, int position);
+    // What a manual capture that stopped on an NG does to the outputs; true when it did.
+    bool ManualCaptureNg(int q);
     bool PrepareCamera(int camera, int position);
     void AfterDetection(int camera, int position);
     void TrainingDone();
@@ -89,5 +117,6 @@ private:
     CycleState &s;
     CycleHost &host_;
     CycleVerdict verdict_;
+    RepeatLimiter noPictureWarnings_;
     bool busy_ = false;
 };

@@ -23,17 +23,126 @@ void MachineCycle::RunAlgorithms(const QList<int> &cameras, int position)
     if (position < 0 || position >= MaxPositions)
         return;
     QList<int> detect;
+    QList<int> judged;  // in camera order: evaluated, or NG for want of a picture
     for (int c : cameras) {
-        if (PrepareCamera(c, position))
-            detect.append(c);
+        if (!PrepareCamera(c, position))
+            continue;
+        judged.append(c);
+        if (Streams(c) && !Fresh(c, position)) {
+            JudgeNoNewPicture(c, position);
+            continue;
+        }
+        host_.Camera(c)->Data().noNewPicture = false;
+        detect.append(c);
     }
-    if (detect.isEmpty())
-        return;
-    for (int c : detect)
-        s.cameraTemperatures[c].clear();
-    host_.EvaluateCameras(detect, position);
-    for (int c : detect)
+    for (int c : judged)
+        s.cameraTemperatures[c].clear();  // one judged without a picture measured nothing
+    if (!detect.isEmpty())
+        host_.EvaluateCameras(detect, position);
+    for (int c : judged)
         AfterDetection(c, position);
+}
+
+void MachineCycle::GrabCamera(int c)
+{
+    if (!host_.Camera(c)->GrabFrame())
+        return;
+    ++s.frameCounters[c];
+    if (Live(Slot::ExternalTrigger) != 0 && s.viewMode != CycleState::ViewNg)
+        s.externalTriggerMask |= 1 << c;
+}
+
+bool MachineCycle::Streams(int c) const
+{
+    return !host_.Camera(c)->Simulated() && Live(Slot::CameraEnabled0 + c) != 0;
+}
+
+bool MachineCycle::Fresh(int c, int position) const
+{
+    // Unequal rather than greater: the counter may wrap.
+    return s.frameCounters[c] != s.triggerFrames[position][c];
+}
+
+void MachineCycle::ArmFresh(int position, const int *frameCounts)
+{
+    if (position < 0 || position >= MaxPositions)
+        return;
+    for (int c = 0; c < MaxCameras; ++c)
+        s.triggerFrames[position][c] = frameCounts[c];
+}
+
+void MachineCycle::ClearFreshWait(int k)
+{
+    if (k < 0 || k >= MaxPositions)
+        return;
+    s.freshWaitSince[k] = -1;
+    s.freshWaitManual[k] = false;
+    s.freshWaitSafetyDoor[k] = false;
+}
+
+int MachineCycle::FreshWaitMs(int framesLastSecond)
+{
+    if (framesLastSecond <= 0)
+        return FreshWaitMaxMs;
+    return qBound(FreshWaitMinMs, FreshWaitPeriods * 1000 / framesLastSecond, FreshWaitMaxMs);
+}
+
+bool MachineCycle::FreshPicturesReady(int k, int position)
+{
+    int waitMs = 0;
+    for (int c = 0; c < CameraCount; ++c) {
+        if (!Streams(c) || Fresh(c, position))
+            continue;
+        // A frame may have come since the last cycle step.
+        GrabCamera(c);
+        if (!Fresh(c, position))
+            waitMs = qMax(waitMs, FreshWaitMs(host_.Camera(c)->FramesLastSecond()));
+    }
+    if (waitMs == 0) {
+        s.freshWaitSince[k] = -1;
+        return true;
+    }
+    const qint64 now = host_.NowMs();
+    if (s.freshWaitSince[k] < 0) {
+        s.freshWaitSince[k] = now;
+        // A delay of 0 ran down without its timer: the timer's ticks look again.
+        if (!host_.TimerActive(CycleTimer::Delay0 + k))
+            host_.StartTimer(CycleTimer::Delay0 + k, DelayTickMs);
+        return false;
+    }
+    if (now - s.freshWaitSince[k] < waitMs)
+        return false;
+    s.freshWaitSince[k] = -1;
+    return true;
+}
+
+void MachineCycle::JudgeNoNewPicture(int c, int p)
+{
+    CycleCamera *camera = host_.Camera(c);
+    CammerData &d = camera->Data();
+    d.overallOk = false;
+    d.ordinaryOk = false;
+    d.temperatureOk = true;
+    d.noNewPicture = true;
+    for (int i = 0; i < d.liveRecord.roiCount[p] && i < MaxRois; ++i) {
+        const int slot = RoiSlot(p, i);
+        d.roiOk[slot] = false;
+        d.roiValue[slot] = 0;
+        if (slot < static_cast<int>(d.defectBoxes.size()))
+            d.defectBoxes[slot].count = 0;
+    }
+    const QString note = camera->RefusedFramesNote();
+    const QString line =
+        QStringLiteral("camera %1 (%2), position %3: no new picture since its trigger, judged NG; %4")
+            .arg(c + 1)
+            .arg(camera->SerialText())
+            .arg(p)
+            .arg(note.isEmpty() ? QStringLiteral("its library delivered no frame")
+                                : QStringLiteral("its library refused its frames: ") + note);
+    const RepeatLimiter::Decision decision = noPictureWarnings_.Pass(line, host_.NowMs());
+    if (decision.write)
+        qWarning().noquote() << line + decision.HeldBack(QStringLiteral("such NG"));
+    camera->HandNoNewPicture(p, QString::fromLatin1(NoNewPictureReason));
 }
 
 bool MachineCycle::PrepareCamera(int c, int p)
@@ -130,8 +239,8 @@ void MachineCycle::AfterDetection(int c, int p)
         }
     }
 
-    // 7. The editor's recent-NG pictures.
-    if (!d.overallOk && s.pictureState[c][p] == CycleState::PictureEvaluated && noneLeft &&
+    // 7. The editor's recent-NG pictures (an NG for want of a picture has none of its own).
+    if (!d.overallOk && !d.noNewPicture && s.pictureState[c][p] == CycleState::PictureEvaluated && noneLeft &&
         p < static_cast<int>(d.recentFrames.size())) {
         d.positionedFrame.copyTo(d.recentFrames[p][d.recentFrameCount[p] % RecentFramesKept]);
         ++d.recentFrameCount[p];

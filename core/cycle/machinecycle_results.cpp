@@ -45,6 +45,7 @@ void MachineCycle::SetStopDetect()
     for (int k = 0; k < DetectCount && k < MaxPositions; ++k) {
         host_.StopTimer(CycleTimer::Delay0 + k);
         s.remainingDelay[k] = 0;
+        ClearFreshWait(k);
     }
     s.detectionState = CycleState::DetectStopped;
 }

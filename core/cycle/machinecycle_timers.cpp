@@ -45,8 +45,14 @@ void MachineCycle::SlotManualTrig(int position)
     s.queuedPosition = position;
     ClearAlarmShown();
     for (int c = 0; c < CameraCount; ++c) {
-        if (host_.Camera(c)->Simulated())
+        if (host_.Camera(c)->Simulated()) {
             host_.Camera(c)->LoadSimulatedFrame();
+        } else {
+            // A frame waiting in the camera came before the press: it is taken now, so only a later one
+            // counts as the capture's.
+            GrabCamera(c);
+        }
+        s.manualFrames[c] = s.frameCounters[c];
     }
 }
 
@@ -76,7 +82,18 @@ void MachineCycle::TimerUp(int k)
         return;
     }
 
-    // 4. The delay is over: evaluate every camera, decide, report.
+    // 4. The delay is over. A camera that streams is judged on a frame newer than the trigger only: the
+    // run-down waits a few frame periods for one, on the delay timer's ticks, never in a sleep.
+    if (!FreshPicturesReady(k, position))
+        return;
+    // The manual capture or the safety door whose evaluation waited for its pictures.
+    const bool manual = s.freshWaitManual[k];
+    const bool safetyDoorBefore = s.safetyDoorRun;
+    if (s.freshWaitSafetyDoor[k])
+        s.safetyDoorRun = true;
+    s.freshWaitManual[k] = s.freshWaitSafetyDoor[k] = false;
+
+    // Evaluate every camera, decide, report.
     host_.StopTimer(CycleTimer::Delay0 + k);
     QList<int> cameras;
     for (int c = 0; c < CameraCount; ++c)
@@ -96,6 +113,9 @@ void MachineCycle::TimerUp(int k)
         for (int c = 0; c < CameraCount; ++c)
             host_.Camera(c)->SaveReTrainImage(position);
     }
+    s.safetyDoorRun = safetyDoorBefore;
+    if (manual)
+        ManualCaptureNg(k);
 }
 
 void MachineCycle::OnTimer(int timer)

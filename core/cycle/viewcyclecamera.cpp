@@ -113,3 +113,33 @@ void ViewCycleCamera::LoadSimulatedFrame()
     if (view_->camera)
         view_->camera->LoadSimulatedFrame();
 }
+
+QString ViewCycleCamera::SerialText() const
+{
+    return QString::fromLatin1(view_->serialText);
+}
+
+int ViewCycleCamera::FramesLastSecond() const
+{
+    return view_->framesLastSecond;
+}
+
+QString ViewCycleCamera::RefusedFramesNote() const
+{
+    return view_->camera ? view_->camera->RefusedFramesNote() : QString();
+}
+
+void ViewCycleCamera::HandNoNewPicture(int position, const QString &reason)
+{
+    TemperatureChartData *store = TemperatureChartData::instance();
+    ResultRecord record = store->CurrentResult();
+    record.camera = view_->cameraIndex;
+    record.detect = position;
+    record.detectStart = QDateTime::currentDateTime();
+    record.roiDetails.clear();
+    record.roiResults.clear();
+    record.result = 0;
+    store->SetCurrentResult(record);
+    store->InsertResult(reason);
+    view_->update();
+}

@@ -33,6 +33,10 @@ public:
     void RepaintCountdown() override;
     bool Simulated() const override;
     void LoadSimulatedFrame() override;
+    QString SerialText() const override;
+    int FramesLastSecond() const override;
+    QString RefusedFramesNote() const override;
+    void HandNoNewPicture(int position, const QString &reason) override;
 
 private:
     CammerWidget *view_;

@@ -84,10 +84,17 @@ void CameraFrameStore::CopyOutLocked(uchar *dst) const
         std::memcpy(dst, buffer_.data(), buffer_.size());
 }
 
-void CameraFrameStore::NoteRefused(const QString &format)
+void CameraFrameStore::NoteRefused(const QString &format, const QString &note)
 {
     std::lock_guard<std::mutex> lock(mutex_);
     refusedFormat_ = format;
+    refusedNote_ = note;
+}
+
+QString CameraFrameStore::RefusedNote()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return refusedNote_;
 }
 
 QString CameraFrameStore::RefusedFormat()
@@ -98,8 +105,10 @@ QString CameraFrameStore::RefusedFormat()
 
 void CameraFrameStore::MarkStoredLocked()
 {
-    if (!refusedFormat_.isNull())
+    if (!refusedFormat_.isNull()) {
         refusedFormat_ = QString();
+        refusedNote_ = QString();
+    }
     counter_.fetch_add(1);
     newFrame_.store(true);
 }

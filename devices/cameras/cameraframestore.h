@@ -60,10 +60,12 @@ public:
     // Replaces the content without counting a frame or raising the flag (stored pictures).
     void ReplaceContent(const uchar *src, int bytes);
 
-    // A frame in `format` arrived and was refused (not stored); a stored frame forgets it.
-    void NoteRefused(const QString &format);
+    // A frame in `format` arrived and was refused (not stored), for the reason `note` tells; a stored
+    // frame forgets both.
+    void NoteRefused(const QString &format, const QString &note = QString());
     // The format of the frames refused since the last stored one; empty when none was refused.
     QString RefusedFormat();
+    QString RefusedNote();
 
     // The frame mutex, for driver data that must change together with the frame (temperatures).
     std::mutex &Mutex() { return mutex_; }
@@ -94,6 +96,7 @@ private:
     std::mutex mutex_;
     std::vector<uchar> buffer_;           // guarded by mutex_
     QString refusedFormat_;               // guarded by mutex_
+    QString refusedNote_;                 // guarded by mutex_
     std::atomic<bool> colour_{false};
     std::atomic<bool> allocated_{false};
     std::atomic<bool> newFrame_{false};   // written under mutex_, read without it by the watchdogs

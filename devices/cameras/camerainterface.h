@@ -71,6 +71,9 @@ public:
     // The pixel format of the frames refused since the last stored one ("Mono16" in grey mode); empty
     // while frames are stored, or for a driver that refuses none.
     virtual QString RefusedFrameFormat() { return QString(); }
+    // What the library said of the frames refused since the last stored one: their format and size and
+    // why they were refused, or the error status it completed them with. Empty as RefusedFrameFormat.
+    virtual QString RefusedFramesNote() { return QString(); }
 
 signals:
     // The library said the device is gone (any thread; receivers connect queued): the camera view's

@@ -4,6 +4,7 @@
 #include <QDebug>
 #include <QSet>
 
+#include <chrono>
 #include <cstring>
 #include <mutex>
 
@@ -409,6 +410,10 @@ int HikCamera::GetCameraKind() { return CAMERA_VISIBLE; }
 
 void HikCamera::OnFrame(const GenICamDevice::Frame &frame)
 {
+    if (frame.status != GenICamDevice::FrameComplete) {
+        RejectFrame(nullptr, frame);
+        return;
+    }
     if (!frame.data || frame.length <= 0)
         return;
     const int pixels = frames_.PixelCount();
@@ -421,16 +426,14 @@ void HikCamera::OnFrame(const GenICamDevice::Frame &frame)
     // Grey frames are copied as they come, so only formats of one byte a pixel can be.
     if (!reason && !convert && ((frame.pixelType >> 16) & 0xff) != 8)
         reason = "has a pixel format that is not stored as grey";
+    // The shape, not only the byte count: a 2W x H/2 frame would be stored as a scrambled W x H one.
+    if (!reason && (frame.width != frames_.Width() || frame.height != frames_.Height()))
+        reason = "has another size than the frame";
     const bool stored = !reason && frames_.WriteFrame([&](uchar *buffer, int bytes) {
         if (!convert) {
             // A mono model in colour mode fills the first quarter; the rest keeps its content.
             std::memcpy(buffer, frame.data, static_cast<size_t>(qMin(pixels, bytes)));
             return true;
-        }
-        // The shape, not only the pixel count: a 2W x H/2 frame would be stored as a scrambled W x H one.
-        if (frame.width != frames_.Width() || frame.height != frames_.Height()) {
-            reason = "has another size than the frame";
-            return false;
         }
         const quint32 code = GenICamDevice::ConvertPixelType(frame, GenICamDevice::PixelRgb8, conversion_.data(),
                                                              static_cast<int>(conversion_.size()));
@@ -453,11 +456,41 @@ void HikCamera::OnFrame(const GenICamDevice::Frame &frame)
 void HikCamera::RejectFrame(const char *reason, const GenICamDevice::Frame &frame)
 {
     rejected_.fetch_add(1);
+    const QString format = GenICamDevice::PixelFormatName(frame.pixelType);
+    // What the title and the verdict's warning say: the latest refused frame, each time.
+    QString tag;
+    QString note;
+    if (frame.status != GenICamDevice::FrameComplete) {
+        const QString status = GenICamDevice::FrameStatusText(frame.status);
+        tag = status.section(QLatin1Char(':'), 0, 0);
+        note = QStringLiteral("frames completed with the error status \"%1\"").arg(status);
+    } else {
+        tag = format;
+        note = QStringLiteral("%1 frames of %2x%3, %4 bytes, which %5")
+                   .arg(format)
+                   .arg(frame.width)
+                   .arg(frame.height)
+                   .arg(frame.length)
+                   .arg(QString::fromLatin1(reason));
+    }
+    frames_.NoteRefused(tag, note);
     if (rejecting_)
         return;
     rejecting_ = true;
-    const QString format = GenICamDevice::PixelFormatName(frame.pixelType);
-    frames_.NoteRefused(format);
+    if (frame.status != GenICamDevice::FrameComplete) {
+        // A frame now and then that misses packets between good ones would start a run each time: such
+        // warnings are held back to one a minute.
+        const QString line = QStringLiteral("camera %1: a frame was completed by the library with the error "
+                                            "status \"%2\"; it is not stored")
+                                 .arg(serialText_, GenICamDevice::FrameStatusText(frame.status));
+        const qint64 nowMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                 std::chrono::steady_clock::now().time_since_epoch())
+                                 .count();
+        const RepeatLimiter::Decision decision = statusWarnings_.Pass(line, nowMs);
+        if (decision.write)
+            qWarning().noquote() << line + decision.HeldBack(QStringLiteral("such frames"));
+        return;
+    }
     qWarning("camera %s: a frame of %dx%d in %s (pixel type 0x%08x), %d bytes %s; it is not stored (and no "
              "more such warnings until a frame is stored)",
              qPrintable(serialText_), frame.width, frame.height, qPrintable(format), frame.pixelType, frame.length,

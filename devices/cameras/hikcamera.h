@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "devices/cameras/cameraframestore.h"
+#include "core/system/repeatlimiter.h"
 #include "devices/cameras/camerainterface.h"
 #include "devices/cameras/featurewarnings.h"
 #include "devices/cameras/genicamfeaturewriter.h"
@@ -68,6 +69,7 @@ public:
     int GetCameraKind() override;
     bool IsConnected() override { return connected_.load(); }
     QString RefusedFrameFormat() override { return frames_.RefusedFormat(); }
+    QString RefusedFramesNote() override { return frames_.RefusedNote(); }
 
     bool IsColourCapable() const { return colourCapable_; }
     // Frames that arrived but could not be stored (unknown format, too short).
@@ -108,7 +110,8 @@ private:
     void StartReconnectAttempt();
     void OnFrame(const GenICamDevice::Frame &frame);
     void OnException(unsigned message);
-    // Library thread: one WARNING per run of frames that cannot be stored.
+    // Library thread: one WARNING per run of frames that cannot be stored (`reason` null: the frame came
+    // with an error status); every such frame is noted for the title and the verdict.
     void RejectFrame(const char *reason, const GenICamDevice::Frame &frame);
 
     CameraFrameStore frames_;
@@ -120,6 +123,7 @@ private:
     std::vector<uchar> conversion_;  // packed RGB of a colour frame; under the frame mutex
     std::atomic<quint32> rejected_{0};
     bool rejecting_ = false;         // library thread only
+    RepeatLimiter statusWarnings_;   // library thread only
     std::thread reconnectThread_;
     std::atomic<bool> reconnecting_{false};
     std::atomic<quint32> reconnectError_{0};  // the last failed reopen's code, logged once a run

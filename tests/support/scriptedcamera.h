@@ -44,7 +44,14 @@ public:
     void AddRois(int position, int count, int code = 0, int b = 0, int c = 0);
 
     CammerData &Data() override { return data_; }
-    bool GrabFrame() override { return newFrame; }
+    bool GrabFrame() override
+    {
+        if (waitingFrames > 0) {
+            --waitingFrames;
+            return true;
+        }
+        return newFrame;
+    }
     bool Alive() const override { return alive; }
     void WhiteBalanceOnce() override { ++whiteBalances; }
     void Evaluate(int position) override;
@@ -57,10 +64,23 @@ public:
     void RepaintCountdown() override { ++countdownRepaints; }
     bool Simulated() const override { return simulated; }
     void LoadSimulatedFrame() override { ++simulatedFrames; }
+    QString SerialText() const override { return serial; }
+    int FramesLastSecond() const override { return framesLastSecond; }
+    QString RefusedFramesNote() const override { return refusedNote; }
+    void HandNoNewPicture(int position, const QString &reason) override
+    {
+        noNewPictures.append(QStringLiteral("%1 %2").arg(position).arg(reason));
+    }
 
     bool alive = true;
     bool newFrame = true;
     bool simulated = false;
+    // Streaming: GrabFrame reports a new frame while `newFrame` is set (every step unless the test clears it).
+    QString serial = QStringLiteral("SCRIPTED");
+    int framesLastSecond = 25;
+    int waitingFrames = 0;        // frames that came already: the next grabs take them one each
+    QString refusedNote;          // what the camera's library said of the frames it refused
+    QStringList noNewPictures;    // "position reason" of each NG judged without a picture
     QList<int> evaluations;       // positions, in order
     QList<bool> safetyDoorRuns;   // the safety-door run flag at each evaluation
     QList<int> retrainImages;     // positions

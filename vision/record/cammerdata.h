@@ -87,6 +87,8 @@ public:
     bool overallOk = true;
     bool ordinaryOk = true;
     bool temperatureOk = true;
+    // The last verdict was NG for want of a picture: no frame newer than the position's trigger came.
+    bool noNewPicture = false;
     bool roiOk[RoiSlots];
     int32_t roiValue[RoiSlots] = {};
     std::vector<DefectBoxes> defectBoxes;           // [slot]

@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QCoreApplication>
 
+#include "core/system/globals.h"
 #include "widgets/stylehelpers.h"
 
 namespace {
@@ -80,14 +81,17 @@ QString CameraTitleText::RunStatusHtml(int camera, int detectionState, int displ
                                                     Countdown(countdownSeconds)));
 }
 
-QString CameraTitleText::DetectReport(int framesLastSecond, quint32 ng, quint32 total, const QString &refusedFormat)
+QString CameraTitleText::DetectReport(int framesLastSecond, quint32 ng, quint32 total, const QString &refusedFormat,
+                                      bool noNewPicture)
 {
     const QString white = Named(Qt::white);
     const QString cyan = Named(Qt::cyan);
+    const QString red = QStringLiteral("#FF0000");
     const QString blank = QStringLiteral(" ");
-    const QString refused = refusedFormat.isEmpty()
-                                ? QString()
-                                : ColoredText(QStringLiteral("#FF0000"), QStringLiteral("(%1)").arg(refusedFormat)) + blank;
+    QString refused = refusedFormat.isEmpty() ? QString()
+                                              : ColoredText(red, QStringLiteral("(%1)").arg(refusedFormat)) + blank;
+    if (noNewPicture)
+        refused += ColoredText(red, TextRow(TextNoNewPicture)) + blank;
     return ColoredText(white, Tr("帧率 ")) + ColoredText(cyan, QString::number(framesLastSecond)) + blank + refused +
            ColoredText(white, Tr("NG数 ")) + ColoredText(cyan, QString::number(ng)) + blank +
            ColoredText(white, Tr("总数 ")) + ColoredText(cyan, QString::number(total)) + blank;

@@ -30,9 +30,11 @@ public:
     static QString RunStatusHtml(int camera, int detectionState, int displayState, bool temperatureAlarm,
                                  int ioMode, int position, double countdownSeconds);
     // Frame rate, NG count and total count, captions white, numbers cyan. A camera whose frames are all
-    // refused shows their pixel format in red beside the rate.
+    // refused shows their pixel format in red beside the rate; a camera judged NG for want of a new
+    // picture says so in red (text row 634).
+    static constexpr int TextNoNewPicture = 634;
     static QString DetectReport(int framesLastSecond, quint32 ng, quint32 total,
-                                const QString &refusedFormat = QString());
+                                const QString &refusedFormat = QString(), bool noNewPicture = false);
     // The ROI title's template line: template `current` (0-based) of `total`, and the file time.
     static QString TemplateLine(int current, int total, const QString &fileTime);
 };

@@ -45,10 +45,12 @@ void CameraWatchdog::CheckRefused(CameraLink &link, const QString &serialText, b
         return;
     refusedFormat_ = refused;
     // The driver warned of the refused frames when they began; this says they are all there is.
-    if (!refused.isEmpty())
-        qInfo("camera %s sends only %s frames, which are not stored: no picture until its pixel format "
-              "is one the camera's mode stores (an 8-bit format)",
-              qPrintable(serialText), qPrintable(refused));
+    if (refused.isEmpty())
+        return;
+    const QString note = link.camera->RefusedFramesNote();
+    qInfo("camera %s sends only %s frames, which are not stored%s: no picture until it sends frames of the "
+          "size and format the camera's mode stores",
+          qPrintable(serialText), qPrintable(refused), note.isEmpty() ? "" : qPrintable(QStringLiteral(" (") + note + ")"));
 }
 
 CameraWatchdog::Outcome CameraWatchdog::Tick(CameraLink &link, const QString &serialText, const Log &log)

@@ -64,7 +64,7 @@ void CameraWgt_DataWidget_Title_Normal::UpdateStatus()
     const CameraViewContext *context = view->Context();
     detectReport_->setText(CameraTitleText::DetectReport(view->framesLastSecond, context->CameraNgCount(camera_),
                                                          context->CameraTotalCount(camera_),
-                                                         view->watchdog.RefusedFormat()));
+                                                         view->watchdog.RefusedFormat(), view->noNewPicture));
     const bool ok = view->overallOk;
     if (result_->property("isok").toBool() != ok || result_->text().isEmpty()) {
         result_->setStyleSheet(QString::fromLatin1(ok ? OkSheet : NgSheet));

@@ -31,6 +31,9 @@ void StopOnNg(MoJuWizard *window, int shown)
     window->viewMode = MoJuWizard::ViewNg;
     window->selectedCamera = shown;
     window->pictureState[0][1] = MoJuWizard::PictureNgHeld;
+    // The mould was looked at: every camera's picture came after the trigger of the position.
+    for (int c = 0; c < CameraCount; ++c)
+        window->frameCounters[c] = window->triggerFrames[1][c] + 1;
     window->controlPort->SetOutput(0, true);
     window->controlPort->PublishOutputs();
 }

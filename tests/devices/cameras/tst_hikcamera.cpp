@@ -346,24 +346,35 @@ private slots:
         QTest::addColumn<quint32>("badRegister");
         QTest::addColumn<quint32>("badValue");
         QTest::addColumn<quint32>("badHeight");  // 0: the height stays
+        QTest::addColumn<bool>("whileGrabbing"); // else grabbing stops for the change and starts again
         QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("refused");    // what the title shows
         QTest::newRow("colour mode, Bayer GR is not converted")
-            << true << quint32(Sim::PixelFormatRegister) << 0x01080008u << 0u << "is not converted";
+            << true << quint32(Sim::PixelFormatRegister) << 0x01080008u << 0u << true << "is not converted"
+            << "BayerGR8";
         QTest::newRow("grey mode, a frame shorter than the frame")
-            << false << quint32(Sim::WidthRegister) << 32u << 0u << "shorter than the frame";
+            << false << quint32(Sim::WidthRegister) << 32u << 0u << true << "shorter than the frame" << "Mono8";
         // The same pixel count in another shape.
         QTest::newRow("colour mode, a 128 x 24 frame for 64 x 48")
-            << true << quint32(Sim::WidthRegister) << 128u << 24u << "another size";
+            << true << quint32(Sim::WidthRegister) << 128u << 24u << false << "another size" << "BayerRG8";
+        QTest::newRow("grey mode, a 128 x 24 frame for 64 x 48")
+            << false << quint32(Sim::WidthRegister) << 128u << 24u << false << "another size" << "Mono8";
+        QTest::newRow("grey mode, Mono16 is not stored as grey")
+            << false << quint32(Sim::PixelFormatRegister) << 0x01100007u << 0u << false << "not stored as grey"
+            << "Mono16";
     }
 
-    // Frames that cannot be stored leave the counter and the frame alone, with one WARNING a run.
+    // Frames that cannot be stored leave the counter and the frame alone, with one WARNING a run; what
+    // was refused and why is there for the title and the verdict until a frame is stored.
     void unstorableFrames()
     {
         QFETCH(bool, colour);
         QFETCH(quint32, badRegister);
         QFETCH(quint32, badValue);
         QFETCH(quint32, badHeight);
+        QFETCH(bool, whileGrabbing);
         QFETCH(QString, reason);
+        QFETCH(QString, refused);
         LoopbackSettings settings;
         Sim::Setup setup;
         setup.pixelFormat = colour ? 0x01080009u : 0x01080001u;
@@ -376,25 +387,34 @@ private slots:
         QVERIFY(NextFrame(*camera, frame));
         const quint32 good = sim.ReadRegister(badRegister);
         const quint32 goodHeight = sim.ReadRegister(Sim::HeightRegister);
+        // Stopped, the change is whole before the next frame; grabbing, frames of its steps may come.
+        auto change = [&](quint32 value, quint32 height) {
+            if (!whileGrabbing)
+                camera->StopGrabbing();
+            sim.WriteRegister(badRegister, value);
+            if (height)
+                sim.WriteRegister(Sim::HeightRegister, height);
+            if (!whileGrabbing)
+                QVERIFY(camera->StartGrabbing());
+        };
 
         MessageCapture log;
         for (int run = 0; run < 2; ++run) {
-            // Wider first: a frame too large for the stream's buffers is dropped by the library unseen.
-            sim.WriteRegister(badRegister, badValue);
-            if (badHeight)
-                sim.WriteRegister(Sim::HeightRegister, badHeight);
+            change(badValue, badHeight);
             QTRY_VERIFY_WITH_TIMEOUT(camera->RejectedFrames() >= quint32(3 * run + 3), FrameWaitMs);
             camera->GetFrame(reinterpret_cast<uchar *>(frame.data()));  // the last good one
             QCOMPARE(FramesOver(*camera, 200), 0);
             QVERIFY(!camera->GetFrame(reinterpret_cast<uchar *>(frame.data())));
-            sim.WriteRegister(Sim::HeightRegister, goodHeight);
-            sim.WriteRegister(badRegister, good);
+            QCOMPARE(camera->RefusedFrameFormat(), refused);
+            QVERIFY2(camera->RefusedFramesNote().contains(reason), qPrintable(camera->RefusedFramesNote()));
+            change(good, goodHeight);
             QVERIFY(NextFrame(*camera, frame));
+            QVERIFY(camera->RefusedFramesNote().isEmpty());
         }
         camera->StopGrabbing();
-        const QStringList warnings = log.texts(QtWarningMsg);
-        QCOMPARE(warnings.size(), 2);
-        for (const QString &line : warnings)
+        const QStringList said = log.texts(QtWarningMsg);
+        QCOMPARE(said.size(), 2);
+        for (const QString &line : said)
             QVERIFY2(line.contains(reason), qPrintable(line));
     }
 

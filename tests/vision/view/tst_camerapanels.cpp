@@ -5,6 +5,8 @@
 // and 8 cameras is saved after an OK and after an NG verdict.
 #include <QtTest>
 
+#include "core/text/texttable.h"
+
 #include <QButtonGroup>
 #include <QImage>
 #include <QLabel>
@@ -254,6 +256,25 @@ private slots:
         panel->View()->overallOk = true;
         title->UpdateStatus();
         QCOMPARE(label->text(), QStringLiteral("OK"));
+    }
+
+    // A camera judged NG for want of a new picture says so in red in its title, until a picture is judged.
+    void titleSaysNoNewPicture()
+    {
+        FillTextTable();
+        QVERIFY(!TextRow(CameraTitleText::TextNoNewPicture).isEmpty());
+        BoxBench b(1);
+        CameraWgt_DataWidget *panel = b.box->GetDataWidget(0);
+        CameraWgt_DataWidget_Title_Normal *title = panel->NormalTitle();
+        const QString said =
+            QStringLiteral("<font style='color:#FF0000;'>%1</font>").arg(TextRow(CameraTitleText::TextNoNewPicture));
+        panel->View()->overallOk = false;
+        panel->View()->noNewPicture = true;
+        title->UpdateStatus();
+        QVERIFY2(title->DetectReportLabel()->text().contains(said), qPrintable(title->DetectReportLabel()->text()));
+        panel->View()->noNewPicture = false;
+        title->UpdateStatus();
+        QVERIFY(!title->DetectReportLabel()->text().contains(TextRow(CameraTitleText::TextNoNewPicture)));
     }
 
     // A view NG before its first refresh still gets its red label.
