@@ -8,19 +8,9 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$here/build}"
-# The program, its tools and the working folder's files only: the tests are the test command's.
-"$here/scripts/setup.sh" "$build" all
-work="$build/run"
-"$here/scripts/lay-workdir.sh" "$build" "$work"
-# A new folder becomes a demonstration of the cycle on the simulated cameras (cavity templates, ROIs).
-[ -f "$work/PARAM.db" ] || "$build/makesimulateddemo" "$work"
-# The thermal camera is looked for on loopback only, where build/fakefotric can stand in for one.
-grep -q '^\[fotric\]' "$work/monitor.ini" || printf '[fotric]\naddresses=127.0.0.1\n' >> "$work/monitor.ini"
-cd "$work"
-export LD_LIBRARY_PATH="$build/platform/stubs${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
-
-# A folder of this run's own, readable by its user only (mktemp makes it 0700): the program's runtime
-# folder when the session has none, the virtual screen's authority file and the VNC password.
+# A folder of this run's own, readable by its user only (mktemp makes it 0700): the runtime folder of
+# the program and of the build's tools when the session has none, the virtual screen's authority file
+# and the VNC password.
 private="$(mktemp -d "${TMPDIR:-/tmp}/mould-monitor-run.XXXXXX")"
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$private}"
 xvfb_pid=""
@@ -31,6 +21,17 @@ stop() {
   rm -rf "$private"
 }
 trap stop EXIT
+
+# The program, its tools and the working folder's files only: the tests are the test command's.
+"$here/scripts/setup.sh" "$build" all
+work="$build/run"
+"$here/scripts/lay-workdir.sh" "$build" "$work"
+# A new folder becomes a demonstration of the cycle on the simulated cameras (cavity templates, ROIs).
+[ -f "$work/PARAM.db" ] || "$build/makesimulateddemo" "$work"
+# The thermal camera is looked for on loopback only, where build/fakefotric can stand in for one.
+grep -q '^\[fotric\]' "$work/monitor.ini" || printf '[fotric]\naddresses=127.0.0.1\n' >> "$work/monitor.ini"
+cd "$work"
+export LD_LIBRARY_PATH="$build/platform/stubs${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
 
 # The program's own restart (a language change, a restored group) starts a new instance and ends this
 # one: the run ends when no instance of this build runs any more.

@@ -37,6 +37,12 @@ if ! cmp -s "$here/resources/fontconfig/30-monitor-cjk-aliases.conf" "$fontalias
     echo "warning: cannot install $fontalias"
 fi
 
+# Qt's tools that the build runs want a runtime folder: without one of the session's, a private one.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  XDG_RUNTIME_DIR="$(mktemp -d "${TMPDIR:-/tmp}/mould-monitor-build.XXXXXX")"
+  export XDG_RUNTIME_DIR
+  trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+fi
 jobs="${JOBS:-$(nproc)}"
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$jobs" --target "${targets[@]}"
