@@ -1240,7 +1240,7 @@
     </message>
     <message>
         <source>IO命名</source>
-        <translation>IO名称</translation>
+        <translation>IO名</translation>
     </message>
     <message>
         <source>旧密码</source>

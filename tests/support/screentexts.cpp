@@ -12,7 +12,10 @@
 #include <QPixmap>
 #include <QRegularExpression>
 #include <QStyle>
+#include <QTableView>
 #include <QWidget>
+
+#include "core/system/globals.h"
 
 namespace {
 // Below this a text of a larger font no longer reads on the panel: its control must grow instead.
@@ -96,10 +99,35 @@ QString Hidden(const QWidget *widget, const QRect &text)
 }
 }  // namespace
 
+bool ScreenTexts::KeptAsWritten(const QWidget *widget, const QString &text)
+{
+    constexpr int LanguageNamesRow = 317;
+    for (int language = 0; language < TextLanguages; ++language) {
+        if (text == TextTable[LanguageNamesRow * TextLanguages + language])
+            return true;
+    }
+    // The log's lines are drawn on its table's viewport (its column titles on the header, which is read).
+    const auto *table = widget ? qobject_cast<const QTableView *>(widget->parentWidget()) : nullptr;
+    if (!table || table->viewport() != widget)
+        return false;
+    for (const QWidget *up = table; up; up = up->parentWidget()) {
+        if (up->inherits("RecordWidget"))
+            return true;
+    }
+    return false;
+}
+
 ScreenTexts::ScreenTexts()
 {
     KitStyle::Install();
     KitStyle::SetWatcher([this](const KitStyle::Drawn &drawn) { Take(drawn); });
+}
+
+void ScreenTexts::SetLanguage(int language)
+{
+    language_ = language;
+    if (!script_)
+        script_ = std::make_unique<SimplifiedScript>();
 }
 
 ScreenTexts::~ScreenTexts()
@@ -165,6 +193,8 @@ void ScreenTexts::Take(const KitStyle::Drawn &drawn)
         return;
     Seen seen{Where(screen_, drawn.widget), drawn.text, drawn.shown, QFontInfo(drawn.font).pixelSize(),
               Fault(drawn)};
+    if (seen.fault.isEmpty() && script_ && !KeptAsWritten(drawn.widget, drawn.text))
+        seen.fault = script_->Fault(drawn.text, language_);
     // A control painted again replaces what it showed before.
     for (Seen &before : seen_) {
         if (before.where == seen.where && before.text == seen.text) {

@@ -7,6 +7,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+#include "simplifiedscript.h"
 #include "widgets/kitstyle.h"
 
 class QWidget;
@@ -25,6 +28,12 @@ public:
 
     // Installs the program's style (as the program's start does) and watches what it draws.
     ScreenTexts();
+
+    // The display language the screens are walked in: under English, Traditional Chinese and Japanese a
+    // text shown in Simplified Chinese (SimplifiedScript) does not show whole either, but for the texts
+    // the operator log keeps as they were written and the language choice's own names. The text table
+    // must be filled.
+    void SetLanguage(int language);
     ~ScreenTexts();
     ScreenTexts(const ScreenTexts &) = delete;
     ScreenTexts &operator=(const ScreenTexts &) = delete;
@@ -43,9 +52,17 @@ public:
     // Why `drawn` does not show whole, or an empty string.
     static QString Fault(const KitStyle::Drawn &drawn);
 
+    // Texts that stay as they are in every language, so are no Simplified Chinese fault: the operator log
+    // shows its lines as they were written, in the language of their day (a settings line's "%1 is
+    // changed from %2 to %3" pieces among them), and the language choice names each language in its own
+    // script.
+    static bool KeptAsWritten(const QWidget *widget, const QString &text);
+
 private:
     void Take(const KitStyle::Drawn &drawn);
 
+    int language_ = 0;
+    std::unique_ptr<SimplifiedScript> script_;
     QString screen_;
     QPointer<QWidget> walked_;
     QList<Seen> seen_;

@@ -5,6 +5,9 @@
 // a caption; with the fitting switched off the cut texts show.
 #include <QtTest>
 
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableView>
 #include <QTranslator>
 
 #include "core/cycle/cyclestate.h"
@@ -21,7 +24,9 @@
 #include "roieditor/imagepickform.h"
 #include "screenshot.h"
 #include "screentexts.h"
+#include "settings/dialog/recordwidget.h"
 #include "settingsscreens.h"
+#include "testworkdir.h"
 #include "widgets/calendarwidget.h"
 #include "widgets/choosebox.h"
 #include "widgets/datetimewidget.h"
@@ -131,11 +136,13 @@ class TestScreenTexts : public QObject
             Warnbox box;
             box.setText(TextRow(118));
             texts.Walk(&box, QStringLiteral("warning box"));
+            SaveScreenshot(&box, Shot(language, QStringLiteral("warning box")));
         }
         for (int buttons : {1, 2}) {
             tipbox box(buttons);
             box.setText(TextRow(105).arg(1));
             texts.Walk(&box, QStringLiteral("confirmation box %1").arg(buttons));
+            SaveScreenshot(&box, Shot(language, QStringLiteral("confirmation box %1").arg(buttons)));
         }
         for (int kind : {0, 1}) {
             inputbox box(kind);
@@ -224,6 +231,7 @@ private slots:
     {
         QFETCH(int, language);
         ScreenTexts texts;
+        texts.SetLanguage(language);
         WalkProgram(texts, language);
         // The screens were drawn through the program's style, the painted titles and legends too.
         UseLanguage(language);
@@ -234,6 +242,57 @@ private slots:
         for (const QString &fault : faults)
             qWarning().noquote() << fault;
         QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 texts do not show whole").arg(faults.size())));
+    }
+
+    // Under English, Traditional Chinese and Japanese a text in Simplified Chinese is a fault of the walk:
+    // one written with a character only Simplified Chinese has, or a Simplified source that the language
+    // translates. The operator log's lines and the language names stay as they are.
+    void simplifiedTextIsAFault_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("fault");
+        QTest::newRow("camera title under Japanese") << 3 << QString::fromUtf8("相机1") << true;
+        QTest::newRow("frame rate under Traditional Chinese") << 2 << QString::fromUtf8("帧率 25") << true;
+        QTest::newRow("box button under Traditional Chinese") << 2 << QString::fromUtf8("确定") << true;
+        QTest::newRow("settings tab under English") << 1 << QString::fromUtf8("系统参数") << true;
+        QTest::newRow("state a table row translates, under Japanese") << 3 << QString::fromUtf8("等待中") << true;
+        QTest::newRow("camera title in Japanese") << 3 << QString::fromUtf8("カメラ1") << false;
+        QTest::newRow("kanji Japanese shares with Simplified") << 3 << QString::fromUtf8("NG数 検出中") << false;
+        QTest::newRow("camera title in Traditional Chinese") << 2 << QString::fromUtf8("相機1") << false;
+        QTest::newRow("same in both Chinese scripts") << 2 << QString::fromUtf8("停止中") << false;
+        QTest::newRow("Simplified under Simplified Chinese") << 0 << QString::fromUtf8("相机1") << false;
+        QTest::newRow("the language choice's own name") << 1 << QString::fromUtf8("简体中文") << false;
+        QTest::newRow("English") << 1 << QStringLiteral("NG 3") << false;
+    }
+    void simplifiedTextIsAFault()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, text);
+        QFETCH(bool, fault);
+        ScreenTexts texts;
+        texts.SetLanguage(language);
+        QWidget screen;
+        screen.resize(400, 100);
+        auto *button = new QPushButton(text, &screen);
+        button->setGeometry(0, 0, 400, 100);
+        texts.Walk(&screen, QStringLiteral("fixture"));
+        QVERIFY(!texts.Of(text).isEmpty());
+        QCOMPARE(!texts.Faults().isEmpty(), fault);
+    }
+
+    // A settings line of the operator log, written in Simplified Chinese, stays so under the other
+    // languages; the log's column titles and the rest of the tab are read.
+    void operatorLogLinesStayAsWritten()
+    {
+        TestWorkDir dir;
+        FakeSettingsHost host;
+        const QString line = QString::fromUtf8("，1号相机曝光时间从100改为120");
+        RecordWidget viewer(nullptr);
+        QVERIFY(ScreenTexts::KeptAsWritten(viewer.table()->viewport(), line));
+        QVERIFY(!ScreenTexts::KeptAsWritten(viewer.table()->horizontalHeader(), line));
+        QVERIFY(!ScreenTexts::KeptAsWritten(&viewer, line));
+        QVERIFY(!ScreenTexts::KeptAsWritten(nullptr, line));
     }
 
     // Without the fitting the walk sees the cut texts and the captions under their pictures.
