@@ -16,7 +16,10 @@
 
 SaveFialImageThread *gpSaveFialImageThread = nullptr;
 
-SaveFialImageThread::SaveFialImageThread() : QThread(nullptr) {}
+SaveFialImageThread::SaveFialImageThread()
+    : QThread(nullptr), cameras_(qBound(0, CameraCount, MaxCameras)), positions_(qBound(0, DetectCount, MaxPositions))
+{
+}
 
 void SaveFialImageThread::SetKeepCounts(int ngKept, int okKept)
 {
@@ -78,10 +81,8 @@ void SaveFialImageThread::SavePicture(const QImage &picture, const QString &fold
 
 void SaveFialImageThread::RunPass()
 {
-    const int cameras = qBound(0, CameraCount, MaxCameras);
-    const int positions = qBound(0, DetectCount, MaxPositions);
-    for (int c = 0; c < cameras; ++c) {
-        for (int d = 0; d < positions; ++d) {
+    for (int c = 0; c < cameras_; ++c) {
+        for (int d = 0; d < positions_; ++d) {
             bool ngPending = false;
             bool okPending = false;
             {

@@ -13,6 +13,8 @@ class SaveFialImageThread : public QThread
     Q_OBJECT
 
 public:
+    // Takes the cameras and positions in use (CameraCount, DetectCount) now: the start-up makes the saver
+    // after the record's load and the camera binding, and its thread reads no global the GUI thread writes.
     SaveFialImageThread();
 
     // Start-up copies of SysParam slots 136 (NG pictures kept) and 137 (OK pictures kept).
@@ -42,6 +44,8 @@ private:
 
     std::atomic<int> ngKeep{0};
     std::atomic<int> okKeep{0};
+    const int cameras_;
+    const int positions_;
 };
 
 // The saver thread of the main window (null until it is built).

@@ -239,6 +239,31 @@ private slots:
         QVERIFY(saver.wait(5000));
         QVERIFY(!IsPicturePending(0, 1, PendingKindOk));
     }
+
+    // The record's load, run again while the saver's thread runs (another IO mode: four positions), does
+    // not change what the running saver looks at: it keeps the cameras and positions it was made with.
+    void countsAreTheSaversOwn()
+    {
+        TestWorkDir dir;
+        MakeFolders(1);
+        AllocatePendingPictures(0, 16, 16);
+        SaveFialImageThread saver;
+        saver.SetKeepCounts(2, 2);
+        saver.start();
+        for (int load = 0; load < 50; ++load)
+            DetectCount = load % 2 ? 4 : 2;
+        StorePendingPicture(0, 3, PendingKindOk, Filled(16, 16, qRgb(7, 7, 7)));
+        RaisePendingPicture(0, 3, PendingKindOk);
+        StorePendingPicture(0, 1, PendingKindOk, Filled(16, 16, qRgb(9, 9, 9)));
+        RaisePendingPicture(0, 1, PendingKindOk);
+        QTRY_COMPARE(Jpegs(SaveFialImageThread::FolderPath(0, 1, PendingKindOk)).size(), 1);
+        saver.requestInterruption();
+        QVERIFY(saver.wait(5000));
+        QVERIFY(Jpegs(SaveFialImageThread::FolderPath(0, 3, PendingKindOk)).isEmpty());
+        QVERIFY(IsPicturePending(0, 3, PendingKindOk));
+        QMutexLocker lock(FailImageMutex);
+        StatusFlags[StatusFlag::PendingOk(0, 3)] = 0;
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSaveFialImageThread)

@@ -1,5 +1,5 @@
 // Collects the Qt messages of its lifetime (type and text) instead of printing them, so a test can check
-// exactly which lines were logged, and that a line was not.
+// exactly which lines were logged, and that a line was not. Messages of every thread are taken.
 #pragma once
 
 #include <QList>
@@ -18,10 +18,10 @@ public:
 
     // The texts of the captured messages of `type`, in order.
     QStringList texts(QtMsgType type = QtInfoMsg) const;
-    void clear() { messages_.clear(); }
+    void clear();
 
 private:
     static void Handler(QtMsgType type, const QMessageLogContext &context, const QString &text);
-    QList<QPair<QtMsgType, QString>> messages_;
-    QtMessageHandler previous_;
+    QList<QPair<QtMsgType, QString>> messages_;  // under the capture's lock
+    QtMessageHandler previous_ = nullptr;
 };
