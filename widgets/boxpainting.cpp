@@ -31,3 +31,10 @@ void PlaceBoxButtonPair(QWidget *cancel, QWidget *confirm, int width, int height
     cancel->move((width - 30) / 2 - 135, BoxButtonTop(height));
     confirm->move((width + 30) / 2, BoxButtonTop(height));
 }
+
+void PaintBoxMessage(QPainter &painter, const QWidget *box, const QRect &area, const QString &message)
+{
+    // No text role: the style draws with the pen the caller chose.
+    box->style()->drawItemText(&painter, area, Qt::AlignCenter | Qt::TextWordWrap, box->palette(), true, message,
+                               QPalette::NoRole);
+}

@@ -10,6 +10,10 @@ class QWidget;
 // `titleRect`; leaves the painter with the boxes' font and a white pen for the message.
 void PaintBoxFrame(QPainter &painter, const QWidget *box, const QRect &titleRect, const QString &title);
 
+// Draws a box's message centred and wrapped in `area` with the painter's font and pen, through the
+// program's style, so it shows whole and a text of Han or kana is broken where a reader breaks it.
+void PaintBoxMessage(QPainter &painter, const QWidget *box, const QRect &area, const QString &message);
+
 // Places cancel left and confirm right of the centre of a box `width` x `height`, on its button row.
 void PlaceBoxButtonPair(QWidget *cancel, QWidget *confirm, int width, int height);
 

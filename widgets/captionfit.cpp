@@ -5,8 +5,11 @@
 
 #include <QFontMetrics>
 #include <QPushButton>
+#include <QSet>
 #include <QStringList>
 #include <QVariant>
+
+#include "core/system/globals.h"
 
 namespace {
 const char CaptionProperty[] = "caption";
@@ -151,10 +154,57 @@ QList<int> CaptionFit::KanaPlaces(const QString &plain)
     return at;
 }
 
+namespace {
+// The katakana words the Japanese texts of the text table write, each a run of its own somewhere, so
+// that a compound of two ("システムパラメータ") is broken between them. Gathered once the table is filled.
+const QSet<QString> &KatakanaWords()
+{
+    static QSet<QString> words;
+    static bool gathered = false;
+    if (gathered)
+        return words;
+    for (int row = 0; row < TextTableSize / TextLanguages; ++row) {
+        const QString &japanese = TextTable[row * TextLanguages + 3];
+        int start = -1;
+        for (int i = 0; i <= japanese.size(); ++i) {
+            const bool katakana = i < japanese.size() && KindOf(japanese.at(i)) == Kind::Katakana;
+            if (katakana && start < 0)
+                start = i;
+            if (!katakana && start >= 0) {
+                if (i - start >= 2)
+                    words.insert(japanese.mid(start, i - start));
+                start = -1;
+            }
+        }
+    }
+    gathered = !words.isEmpty();
+    return words;
+}
+
+// True when the break before `i` parts the run of katakana around it into two words of the table.
+bool BetweenKatakanaWords(const QString &plain, int i)
+{
+    if (KindOf(plain.at(i - 1)) != Kind::Katakana || KindOf(plain.at(i)) != Kind::Katakana)
+        return false;
+    int start = i - 1;
+    while (start > 0 && KindOf(plain.at(start - 1)) == Kind::Katakana)
+        --start;
+    int end = i + 1;
+    while (end < plain.size() && KindOf(plain.at(end)) == Kind::Katakana)
+        ++end;
+    const QSet<QString> &words = KatakanaWords();
+    return words.contains(plain.mid(start, i - start)) && words.contains(plain.mid(i, end - i));
+}
+}  // namespace
+
 QStringList CaptionFit::KanaBreaks(const QString &text)
 {
     const QString plain = text.simplified();
-    return TwoLineForms(plain, KanaPlaces(plain));
+    // Between two words of a katakana compound first, then anywhere inside kana.
+    QList<int> between, inside;
+    for (const int i : KanaPlaces(plain))
+        (BetweenKatakanaWords(plain, i) ? between : inside) << i;
+    return TwoLineForms(plain, between) + TwoLineForms(plain, inside);
 }
 
 QStringList CaptionFit::ReaderBreaks(const QString &text)

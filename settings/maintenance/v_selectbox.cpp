@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "core/system/globals.h"
+#include "widgets/boxpainting.h"
 #include "widgets/boxstacking.h"
 #include "widgets/kitglobals.h"
 #include "widgets/colorbutton.h"
@@ -56,7 +57,7 @@ void v_SelectBox::paintEvent(QPaintEvent *)
     painter.setFont(font);
     painter.setPen(Qt::red);
     const QRect area = kind_ == 0 ? rect() : QRect(0, 0, width(), height() / 2);
-    painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, text_);
+    PaintBoxMessage(painter, this, area, text_);
     painter.setPen(QPen(Qt::white, 5));
     painter.drawRect(rect().adjusted(2, 2, -3, -3));
 }

@@ -5,6 +5,7 @@
 #include "modalanswer.h"
 #include "testworkdir.h"
 #include "widgets/cancelbtn.h"
+#include "widgets/kitstyle.h"
 #include "widgets/okbtn.h"
 #include "widgets/stylehelpers.h"
 #include "widgets/tipbox.h"
@@ -14,7 +15,44 @@ class TestBoxes : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { FillTextTable(); }
+    void initTestCase()
+    {
+        FillTextTable();
+        KitStyle::Install();
+    }
+
+    // A box's message is drawn through the program's style: wrapped whole, a Japanese or Chinese
+    // sentence broken after its punctuation, not between the two characters of a word.
+    void messageBreaksWhereAReaderBreaks_data()
+    {
+        QTest::addColumn<int>("buttons");  // -1: Warnbox
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("firstLine");
+        const QString japanese = QString::fromUtf8("使用可能なカメラが検出されません。接続を確認してください！");
+        QTest::newRow("warning box") << -1 << japanese << QString::fromUtf8("使用可能なカメラが検出されません。");
+        QTest::newRow("confirmation box") << 2 << japanese << QString::fromUtf8("使用可能なカメラが検出されません。");
+    }
+    void messageBreaksWhereAReaderBreaks()
+    {
+        QFETCH(int, buttons);
+        QFETCH(QString, message);
+        QFETCH(QString, firstLine);
+        QScopedPointer<QDialog> box(buttons < 0 ? static_cast<QDialog *>(new Warnbox)
+                                                : static_cast<QDialog *>(new tipbox(buttons, nullptr, 600, 420)));
+        if (auto *warn = qobject_cast<Warnbox *>(box.data()))
+            warn->setText(message);
+        else
+            static_cast<tipbox *>(box.data())->setText(message);
+        QList<KitStyle::Drawn> drawn;
+        KitStyle::SetWatcher([&drawn](const KitStyle::Drawn &d) { drawn << d; });
+        box->grab();
+        KitStyle::SetWatcher({});
+        const auto shown = std::find_if(drawn.cbegin(), drawn.cend(),
+                                        [&](const KitStyle::Drawn &d) { return d.text == message; });
+        QVERIFY(shown != drawn.cend());
+        QCOMPARE(shown->shown.split('\n').first(), firstLine);
+        QVERIFY(KitStyle::Fits(shown->shown, shown->font, shown->box, shown->flags));
+    }
 
     void execResultPerButton_data()
     {

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "core/text/texttable.h"
 #include "widgets/captionfit.h"
 
 namespace {
@@ -26,6 +27,9 @@ class TestCaptionFit : public QObject
 {
     Q_OBJECT
 private slots:
+    // The text table's Japanese texts tell where a katakana compound parts.
+    void initTestCase() { FillTextTable(); }
+
     void fit_data()
     {
         QTest::addColumn<QString>("caption");
@@ -62,6 +66,8 @@ private slots:
         Broken("katakana before Han", "テンプレート枚数", "テンプレート\n枚数", 16, true);
         Broken("a lamp's signal name", "エジェクタ後退", "エジェクタ\n後退", 18, true);
         Broken("a particle stays with its word", "パラメータグループの復元", "パラメータグループの\n復元", 14, true);
+        // Only a katakana compound too wide for one readable line is broken inside, between its words.
+        Broken("a katakana compound between its words", "システムパラメータ", "システム\nパラメータ", 16, true);
         QTest::newRow("a katakana word alone: smaller, never broken")
             << QString::fromUtf8("タイムアウト") << QSize(Width(QString::fromUtf8("タイムアウト"), 22) - 20, 2 * h)
             << QString::fromUtf8("タイムアウト") << true;
