@@ -23,6 +23,15 @@ void IOWidget_Item::mouseReleaseEvent(QMouseEvent *event)
     QWidget::mouseReleaseEvent(event);
 }
 
+QRect IOWidget_Item::LabelBox(const QString &name)
+{
+    const QRect oneLine(0, 40, 60, 20);
+    QFont font(QStringLiteral("SimHei"), 10);
+    if (CaptionFit::Fit(name, font, QFontInfo(font).pixelSize(), oneLine.size()).fits)
+        return oneLine;
+    return QRect(0, 34, 60, 26);
+}
+
 void IOWidget_Item::paintEvent(QPaintEvent *event)
 {
     {
@@ -31,8 +40,9 @@ void IOWidget_Item::paintEvent(QPaintEvent *event)
         painter.setPen(colour);
         painter.setBrush(colour);
         painter.drawEllipse(12, 0, 36, 36);
-        // Longer signal names (Japanese, English) go smaller or onto two lines instead of being cut.
-        const QRect label(0, 40, 60, 20);
+        // Longer signal names (Japanese, English) go smaller or onto two lines instead of being cut; two
+        // lines take the room from just under the lamp to the bottom edge.
+        const QRect label = LabelBox(text());
         QFont font(QStringLiteral("SimHei"), 10);
         const CaptionFit::Result fitted =
             CaptionFit::Fit(text(), font, QFontInfo(font).pixelSize(), label.size());

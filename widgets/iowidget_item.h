@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QPushButton>
+#include <QRect>
 
 class IOWidget_Item : public QPushButton
 {
@@ -14,6 +15,9 @@ public:
     bool isInput() const { return isInput_; }
     bool lit() const { return lit_; }
     void setLit(bool lit) { lit_ = lit; }
+
+    // Where the lamp draws `name`: the strip under the lamp, taller for a name that needs two lines.
+    static QRect LabelBox(const QString &name);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

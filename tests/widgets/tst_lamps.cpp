@@ -3,6 +3,7 @@
 
 #include "core/params/sysparam.h"
 #include "core/system/globals.h"
+#include "widgets/captionfit.h"
 #include "widgets/iostatuswidget_2.h"
 #include "widgets/iowidget_item.h"
 #include "widgets/kithost.h"
@@ -108,6 +109,11 @@ private slots:
         };
         QVERIFY(!inkInColumn(0));
         QVERIFY(!inkInColumn(59));
+        // Nor cut at the bottom edge: the name fits its box, which leaves the lamp above it.
+        const QRect box = IOWidget_Item::LabelBox(name);
+        QVERIFY(box.top() >= 34 && box.bottom() <= 59);
+        QFont font(QStringLiteral("SimHei"), 10);
+        QVERIFY(CaptionFit::Fit(name, font, QFontInfo(font).pixelSize(), box.size()).fits);
         bool anyInk = false;
         for (int x = 1; x < 59; ++x)
             anyInk = anyInk || inkInColumn(x);
