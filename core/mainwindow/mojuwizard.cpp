@@ -274,13 +274,17 @@ MoJuWizard::MoJuWizard(QWidget *parent) : QWidget(parent)
 
     // 30. The operator log notes the start with the number of cameras.
     InsertRecord(TextRow(150).arg(CameraCount));
-    // A damaged PARAM.db that start-up set aside and made anew is told to the operator.
-    const QStringList damagedParams = ParameterManager::TakeSetAside();
+    // A damaged PARAM.db that a start repaired is told to the operator, on screen and in the log, at every
+    // start until both were done once.
+    const QStringList damagedParams = ParameterManager::RepairsToTell();
+    bool logged = true;
     for (const QString &aside : damagedParams)
-        InsertRecord(OperatorLog::DamagedFileText(aside));
+        logged = operatorLog_->Insert(OperatorLog::DamagedFileText(aside)) && logged;
     if (!damagedParams.isEmpty()) {
         gpWarnbox->setText(tr("参数数据库已损坏，已移至%1。\n已恢复其中可读取的参数，请检查设置。").arg(damagedParams.last()));
         gpWarnbox->show();
+        if (logged)
+            ParameterManager::RepairsTold();
     }
 
     // 31. Run LED and cycle clock.

@@ -7,10 +7,12 @@
 #include <QMap>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QRegularExpression>
 
 #include "core/params/camerarecordtable.h"
 #include "core/system/databasefile.h"
 #include "core/system/globals.h"
+#include "core/system/statefile.h"
 #include "platform/osactions.h"
 
 namespace {
@@ -18,7 +20,26 @@ const QString ProbeConnection = QStringLiteral("storeProbe");
 const QString CreateConnection = QStringLiteral("storeCreate");
 const QString SalvageConnection = QStringLiteral("storeSalvage");
 
-QStringList setAsideFiles;
+constexpr qint64 MaxRepairNoteBytes = 16 * 1024;
+constexpr int MaxRepairNotes = 64;
+
+// The names of the repair note: only names a repair gives, so nothing else read from the working folder
+// reaches the operator's screen.
+QStringList ReadRepairNote()
+{
+    QStringList names;
+    QFile note(QString::fromLatin1(ParameterManager::RepairNote));
+    if (!note.open(QIODevice::ReadOnly))
+        return names;
+    static const QRegularExpression form(QStringLiteral("^PARAM\\.db\\.damaged-\\d{8}-\\d{6}(-\\d{1,6})?$"));
+    const QStringList lines = QString::fromUtf8(note.read(MaxRepairNoteBytes)).split(QLatin1Char('\n'));
+    for (const QString &line : lines) {
+        const QString name = line.trimmed();
+        if (names.size() < MaxRepairNotes && form.match(name).hasMatch() && !names.contains(name))
+            names << name;
+    }
+    return names;
+}
 
 QString Quoted(const QString &name)
 {
@@ -73,10 +94,12 @@ QMap<qint64, QSqlRecord> ReadableRows(QSqlDatabase db, const QString &table, boo
 
 // Copies what can be read of every table of `damaged` into the open `fresh` file (made from the factory
 // set): the rows of table sysparam replace the factory's values by name, the rows of the other tables
-// (the detection records) are added by rowid. Returns the tables of which something could not be read.
-QStringList Salvage(const QString &damaged, QSqlDatabase fresh)
+// (the detection records) are added by rowid, in one transaction; *committed tells whether it was
+// committed. Returns the tables of which something could not be read.
+QStringList Salvage(const QString &damaged, QSqlDatabase fresh, bool *committed)
 {
     QStringList incomplete;
+    *committed = true;
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), SalvageConnection);
     db.setDatabaseName(damaged);
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
@@ -87,6 +110,10 @@ QStringList Salvage(const QString &damaged, QSqlDatabase fresh)
     QList<QPair<QString, QString>> tables;
     {
         QSqlQuery query(db);
+        // A file cut short claims more pages than it has, which SQLite refuses to read at all unless told
+        // that the schema is taken as found; the pages that are there are then read as usual.
+        if (!query.exec(QStringLiteral("PRAGMA writable_schema = ON")))
+            qWarning().noquote() << "cannot read" << damaged << "as found:" << query.lastError().text();
         if (query.exec(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"))) {
             while (query.next())
                 tables.append({query.value(0).toString(), query.value(1).toString()});
@@ -152,7 +179,9 @@ QStringList Salvage(const QString &damaged, QSqlDatabase fresh)
                                     .arg(copied)
                                     .arg(table.first, failed ? QStringLiteral(", the rest was unreadable") : QString());
     }
-    fresh.commit();
+    *committed = fresh.commit();
+    if (!*committed)
+        qWarning().noquote() << "cannot commit what was read of" << damaged << ":" << fresh.lastError().text();
     db.close();
     return incomplete;
 }
@@ -216,34 +245,55 @@ QString ParameterManager::DamageOf(const QString &file)
     return damage;
 }
 
-QStringList ParameterManager::TakeSetAside()
+QStringList ParameterManager::RepairsToTell()
 {
     QStringList names;
-    names.swap(setAsideFiles);
+    for (const QString &name : ReadRepairNote()) {
+        if (QFile::exists(name))
+            names << name;
+    }
     return names;
 }
 
-bool ParameterManager::ReplaceDamaged(const QString &file, const QString &damage)
+void ParameterManager::RepairsTold()
 {
-    const QString aside = DatabaseFile::SetAside(file, damage);
-    if (aside.isEmpty())
-        return false;
-    setAsideFiles << aside;
-    DatabaseFile::RemoveJournals(file);
+    const QString note = QString::fromLatin1(RepairNote);
+    if (QFile::exists(note) && !QFile::remove(note))
+        qWarning().noquote() << "cannot remove" << note << "; the repair of PARAM.db will be told again";
+}
+
+void ParameterManager::Step() const
+{
+    if (fileStep_)
+        fileStep_();
+}
+
+bool ParameterManager::RepairParam(const QString &problem)
+{
+    const QString file = QString::fromLatin1(ParamFile);
+    const QString building = file + QStringLiteral(".repair");
     const QString factory = QString::fromLatin1(FactoryFolder) + file;
-    const bool fromFactory = QFile::copy(factory, file) && StoreUsable(file);
+    const auto dropBuilding = [&] {
+        Step();
+        QFile::remove(building);
+        DatabaseFile::RemoveJournals(building);
+    };
+    // What an earlier repair cut off part way left is built anew.
+    dropBuilding();
+    Step();
+    const bool fromFactory = QFile::copy(factory, building) && StoreUsable(building);
     if (!fromFactory) {
-        QFile::remove(file);
+        dropBuilding();
         qCritical().noquote() << "factory copy" << factory << "is missing or unusable; the readable part of"
-                              << aside << "goes onto the built-in defaults";
+                              << file << "goes onto the built-in defaults";
     }
     bool made = true;
     QStringList incomplete;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), CreateConnection);
-        db.setDatabaseName(file);
+        db.setDatabaseName(building);
         if (!db.open()) {
-            qWarning().noquote() << "cannot create" << file << ":" << db.lastError().text();
+            qWarning().noquote() << "cannot create" << building << ":" << db.lastError().text();
             made = false;
         } else {
             if (!fromFactory) {
@@ -252,37 +302,78 @@ bool ParameterManager::ReplaceDamaged(const QString &file, const QString &damage
                     made = EnsureCameraRecordTable(QSqlQuery(db), c);
             }
             if (made)
-                incomplete = Salvage(aside, db);
+                incomplete = Salvage(file, db, &made);
             QSqlDatabase::removeDatabase(SalvageConnection);
         }
         db.close();
     }
     QSqlDatabase::removeDatabase(CreateConnection);
-    if (made) {
-        qWarning().noquote() << file << "made anew from" << (fromFactory ? factory : QStringLiteral("the built-in defaults"))
-                             << "and what could be read of" << aside
-                             << (incomplete.isEmpty() ? QString() : QStringLiteral("(unreadable: %1)").arg(incomplete.join(QStringLiteral(", "))));
+    Step();
+    if (!made || !StoreUsable(building) || !DatabaseFile::SyncFile(building)) {
+        dropBuilding();
+        return false;
     }
-    return made && StoreUsable(file);
+    // The note is on disk before the new file goes into place, so every start after it tells the
+    // operator. A repair cut off before its rename left its name in the note: the same one is taken.
+    QStringList notes = ReadRepairNote();
+    QString aside;
+    for (const QString &name : notes) {
+        if (!QFile::exists(name) || DatabaseFile::SameFile(name, file)) {
+            aside = name;
+            break;
+        }
+    }
+    if (aside.isEmpty()) {
+        aside = DatabaseFile::AsideName(file);
+        notes << aside;
+        Step();
+        if (!WriteStateFile(QString::fromLatin1(RepairNote), (notes.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8())) {
+            dropBuilding();
+            return false;
+        }
+    }
+    if (!QFile::exists(aside)) {
+        Step();
+        if (!DatabaseFile::KeepAs(file, aside)) {
+            dropBuilding();
+            return false;
+        }
+    }
+    // A journal left beside the old file would be played back into the new one.
+    Step();
+    DatabaseFile::RemoveJournals(file);
+    Step();
+    if (!DatabaseFile::Replace(building, file)) {
+        dropBuilding();
+        return false;
+    }
+    Step();
+    DatabaseFile::SyncFolder(QStringLiteral("."));
+    qWarning().noquote() << file << "is damaged (" << problem << "); kept as" << aside << "and made anew from"
+                         << (fromFactory ? factory : QStringLiteral("the built-in defaults")) << "and what could be read of it"
+                         << (incomplete.isEmpty() ? QString() : QStringLiteral("(unreadable: %1)").arg(incomplete.join(QStringLiteral(", "))));
+    return StoreUsable(file);
 }
 
 bool ParameterManager::RepairStore(Store store)
 {
     const QString file = QString::fromLatin1(store == Store::Param ? ParamFile : SerialFile);
-    if (StoreUsable(file)) {
+    if (store == Store::Param && QFile::exists(file)) {
+        QString problem;
         // Damaged pages do not show until a statement reads them; SQLite's own check finds them.
-        if (store != Store::Param)
+        if (!StoreUsable(file))
+            problem = QStringLiteral("no readable table sysparam");
+        else
+            problem = DamageOf(file);
+        if (problem.isEmpty() || RepairParam(problem))
             return true;
-        const QString damage = DamageOf(file);
-        if (damage.isEmpty())
-            return true;
-        if (ReplaceDamaged(file, damage))
-            return true;
-        qCritical().noquote() << file << "is damaged (" << damage << ") and could not be replaced";
+        qCritical().noquote() << file << "is damaged (" << problem << ") and could not be repaired";
         return false;
     }
-    // An unusable file may still hold an operator's camera tables: keep it beside, never delete it. Its
-    // journal goes with it; left here it would be played back into the factory copy.
+    if (StoreUsable(file))
+        return true;
+    // An unusable file may still hold what the operator set: keep it beside, never delete it. Its journal
+    // goes with it; left here it would be played back into the factory copy.
     if (QFile::exists(file)) {
         const QString aside = file + QStringLiteral(".unusable");
         QFile::remove(aside);

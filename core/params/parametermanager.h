@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QSqlQuery>
 #include <QStringList>
+#include <functional>
 
 #include "core/params/sysparam.h"
 
@@ -29,12 +30,15 @@ public:
     // keeps the constructor values. False when a store or a statement failed (the record is usable anyway).
     bool Load();
 
-    // Opens "dbIn" and "dbT". A PARAM.db or SN.db that is missing, or that opens without table sysparam,
-    // is set aside (with its journal) and replaced by the factory copy, and the machine is rebooted (in
-    // log-only mode the program restarts in place); without a usable factory copy the file is created
-    // from the record's defaults (logged as an error) and start-up goes on. A PARAM.db with damaged pages
-    // is set aside with its time and made anew from the factory copy and every row that can still be
-    // read of it; start-up goes on (TakeSetAside).
+    // Opens "dbIn" and "dbT". A missing PARAM.db, and a SN.db that is missing or opens without table
+    // sysparam (that one set aside with its journal), is replaced by the factory copy and the machine is
+    // rebooted (in log-only mode the program restarts in place); without a usable factory copy the file is
+    // created from the record's defaults (logged as an error) and start-up goes on. A PARAM.db with damaged
+    // pages, or one that is truncated, empty or without table sysparam, is repaired and start-up goes on: a
+    // new file is built beside it from the factory copy (or the defaults) and every row that can still be
+    // read of it, flushed to the disk, the old one kept under its time, the repair noted on disk for the
+    // operator (RepairsToTell), and only then the new file renamed into place. A repair cut off part way is
+    // made again by the next start.
     bool Open();
 
     // Closes "dbIn" (before a reboot, power off, group switch or update); nothing reopens it.
@@ -56,18 +60,29 @@ public:
     // when its check finds none.
     static QString DamageOf(const QString &file);
 
-    // The names damaged PARAM.db files were moved to (with their time) since the last call, for the
-    // operator's screen and log.
-    static QStringList TakeSetAside();
+    // The note of the repairs of PARAM.db that the operator was not told of yet: the names the damaged or
+    // unusable files were kept under, one a line.
+    static constexpr const char *RepairNote = "PARAM.db.repairs";
+    // Those names (the files that still exist), for the operator's screen and log: every start tells them
+    // until RepairsTold.
+    static QStringList RepairsToTell();
+    // The operator was told: the note goes.
+    static void RepairsTold();
+
+    // Called before each file operation of a repair of PARAM.db that the repair makes itself (copy, flush,
+    // link, rename, removal, the note); tests end the process there. By default nothing.
+    void SetFileStep(std::function<void()> step) { fileStep_ = std::move(step); }
 
 private:
     enum class Store { Param, Serial };
     bool RepairStore(Store store);
-    // Sets a damaged `file` aside and makes it anew from the factory copy (or the built-in defaults),
-    // with every row that can still be read of the damaged one.
-    bool ReplaceDamaged(const QString &file, const QString &damage);
+    // Makes PARAM.db anew from the factory copy (or the built-in defaults) with every row that can still
+    // be read of it, keeping the old file aside; `problem` says what is wrong with it.
+    bool RepairParam(const QString &problem);
+    void Step() const;
     bool OpenConnection(const char *connection, const char *file);
 
     SysParam live_;
     SysParam edit_;
+    std::function<void()> fileStep_;
 };

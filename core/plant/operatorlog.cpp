@@ -169,12 +169,14 @@ bool OperatorLog::ReplaceDamaged(const QString &reason)
     return true;
 }
 
-void OperatorLog::Insert(const QString &text)
+bool OperatorLog::Insert(const QString &text)
 {
     QString error;
-    if (!Exec(QStringLiteral("INSERT INTO RECORD(recordtime, recordpassword, remarks) VALUES(?, ?, ?)"),
-              {clock_().time().toString(QStringLiteral("hh.mm.ss")), LevelText(level_()), text}, &error))
-        qWarning().noquote() << "operator log entry lost:" << error << ":" << text;
+    if (Exec(QStringLiteral("INSERT INTO RECORD(recordtime, recordpassword, remarks) VALUES(?, ?, ?)"),
+             {clock_().time().toString(QStringLiteral("hh.mm.ss")), LevelText(level_()), text}, &error))
+        return true;
+    qWarning().noquote() << "operator log entry lost:" << error << ":" << text;
+    return false;
 }
 
 bool OperatorLog::Stage(QSqlQuery query, const QStringList &lines)

@@ -45,7 +45,8 @@ public:
     // Appends one row: now as "hh.mm.ss", the level's text in the current language, `text` as given.
     // A file that is no database any more is moved aside (WARNING), a new one started with a row saying
     // so, and the row goes there.
-    void Insert(const QString &text);
+    // False when the row could not be written (WARNING).
+    bool Insert(const QString &text);
     // Records `lines` through `query` (on the store of a change, inside the change's open transaction) as
     // one batch in table RECORDSTAGED of that store, each stamped now with the level in force, so that
     // they are written with the change or not at all. False, with a WARNING, when they could not be.

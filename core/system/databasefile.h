@@ -25,4 +25,20 @@ public:
     // Moves a damaged `file` and its journals to "<file>.damaged-<yyyyMMdd-hhmmss>" (a free name) with a
     // WARNING naming `reason`; returns the new name, empty when the file could not be moved.
     static QString SetAside(const QString &file, const QString &reason);
+    // That free name beside `file`.
+    static QString AsideName(const QString &file);
+
+    // Keeps `file` and its journals under the name `to` as well (a hard link, or where the file system
+    // has none a copy flushed to the disk); `file` stays. False, with a WARNING, when the file itself
+    // could not be kept.
+    static bool KeepAs(const QString &file, const QString &to);
+    // Replaces `to` by `from` in one rename (the journals of `to` must be gone). False, with a WARNING,
+    // when the rename failed.
+    static bool Replace(const QString &from, const QString &to);
+    // Flushes the content of `file`, or the entries of `folder` (new names, renames), to the disk. False,
+    // with a WARNING, when that fails.
+    static bool SyncFile(const QString &file);
+    static bool SyncFolder(const QString &folder);
+    // True when both names lead to one file.
+    static bool SameFile(const QString &a, const QString &b);
 };

@@ -15,6 +15,7 @@
 #include "core/mainwindow/taskmanager.h"
 #include "core/mainwindow/touchlog.h"
 #include "core/params/parametermanager.h"
+#include "core/plant/operatorlog.h"
 #include "core/system/boardhelpers.h"
 #include "core/system/globals.h"
 #include "mainwindowfixture.h"
@@ -24,6 +25,8 @@
 #include "roieditor/editorhost.h"
 #include "settings/settingshost.h"
 #include "vision/view/camerawgtbox.h"
+#include "widgets/kitglobals.h"
+#include "widgets/warnbox.h"
 
 namespace {
 QPushButton *StartStop(MoJuWizard *window)
@@ -139,6 +142,23 @@ private slots:
         QCOMPARE(rows.count(QStringLiteral("10.11.12|Lvl|saved before the cut")), 1);
         QVERIFY(rows.indexOf(QStringLiteral("10.11.12|Lvl|saved before the cut")) <
                 rows.indexOf(QRegularExpression(QStringLiteral(".*\\|") + QRegularExpression::escape(TextRow(150).arg(CameraCount)))));
+    }
+
+    // A repair of PARAM.db noted on disk is told on screen and in the operator log, then the note goes, so
+    // the next start says nothing of it.
+    void aRepairedParameterStoreIsToldOnce()
+    {
+        MainWindowFixture fixture;
+        const QString aside = QStringLiteral("PARAM.db.damaged-20261224-101500");
+        QVERIFY(fixture.dir().writeFile(aside, "the operator's damaged file"));
+        QVERIFY(fixture.dir().writeFile(ParameterManager::RepairNote, aside.toUtf8() + "\n"));
+        fixture.build();
+        QCOMPARE(MainWindowFixture::RecordRows().filter(OperatorLog::DamagedFileText(aside)).size(), 1);
+        QVERIFY2(gpWarnbox->text().contains(aside), qPrintable(gpWarnbox->text()));
+        QCOMPARE(ParameterManager::RepairsToTell(), QStringList());
+        fixture.destroy();
+        fixture.build();
+        QCOMPARE(MainWindowFixture::RecordRows().filter(OperatorLog::DamagedFileText(aside)).size(), 1);
     }
 
     // NG stop, operator stop, re-sampling and restart all show on the button at once.

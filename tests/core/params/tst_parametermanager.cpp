@@ -1,4 +1,5 @@
-// The parameter store: opening PARAM.db and SN.db, repairing them from the factory set, loading the record.
+// The parameter store: opening PARAM.db and SN.db, repairing them from the factory set and what can still
+// be read of them, also when the repair is killed part way, and loading the record.
 #include <QtTest>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -6,6 +7,7 @@
 #include "core/params/parametermanager.h"
 #include "core/system/globals.h"
 #include "fakeosactions.h"
+#include "powercut.h"
 #include "sqliteprobe.h"
 #include "sysparamfile.h"
 #include "testworkdir.h"
@@ -90,6 +92,41 @@ const SysparamRows FactoryParam = {{"trigInDelay", "5 5 5 5 5 5 5 5"}, {"enable"
 const SysparamRows WorkingParam = {{"trigInDelay", "9 9 9 9 9 9 9 9"}};
 const SysparamRows FactorySerials = {{"serialNB0", "FACTORY-SN0"}};
 const SysparamRows WorkingSerials = {{"serialNB0", "WORKING-SN0"}};
+
+QByteArray ReadAll(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Name and value of every row of `table` in `file`.
+QMap<QString, QString> TableRows(const QString &file, const QString &table)
+{
+    QMap<QString, QString> rows;
+    for (const QVariantList &row : SqliteProbe::Rows(file, QString("SELECT name, value FROM %1").arg(table)))
+        rows.insert(row.value(0).toString(), row.value(1).toString());
+    return rows;
+}
+
+enum Broken { DamagedPage, NoSysparam, Truncated, Empty };
+
+// A PARAM.db with the operator's values and detection records, broken as `broken` says.
+bool LayBrokenParam(int broken, int records)
+{
+    if (broken == Empty) {
+        QFile::remove("PARAM.db");
+        QFile empty("PARAM.db");
+        return empty.open(QIODevice::WriteOnly);
+    }
+    if (!WriteParamWithRecords("PARAM.db", WorkingParam, records))
+        return false;
+    if (broken == DamagedPage)
+        return DamagePage("PARAM.db", -8);
+    if (broken == NoSysparam)
+        return SqliteProbe::Exec("PARAM.db", "DROP TABLE sysparam");
+    QFile f("PARAM.db");
+    return f.resize(f.size() * 2 / 3 / 1024 * 1024);
+}
 }  // namespace
 
 class TestParameterManager : public QObject
@@ -109,10 +146,8 @@ private slots:
                                                                             << QStringList() << 9;
         QTest::newRow("missing: factory copy, sync, one reboot") << int(Missing) << true
                                                                  << QStringList{"sync", "reboot"} << 5;
-        QTest::newRow("empty file without table: factory copy") << int(NoTable) << true
-                                                                << QStringList{"sync", "reboot"} << 5;
-        QTest::newRow("not a database: factory copy") << int(NotDatabase) << true
-                                                      << QStringList{"sync", "reboot"} << 5;
+        QTest::newRow("empty file without table: factory values, told") << int(NoTable) << true << QStringList() << 5;
+        QTest::newRow("not a database: factory values, told") << int(NotDatabase) << true << QStringList() << 5;
         QTest::newRow("missing without factory: defaults, no reboot") << int(Missing) << false << QStringList() << 0;
         QTest::newRow("empty without factory: defaults, no reboot") << int(NoTable) << false << QStringList() << 0;
     }
@@ -133,7 +168,15 @@ private slots:
         QVERIFY(manager.Load());
         QTEST(os.calls, "calls");
         QTEST(manager.LiveParam()->slot[Slot::TriggerDelay0], "delay");
-        QCOMPARE(QFile::exists("PARAM.db.unusable"), state == NoTable || state == NotDatabase);
+        // An unusable file is kept under its time and the operator told, until told once.
+        const bool repaired = state == NoTable || state == NotDatabase;
+        const QStringList told = ParameterManager::RepairsToTell();
+        QCOMPARE(told.size(), repaired ? 1 : 0);
+        if (repaired)
+            QVERIFY2(QRegularExpression("^PARAM\\.db\\.damaged-\\d{8}-\\d{6}$").match(told.first()).hasMatch(),
+                     qPrintable(told.first()));
+        QVERIFY(!QFile::exists("PARAM.db.unusable"));
+        QVERIFY(!QFile::exists("PARAM.db.repair"));
         QVERIFY(!QFile::exists("PARAM.db-journal"));
         QVERIFY(!SqliteProbe::Tables("PARAM.db").contains("crash_filler"));
         if (!factory && state != Good) {
@@ -252,25 +295,22 @@ private slots:
             MakeFile("paraGroup/default/PARAM.db", Good, FactoryParam);
         else
             QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("factory copy .* is missing or unusable"));
-        const QByteArray damaged = [] {
-            QFile f("PARAM.db");
-            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-        }();
+        const QByteArray damaged = ReadAll("PARAM.db");
 
         ParameterManager manager;
         QVERIFY(manager.Load());
         QTEST(manager.LiveParam()->slot[Slot::TriggerDelay0], "delay");
         QCOMPARE(os.calls, QStringList());  // the program goes on, no reboot
 
-        // Kept aside with its time, byte for byte.
-        const QStringList aside = ParameterManager::TakeSetAside();
+        // Kept aside with its time, byte for byte, and told until the operator was told.
+        const QStringList aside = ParameterManager::RepairsToTell();
         QCOMPARE(aside.size(), 1);
         QVERIFY2(QRegularExpression("^PARAM\\.db\\.damaged-\\d{8}-\\d{6}$").match(aside.first()).hasMatch(),
                  qPrintable(aside.first()));
-        QFile kept(aside.first());
-        QVERIFY(kept.open(QIODevice::ReadOnly));
-        QCOMPARE(kept.readAll(), damaged);
-        QCOMPARE(ParameterManager::TakeSetAside(), QStringList());
+        QCOMPARE(ReadAll(aside.first()), damaged);
+        QCOMPARE(ParameterManager::RepairsToTell(), aside);
+        ParameterManager::RepairsTold();
+        QCOMPARE(ParameterManager::RepairsToTell(), QStringList());
 
         // The new file is whole and holds every record that stood outside the damaged page, those after it
         // as well as those before it, each with its value.
@@ -294,6 +334,97 @@ private slots:
         QCOMPARE(SqliteProbe::Rows("PARAM.db", "SELECT value FROM cammer0 WHERE name = 'roi0'").value(0).value(0),
                  QVariant(QString(200, 'a')));
         QVERIFY(ReadSysparamFile("PARAM.db").contains("enable"));
+    }
+
+    // The repair of a broken PARAM.db killed before each of its file operations (its own and SQLite's):
+    // the next start runs on the operator's readable rows, never on the factory set alone, keeps the
+    // broken file byte for byte and tells the operator, at every start until told once.
+    void repairCutAtEachOperation_data()
+    {
+        QTest::addColumn<int>("broken");
+        QTest::addColumn<int>("delay");  // slot 72 after the repair
+        QTest::addColumn<int>("kept");   // detection records readable, -1: some but not all
+        QTest::newRow("a damaged page of the records") << int(DamagedPage) << 9 << -1;
+        QTest::newRow("no table sysparam") << int(NoSysparam) << 5 << 120;
+        QTest::newRow("truncated") << int(Truncated) << 9 << -1;
+        QTest::newRow("empty") << int(Empty) << 5 << 0;
+    }
+    void repairCutAtEachOperation()
+    {
+        QFETCH(int, broken);
+        const int records = 120;
+        TestWorkDir dir;
+        FakeOsActions os;
+        MakeFile("SN.db", Good, WorkingSerials);
+        MakeFile("paraGroup/default/PARAM.db", Good, FactoryParam);
+        QVERIFY(LayBrokenParam(broken, records));
+        const QByteArray original = ReadAll("PARAM.db");
+        const auto restore = [&] {
+            for (const QString &name : QDir().entryList({"PARAM.db*"}, QDir::Files | QDir::Hidden))
+                QFile::remove(name);
+            QFile file("PARAM.db");
+            return file.open(QIODevice::WriteOnly) && file.write(original) == original.size();
+        };
+        const auto repair = [] {
+            ParameterManager manager;
+            manager.SetFileStep(PowerCut::Step);
+            PowerCut::Begin();
+            return manager.Open();
+        };
+        // The next start as the program makes it, and what it runs on.
+        struct Start {
+            int delay = 0;
+            QMap<QString, QString> records;
+            QStringList told;
+        };
+        const auto nextStart = [] {
+            Start start;
+            ParameterManager manager;
+            manager.Load();
+            start.delay = manager.LiveParam()->slot[Slot::TriggerDelay0];
+            start.records = TableRows("PARAM.db", "cammer0");
+            start.told = ParameterManager::RepairsToTell();
+            return start;
+        };
+
+        QCOMPARE(PowerCut::RunCutAt(0, repair), PowerCut::Run::Finished);
+        const Start whole = nextStart();
+        QTEST(whole.delay, "delay");
+        QFETCH(int, kept);
+        if (kept >= 0)
+            QCOMPARE(whole.records.size(), kept);
+        else
+            QVERIFY2(whole.records.size() > 0 && whole.records.size() < records, qPrintable(QString::number(whole.records.size())));
+        for (auto row = whole.records.begin(); row != whole.records.end(); ++row) {
+            const int i = row.key().mid(3).toInt();
+            QCOMPARE(row.value(), QString(200, QChar('a' + i % 26)));
+        }
+        QCOMPARE(whole.told.size(), 1);
+
+        int cuts = 0;
+        for (int n = 1;; ++n) {
+            QVERIFY(restore());
+            const PowerCut::Run run = PowerCut::RunCutAt(n, repair);
+            QVERIFY2(run != PowerCut::Run::Failed, qPrintable(QString("repair cut at %1 failed").arg(n)));
+            if (run == PowerCut::Run::Finished)
+                break;
+            ++cuts;
+            const QString where = QString("cut before operation %1").arg(n);
+            const Start next = nextStart();
+            QVERIFY2(next.delay == whole.delay, qPrintable(where));
+            QVERIFY2(next.records == whole.records,
+                     qPrintable(where + QString(": %1 records of %2").arg(next.records.size()).arg(whole.records.size())));
+            QVERIFY2(!next.told.isEmpty(), qPrintable(where + ": the operator is not told"));
+            for (const QString &name : next.told)
+                QVERIFY2(ReadAll(name) == original, qPrintable(where + ": " + name + " is not the broken file"));
+            QVERIFY2(!QFile::exists("PARAM.db.repair"), qPrintable(where));
+            QCOMPARE(ParameterManager::DamageOf("PARAM.db"), QString());
+            // Told again at the next start, until told once.
+            QCOMPARE(nextStart().told, next.told);
+            ParameterManager::RepairsTold();
+            QCOMPARE(nextStart().told, QStringList());
+        }
+        QVERIFY2(cuts > 5, qPrintable(QString::number(cuts)));
     }
 };
 
