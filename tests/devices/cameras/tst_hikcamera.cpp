@@ -542,8 +542,9 @@ private slots:
         }
     }
 
-    // The camera dies under a running event loop: its loss line comes within seconds (about one on an
-    // idle machine, see bench_gigeframes), and neither the loss nor the return holds the event loop up.
+    // The camera dies under a running event loop: its loss line comes within what the driver promises
+    // (no answer for the 1000 ms the open sets, watched every 200 ms) and a margin for a loaded machine's
+    // event loop, and neither the loss nor the return holds the event loop up.
     void lossAndReturnWithoutStall()
     {
         LoopbackSettings settings;
@@ -556,7 +557,11 @@ private slots:
                                  .arg(figures.longestPauseMs)
                                  .arg(figures.longestTickMs);
         qInfo().noquote() << said;
-        QVERIFY2(figures.lossMs >= 0 && figures.lossMs < 6000, qPrintable(said));
+        // Measured: 1028 to 1116 ms, idle and with the CPUs twice overcommitted (load average 28 on 15
+        // cores, the event loop's longest pause then 70 ms); 300 ms is four times that pause.
+        constexpr qint64 PromisedLossMs = 1000 + 200;
+        constexpr qint64 LoadMarginMs = 300;
+        QVERIFY2(figures.lossMs >= 0 && figures.lossMs <= PromisedLossMs + LoadMarginMs, qPrintable(said));
         QCOMPARE(figures.lossLines, 1);
         QCOMPARE(figures.lossLine, QStringLiteral("The 1th Camera Lost, SIMGIGE0001"));
         QVERIFY2(figures.reconnectMs >= 0, qPrintable(said));
@@ -590,10 +595,20 @@ private slots:
         QCOMPARE(silent.size(), 1);
     }
 
+    void lossReachesTheWatchdogAndReconnects_data()
+    {
+        QTest::addColumn<QByteArray>("otherSerial");  // a camera that answers at the address first; empty: none
+        QTest::newRow("its own camera comes back") << QByteArray();
+        QTest::newRow("another camera answers first: the view stays lost until its own returns")
+            << QByteArray("SIMGIGE0002");
+    }
+
     // The simulator stops: the loss notice clears the connected flag, the watchdog closes the camera,
-    // reconnects fail while it is away, and once it is back the watchdog gets it by its serial number.
+    // reconnects fail while it is away and while another camera answers in its place, and once its own is
+    // back the watchdog gets it by its serial number.
     void lossReachesTheWatchdogAndReconnects()
     {
+        QFETCH(QByteArray, otherSerial);
         LoopbackSettings settings;
         Sim sim;
         QVERIFY(sim.Start());
@@ -625,12 +640,39 @@ private slots:
         QCOMPARE(operatorLog.size(), 1);
         QCOMPARE(tick(), CameraWatchdog::StillLost);
 
+        if (!otherSerial.isEmpty()) {
+            Sim::Setup setup;
+            setup.serial = otherSerial;
+            Sim other(setup);
+            QVERIFY(other.Start());
+            // Reconnect attempts that found it: each one started after the other camera was up and
+            // followed by the start of the next has run its discovery to the end and passed it over.
+            int started = 0;
+            QElapsedTimer waited;
+            waited.start();
+            while (started < 3 && waited.elapsed() < 30000) {
+                const bool before = camera->Reconnecting();
+                QCOMPARE(tick(), CameraWatchdog::StillLost);
+                if (!before && camera->Reconnecting())
+                    ++started;
+                QTest::qWait(50);
+            }
+            QVERIFY2(started >= 3, qPrintable(QStringLiteral("%1 reconnect attempts").arg(started)));
+            QVERIFY(!camera->IsConnected());
+            QVERIFY(!link.cameraAlive);
+            other.Stop();
+            QTRY_VERIFY_WITH_TIMEOUT(!camera->Reconnecting(), 30000);
+            QCOMPARE(tick(), CameraWatchdog::StillLost);
+        }
+
         QVERIFY(sim.Start());
         // Discovery and the open run in the background; a later tick takes the opened camera.
         bool back = false;  // latched: the macro evaluates its condition once more at the end
         QTRY_VERIFY_WITH_TIMEOUT(back || (back = tick() == CameraWatchdog::Reconnected), 30000);
         QVERIFY(camera->IsConnected());
         QCOMPARE(camera->GetSerialNumber(), QStringLiteral("SIMGIGE0001"));
+        QCOMPARE(operatorLog.size(), 2);
+        QVERIFY2(operatorLog.last().contains(QStringLiteral("SIMGIGE0001")), qPrintable(operatorLog.last()));
         QByteArray frame;
         QVERIFY(NextFrame(*camera, frame));
         QCOMPARE(tick(), CameraWatchdog::Alive);
