@@ -82,8 +82,8 @@ int main(int argc, char *argv[])
     // The main window builds the IO port, the cameras and their views, the Modbus server and every screen.
     MainWizard = new MoJuWizard();
     TemperatureChartData::instance()->SetRegularInterval(SysParamLive->slot[Slot::RegularRecordMinutes]);
-    // The IO thread delivers its input changes to the main window, so it starts only now.
-    MainWizard->controlPort->StartIOThread(MainWizard, &MoJuWizard::Run);
+    // The IO thread delivers its input changes to the running plant, so it starts only now.
+    MainWizard->plant()->StartIOThread();
     MainWizard->showFullScreen();
     TaskManager::instance()->Start();
     return app.exec();

@@ -19,6 +19,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "boardsimulator.h"
+#include "core/cycle/machinecycle.h"
 #include "core/mainwindow/mojuwizard.h"
 #include "core/params/sysparam.h"
 #include "devices/cameras/cameraregistry.h"
@@ -78,7 +79,7 @@ struct Rig
             window->cammerWidgets[c]->watchdogTimer->stop();
             engines.append(window->cammerWidgets[c]->engine.get());
         }
-        window->controlPort->StartIOThread(window, &MoJuWizard::Run);
+        window->plant()->StartIOThread();
         board.waitForCommands(4, 5000);
     }
     ~Rig() { fixture.reset(); }
@@ -149,9 +150,9 @@ void DelayEndToBoard(benchmark::State &state)
     for (auto _ : state) {
         r.Show(ng);
         r.board.clear();
-        r.window->remainingDelay[Cavity] = 0;
+        r.window->plant()->remainingDelay[Cavity] = 0;
         const Clock::time_point start = Clock::now();
-        r.window->TimerUp(Cavity);
+        r.window->plant()->cycle()->TimerUp(Cavity);
         const Clock::time_point published = Clock::now();
         const Clock::time_point answered = r.OutputFrame(start, ng ? NgWord : OkWord);
         const double seconds = std::chrono::duration<double>(answered - start).count();

@@ -1,6 +1,7 @@
 // The screen areas' hosts over the main window.
 #include "core/mainwindow/mainwindowscreenhosts.h"
 
+#include "core/cycle/machinecycle.h"
 #include "core/mainwindow/mojuwizard.h"
 #include "core/params/parametermanager.h"
 #include "core/plant/operatorlog.h"
@@ -56,7 +57,7 @@ void MainWindowEditorHost::WriteStagedRecords()
 
 void MainWindowEditorHost::ReturnToNormalView()
 {
-    w_.viewMode = MoJuWizard::ViewNormal;
+    w_.plant()->viewMode = CycleState::ViewNormal;
     if (AreaCheckPending != 0) {
         AreaCheckPending = 0;
         w_.BackTrain();
@@ -65,7 +66,7 @@ void MainWindowEditorHost::ReturnToNormalView()
 
 void MainWindowEditorHost::ShowViewMode()
 {
-    w_.SetViewMode(w_.viewMode);
+    w_.SetViewMode(w_.plant()->viewMode);
 }
 
 void MainWindowEditorHost::HideCharKeypad()
@@ -100,7 +101,7 @@ int MainWindowEditorHost::EditPosition() const
 
 int MainWindowEditorHost::CyclePosition() const
 {
-    return w_.currentPosition;
+    return w_.plant()->currentPosition;
 }
 
 int MainWindowEditorHost::SelectedCamera() const
@@ -120,7 +121,7 @@ void MainWindowEditorHost::ChangeCamera()
 
 int MainWindowEditorHost::ViewMode() const
 {
-    return w_.viewMode;
+    return w_.plant()->viewMode;
 }
 
 int MainWindowEditorHost::WindowHeight() const
@@ -223,7 +224,7 @@ CammerAlgorithm *MainWindowEditorHost::Engine(int camera) const
 
 bool MainWindowEditorHost::LastVerdictNg() const
 {
-    return w_.lastVerdictNg;
+    return w_.plant()->lastVerdictNg;
 }
 
 int MainWindowEditorHost::PictureState(int camera, int position) const
@@ -238,23 +239,23 @@ void MainWindowEditorHost::SetPictureState(int camera, int position, int state)
 
 void MainWindowEditorHost::ResetRun()
 {
-    w_.ResetRun();
+    w_.plant()->cycle()->ResetRun();
 }
 
 void MainWindowEditorHost::SetCameraMask(int kind, int mask)
 {
     if (kind == 0 || kind == 1)
-        w_.pendingCameraMask[kind] = mask;
+        w_.plant()->pendingCameraMask[kind] = mask;
 }
 
 void MainWindowEditorHost::RunAlgorithm(int camera, int position)
 {
-    w_.RunAlgorithm(camera, position);
+    w_.plant()->cycle()->RunAlgorithm(camera, position);
 }
 
 void MainWindowEditorHost::CheckNG(bool clearNg)
 {
-    w_.CheckNG(clearNg);
+    w_.plant()->cycle()->CheckNG(clearNg);
 }
 
 void MainWindowEditorHost::SetOutput(int index, bool on)
@@ -427,17 +428,17 @@ void MainWindowSettingsHost::CopyCavityParams(int camera)
 
 void MainWindowSettingsHost::SetMouldSide(int side)
 {
-    w_.side = side;
+    w_.plant()->side = side;
 }
 
 bool MainWindowSettingsHost::SaveAllAsTestImages() const
 {
-    return w_.saveAllFrames;
+    return w_.plant()->saveAllFrames;
 }
 
 void MainWindowSettingsHost::SetSaveAllAsTestImages(bool on)
 {
-    w_.saveAllFrames = on;
+    w_.plant()->saveAllFrames = on;
 }
 
 bool MainWindowSettingsHost::SaveLiveRecord()
@@ -447,10 +448,10 @@ bool MainWindowSettingsHost::SaveLiveRecord()
 
 void MainWindowSettingsHost::ClearCounters(bool publish)
 {
-    w_.counters.Clear();
+    w_.plant()->counters.Clear();
     if (publish)
         w_.WriteCountsToModbus();
-    w_.CountWrite();
+    w_.plant()->cycle()->verdict().CountWrite();
 }
 
 void MainWindowSettingsHost::FlushAll()

@@ -14,7 +14,7 @@
 #include "core/cycle/modbusregistermap.h"
 #include "core/mainwindow/dottomdockwidget.h"
 #include "core/mainwindow/inactivitytimers.h"
-#include "core/mainwindow/mainwindowcyclehost.h"
+#include "core/mainwindow/mainwindowplantscreens.h"
 #include "core/mainwindow/mainwindowscreenhosts.h"
 #include "core/mainwindow/menubtnwidget.h"
 #include "core/params/parametermanager.h"
@@ -52,8 +52,6 @@ int AreaCheckPending = 0;
 MoJuWizard *MainWizard = nullptr;
 
 namespace {
-constexpr int RunStartMs = 5;
-constexpr int LedBlinkMs = 1000;
 constexpr int LedCount = 4;
 }  // namespace
 
@@ -66,15 +64,14 @@ MoJuWizard::MoJuWizard(QWidget *parent) : QWidget(parent)
     CameraViewContext::SetCurrent(this);
     ScreenWidth = SharedWidth;
     ScreenHeight = SharedHeight;
-    queuedPosition = DetectCount;
-    cycleHost_ = std::make_unique<MainWindowCycleHost>(*this);
+    plantScreens_ = std::make_unique<MainWindowPlantScreens>(*this);
+    plant_ = std::make_unique<Plant>(*plantScreens_);
     editorHost_ = std::make_unique<MainWindowEditorHost>(*this);
     settingsHost_ = std::make_unique<MainWindowSettingsHost>(*this);
     resultScreenHost_ = std::make_unique<MainWindowResultScreenHost>(*this);
     EditorHost::Install(editorHost_.get());
     SettingsHost::Install(settingsHost_.get());
     ResultScreenHost::Install(resultScreenHost_.get());
-    cycle_ = std::make_unique<MachineCycle>(*this, *cycleHost_);
 
     // 2. The window takes the primary screen.
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
@@ -97,20 +94,12 @@ MoJuWizard::MoJuWizard(QWidget *parent) : QWidget(parent)
     gpWarnbox->show();
     QCoreApplication::processEvents();
 
-    // 5. Camera classes to try; the access and screen timers and the debounce timers.
+    // 5. Camera classes to try; the access and screen timers (the plant made the cycle's timers).
     CameraVendorMask = AllCameraVendors;
-    pendingCameraMask[0] = pendingCameraMask[1] = 0;
+    plant_->pendingCameraMask[0] = plant_->pendingCameraMask[1] = 0;
     inactivity = new InactivityTimers(this);
     logoutTimer = inactivity->logoutTimer();
     screenOffTimer = inactivity->screenOffTimer();
-    void (MoJuWizard::*debounceSlots[8])() = {
-        &MoJuWizard::TimerCheckInput0, &MoJuWizard::TimerCheckInput1, &MoJuWizard::TimerCheckInput2,
-        &MoJuWizard::TimerCheckInput3, &MoJuWizard::TimerCheckInput4, &MoJuWizard::TimerCheckInput5,
-        &MoJuWizard::TimerCheckInput6, &MoJuWizard::TimerCheckInput7};
-    for (int j = 0; j < 8; ++j) {
-        debounceTimers[j] = new QTimer(this);
-        connect(debounceTimers[j], &QTimer::timeout, this, debounceSlots[j]);
-    }
 
     // 6. Operator log; the camera binding writes its lines there too.
     operatorLog_ = std::make_unique<OperatorLog>();
@@ -132,18 +121,18 @@ MoJuWizard::MoJuWizard(QWidget *parent) : QWidget(parent)
     logSetAside();
 
     // 7. Start-up copies of the record.
-    statisticsOn = Live(Slot::StatisticsScreenOn) != 0;
+    plant_->statisticsOn = Live(Slot::StatisticsScreenOn) != 0;
     TemplateLimit = Live(Slot::TemplatesKept);
-    ngPicturesKept = Live(Slot::NgPicturesKept);
-    okPicturesKept = Live(Slot::OkPicturesKept);
+    plant_->ngPicturesKept = Live(Slot::NgPicturesKept);
+    plant_->okPicturesKept = Live(Slot::OkPicturesKept);
     ioPortIndex = Live(Slot::SerialPortIndex);
     greyChannel = Live(Slot::GreyChannel);
     // In 64 bits: a stored INT_MIN must not overflow.
     StartupLensFlag = int(qBound<qint64>(INT_MIN, 1 - qint64(Live(Slot::LensOptimisationOff)), INT_MAX));
-    currentPosition = Live(Slot::ProductDetection) == 1 ? 0 : 1;
+    plant_->currentPosition = Live(Slot::ProductDetection) == 1 ? 0 : 1;
     // The side of IO modes 1 and 2 as their sub-mode asks for it (the cycle sets it afresh later).
     const int ioMode = Live(Slot::IoMode);
-    side = (ioMode == 1 || ioMode == 2) && Live(Slot::IoSubMode) == 1 ? 0 : 1;
+    plant_->side = (ioMode == 1 || ioMode == 2) && Live(Slot::IoSubMode) == 1 ? 0 : 1;
 
     // 8. Every device of the classes in use.
     EnumerateCameras();
@@ -204,11 +193,11 @@ MoJuWizard::MoJuWizard(QWidget *parent) : QWidget(parent)
     ModbusCommands::Parts parts;
     parts.server = modbusServer;
     parts.registers = registerMap_.get();
-    parts.counters = &counters;
+    parts.counters = &plant_->counters;
     parts.groups = groupSwitch_.get();
     parts.params = ParameterManager::instance();
     parts.log = operatorLog_.get();
-    parts.ngStopHolds = [this] { return viewMode == ViewNg; };
+    parts.ngStopHolds = [this] { return plant_->viewMode == CycleState::ViewNg; };
     modbusCommands_ = std::make_unique<ModbusCommands>(parts);
     connect(modbusServer, &ModbusServer::sigWriteChange, this, &MoJuWizard::SlotModbusDataChange);
 
@@ -221,8 +210,9 @@ MoJuWizard::MoJuWizard(QWidget *parent) : QWidget(parent)
     // 18. Picture, template and capture folders.
     MakeFolders();
 
-    // 19. Cycle timers.
-    CreateCycleTimers();
+    // 19. The hint timer of the ROI parameter sliders.
+    hintTimer = new QTimer(this);
+    connect(hintTimer, &QTimer::timeout, this, &MoJuWizard::SlotDrawHint);
 
     // 20. Pending pictures of every camera and position.
     for (int c = 0; c < CameraCount; ++c) {
@@ -233,11 +223,8 @@ MoJuWizard::MoJuWizard(QWidget *parent) : QWidget(parent)
 
     // 21. Image saver.
     gpSaveFialImageThread = new SaveFialImageThread();
-    gpSaveFialImageThread->SetKeepCounts(ngPicturesKept, okPicturesKept);
+    gpSaveFialImageThread->SetKeepCounts(plant_->ngPicturesKept, plant_->okPicturesKept);
     gpSaveFialImageThread->start();
-
-    // 22. Result display and output pulse timers.
-    CreateOutputTimers();
 
     // 23. Day folders; the day check.
     QDir().mkpath(recordFolder);
@@ -260,16 +247,16 @@ MoJuWizard::MoJuWizard(QWidget *parent) : QWidget(parent)
 
     // 28. No NG output pending, no position queued, the next verdict counted; the window filters its own
     // presses for the keypads; the start-up notice goes.
-    for (bool &flag : outputNg)
+    for (bool &flag : plant_->outputNg)
         flag = false;
-    queuedPosition = DetectCount;
-    doNotCount = false;
+    plant_->queuedPosition = DetectCount;
+    plant_->doNotCount = false;
     installEventFilter(this);
     gpWarnbox->hide();
 
-    // 29. The cycle starts 5 ms after construction.
-    runTimer->start(RunStartMs);
-    connect(controlPort, &ControlPort::sigIOChange, this, &MoJuWizard::OnIOChange, Qt::QueuedConnection);
+    // 29. The cycle starts 5 ms after construction; output changes restart it; the run LED blinks and the
+    // cycle clock starts.
+    plant_->Start();
     dayCheckTimer->start(OperatorLog::CheckIntervalMs);
 
     // 30. The operator log notes the start with the number of cameras.
@@ -287,15 +274,8 @@ MoJuWizard::MoJuWizard(QWidget *parent) : QWidget(parent)
             ParameterManager::RepairsTold();
     }
 
-    // 31. Run LED and cycle clock.
-    ledBlinkTimer = new QTimer(this);
-    connect(ledBlinkTimer, &QTimer::timeout, this, &MoJuWizard::SlotFPS);
-    ledBlinkTimer->start(LedBlinkMs);
-    lastCycleTime = 0;
-    cycleStartTime = QDateTime::currentMSecsSinceEpoch() / 100;
-
     // 32-34. Counters from "count.txt", the cameras' frame rate, the screen-off timer.
-    CountRead();
+    plant_->cycle()->verdict().CountRead();
     ApplyFrameRate();
     inactivity->StartScreenOff();
 
@@ -414,7 +394,7 @@ void MoJuWizard::MakeFolders()
         for (int p = 0; p < MaxPositions; ++p) {
             ngFolders[c][p] = PictureFolders::NgFolder(c, p);
             okFolders[c][p] = PictureFolders::OkFolder(c, p);
-            pictureState[c][p] = 0;
+            plant_->pictureState[c][p] = 0;
         }
     }
     PictureFolders::MakeAll(CameraCount, MaxPositions);

@@ -1,6 +1,6 @@
-// The full-screen main window and owner of the running system: it builds the operator log, the cameras
-// and their views, the IO port, the Modbus server, the screens, the keypads, the picture folders, the
-// image saver and every timer of the machine cycle, then starts detection; reached through MainWizard.
+// The full-screen main window: it builds the running plant (the cycle, its state and timers), the operator
+// log, the cameras and their views, the IO port, the Modbus server, the screens, the keypads, the picture
+// folders and the image saver, then starts detection; reached through MainWizard.
 #pragma once
 
 #include <QList>
@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "core/cycle/cyclestate.h"
+#include "core/plant/plant.h"
 #include "core/mainwindow/wizardhost.h"
 #include "core/mainwindow/zoomstate.h"
 #include "core/system/globals.h"
@@ -30,8 +31,7 @@ class HardwareConfigurationWidget;
 class HelpWidget;
 class InactivityTimers;
 class ImagePickForm;
-class MachineCycle;
-class MainWindowCycleHost;
+class MainWindowPlantScreens;
 class MainWindowEditorHost;
 class MainWindowResultScreenHost;
 class MainWindowSettingsHost;
@@ -57,11 +57,11 @@ class MoJuWizard;
 // The one main window, set by its constructor.
 extern MoJuWizard *MainWizard;
 
-class MoJuWizard : public QWidget, public KitHost, public CameraViewContext, public WizardHost, public CycleState
+class MoJuWizard : public QWidget, public KitHost, public CameraViewContext, public WizardHost
 {
     Q_OBJECT
 public:
-    // Detection states and view modes are those of CycleState.
+    // Detection states and view modes are those of CycleState, kept by the plant.
     // Shared layout size of dialogs and camera views.
     static constexpr int SharedWidth = 1818;
     static constexpr int SharedHeight = 1017;
@@ -78,19 +78,21 @@ public:
     // WizardHost: what the bottom bar, the side menu and the task ticker read; the operator's actions
     // are the slots of the same names.
     QWidget *Window() const override { return const_cast<MoJuWizard *>(this); }
-    int DetectionState() const override { return detectionState; }
-    int LastCycleTime() const override { return int(lastCycleTime); }
+    int DetectionState() const override { return plant_->detectionState; }
+    int LastCycleTime() const override { return int(plant_->lastCycleTime); }
     ControlPort *IoPort() const override { return controlPort; }
+    // The side menu's manual capture: one evaluation of `position` on the next cycle step, not counted.
+    void SlotManualTrig(int position) override;
     void RefreshCameraPanels() override;
 
     // CameraViewContext: the state the camera views and their engines read, and what they hand back.
     int SelectedCamera() const override { return selectedCamera; }
     void SetSelectedCamera(int camera) override { selectedCamera = camera; }
-    int ViewMode() const override { return viewMode; }
+    int ViewMode() const override { return plant_->viewMode; }
     // The editor's source; unset (editor closed) shows the live frames.
     int ImageSource() const override;
     int EditorPosition() const override { return editPosition; }
-    int CurrentPosition() const override { return currentPosition; }
+    int CurrentPosition() const override { return plant_->currentPosition; }
     double ZoomFactor() const override { return zoom.factor; }
     double ZoomOffsetX() const override { return zoom.offsetX; }
     double ZoomOffsetY() const override { return zoom.offsetY; }
@@ -104,11 +106,11 @@ public:
     void SetCopyRequest(bool request) override { copyRequest = request; }
     void RestartHintTimer() override;
     QImage RecordImage() const override;
-    void AppendTemperature(int camera, int value) override { CycleState::AppendTemperature(camera, value); }
-    bool SafetyDoorRun() const override { return safetyDoorRun; }
+    void AppendTemperature(int camera, int value) override { plant_->AppendTemperature(camera, value); }
+    bool SafetyDoorRun() const override { return plant_->safetyDoorRun; }
     int PictureState(int camera, int position) const override;
     void SetPictureState(int camera, int position, int state) override;
-    int DisplayState() const override { return displayState; }
+    int DisplayState() const override { return plant_->displayState; }
     double DelayCountdown() const override;
     quint32 CameraNgCount(int camera) const override;
     quint32 CameraTotalCount(int camera) const override;
@@ -185,61 +187,30 @@ public:
     int ioPortIndex = 0;         // slot 181
     int greyChannel = 0;         // slot 190
 
-    // ---- Cycle ----
-    // The cycle's state is the CycleState part of the window; its rules run here.
-    MachineCycle *cycle() const { return cycle_.get(); }
+    // ---- The running plant ----
+    // The cycle, its state and timers; built first and ended last of what the window holds.
+    Plant *plant() const { return plant_.get(); }
+    // The plant changed the detection state: the bottom bar's start/stop button shows it at once (the task
+    // ticker catches the rest within 100 ms).
+    void DetectionStateChanged();
     // The rows camera c's report form shows.
     CameraReportItems ReportItems(int camera) const;
 
-    // ---- Timers (children of the window) ----
-    QTimer *runTimer = nullptr;
-    QTimer *debounceTimers[8] = {};
-    QTimer *delayTimers[MaxPositions] = {};
-    QTimer *inputTimeoutTimer = nullptr;
-    QTimer *resultTimer = nullptr;
+    // ---- Timers of the screens (children of the window); the cycle's are the plant's ----
     QTimer *hintTimer = nullptr;
-    QTimer *ngOutTimer = nullptr;
-    QTimer *notAllowCloseTimer = nullptr;
-    QTimer *notAllowEjectorTimer = nullptr;
-    QTimer *output4Timers[8] = {};
-    QTimer *alarmResetTimer = nullptr;
     InactivityTimers *inactivity = nullptr;  // owns the logout and screen-off timers below
     QTimer *logoutTimer = nullptr;
     QTimer *screenOffTimer = nullptr;
     QTimer *dayCheckTimer = nullptr;
-    QTimer *ledBlinkTimer = nullptr;
 
 public slots:
     void MScale(float value);
     void MScaleSetToMin();
-    void Run();
     void ChangeCammer();
-    void ResetRun();
-    void StartDetect();
-    void StopDetect();
-    void SetStopDetect();
-    void RunAlgorithm(int camera, int detect);
-    void ReCheck();
-    void InCheck();
     void SlotCheckDate();
-    void TimerUp(int value);
-    void CheckNG(bool isClearNG);
-    void CheckNG();
-    void TimerShow();
     void SlotDrawHint();
-    void OutTimerOutNG();
-    void OutTimerNotAllowClose();
-    void OutTimerNotAllowThimble();
     void TimerLogout();
     void TimerLCD();
-    void TimerCheckInput0();
-    void TimerCheckInput1();
-    void TimerCheckInput2();
-    void TimerCheckInput3();
-    void TimerCheckInput4();
-    void TimerCheckInput5();
-    void TimerCheckInput6();
-    void TimerCheckInput7();
     void InsertRecord(const QString &s) override;
     void ClearRecord();
     void SlotShowAlarmImgae();
@@ -247,14 +218,10 @@ public slots:
     void SlotStartStop();
     void SlotAdjustArea();
     void SlotHelp();
-    void SlotManualTrig(int position);
     void SlotSystemPara();
     void SlotTemperatureChart();
     void SlotReturn();
-    void SlotFPS();
     void FLushAll();
-    void CountRead();
-    void CountWrite();
     void CheckArea(int Flag);
     void CheckArea();
     void BackTrain();
@@ -263,7 +230,6 @@ public slots:
     void SlotModbusDataChange(QList<int> chg_WriteData_index, QString peer);
 
     // Functor-style handlers.
-    void OnIOChange();
     void OnRecentNgImg(QString text);
     void OnZoomSlider(float value);
 
@@ -272,9 +238,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    // Every change of the detection state goes through here, so the start/stop button shows it at once
-    // (the task ticker catches the rest within 100 ms).
-    void SetDetectionState(int state);
     // Starts detection; the mould close stays blocked when the record asks for it at the start.
     void StartDetectHoldingClose();
     void CreateKeypads();
@@ -283,8 +246,6 @@ private:
     void CheckCameraBinding();
     void CreateScreens();
     void MakeFolders();
-    void CreateCycleTimers();
-    void CreateOutputTimers();
     void UpdateZoomSliderVisibility();
     bool SettingsOrEditorShown() const;
     // The record's live value in `slot`.
@@ -292,11 +253,12 @@ private:
     // Runs a confirmation box of `width` x `height` with `text`; true when the operator confirmed.
     static bool Confirm(const QString &text, int buttons = 2, int width = 600, int height = 420);
 
-    std::unique_ptr<MainWindowCycleHost> cycleHost_;
+    std::unique_ptr<MainWindowPlantScreens> plantScreens_;
+    // After the screens' interface it uses, so that it ends before it.
+    std::unique_ptr<Plant> plant_;
     std::unique_ptr<MainWindowEditorHost> editorHost_;
     std::unique_ptr<MainWindowSettingsHost> settingsHost_;
     std::unique_ptr<MainWindowResultScreenHost> resultScreenHost_;
-    std::unique_ptr<MachineCycle> cycle_;
     std::unique_ptr<OperatorLog> operatorLog_;
     std::unique_ptr<ModbusRegisterMap> registerMap_;
     std::unique_ptr<ParameterGroupSwitch> groupSwitch_;

@@ -35,31 +35,13 @@ bool FlushThen(MoJuWizard &window, bool (*action)(ParameterManager *, OperatorLo
 }
 }  // namespace
 
-void MoJuWizard::StartDetect()
-{
-    cycle_->StartDetect();
-    SetDetectionState(DetectRunning);
-}
-
 void MoJuWizard::StartDetectHoldingClose()
 {
-    StartDetect();
+    plant_->StartDetect();
     if (DetectionRules::StartHoldsClose(*SysParamLive)) {
         controlPort->SetOutput(DetectionRules::OutputClose, true);
         controlPort->PublishOutputs();
     }
-}
-
-void MoJuWizard::StopDetect()
-{
-    cycle_->StopDetect();
-    SetDetectionState(DetectStopped);
-}
-
-void MoJuWizard::SetStopDetect()
-{
-    cycle_->SetStopDetect();
-    SetDetectionState(DetectStopped);
 }
 
 bool MoJuWizard::SettingsOrEditorShown() const
@@ -75,10 +57,10 @@ bool MoJuWizard::ScreenBlocksOpening() const
 
 void MoJuWizard::SlotStartStop()
 {
-    if (SettingsOrEditorShown() || viewMode == ViewNg)
+    if (SettingsOrEditorShown() || plant_->viewMode == CycleState::ViewNg)
         return;
     QString text;
-    const bool starting = detectionState == DetectStopped;
+    const bool starting = plant_->detectionState == CycleState::DetectStopped;
     if (starting) {
         registerMap_->SetRunning(true);
         StartDetectHoldingClose();
@@ -97,7 +79,7 @@ void MoJuWizard::SlotStartStop()
         if (SettingsOrEditorShown())
             return;
         registerMap_->SetRunning(false);
-        StopDetect();
+        plant_->StopDetect();
         text = tr("手动设置停止检测");
     }
     InsertRecord(text);
@@ -115,10 +97,10 @@ void MoJuWizard::BackTrain()
             controlPort->SetOutput(DetectionRules::OutputEjector, true);
         controlPort->PublishOutputs();
     }
-    SetDetectionState(DetectRunning);
-    CheckNG(true);
-    displayState = 2;
-    retrainAll = true;
+    plant_->SetDetectionState(CycleState::DetectRunning);
+    plant_->cycle()->CheckNG(true);
+    plant_->displayState = 2;
+    plant_->retrainAll = true;
 }
 
 void MoJuWizard::SlotReTrain()
@@ -127,9 +109,9 @@ void MoJuWizard::SlotReTrain()
         return;
     if (CheckPermission() == 0)
         return;
-    if (!Confirm(TextRow(137)) || SettingsOrEditorShown() || viewMode == ViewNg)
+    if (!Confirm(TextRow(137)) || SettingsOrEditorShown() || plant_->viewMode == CycleState::ViewNg)
         return;
-    viewMode = ViewNormal;
+    plant_->viewMode = CycleState::ViewNormal;
     for (int c = 0; c < CameraCount; ++c) {
         if (!cammerWidgets[c])
             continue;
@@ -137,14 +119,14 @@ void MoJuWizard::SlotReTrain()
         for (bool &ok : cammerWidgets[c]->roiOk)
             ok = true;
     }
-    if (detectionState == DetectStopped) {
-        StartDetect();
+    if (plant_->detectionState == CycleState::DetectStopped) {
+        plant_->StartDetect();
         if (DetectionRules::StartHoldsClose(*SysParamLive))
             controlPort->SetOutput(DetectionRules::OutputClose, true);
         controlPort->PublishOutputs();
         SetLed(3, 1);
     }
-    SetDetectionState(DetectTraining);
+    plant_->SetDetectionState(CycleState::DetectTraining);
     drawROI->SlotTempDeleteAll();
     for (int c = 0; c < CameraCount; ++c) {
         CammerWidget *view = cammerWidgets[c];
@@ -161,9 +143,8 @@ void MoJuWizard::SlotReTrain()
     update();
 }
 
-void MoJuWizard::SetDetectionState(int state)
+void MoJuWizard::DetectionStateChanged()
 {
-    detectionState = state;
     if (bottomBar)
         bottomBar->SyncRunning();
 }

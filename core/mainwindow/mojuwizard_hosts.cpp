@@ -76,32 +76,32 @@ int MoJuWizard::PictureState(int camera, int position) const
 {
     if (camera < 0 || camera >= MaxCameras || position < 0 || position >= MaxPositions)
         return 0;
-    return pictureState[camera][position];
+    return plant_->pictureState[camera][position];
 }
 
 void MoJuWizard::SetPictureState(int camera, int position, int state)
 {
     if (camera >= 0 && camera < MaxCameras && position >= 0 && position < MaxPositions)
-        pictureState[camera][position] = state;
+        plant_->pictureState[camera][position] = state;
 }
 
 double MoJuWizard::DelayCountdown() const
 {
     for (int k = 0; k < DetectCount && k < MaxPositions; ++k) {
-        if (delayTimers[k] && delayTimers[k]->isActive())
-            return remainingDelay[k];
+        if (plant_->TimerActive(CycleTimer::Delay0 + k))
+            return plant_->remainingDelay[k];
     }
     return 0.0;
 }
 
 quint32 MoJuWizard::CameraNgCount(int camera) const
 {
-    return camera >= 0 && camera < MaxCameras ? counters.cameraNg[camera] : 0;
+    return camera >= 0 && camera < MaxCameras ? plant_->counters.cameraNg[camera] : 0;
 }
 
 quint32 MoJuWizard::CameraTotalCount(int camera) const
 {
-    return camera >= 0 && camera < MaxCameras ? counters.cameraTotal[camera] : 0;
+    return camera >= 0 && camera < MaxCameras ? plant_->counters.cameraTotal[camera] : 0;
 }
 
 // ---- Modbus ----
@@ -109,13 +109,13 @@ quint32 MoJuWizard::CameraTotalCount(int camera) const
 void MoJuWizard::WriteCountsToModbus()
 {
     if (registerMap_)
-        registerMap_->WriteCounts(counters, CameraCount);
+        registerMap_->WriteCounts(plant_->counters, CameraCount);
 }
 
 void MoJuWizard::WriteTemperaturesToModbus()
 {
     if (registerMap_)
-        registerMap_->WriteTemperatures(MeasuredTemperatures());
+        registerMap_->WriteTemperatures(plant_->MeasuredTemperatures());
 }
 
 void MoJuWizard::SlotModbusDataChange(QList<int> chg_WriteData_index, QString peer)
@@ -157,11 +157,6 @@ void MoJuWizard::MScaleSetToMin()
 void MoJuWizard::OnZoomSlider(float value)
 {
     MScale(value);
-}
-
-void MoJuWizard::OnIOChange()
-{
-    runTimer->start(1);
 }
 
 bool MoJuWizard::eventFilter(QObject *watched, QEvent *event)

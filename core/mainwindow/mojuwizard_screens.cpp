@@ -10,7 +10,7 @@
 #include "core/mainwindow/dottomdockwidget.h"
 #include "core/mainwindow/longpressfilter.h"
 #include "core/mainwindow/main_menubtnwidget.h"
-#include "core/mainwindow/mainwindowcyclehost.h"
+#include "core/mainwindow/mainwindowplantscreens.h"
 #include "core/mainwindow/menubtnwidget.h"
 #include "core/mainwindow/permissioncheck.h"
 #include "core/params/sysparam.h"
@@ -111,7 +111,7 @@ void MoJuWizard::SetViewMode(int mode)
         panel->SetTitleMode(mode);
         panel->SelectCamera(selection);
     }
-    const bool editing = mode == ViewNg || mode == ViewEdit;
+    const bool editing = mode == CycleState::ViewNg || mode == CycleState::ViewEdit;
     bottomBar->setVisible(!editing);
     menuBtn->SetPage(editing ? mode : 0);
 }
@@ -138,7 +138,7 @@ void MoJuWizard::RefreshReports()
 {
     for (int c = 0; c < CameraCount; ++c) {
         if (cammerWidgets[c])
-            cycleHost_->SetReportItems(c, MachineCycle::ReportRows(*cammerWidgets[c], currentPosition));
+            plantScreens_->SetReportItems(c, MachineCycle::ReportRows(*cammerWidgets[c], plant_->currentPosition));
     }
 }
 
@@ -192,7 +192,7 @@ void MoJuWizard::SlotSystemPara()
         return;
     // The service level lasts until the settings are opened again.
     PermissionCheck::LowerForSettingsDialog(SysParamLive, this);
-    if (CheckPermission() == 0 || viewMode == ViewNg)
+    if (CheckPermission() == 0 || plant_->viewMode == CycleState::ViewNg)
         return;
     *SysParamEdit = *SysParamLive;
     SystemParamDialog dialog(nullptr);
@@ -201,15 +201,15 @@ void MoJuWizard::SlotSystemPara()
 
 void MoJuWizard::SlotAdjustArea()
 {
-    if (ScreenBlocksOpening() || viewMode == ViewNg)
+    if (ScreenBlocksOpening() || plant_->viewMode == CycleState::ViewNg)
         return;
     if (CheckPermission() == 0)
         return;
     imagePicker->SelectSource(DrawROIWidget::SourceTemplate);
     imagePicker->SelectCamera(selectedCamera);
     drawROI->EnterEdit(false);
-    viewMode = ViewEdit;
-    SetViewMode(ViewEdit);
+    plant_->viewMode = CycleState::ViewEdit;
+    SetViewMode(CycleState::ViewEdit);
 }
 
 void MoJuWizard::CheckArea(int)
@@ -222,21 +222,21 @@ void MoJuWizard::CheckArea()
     if (wizardPara->isVisible())
         wizardPara->hide();
     if (CheckPermission() == 0) {
-        SetDetectionState(DetectRunning);
+        plant_->SetDetectionState(CycleState::DetectRunning);
         return;
     }
-    viewMode = ViewEdit;
+    plant_->viewMode = CycleState::ViewEdit;
     drawROI->EnterEdit(false);
     drawROI->hide();
-    SetViewMode(ViewEdit);
+    SetViewMode(CycleState::ViewEdit);
     AreaCheckPending = 1;
 }
 
 void MoJuWizard::SlotShowAlarmImgae()
 {
-    if (ScreenBlocksOpening() || viewMode == ViewNg)
+    if (ScreenBlocksOpening() || plant_->viewMode == CycleState::ViewNg)
         return;
-    viewMode = ViewEdit;
+    plant_->viewMode = CycleState::ViewEdit;
     drawROI->EnterEdit(false);
     drawROI->SetSourceIndex(DrawROIWidget::SourceNgRecords);
 }

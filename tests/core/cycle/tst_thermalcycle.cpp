@@ -117,7 +117,7 @@ void TestThermalCycle::temperaturesReachTheModbusRegisters()
 
     // The view programmed the ROI's region and shows the camera's frames.
     QCOMPARE(camera.BodiesOf("PUT", "/isp/instrument/objects/regions/R0").size(), size_t(1));
-    window->controlPort->StartIOThread(window, &MoJuWizard::Run);
+    window->plant()->StartIOThread();
     QVERIFY(board.waitForCommands(4, 5000));
     QTRY_VERIFY(camera.FramesSent() > 3);
 

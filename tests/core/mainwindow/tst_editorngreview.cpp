@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "boardsimulator.h"
+#include "core/cycle/machinecycle.h"
 #include "core/mainwindow/mojuwizard.h"
 #include "core/params/sysparamslots.h"
 #include "core/system/globals.h"
@@ -24,16 +25,16 @@ namespace {
 // blocked (output 0 on) as the stop leaves it.
 void StopOnNg(MoJuWizard *window, int shown)
 {
-    window->ResetRun();
+    window->plant()->cycle()->ResetRun();
     window->cammerWidgets[0]->overallOk = false;
-    window->lastVerdictNg = true;
-    window->currentPosition = 1;
-    window->viewMode = MoJuWizard::ViewNg;
+    window->plant()->lastVerdictNg = true;
+    window->plant()->currentPosition = 1;
+    window->plant()->viewMode = CycleState::ViewNg;
     window->selectedCamera = shown;
-    window->pictureState[0][1] = MoJuWizard::PictureNgHeld;
+    window->plant()->pictureState[0][1] = CycleState::PictureNgHeld;
     // The mould was looked at: every camera's picture came after the trigger of the position.
     for (int c = 0; c < CameraCount; ++c)
-        window->frameCounters[c] = window->triggerFrames[1][c] + 1;
+        window->plant()->frameCounters[c] = window->plant()->triggerFrames[1][c] + 1;
     window->controlPort->SetOutput(0, true);
     window->controlPort->PublishOutputs();
 }
@@ -63,8 +64,8 @@ private slots:
         fixture.record().slot[Slot::AlarmClearNeedsDoor] = 0;
         fixture.record().slot[Slot::PasswordOn] = 0;
         MoJuWizard *window = fixture.build();
-        window->controlPort->StartIOThread(window, &MoJuWizard::Run);
-        window->runTimer->stop();
+        window->plant()->StartIOThread();
+        window->plant()->timer(CycleTimer::Run)->stop();
         StopOnNg(window, 0);
         QTRY_VERIFY(board.waitForCommands(2, 100) && (board.outputs() & 1) == 1);
 
@@ -72,7 +73,7 @@ private slots:
         window->drawROI->SlotNoCheckCur();
         QCOMPARE(answer.texts(), QStringList{TextRow(105).arg(1)});
         QCOMPARE(int(window->cammerWidgets[0]->skipFlags[1]), 1);
-        QVERIFY(!window->lastVerdictNg);
+        QVERIFY(!window->plant()->lastVerdictNg);
         QVERIFY(!Output(window, 0));
         QTRY_COMPARE(board.outputs() & 1, 0);
         QVERIFY(Logged(TextRow(106).arg(1)));
@@ -86,12 +87,12 @@ private slots:
         fixture.record().slot[Slot::AlarmClearNeedsDoor] = 0;
         fixture.record().slot[Slot::PasswordOn] = 0;
         MoJuWizard *window = fixture.build();
-        window->runTimer->stop();
+        window->plant()->timer(CycleTimer::Run)->stop();
         StopOnNg(window, CameraCount);
         ModalAnswer answer(ModalAnswer::Confirm);
         window->drawROI->SlotNoCheckCur();
         QCOMPARE(answer.texts(), QStringList{TextRow(102)});
-        QVERIFY(!window->lastVerdictNg);
+        QVERIFY(!window->plant()->lastVerdictNg);
         QVERIFY(Logged(TextRow(103)));
         QCOMPARE(ImageSource, -1);
     }
@@ -106,7 +107,7 @@ private slots:
             QVERIFY(page.save(fixture.dir().filePath(QStringLiteral("help/page%1.png").arg(i))));
         }
         MoJuWizard *window = fixture.build();
-        window->runTimer->stop();
+        window->plant()->timer(CycleTimer::Run)->stop();
         StopOnNg(window, 0);
         window->drawROI->EnterEdit(false);
         HelpPages::SetCurrent(2);

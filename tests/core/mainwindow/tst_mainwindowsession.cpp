@@ -75,7 +75,7 @@ private slots:
         QCOMPARE(window->drawROI, window->menuBtn->drawROI());
         QVERIFY(ShowsRunning(window));
         QCOMPARE(InactivityTimers::Current(), window->inactivity);
-        QCOMPARE(window->ledBlinkTimer->interval(), 1000);
+        QCOMPARE(window->plant()->ledBlinkTimer()->interval(), 1000);
     }
 
     // The editor, settings and result screens reach the window through their hosts, and only while it exists.
@@ -94,16 +94,16 @@ private slots:
         EditorHost::Instance()->EndDrawing();
         QCOMPARE(window->drawMode, 0);
         // Leaving the editor hands the cycle back (BackTrain, training all again) only after an area check.
-        window->viewMode = MoJuWizard::ViewEdit;
-        window->retrainAll = false;
+        window->plant()->viewMode = CycleState::ViewEdit;
+        window->plant()->retrainAll = false;
         AreaCheckPending = 0;
         EditorHost::Instance()->ReturnToNormalView();
-        QCOMPARE(window->viewMode, int(MoJuWizard::ViewNormal));
-        QVERIFY(!window->retrainAll);
+        QCOMPARE(window->plant()->viewMode, int(CycleState::ViewNormal));
+        QVERIFY(!window->plant()->retrainAll);
         AreaCheckPending = 1;
         EditorHost::Instance()->ReturnToNormalView();
         QCOMPARE(AreaCheckPending, 0);
-        QVERIFY(window->retrainAll);
+        QVERIFY(window->plant()->retrainAll);
         SettingsHost::Instance()->InsertRecord(QStringLiteral("from settings"));
         ResultScreenHost::Instance()->InsertRecord(QStringLiteral("from results"));
         EditorHost::Instance()->InsertRecord(QStringLiteral("from the editor"));
@@ -166,14 +166,14 @@ private slots:
     {
         MainWindowFixture fixture;
         MoJuWizard *window = fixture.build();
-        window->SetStopDetect();  // the NG stop of the cycle
+        window->plant()->SetStopDetect();  // the NG stop of the cycle
         QVERIFY(ShowsStopped(window));
-        window->StartDetect();
+        window->plant()->StartDetect();
         QVERIFY(ShowsRunning(window));
-        window->StopDetect();
+        window->plant()->StopDetect();
         QVERIFY(ShowsStopped(window));
         // A state written without the window's own operations shows within one tick.
-        window->detectionState = MoJuWizard::DetectTraining;
+        window->plant()->detectionState = CycleState::DetectTraining;
         TaskManager::instance()->SlotLoopShowTask();
         QVERIFY(ShowsRunning(window));
     }
@@ -186,7 +186,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(window));
         QList<int> pages;
         QList<bool> barShown;
-        for (int mode : {MoJuWizard::ViewNg, MoJuWizard::ViewResult, MoJuWizard::ViewNormal, MoJuWizard::ViewEdit}) {
+        for (int mode : {CycleState::ViewNg, CycleState::ViewResult, CycleState::ViewNormal, CycleState::ViewEdit}) {
             window->SetViewMode(mode);
             pages << window->menuBtn->Page();
             barShown << window->bottomBar->isVisible();
@@ -251,7 +251,7 @@ private slots:
         QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
                           button->mapTo(window, button->rect().center()));
         QCOMPARE(BacklightOff, 0);
-        QCOMPARE(window->detectionState, int(MoJuWizard::DetectRunning));
+        QCOMPARE(window->plant()->detectionState, int(CycleState::DetectRunning));
         QCOMPARE(answer.answered(), 0);
         QVERIFY(capture.texts().filter(QStringLiteral("手动设置")).isEmpty());
         QVERIFY(window->screenOffTimer->isActive());
@@ -262,10 +262,10 @@ private slots:
         MainWindowFixture fixture;
         MoJuWizard *window = fixture.build();
         MessageCapture capture;
-        window->SlotFPS();
-        window->SlotFPS();
-        window->SetStopDetect();
-        window->SlotFPS();
+        window->plant()->SlotFPS();
+        window->plant()->SlotFPS();
+        window->plant()->SetStopDetect();
+        window->plant()->SlotFPS();
         const QStringList green = capture.texts().filter(QStringLiteral("LED 2 绿色"));
         QCOMPARE(green.size(), 3);
         QVERIFY(green[0] != green[1]);

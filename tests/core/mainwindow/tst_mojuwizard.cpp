@@ -98,11 +98,11 @@ private slots:
         QVERIFY(rows.first().endsWith(QStringLiteral("自动条目,生成新的数据库")));
         QVERIFY(rows.last().endsWith(QStringLiteral("|未登录|") + TextRow(150).arg(2)));
 
-        QCOMPARE(window->detectionState, int(MoJuWizard::DetectRunning));
-        QVERIFY(window->runTimer->isActive());
-        QVERIFY(window->runTimer->isSingleShot());
+        QCOMPARE(window->plant()->detectionState, int(CycleState::DetectRunning));
+        QVERIFY(window->plant()->timer(CycleTimer::Run)->isActive());
+        QVERIFY(window->plant()->timer(CycleTimer::Run)->isSingleShot());
         QCOMPARE(window->dayCheckTimer->interval(), 60000);
-        QCOMPARE(window->ledBlinkTimer->interval(), 1000);
+        QCOMPARE(window->plant()->ledBlinkTimer()->interval(), 1000);
         QCOMPARE(fixture.os().count(QStringLiteral("reboot")), 0);
         QCOMPARE(window->zoomSlider->geometry(), QRect(409, 942, 1000, 35));
         QVERIFY(!window->zoomSlider->isVisibleTo(window));
@@ -274,8 +274,8 @@ private slots:
         fixture.record().slot[Slot::PasswordOn] = protection;
         MoJuWizard *window = fixture.build();
         window->accessLevel = level;
-        window->delayTimers[1]->start();
-        window->remainingDelay[1] = 1.5f;
+        window->plant()->timer(CycleTimer::Delay0 + 1)->start();
+        window->plant()->remainingDelay[1] = 1.5f;
         const int rowsBefore = MainWindowFixture::RecordRows().size();
 
         MessageCapture capture;
@@ -287,13 +287,13 @@ private slots:
             QCOMPARE(answer.classNames(), boxes);
             QVERIFY(!answer.unexpectedBox());
         }
-        QCOMPARE(window->detectionState == MoJuWizard::DetectStopped, stopped);
+        QCOMPARE(window->plant()->detectionState == CycleState::DetectStopped, stopped);
         QCOMPARE(ReadRegisters(*window->modbusServer, 0, 1), QVector<int>{stopped ? 0 : 1});
         const QStringList rows = MainWindowFixture::RecordRows();
         if (!stopped) {
             QCOMPARE(rows.size(), rowsBefore);
             QVERIFY(LedLines(capture).isEmpty());
-            QVERIFY(window->delayTimers[1]->isActive());
+            QVERIFY(window->plant()->timer(CycleTimer::Delay0 + 1)->isActive());
             return;
         }
         QCOMPARE(rows.size(), rowsBefore + 1);
@@ -303,8 +303,8 @@ private slots:
             QCOMPARE(Output(window, i), false);
         QCOMPARE(LedLines(capture).filter(QStringLiteral("LED 2")),
                  (QStringList{QStringLiteral("LED 2 红色 0"), QStringLiteral("LED 2 绿色 1")}));
-        QVERIFY(!window->delayTimers[1]->isActive());
-        QCOMPARE(window->remainingDelay[1], 0.0f);
+        QVERIFY(!window->plant()->timer(CycleTimer::Delay0 + 1)->isActive());
+        QCOMPARE(window->plant()->remainingDelay[1], 0.0f);
 
         // Starting again needs no box.
         capture.clear();
@@ -315,7 +315,7 @@ private slots:
             window->SlotStartStop();
             QCOMPARE(none.answered(), 0);
         }
-        QCOMPARE(window->detectionState, int(MoJuWizard::DetectRunning));
+        QCOMPARE(window->plant()->detectionState, int(CycleState::DetectRunning));
         QCOMPARE(ReadRegisters(*window->modbusServer, 0, 1), QVector<int>{1});
         QVERIFY(MainWindowFixture::RecordRows().last().endsWith(QStringLiteral("|手动设置开始检测")));
         QCOMPARE(Output(window, 0), true);
@@ -369,12 +369,12 @@ private slots:
         MainWindowFixture fixture;
         fixture.addCameras({"A1", "B2"});
         MoJuWizard *window = fixture.build();
-        window->viewMode = MoJuWizard::ViewNg;
+        window->plant()->viewMode = CycleState::ViewNg;
         const int rowsBefore = MainWindowFixture::RecordRows().size();
         ModalAnswer answer(ModalAnswer::Confirm, {}, 200);
         window->SlotStartStop();
         QCOMPARE(answer.answered(), 0);
-        QCOMPARE(window->detectionState, int(MoJuWizard::DetectRunning));
+        QCOMPARE(window->plant()->detectionState, int(CycleState::DetectRunning));
         QCOMPARE(MainWindowFixture::RecordRows().size(), rowsBefore);
     }
 
@@ -435,7 +435,7 @@ private slots:
         QVERIFY(client.connectTo(window->modbusServer->ListeningPort()));
         QVERIFY(client.send(ModbusTestClient::writeRequest(9, 1, 0, {1})));
         QCOMPARE(client.receive(12).size(), 12);
-        QTRY_COMPARE(window->counters.mouldsTotal, 0u);
+        QTRY_COMPARE(window->plant()->counters.mouldsTotal, 0u);
         QCOMPARE(ReadRegisters(*window->modbusServer, 50, 2), (QVector<int>{0, 0}));
         const QString last = MainWindowFixture::RecordRows().last();
         QVERIFY2(last.contains(TextRow(255)) && last.contains(QStringLiteral("127.0.0.1")), qPrintable(last));
@@ -479,7 +479,7 @@ private slots:
         QDir().mkpath(QStringLiteral("paraGroup/default"));
         QDir().mkpath(QStringLiteral("paraGroup/mould B"));
         MoJuWizard *window = fixture.build();
-        window->viewMode = MoJuWizard::ViewNg;
+        window->plant()->viewMode = CycleState::ViewNg;
         ModbusTestClient client;
         QVERIFY(client.connectTo(window->modbusServer->ListeningPort()));
         QVERIFY(client.send(ModbusTestClient::writeRequest(9, 1, 1, {1})));
@@ -543,12 +543,12 @@ private slots:
         MainWindowFixture fixture;
         fixture.addCameras({"A1", "B2"});
         MoJuWizard *window = fixture.build();
-        window->runTimer->start(100);
+        window->plant()->timer(CycleTimer::Run)->start(100);
         window->controlPort->SetOutput(2, true);
         window->controlPort->PublishOutputs();
-        QCoreApplication::sendPostedEvents(window, QEvent::MetaCall);
-        QVERIFY(window->runTimer->isActive());
-        QCOMPARE(window->runTimer->interval(), 1);
+        QCoreApplication::sendPostedEvents(window->plant(), QEvent::MetaCall);
+        QVERIFY(window->plant()->timer(CycleTimer::Run)->isActive());
+        QCOMPARE(window->plant()->timer(CycleTimer::Run)->interval(), 1);
     }
 
     void keypadsHideOnAPressAndComeBackWhenDestroyed()
@@ -585,15 +585,15 @@ private slots:
         fixture.addCameras({"A1", "B2"});
         fixture.record().slot[Slot::StopForbidsClose] = 1;
         MoJuWizard *window = fixture.build();
-        window->controlPort->StartIOThread(window, &MoJuWizard::Run);
+        window->plant()->StartIOThread();
         // Running: the mould close is released.
         QTRY_VERIFY(board.waitForCommands(4, 100) && (board.outputs() & 1) == 0);
 
         // An input change reaches the cycle.
-        window->runTimer->stop();
-        const int runs = window->runCounter;
+        window->plant()->timer(CycleTimer::Run)->stop();
+        const int runs = window->plant()->runCounter;
         board.injectInputs(0x1);
-        QTRY_VERIFY(window->runCounter > runs);
+        QTRY_VERIFY(window->plant()->runCounter > runs);
 
         {
             ModalAnswer answer(ModalAnswer::Confirm);

@@ -23,7 +23,7 @@ private slots:
         fixture.record().slot[Slot::PasswordOn] = 0;
         MoJuWizard *window = fixture.build();
         QVERIFY(window);
-        window->runTimer->stop();
+        window->plant()->timer(CycleTimer::Run)->stop();
         window->showFullScreen();
         QVERIFY(QTest::qWaitForWindowExposed(window));
         window->activateWindow();

@@ -81,7 +81,7 @@ class TestScreenTexts : public QObject
         record.slot[Slot::TemperatureChartOn] = 1;
         UseLanguage(language);
         MoJuWizard *window = fixture.build();
-        window->runTimer->stop();
+        window->plant()->timer(CycleTimer::Run)->stop();
         // The panel's size (the test screen is smaller), as the window takes its screen's.
         window->screenWidth = 1920;
         window->screenHeight = 1080;
@@ -106,7 +106,7 @@ class TestScreenTexts : public QObject
         SaveScreenshot(window->imagePicker, Shot(language, QStringLiteral("image picker")));
         window->ToggleImagePicker(100);
 
-        window->viewMode = CycleState::ViewNg;
+        window->plant()->viewMode = CycleState::ViewNg;
         window->selectedCamera = CameraCount;
         column->EnterEdit(false);
         texts.Walk(window, QStringLiteral("NG view"));

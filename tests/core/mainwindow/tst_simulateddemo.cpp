@@ -96,17 +96,17 @@ private slots:
         // The ticker refreshes the panels that are shown.
         window->show();
         window->SlotManualTrig(1);
-        window->Run();
+        window->plant()->Run();
         QCOMPARE(ReadRegisters(*window->modbusServer, 150, 1), QVector<int>{1});
-        QVERIFY(!window->lastVerdictNg);
+        QVERIFY(!window->plant()->lastVerdictNg);
         CheckPanels(window, true);
         window->SlotManualTrig(1);
-        window->Run();
+        window->plant()->Run();
         QCOMPARE(ReadRegisters(*window->modbusServer, 150, 1), QVector<int>{2});
-        QVERIFY(window->lastVerdictNg);
+        QVERIFY(window->plant()->lastVerdictNg);
         QVERIFY(!window->cammerWidgets[0]->overallOk);
         QVERIFY(!window->cammerWidgets[1]->overallOk);
-        QCOMPARE(window->counters.mouldsTotal, 0u);
+        QCOMPARE(window->plant()->counters.mouldsTotal, 0u);
         // Camera 1's part fills its right cavity: the NG area is the part's, and every defect box lies on
         // it, not on cavity edges of a moved frame.
         const CammerWidget *first = window->cammerWidgets[0];

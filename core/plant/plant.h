@@ -1,22 +1,51 @@
-// The main window as the machine cycle's host: its timers, IO port, camera views (evaluated at once on
-// the pool), the result store, the Modbus read table, the operator log, LEDs, backlight, the shared
-// warning box and the NG view of its screens.
+// The running plant: the cycle's state, the machine cycle and its timers, detection start and stop and the
+// run LED. A plain object the main window builds first; the screens it needs are a small interface.
 #pragma once
 
+#include <QObject>
 #include <memory>
 
 #include "core/cycle/cyclehost.h"
-#include "core/cycle/viewcyclecamera.h"
-#include "core/system/globals.h"
+#include "core/cycle/cyclestate.h"
 
-class MoJuWizard;
+class MachineCycle;
+class PlantScreens;
 class QTimer;
 
-class MainWindowCycleHost : public CycleHost
+class Plant : public QObject, public CycleState, public CycleHost
 {
+    Q_OBJECT
 public:
-    explicit MainWindowCycleHost(MoJuWizard &window) : w_(window) {}
+    static constexpr int RunStartMs = 5;
+    static constexpr int LedBlinkMs = 1000;
 
+    explicit Plant(PlantScreens &screens, QObject *parent = nullptr);
+    ~Plant() override;
+
+    MachineCycle *cycle() const { return cycle_.get(); }
+    // The timer of a CycleTimer id: each one runs the cycle's own timer entry.
+    QTimer *timer(int id) const;
+    QTimer *ledBlinkTimer() const { return ledBlinkTimer_; }
+
+    // The cycle runs: its first step 5 ms from now, output changes restart it, the run LED blinks and the
+    // cycle clock starts.
+    void Start();
+    // The IO port's thread delivers its input changes to Run; started once the window is built.
+    void StartIOThread();
+    // One cycle step (the IO thread's input changes).
+    void Run();
+    // Restarts the Run timer with 1 ms (an output change).
+    void OnIOChange();
+
+    // Detection control (the operator's, the NG stop's, re-sampling's); the screens learn the new state.
+    void StartDetect() override;
+    void StopDetect();
+    void SetStopDetect() override;
+    void SetDetectionState(int state);
+    // The run LED's blink step.
+    void SlotFPS();
+
+    // CycleHost.
     qint64 NowMs() const override;
     QDateTime Now() const override;
     void StartTimer(int timer, int intervalMs) override;
@@ -53,12 +82,10 @@ public:
     bool EditorHold() const override;
     void SetEditorHold(bool hold) override;
     void Repaint() override;
-    void StartDetect() override;
-    void SetStopDetect() override;
 
 private:
-    QTimer *Timer(int timer) const;
-
-    MoJuWizard &w_;
-    std::unique_ptr<ViewCycleCamera> cameras_[MaxCameras];
+    PlantScreens &screens_;
+    std::unique_ptr<MachineCycle> cycle_;
+    QTimer *timers_[CycleTimer::Count] = {};
+    QTimer *ledBlinkTimer_ = nullptr;
 };

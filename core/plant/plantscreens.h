@@ -1,0 +1,52 @@
+// What the running plant needs of the screens: the camera views, the report tables, the warning boxes, the
+// backlight, the editor and the settings wizard, and the NG view. The main window implements it.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVector>
+
+#include "core/cycle/modbusregistermap.h"
+#include "results/camerareportitem.h"
+
+class ControlPort;
+class CycleCamera;
+
+class PlantScreens
+{
+public:
+    virtual ~PlantScreens() = default;
+
+    // Camera c's view as the cycle sees it (null past the views); the evaluation of several at once.
+    virtual CycleCamera *Camera(int camera) = 0;
+    virtual void EvaluateCameras(const QList<int> &cameras, int position) = 0;
+    virtual void SetReportItems(int camera, const CameraReportItems &items) = 0;
+
+    virtual ControlPort *Port() = 0;
+    virtual void WriteVerdicts(const QVector<ModbusRegisterMap::CameraVerdict> &cameras) = 0;
+    virtual void WriteCounts() = 0;
+    virtual void WriteTemperatures(const QVector<int> &temperatures) = 0;
+    virtual void SetNgStopPosition(int position) = 0;
+    virtual void InsertRecord(const QString &text) = 0;
+
+    virtual void ShowWarning(const QString &text) = 0;
+    virtual void HideWarning() = 0;
+    virtual void WarnModal(const QString &text) = 0;
+    virtual bool BacklightOff() const = 0;
+    virtual void WakeScreen() = 0;
+
+    virtual bool SettingsWizardShown() const = 0;
+    virtual bool EditorColumnShown() const = 0;
+    virtual void HideSettingsWizard() = 0;
+    virtual bool ImageSourceLiveOrUnset() const = 0;
+    virtual void EnterNgView() = 0;
+    virtual void LeaveNgView() = 0;
+    virtual void ReCheckShown() = 0;
+    virtual int CheckPermission() = 0;
+    virtual void OpenEditorForCheck() = 0;
+    virtual bool EditorHold() const = 0;
+    virtual void SetEditorHold(bool hold) = 0;
+    virtual void Repaint() = 0;
+    // The detection state changed: the start/stop button shows it at once.
+    virtual void DetectionStateChanged() = 0;
+};
