@@ -103,6 +103,7 @@ constexpr int MultiStepTrigger0 = 254;    // 10 entries
 constexpr int MultiStepCutMode0 = 264;    // 10 entries
 constexpr int InputNameIndex0 = 285;      // 10 entries
 constexpr int OutputNameIndex0 = 295;     // 10 entries
+constexpr int AppliedUnused305 = 305;     // set to 4 by every confirmed settings apply, read by nothing
 constexpr int ContinuousAcquisition = 320;
 constexpr int ExternalTrigger = 321;
 constexpr int RegularRecordMinutes = 322;

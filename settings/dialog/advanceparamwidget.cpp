@@ -19,6 +19,7 @@
 #include "widgets/kitglobals.h"
 #include "settings/settingshost.h"
 #include "settings/settingslayout.h"
+#include "settings/dialog/settingrows.h"
 #include "settings/maintenance/settingsmaintenance.h"
 #include "settings/dialog/systemparamdialog.h"
 #include "widgets/checkbox.h"
@@ -30,25 +31,15 @@
 #include "widgets/stylehelpers.h"
 
 namespace {
-const int FieldSlots[9] = {174, 140, 200, 215, 138, 141, 135, 136, 137};
-// -1: the main window's "save all as test images" switch.
-const int SwitchSlots[11] = {203, 201, 161, 162, 163, -1, 175, 176, 172, 177, 202};
 const char *const GroupFolder = "./paraGroup";
+// The switches stand in columns of this many.
+constexpr int SwitchesPerColumn = 6;
 }  // namespace
 
-AdvanceParamWidget::AdvanceParamWidget(SystemParamDialog *dialog) : TabParamWidget(dialog), dialog_(dialog)
+AdvanceParamWidget::AdvanceParamWidget(SystemParamDialog *dialog)
+    : TabParamWidget(dialog), dialog_(dialog), controls_(SettingRows::Advance())
 {
-    const QString s = TextRow(540);
-    fields_[0] = new EditBox(1, 8000, this, TextRow(213));
-    fields_[1] = new EditBox(0, 4, this, TextRow(188));
-    fields_[2] = new EditBox(1, 20, this, TextRow(181));
-    fields_[3] = new EditBox(0, 180, this, TextRow(403));
-    fields_[4] = new EditBox(30, 9999, this, TextRow(243), s);
-    fields_[4]->SetZeroAllowed(true);
-    fields_[5] = new EditBox(0, 1000, this, TextRow(189), s);
-    fields_[6] = new EditBox(1, 100, this, TextRow(185));
-    fields_[7] = new EditBox(0, 500, this, TextRow(186));
-    fields_[8] = new EditBox(0, 500, this, TextRow(187));
+    const QList<QWidget *> fields = controls_.Build(SettingRows::AdvanceFields, this);
 
     // The group list, name field and backup, restore and delete buttons; a backup applies this dialog first.
     groupControls_ = new ParameterGroupWidget(this);
@@ -73,23 +64,19 @@ AdvanceParamWidget::AdvanceParamWidget(SystemParamDialog *dialog) : TabParamWidg
     left->addWidget(SettingsLayout::Heading(tr("参数组"), this));
     left->addLayout(groupRow);
     left->addWidget(SettingsLayout::Heading(tr("参数编辑"), this));
-    for (EditBox *f : fields_)
-        left->addWidget(f);
+    for (QWidget *field : fields)
+        left->addWidget(field);
     left->addStretch();
 
-    const QString switchTexts[11] = {TextRow(254), TextRow(272), TextRow(194), TextRow(341),
-                                     TextRow(556), TextRow(201), TextRow(457), TextRow(470),
-                                     TextRow(554), TextRow(558), TextRow(579)};
     auto *column = new QVBoxLayout;
     column->setSpacing(20);
     column->setContentsMargins(40, 0, 10, 0);
     column->addWidget(SettingsLayout::Heading(tr("参数开关"), this));
     auto *switchGrid = new QGridLayout;
     switchGrid->setVerticalSpacing(20);
-    for (int i = 0; i < 11; ++i) {
-        switches_[i] = new CheckBox(this, switchTexts[i]);
-        switchGrid->addWidget(switches_[i], i % 6, i / 6);
-    }
+    const QList<QWidget *> switches = controls_.Build(SettingRows::AdvanceSwitches, this);
+    for (int i = 0; i < switches.size(); ++i)
+        switchGrid->addWidget(switches[i], i % SwitchesPerColumn, i / SwitchesPerColumn);
     column->addLayout(switchGrid);
 
     auto *passwordBox = new QWidget(this);
@@ -189,24 +176,6 @@ AdvanceParamWidget::AdvanceParamWidget(SystemParamDialog *dialog) : TabParamWidg
     ApplyBaseStyleSheet(this, sheet);
 }
 
-EditBox *AdvanceParamWidget::field(int slot) const
-{
-    for (int i = 0; i < 9; ++i) {
-        if (FieldSlots[i] == slot)
-            return fields_[i];
-    }
-    return nullptr;
-}
-
-CheckBox *AdvanceParamWidget::switchFor(int slot) const
-{
-    for (int i = 0; i < 11; ++i) {
-        if (SwitchSlots[i] == slot)
-            return switches_[i];
-    }
-    return nullptr;
-}
-
 QLineEdit *AdvanceParamWidget::groupNameField() const
 {
     return groupControls_->nameField();
@@ -219,13 +188,7 @@ QComboBox *AdvanceParamWidget::groupCombo() const
 
 void AdvanceParamWidget::LoadFromRecord()
 {
-    const SysParam &r = *SysParamEdit;
-    for (int i = 0; i < 9; ++i)
-        fields_[i]->setValue(r.slot[FieldSlots[i]]);
-    for (int i = 0; i < 11; ++i) {
-        const int slot = SwitchSlots[i];
-        switches_[i]->setChecked(slot < 0 ? SettingsHost::Instance()->SaveAllAsTestImages() : r.slot[slot] != 0);
-    }
+    controls_.Load(*SysParamEdit);
     groupFolder_.setPath(QLatin1String(GroupFolder));
     if (!groupFolder_.exists())
         QDir().mkpath(QLatin1String(GroupFolder));
@@ -236,17 +199,7 @@ void AdvanceParamWidget::LoadFromRecord()
 
 void AdvanceParamWidget::StoreToRecord()
 {
-    SysParam &r = *SysParamEdit;
-    for (int i = 0; i < 9; ++i)
-        r.slot[FieldSlots[i]] = fields_[i]->value();
-    for (int i = 0; i < 11; ++i) {
-        const int slot = SwitchSlots[i];
-        const bool on = switches_[i]->isChecked();
-        if (slot < 0)
-            SettingsHost::Instance()->SetSaveAllAsTestImages(on);
-        else
-            r.slot[slot] = on ? 1 : 0;
-    }
+    controls_.Store(*SysParamEdit);
 }
 
 void AdvanceParamWidget::SlotExit()

@@ -5,6 +5,7 @@
 
 #include <QDir>
 
+#include "settings/dialog/settingcontrols.h"
 #include "settings/dialog/tabparamwidget.h"
 
 class CheckBox;
@@ -20,17 +21,14 @@ class AdvanceParamWidget : public TabParamWidget
 {
     Q_OBJECT
 public:
-    // Index of the "save all as test images" switch among the switches.
-    static constexpr int SaveAllIndex = 5;
-
     explicit AdvanceParamWidget(SystemParamDialog *dialog);
 
     void LoadFromRecord() override;
     void StoreToRecord() override;
 
-    EditBox *field(int slot) const;
-    CheckBox *switchFor(int slot) const;
-    CheckBox *saveAllSwitch() const { return switches_[SaveAllIndex]; }
+    EditBox *field(int slot) const { return controls_.field(slot); }
+    CheckBox *switchFor(int slot) const { return controls_.switchFor(slot); }
+    CheckBox *saveAllSwitch() const { return controls_.saveAllSwitch(); }
     Edit *oldPasswordField() const { return oldPassword_; }
     Edit *passwordField() const { return password_; }
     Edit *confirmField() const { return confirm_; }
@@ -59,8 +57,8 @@ private:
 
     SystemParamDialog *dialog_;
     QDir groupFolder_;
-    EditBox *fields_[9];
-    CheckBox *switches_[11];
+    // Fields and switches, from the tab's rows.
+    SettingControls controls_;
     ParameterGroupWidget *groupControls_;
     Edit *oldPassword_;
     Edit *password_;

@@ -3,6 +3,7 @@
 // IO board's serial port; everything stored on OK.
 #pragma once
 
+#include "settings/dialog/settingcontrols.h"
 #include "settings/dialog/tabparamwidget.h"
 
 class CheckBox;
@@ -18,17 +19,16 @@ public:
     void LoadFromRecord() override;
     void StoreToRecord() override;
 
-    EditBox *field(int slot) const;
-    ComboBox *combo(int slot) const;
-    CheckBox *switchFor(int slot) const;
+    EditBox *field(int slot) const { return controls_.field(slot); }
+    ComboBox *combo(int slot) const { return controls_.combo(slot); }
+    CheckBox *switchFor(int slot) const { return controls_.switchFor(slot); }
     ComboBox *ioModeCombo() const { return ioMode_; }
     ComboBox *sideCombo() const { return side_; }
     ComboBox *portCombo() const { return port_; }
 
 private:
-    EditBox *fields_[6];
-    ComboBox *combos_[7];
-    CheckBox *switches_[13];
+    // Every control of the tab, from its rows; the mode, side and port combos are among them.
+    SettingControls controls_;
     ComboBox *ioMode_;
     ComboBox *side_;
     ComboBox *port_;

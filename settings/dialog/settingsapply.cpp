@@ -56,60 +56,64 @@ int SettingsApply::PushBacks(int c) const
 int SettingsApply::DeriveSlots(SysParam &e)
 {
     int *s = e.slot;
+    // Positions 0 and 1 are the left mould's product and cavity, 2 and 3 the right mould's.
+    int *enabled = s + Slot::PositionEnabled0;
+    int *trigger = s + Slot::TriggerInput0;
     s[Slot::IoMode] = s[Slot::IoModeChosen];
-    s[305] = 4;
+    s[Slot::AppliedUnused305] = 4;
     const int mode = s[Slot::IoMode];
     const int product = s[Slot::ProductDetection] != 0 ? 1 : 0;
     const int semi = s[Slot::SemiAuto] != 0;
     int side = -1;
     if (mode == 0) {
-        s[119] = s[Slot::ProductDetection];
-        s[120] = 1;
-        s[81] = 0;
-        s[82] = semi ? 2 : 0;
+        enabled[0] = s[Slot::ProductDetection];
+        enabled[1] = 1;
+        trigger[0] = 0;
+        trigger[1] = semi ? 2 : 0;
         const int level = s[Slot::ProductNgEjectorPulse] != 0 ? 0 : 1;
-        s[113] = s[114] = s[115] = level;
+        for (int bit = 5; bit <= 7; ++bit)
+            s[Slot::OutputPolarity0 + bit] = level;
         return side;
     }
     if (mode != 1 && mode != 2)
         return side;
     switch (s[Slot::IoSubMode]) {
     case 0:
-        s[119] = product;
-        s[120] = 1;
-        s[121] = 0;
-        s[122] = 0;
+        enabled[0] = product;
+        enabled[1] = 1;
+        enabled[2] = 0;
+        enabled[3] = 0;
         side = 1;
         if (mode == 1)
-            s[82] = 2;
+            trigger[1] = 2;
         else
-            s[81] = 0;
+            trigger[0] = 0;
         break;
     case 1:
-        s[121] = product;
-        s[122] = 1;
-        s[119] = 0;
-        s[120] = 0;
+        enabled[2] = product;
+        enabled[3] = 1;
+        enabled[0] = 0;
+        enabled[1] = 0;
         side = 0;
         if (mode == 1)
-            s[82] = 3;
+            trigger[1] = 3;
         else
-            s[81] = 3;
+            trigger[0] = 3;
         break;
     default:
-        s[119] = s[121] = product;
-        s[120] = 1;
-        s[122] = 1;
+        enabled[0] = enabled[2] = product;
+        enabled[1] = 1;
+        enabled[3] = 1;
         if (mode == 1)
-            s[82] = 255;
+            trigger[1] = 255;
         else
-            s[81] = 255;
+            trigger[0] = 255;
         break;
     }
     if (mode == 1)
-        s[81] = 0;
+        trigger[0] = 0;
     else
-        s[82] = semi ? 2 : s[81];
+        trigger[1] = semi ? 2 : trigger[0];
     return side;
 }
 

@@ -3,6 +3,7 @@
 // and the password notice last. Written by the settings dialog and the settings wizard alike.
 #pragma once
 
+#include <QList>
 #include <QString>
 
 class SysParam;
@@ -13,4 +14,7 @@ public:
     // The line for the change from `before` (live) to `after` (working), in the current language; the
     // heading alone when no named item changed. The password itself never appears.
     static QString Build(const SysParam &before, const SysParam &after);
+    // The named slots in the order of their pieces (the per-camera values, between the two groups, not
+    // counted); each is worded from its settings row.
+    static QList<int> ReportedSlots();
 };

@@ -2,6 +2,7 @@
 // switches, the counter reset, the language choice (confirm, apply, save, reboot) and the power button.
 #pragma once
 
+#include "settings/dialog/settingcontrols.h"
 #include "settings/dialog/tabparamwidget.h"
 
 class CheckBox;
@@ -22,8 +23,8 @@ public:
     ComboBox *languageCombo() const { return language_; }
     ColorButton *resetButton() const { return reset_; }
     ColorButton *powerButton() const { return power_; }
-    EditBox *field(int slot) const;
-    CheckBox *switchFor(int slot) const;
+    EditBox *field(int slot) const { return controls_.field(slot); }
+    CheckBox *switchFor(int slot) const { return controls_.switchFor(slot); }
 
 public slots:
     void SlotResetCounters();
@@ -31,8 +32,8 @@ public slots:
 
 private:
     SystemParamDialog *dialog_;
-    EditBox *fields_[7];
-    CheckBox *switches_[6];
+    // Fields and switches, from the tab's rows.
+    SettingControls controls_;
     ComboBox *language_;
     ColorButton *reset_;
     ColorButton *power_;

@@ -1,0 +1,159 @@
+// Building, filling and storing a settings tab's controls from its rows.
+#include "settings/dialog/settingcontrols.h"
+
+#include <QStringList>
+
+#include "core/params/sysparam.h"
+#include "settings/settingshost.h"
+#include "settings/settingslayout.h"
+#include "widgets/checkbox.h"
+#include "widgets/combobox.h"
+#include "widgets/editbox.h"
+
+namespace {
+constexpr int SerialPorts = 9;
+
+QWidget *Create(const SettingRow &row, QWidget *parent)
+{
+    switch (row.control) {
+    case SettingRow::Control::Field: {
+        auto *box = new EditBox(row.low, row.high, parent, row.caption.text(), row.unit.text(), row.display,
+                                row.divisor);
+        if (row.zeroAllowed)
+            box->SetZeroAllowed(true);
+        return box;
+    }
+    case SettingRow::Control::Switch:
+    case SettingRow::Control::MinusOneSwitch:
+    case SettingRow::Control::SaveAllSwitch:
+        return new CheckBox(parent, row.caption.text());
+    case SettingRow::Control::Combo: {
+        QStringList items;
+        for (int i = 0; i < row.items.count; ++i)
+            items << row.items.item[i].text();
+        return SettingsLayout::Combo(items, parent);
+    }
+    case SettingRow::Control::PortCombo: {
+        ComboBox *ports = SettingsLayout::Combo({}, parent);
+        for (int i = 0; i < SerialPorts; ++i)
+            ports->addItem(QStringLiteral("  COM%1").arg(i + 1), i);
+        return ports;
+    }
+    }
+    return nullptr;
+}
+}  // namespace
+
+QList<QWidget *> SettingControls::Build(int place, QWidget *parent)
+{
+    QList<QWidget *> made;
+    for (const SettingRow &row : table_) {
+        if (row.place != place)
+            continue;
+        QWidget *control = Create(row, parent);
+        built_.append({&row, control});
+        made << control;
+    }
+    return made;
+}
+
+const SettingControls::Built *SettingControls::Find(int slot) const
+{
+    for (const Built &b : built_) {
+        if (b.row->slot == slot)
+            return &b;
+    }
+    return nullptr;
+}
+
+EditBox *SettingControls::field(int slot) const
+{
+    const Built *b = Find(slot);
+    return b && b->row->control == SettingRow::Control::Field ? static_cast<EditBox *>(b->control) : nullptr;
+}
+
+CheckBox *SettingControls::switchFor(int slot) const
+{
+    const Built *b = Find(slot);
+    return b && b->row->isSwitch() ? static_cast<CheckBox *>(b->control) : nullptr;
+}
+
+ComboBox *SettingControls::combo(int slot) const
+{
+    const Built *b = Find(slot);
+    return b && b->row->isCombo() ? static_cast<ComboBox *>(b->control) : nullptr;
+}
+
+CheckBox *SettingControls::saveAllSwitch() const
+{
+    for (const Built &b : built_) {
+        if (b.row->control == SettingRow::Control::SaveAllSwitch)
+            return static_cast<CheckBox *>(b.control);
+    }
+    return nullptr;
+}
+
+QList<const SettingRow *> SettingControls::rows(int place) const
+{
+    QList<const SettingRow *> found;
+    for (const Built &b : built_) {
+        if (b.row->place == place)
+            found << b.row;
+    }
+    return found;
+}
+
+QWidget *SettingControls::control(const SettingRow *row) const
+{
+    for (const Built &b : built_) {
+        if (b.row == row)
+            return b.control;
+    }
+    return nullptr;
+}
+
+void SettingControls::Load(const SysParam &record) const
+{
+    for (const Built &b : built_) {
+        const SettingRow &row = *b.row;
+        switch (row.control) {
+        case SettingRow::Control::Field:
+            static_cast<EditBox *>(b.control)->setValue(record.slot[row.slot]);
+            break;
+        case SettingRow::Control::Switch:
+        case SettingRow::Control::MinusOneSwitch:
+            static_cast<CheckBox *>(b.control)->setChecked(row.SwitchTicked(record.slot[row.slot]));
+            break;
+        case SettingRow::Control::SaveAllSwitch:
+            static_cast<CheckBox *>(b.control)->setChecked(SettingsHost::Instance()->SaveAllAsTestImages());
+            break;
+        case SettingRow::Control::Combo:
+        case SettingRow::Control::PortCombo:
+            SettingsLayout::SelectValue(static_cast<ComboBox *>(b.control), record.slot[row.slot]);
+            break;
+        }
+    }
+}
+
+void SettingControls::Store(SysParam &record) const
+{
+    for (const Built &b : built_) {
+        const SettingRow &row = *b.row;
+        switch (row.control) {
+        case SettingRow::Control::Field:
+            record.slot[row.slot] = static_cast<EditBox *>(b.control)->value();
+            break;
+        case SettingRow::Control::Switch:
+        case SettingRow::Control::MinusOneSwitch:
+            record.slot[row.slot] = row.SwitchValue(static_cast<CheckBox *>(b.control)->isChecked());
+            break;
+        case SettingRow::Control::SaveAllSwitch:
+            SettingsHost::Instance()->SetSaveAllAsTestImages(static_cast<CheckBox *>(b.control)->isChecked());
+            break;
+        case SettingRow::Control::Combo:
+        case SettingRow::Control::PortCombo:
+            record.slot[row.slot] = static_cast<ComboBox *>(b.control)->currentData().toInt();
+            break;
+        }
+    }
+}

@@ -1,0 +1,157 @@
+// One setting of a settings tab as one row: its named slot, its caption, its control with the control's
+// limits, the place the tab gives it and the way the settings change line names it. A tab builds, fills
+// and stores its controls from its rows, and the change line words a changed slot from the same row, so
+// a setting is described once.
+#pragma once
+
+#include <QString>
+
+// A text of the settings screens: a text-table row in the current language (its %1 filled when `arg` is
+// set) or a source text of `context` shown through the translator.
+struct SettingText
+{
+    int row = -1;
+    int arg = -1;
+    const char *context = nullptr;
+    const char *source = nullptr;
+
+    bool isEmpty() const { return row < 0 && source == nullptr; }
+    QString text() const;
+};
+
+constexpr SettingText TextRowOf(int row, int arg = -1)
+{
+    return SettingText{row, arg, nullptr, nullptr};
+}
+
+// Write the source as QT_TRANSLATE_NOOP(context, "...") so lupdate finds it under the same context.
+constexpr SettingText TranslatedOf(const char *context, const char *source)
+{
+    return SettingText{-1, -1, context, source};
+}
+
+// The choices of a combo box, item i with data i.
+struct SettingItems
+{
+    static constexpr int Max = 4;
+    int count = 0;
+    SettingText item[Max];
+};
+
+struct SettingRow
+{
+    static constexpr int NoSlot = -1;
+
+    enum class Control {
+        Field,          // EditBox over the slot's integer
+        Switch,         // CheckBox: ticked 1, else 0
+        MinusOneSwitch, // CheckBox: ticked stores 0, not ticked -1; shown ticked for any value but -1
+        Combo,          // ComboBox of `items`, the slot holds the item's data
+        PortCombo,      // ComboBox "  COM1" to "  COM9", the slot holds the port number minus 1
+        SaveAllSwitch,  // CheckBox of the main window's "save all as test images" flag, not in the record
+    };
+    // How the change line words a change of the slot.
+    enum class Piece {
+        None,           // never named
+        Number,         // label, old value, new value
+        Switch,         // label, then "active" for a non-zero new value, else "deactive"
+        SwitchInverted, // "active" for a new value of 0, else "deactive"
+        SwitchClamp,    // "Prohibit to clamp" for a non-zero new value, else "Allow to clamp"
+    };
+
+    int slot = NoSlot;
+    Control control = Control::Field;
+    int place = 0;           // the tab's own group of controls, in screen order within it
+    SettingText caption;
+    // Field: range, unit, display kind (0 decimal, 2 divided) and divisor; a screen-off style field also
+    // takes 0 below its range.
+    int low = 0;
+    int high = 0;
+    SettingText unit;
+    int display = 0;
+    int divisor = 1;
+    bool zeroAllowed = false;
+    SettingItems items;
+    // Change line: the piece, its template row and its label.
+    Piece piece = Piece::None;
+    int pieceTemplate = -1;
+    SettingText pieceLabel;
+
+    static constexpr SettingRow Make(int slot, Control control, int place, SettingText caption)
+    {
+        SettingRow r;
+        r.slot = slot;
+        r.control = control;
+        r.place = place;
+        r.caption = caption;
+        return r;
+    }
+    constexpr SettingRow Range(int from, int to) const
+    {
+        SettingRow r = *this;
+        r.low = from;
+        r.high = to;
+        return r;
+    }
+    constexpr SettingRow Shown(SettingText unitText, int kind = 0, int by = 1) const
+    {
+        SettingRow r = *this;
+        r.unit = unitText;
+        r.display = kind;
+        r.divisor = by;
+        return r;
+    }
+    constexpr SettingRow ZeroAllowed() const
+    {
+        SettingRow r = *this;
+        r.zeroAllowed = true;
+        return r;
+    }
+    constexpr SettingRow Items(SettingItems choices) const
+    {
+        SettingRow r = *this;
+        r.items = choices;
+        return r;
+    }
+    // Named in the change line with `label`: a number piece of text row 245 or a switch piece of text row
+    // 240 unless `templateRow` names another template.
+    constexpr SettingRow Logged(SettingText label, int templateRow = -1) const
+    {
+        SettingRow r = *this;
+        const bool isSwitch = control == Control::Switch || control == Control::MinusOneSwitch;
+        r.piece = control == Control::MinusOneSwitch ? Piece::SwitchInverted
+                                                     : isSwitch ? Piece::Switch : Piece::Number;
+        r.pieceTemplate = templateRow >= 0 ? templateRow : isSwitch ? 240 : 245;
+        r.pieceLabel = label;
+        return r;
+    }
+    // A switch named with "Prohibit to clamp" / "Allow to clamp" instead of "active" / "deactive".
+    constexpr SettingRow ClampWording() const
+    {
+        SettingRow r = *this;
+        r.piece = Piece::SwitchClamp;
+        return r;
+    }
+
+    bool isSwitch() const
+    {
+        return control == Control::Switch || control == Control::MinusOneSwitch || control == Control::SaveAllSwitch;
+    }
+    bool isCombo() const { return control == Control::Combo || control == Control::PortCombo; }
+    // The stored value for a ticked or unticked switch, and whether a stored value shows ticked.
+    int SwitchValue(bool ticked) const;
+    bool SwitchTicked(int value) const;
+};
+
+// The rows of one tab in screen order.
+struct SettingTable
+{
+    const SettingRow *first = nullptr;
+    const SettingRow *last = nullptr;
+
+    const SettingRow *begin() const { return first; }
+    const SettingRow *end() const { return last; }
+    int size() const { return int(last - first); }
+    // The row of `slot`, or nullptr.
+    const SettingRow *Find(int slot) const;
+};
