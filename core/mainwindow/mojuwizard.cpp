@@ -294,9 +294,10 @@ MoJuWizard::MoJuWizard(QWidget *parent) : QWidget(parent)
     // 37. A group-switch record that start-up did not act on (outside the working folder, unreadable)
     // is told: the box stays until the operator closes it.
     GroupMoves::Refusal refusal;
-    if (GroupMoves::TakeStartRefusal(&refusal)) {
+    if (GroupMoves::PendingRefusal(&refusal)) {
         const QString text = GroupMoves::RefusalText(refusal);
         InsertRecord(text);
+        GroupMoves::RefusalTold();
         auto *box = new Warnbox(nullptr);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->setText(text);

@@ -179,8 +179,8 @@ Reading ReadRecord(GroupMoves::Change *change, bool *undoing, QString *why)
     return reading;
 }
 
-GroupMoves::Refusal LastRefusal;
-bool RefusalPending = false;
+const QString RefusalNoteName = QString::fromLatin1(GroupMoves::RefusalNote);
+constexpr qint64 MaxNoteBytes = 64 * 1024;
 }  // namespace
 
 GroupMoves::GroupMoves(Renamer rename) : rename_(rename ? std::move(rename) : Renamer(DefaultRename)) {}
@@ -399,18 +399,29 @@ GroupMoves::Result GroupMoves::SetAside(bool unreadable, const QString &reason) 
         aside = StateFileName;
     qCritical().noquote() << StateFileName << (unreadable ? "cannot be read" : "is refused") << ":" << reason
                           << "; nothing was changed, the record is kept as" << aside;
-    LastRefusal = Refusal{unreadable, aside, reason};
-    RefusalPending = true;
+    const QJsonObject note{{QLatin1String("unreadable"), unreadable},
+                           {QLatin1String("aside"), aside},
+                           {QLatin1String("reason"), reason}};
+    WriteStateFile(RefusalNoteName, QJsonDocument(note).toJson());
     return Result::Refused;
 }
 
-bool GroupMoves::TakeStartRefusal(Refusal *refusal)
+bool GroupMoves::PendingRefusal(Refusal *refusal)
 {
-    if (!RefusalPending)
+    QFile file(RefusalNoteName);
+    if (!file.open(QIODevice::ReadOnly))
         return false;
-    RefusalPending = false;
-    *refusal = LastRefusal;
+    const QJsonObject note = QJsonDocument::fromJson(file.read(MaxNoteBytes)).object();
+    refusal->unreadable = note.value(QLatin1String("unreadable")).toBool(true);
+    refusal->aside = note.value(QLatin1String("aside")).toString(StateFileName);
+    refusal->reason = note.value(QLatin1String("reason")).toString();
     return true;
+}
+
+void GroupMoves::RefusalTold()
+{
+    if (!QFile::remove(RefusalNoteName) && QFile::exists(RefusalNoteName))
+        qWarning().noquote() << "cannot remove" << RefusalNoteName << "; the refused record is told again";
 }
 
 QString GroupMoves::RefusalText(const Refusal &refusal)

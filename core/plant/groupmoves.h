@@ -34,7 +34,7 @@ public:
         Undone,  // a move failed and every move made was taken back; nothing changed
         Stuck,   // a move failed and the moves made could not all be taken back; the record stays
         Refused, // the record names an entry outside the working folder or cannot be read: nothing
-                 // changed, the record went aside (TakeStartRefusal)
+                 // changed, the record went aside (PendingRefusal)
     };
 
     // A record start-up did not act on: kept aside for the service staff and told to the operator.
@@ -43,8 +43,12 @@ public:
         QString aside;            // the record's name now (its own when it could not be moved)
         QString reason;           // for the log: the entry and why
     };
-    // The refusal of the last start, handed out once: the main window tells it (box and operator log).
-    static bool TakeStartRefusal(Refusal *refusal);
+    // A refusal not yet told to the operator. It is noted on disk ("RefusalNote"), so that a restart or
+    // reboot before the screen is up does not lose it; the main window tells it (box and operator log)
+    // and then calls RefusalTold.
+    static bool PendingRefusal(Refusal *refusal);
+    static void RefusalTold();
+    static constexpr const char *RefusalNote = ".paraGroup-refusal.json";
     // The operator's text for `refusal`, in the current language.
     static QString RefusalText(const Refusal &refusal);
 

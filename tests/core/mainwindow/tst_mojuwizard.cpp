@@ -468,8 +468,13 @@ private slots:
         }
         QVERIFY(shown);
         shown->acceptDialog();
+        // Told once: the next start says nothing.
         GroupMoves::Refusal refusal;
-        QVERIFY(!GroupMoves::TakeStartRefusal(&refusal));
+        QVERIFY(!GroupMoves::PendingRefusal(&refusal));
+        fixture.destroy();
+        const int rows = MainWindowFixture::RecordRows().size();
+        fixture.build();
+        QCOMPARE(MainWindowFixture::RecordRows().size(), rows + 1);  // the start line only
     }
 
     void remoteSwitchDuringAnNgStopIsRefused()

@@ -444,7 +444,7 @@ private slots:
         working.remove(GroupMoves::StateFile);
         const auto beside = Snapshot(sandbox.outside);
         GroupMoves::Refusal refusal;
-        GroupMoves::TakeStartRefusal(&refusal);
+        QVERIFY(!GroupMoves::PendingRefusal(&refusal));
 
         QCOMPARE(Restart(), GroupMoves::Result::Refused);
 
@@ -455,12 +455,17 @@ private slots:
         QCOMPARE(ReadFile(aside.first()), text);  // kept, renamed, for the service staff
         auto after = Snapshot(sandbox.work);
         after.remove(aside.first());
+        after.remove(GroupMoves::RefusalNote);
         QCOMPARE(after, working);
 
-        QVERIFY(GroupMoves::TakeStartRefusal(&refusal));
+        // Noted on disk until told, so a restart before the screen is up still tells it.
+        QVERIFY(QFileInfo(GroupMoves::RefusalNote).isFile());
+        QVERIFY(GroupMoves::PendingRefusal(&refusal));
         QCOMPARE(refusal.unreadable, unreadable);
         QCOMPARE(refusal.aside, aside.first());
-        QVERIFY(!GroupMoves::TakeStartRefusal(&refusal));  // told once
+        QVERIFY(GroupMoves::PendingRefusal(&refusal));
+        GroupMoves::RefusalTold();
+        QVERIFY(!GroupMoves::PendingRefusal(&refusal));
         LanguageIndex = 1;
         QCOMPARE(GroupMoves::RefusalText(refusal),
                  TextRow(unreadable ? 628 : 627).arg(aside.first()));
@@ -479,7 +484,7 @@ private slots:
         const auto beside = Snapshot(sandbox.outside);
         QCOMPARE(Restart(), GroupMoves::Result::Refused);
         GroupMoves::Refusal refusal;
-        QVERIFY(GroupMoves::TakeStartRefusal(&refusal));
+        QVERIFY(GroupMoves::PendingRefusal(&refusal));
         QVERIFY(refusal.unreadable);
         QVERIFY(QFileInfo(refusal.aside + "/inner").isDir());
         QCOMPARE(Snapshot(sandbox.outside), beside);
@@ -563,8 +568,6 @@ private slots:
             QVERIFY2(Snapshot(sandbox.outside) == beside, QJsonDocument(root).toJson().constData());
             QFile::remove(GroupMoves::StateFile);
         }
-        GroupMoves::Refusal refusal;
-        GroupMoves::TakeStartRefusal(&refusal);
     }
 
     void indexThatCannotBeStoredIsStoredAtTheNextStart()
