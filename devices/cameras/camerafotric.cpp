@@ -486,9 +486,9 @@ std::vector<uint16_t> CameraFotric::RawCopy()
     return raw_;
 }
 
-void CameraFotric::SetTemperatureRegions(QVariant regions, int reserved)
+void CameraFotric::SetTemperatureRegions(QVariant regions, int version)
 {
-    if (reserved != 0 || !regions.canConvert<ThermalRegions>())
+    if (version != 0 || !regions.canConvert<ThermalRegions>())
         return;
     const ThermalRegions list = regions.value<ThermalRegions>();
     if (list.valid)
@@ -550,9 +550,9 @@ void CameraFotric::ProgramObjects(const ThermalRegions &regions)
     WritePending();
 }
 
-void CameraFotric::GetTemperature(QVariant request, QVariant &result, int reserved)
+void CameraFotric::GetTemperature(QVariant request, QVariant &result, int version)
 {
-    if (reserved != 0)
+    if (version != 0)
         return;
     const QJsonObject asked = request.toJsonObject();
     const int d = asked.value(QStringLiteral("detect")).toInt(0);

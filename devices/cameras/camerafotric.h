@@ -61,35 +61,22 @@ public:
     void CloseCamera() override;
     bool StartGrabbing() override;
     void StopGrabbing() override;
-    void StopAndClose() override {}
     bool Reconnect() override;
     QJsonObject SetAutoExposure(bool on) override;
     void SetExposure(int emissivity100) override;
     void SetGain(int reflectedTemperature) override;
     void SetSharpness(int ambientTemperature) override;
-    void SetContrast(int) override {}
     void SetGamma(int distance100) override;
-    void Reserved23() override {}
-    void SetAutoWDR(bool) override {}
-    void WhiteBalanceOnce() override {}
-    void SetAutoExp(bool) override {}
     void SetColorMode(bool colour) override;
-    void SetDisplayWidget(QWidget *) override {}
-    void SetMirror(bool, bool) override {}
-    void SetFrameRate(int) override {}
-    void SetTemperatureRegions(QVariant regions, int reserved) override;
-    void GetTemperature(QVariant request, QVariant &result, int reserved) override;
+    void SetTemperatureRegions(QVariant regions, int version) override;
+    void GetTemperature(QVariant request, QVariant &result, int version) override;
     bool FramesSinceLastCheck(int *count) override;
-    void SetTriggerMode(bool) override {}
-    void LoadSimulatedFrame() override {}
     bool IsColorMode() override;
     void GetImageSize(int *width, int *height) override;
     QString GetInterfaceID() override { return InterfaceId; }
     QString GetSerialNumber() override { return host_; }
     bool GetFrame(uchar *dst) override;
-    void LoadUserSet(SysParam *, int) override {}
     QList<CameraInfo> EnumerateDevices() override;
-    int DeviceCount() override { return 1; }
     CameraInterface *CreateInstance(CameraInfo info) override;
     int GetCameraKind() override;
     bool IsConnected() override;

@@ -24,34 +24,37 @@ public:
     virtual void CloseCamera() = 0;
     virtual bool StartGrabbing() = 0;
     virtual void StopGrabbing() = 0;
-    virtual void StopAndClose() = 0;
+    // The operations with a body do nothing there, for a driver without the feature (SetAutoExposure
+    // returns an empty object, GetTemperature leaves the result invalid, which reads as 0).
+    virtual void StopAndClose() {}
     // Tries to get a lost device back; true when it is connected again.
     virtual bool Reconnect() = 0;
     // Switching off, a driver that can returns the settled "ExposureTime" and "Gain".
-    virtual QJsonObject SetAutoExposure(bool on) = 0;
-    virtual void SetExposure(int milliseconds) = 0;
-    virtual void SetGain(int gain) = 0;            // 0..64
-    virtual void SetSharpness(int sharpness) = 0;  // 0..100
-    virtual void SetContrast(int contrast) = 0;
-    virtual void SetGamma(int gamma) = 0;          // 0..250
-    virtual void Reserved23() = 0;
-    virtual void SetAutoWDR(bool on) = 0;
-    virtual void WhiteBalanceOnce() = 0;
-    virtual void SetAutoExp(bool on) = 0;
+    virtual QJsonObject SetAutoExposure(bool /*on*/) { return QJsonObject(); }
+    virtual void SetExposure(int /*milliseconds*/) {}
+    virtual void SetGain(int /*gain 0..64*/) {}
+    virtual void SetSharpness(int /*sharpness 0..100*/) {}
+    virtual void SetContrast(int /*contrast*/) {}
+    virtual void SetGamma(int /*gamma 0..250*/) {}
+    virtual void SetAutoWDR(bool /*on*/) {}
+    virtual void WhiteBalanceOnce() {}
+    // Handed the record's automatic-exposure slot; no driver acts on it (SetAutoExposure switches it).
+    virtual void SetAutoExp(bool /*on*/) {}
     // 4-byte colour frames (true) or grey frames; must precede OpenCamera.
     virtual void SetColorMode(bool colour) = 0;
-    virtual void SetDisplayWidget(QWidget *widget) = 0;
-    virtual void SetMirror(bool horizontal, bool vertical) = 0;
-    virtual void SetFrameRate(int index) = 0;
-    // Thermal cameras: regions holds the camera's live detection record pointer.
-    virtual void SetTemperatureRegions(QVariant regions, int reserved) = 0;
-    // Thermal cameras: request {"detect", "funcNO"}; others leave result invalid (reads as 0).
-    virtual void GetTemperature(QVariant request, QVariant &result, int reserved) = 0;
+    virtual void SetDisplayWidget(QWidget * /*widget*/) {}
+    virtual void SetMirror(bool /*horizontal*/, bool /*vertical*/) {}
+    virtual void SetFrameRate(int /*index*/) {}
+    // Thermal cameras: regions holds the camera's live detection record pointer. The system calls with
+    // version 0; a thermal driver ignores a call of any other version.
+    virtual void SetTemperatureRegions(QVariant /*regions*/, int /*version*/) {}
+    // Thermal cameras: request {"detect", "funcNO"}; version as for SetTemperatureRegions.
+    virtual void GetTemperature(QVariant /*request*/, QVariant & /*result*/, int /*version*/) {}
     // Frames stored since the previous call into *count; true when above 0.
     virtual bool FramesSinceLastCheck(int *count) = 0;
-    virtual void SetTriggerMode(bool on) = 0;
-    // The simulated camera moves on to its next stored picture; others do nothing.
-    virtual void LoadSimulatedFrame() = 0;
+    virtual void SetTriggerMode(bool /*on*/) {}
+    // The simulated camera moves on to its next stored picture.
+    virtual void LoadSimulatedFrame() {}
     virtual bool IsColorMode() = 0;
     virtual void GetImageSize(int *width, int *height) = 0;
     // Driver identity string, the key of the driver map.
@@ -60,9 +63,8 @@ public:
     // Copies the newest frame (frame-size bytes) into dst; true when it is new since the last call.
     virtual bool GetFrame(uchar *dst) = 0;
     // Loads the device's stored defaults and writes its values back into the record's camera slots.
-    virtual void LoadUserSet(SysParam *record, int camera) = 0;
+    virtual void LoadUserSet(SysParam * /*record*/, int /*camera*/) {}
     virtual QList<CameraInfo> EnumerateDevices() = 0;
-    virtual int DeviceCount() = 0;
     // A new object of the same driver class bound to `info`; never null.
     virtual CameraInterface *CreateInstance(CameraInfo info) = 0;
     virtual int GetCameraKind() = 0;  // CAMERA_TYPE

@@ -62,14 +62,6 @@ QList<CameraInfo> Do3thinkCamera::EnumerateDevices()
     return devices;
 }
 
-int Do3thinkCamera::DeviceCount()
-{
-    uint32_t count = 0;
-    if (library_)
-        library_->dvpRefresh(&count);
-    return int(count);
-}
-
 CameraInterface *Do3thinkCamera::CreateInstance(CameraInfo info)
 {
     auto *camera = new Do3thinkCamera(info);

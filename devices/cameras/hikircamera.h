@@ -38,7 +38,6 @@ public:
     void CloseCamera() override;
     bool StartGrabbing() override;
     void StopGrabbing() override;
-    void StopAndClose() override {}
     // The library restores the connection by itself; this only reports whether it has.
     bool Reconnect() override { return connected_.load(); }
     QJsonObject SetAutoExposure(bool on) override;
@@ -47,31 +46,21 @@ public:
     void SetSharpness(int) override { WriteThermometryParameters(-1); }
     void SetContrast(int contrast) override { WriteThermometryParameters(contrast); }
     void SetGamma(int) override { WriteThermometryParameters(-1); }
-    void Reserved23() override {}
-    void SetAutoWDR(bool) override {}
-    void WhiteBalanceOnce() override {}
-    void SetAutoExp(bool) override {}
     void SetColorMode(bool colour) override;
     void SetDisplayWidget(QWidget *widget) override { displayWidget_ = widget; }
-    void SetMirror(bool, bool) override {}
-    void SetFrameRate(int) override {}
-    // reserved 0 and a value converting to ThermalRegions (the detection record): writes the rules.
-    void SetTemperatureRegions(QVariant regions, int reserved) override;
-    // reserved 0: the reading of the rule of {"detect", "funcNO"} plus its compensation, as an int.
+    // version 0 and a value converting to ThermalRegions (the detection record): writes the rules.
+    void SetTemperatureRegions(QVariant regions, int version) override;
+    // version 0: the reading of the rule of {"detect", "funcNO"} plus its compensation, as an int.
     // No reading (closed, connection lost, no rule for the ROI, nothing received from the device since
     // the rules were written) empties the result: the ROI is NG, and a WARNING says why.
-    void GetTemperature(QVariant request, QVariant &result, int reserved) override;
+    void GetTemperature(QVariant request, QVariant &result, int version) override;
     bool FramesSinceLastCheck(int *count) override { return frames_.FramesSinceLastCheck(count); }
-    void SetTriggerMode(bool) override {}
-    void LoadSimulatedFrame() override {}
     bool IsColorMode() override { return frames_.IsColorMode(); }
     void GetImageSize(int *width, int *height) override;
     QString GetInterfaceID() override { return InterfaceId; }
     QString GetSerialNumber() override { return serialText_; }
     bool GetFrame(uchar *dst) override { return frames_.TakeFrame(dst); }
-    void LoadUserSet(SysParam *, int) override {}
     QList<CameraInfo> EnumerateDevices() override;
-    int DeviceCount() override { return 3; }
     CameraInterface *CreateInstance(CameraInfo info) override;
     int GetCameraKind() override { return cameraKind_; }
     bool IsConnected() override { return connected_.load(); }

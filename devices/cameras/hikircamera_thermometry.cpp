@@ -165,9 +165,9 @@ QJsonObject HikIRCamera::SetAutoExposure(bool on)
     return QJsonObject();
 }
 
-void HikIRCamera::SetTemperatureRegions(QVariant regions, int reserved)
+void HikIRCamera::SetTemperatureRegions(QVariant regions, int version)
 {
-    if (reserved != 0 || !regions.canConvert<ThermalRegions>())
+    if (version != 0 || !regions.canConvert<ThermalRegions>())
         return;
     const ThermalRegions record = regions.value<ThermalRegions>();
     if (record.valid)
@@ -276,9 +276,9 @@ void HikIRCamera::WriteRules(const ThermalRegions &record)
                                                static_cast<int>(sdk_->NET_DVR_GetLastError()));
 }
 
-void HikIRCamera::GetTemperature(QVariant request, QVariant &result, int reserved)
+void HikIRCamera::GetTemperature(QVariant request, QVariant &result, int version)
 {
-    if (reserved != 0)
+    if (version != 0)
         return;
     const QJsonObject query = request.toJsonObject();
     const int d = query.value(QStringLiteral("detect")).toInt();

@@ -71,8 +71,6 @@ QList<CameraInfo> MindCamera::EnumerateDevices()
     return devices;
 }
 
-int MindCamera::DeviceCount() { return library_ ? Enumerate() : 0; }
-
 CameraInterface *MindCamera::CreateInstance(CameraInfo info)
 {
     auto *camera = new MindCamera(info);

@@ -34,19 +34,13 @@ public:
     void SetSharpness(int sharpness) override;
     void SetContrast(int contrast) override;
     void SetGamma(int gamma) override;
-    void Reserved23() override {}
     void SetAutoWDR(bool on) override;
     void WhiteBalanceOnce() override;
-    void SetAutoExp(bool) override {}
     void SetColorMode(bool colour) override { frames_.SetColorMode(colour); }
-    void SetDisplayWidget(QWidget *) override {}
     void SetMirror(bool horizontal, bool vertical) override;
     void SetFrameRate(int index) override;
-    void SetTemperatureRegions(QVariant, int) override {}
-    void GetTemperature(QVariant, QVariant &, int) override {}
     bool FramesSinceLastCheck(int *count) override { return frames_.FramesSinceLastCheck(count); }
     void SetTriggerMode(bool on) override;
-    void LoadSimulatedFrame() override {}
     bool IsColorMode() override { return frames_.IsColorMode(); }
     void GetImageSize(int *width, int *height) override;
     QString GetInterfaceID() override { return InterfaceId; }
@@ -54,7 +48,6 @@ public:
     bool GetFrame(uchar *dst) override { return frames_.TakeFrame(dst); }
     void LoadUserSet(SysParam *record, int camera) override;
     QList<CameraInfo> EnumerateDevices() override;
-    int DeviceCount() override;
     CameraInterface *CreateInstance(CameraInfo info) override;
     int GetCameraKind() override;
     bool IsConnected() override { return connected_.load(); }

@@ -19,27 +19,10 @@ public:
     void CloseCamera() override {}
     bool StartGrabbing() override { return true; }
     void StopGrabbing() override {}
-    void StopAndClose() override {}
     bool Reconnect() override { return false; }
-    QJsonObject SetAutoExposure(bool) override { return QJsonObject(); }
-    void SetExposure(int) override {}
-    void SetGain(int) override {}
-    void SetSharpness(int) override {}
-    void SetContrast(int) override {}
-    void SetGamma(int) override {}
-    void Reserved23() override {}
-    void SetAutoWDR(bool) override {}
-    void WhiteBalanceOnce() override {}
-    void SetAutoExp(bool) override {}
     void SetColorMode(bool colour) override;
-    void SetDisplayWidget(QWidget *) override {}
-    void SetMirror(bool, bool) override {}
-    void SetFrameRate(int) override {}
-    void SetTemperatureRegions(QVariant, int) override {}
-    void GetTemperature(QVariant, QVariant &, int) override {}
     // Never reports a lost camera: true, and the count is left as it was.
     bool FramesSinceLastCheck(int *) override { return true; }
-    void SetTriggerMode(bool) override {}
     void LoadSimulatedFrame() override;
     bool IsColorMode() override;
     void GetImageSize(int *width, int *height) override;
@@ -47,9 +30,7 @@ public:
     QString GetSerialNumber() override { return serialText_; }
     // Copies the picture every time; it is never "new", the camera view copies it regardless.
     bool GetFrame(uchar *dst) override;
-    void LoadUserSet(SysParam *, int) override {}
     QList<CameraInfo> EnumerateDevices() override;
-    int DeviceCount() override { return 2; }
     CameraInterface *CreateInstance(CameraInfo info) override;
     int GetCameraKind() override;
     bool IsConnected() override { return true; }

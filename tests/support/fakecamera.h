@@ -32,35 +32,15 @@ public:
     void CloseCamera() override {}
     bool StartGrabbing() override { return true; }
     void StopGrabbing() override {}
-    void StopAndClose() override {}
     bool Reconnect() override { return false; }
-    QJsonObject SetAutoExposure(bool) override { return QJsonObject(); }
-    void SetExposure(int) override {}
-    void SetGain(int) override {}
-    void SetSharpness(int) override {}
-    void SetContrast(int) override {}
-    void SetGamma(int) override {}
-    void Reserved23() override {}
-    void SetAutoWDR(bool) override {}
-    void WhiteBalanceOnce() override {}
-    void SetAutoExp(bool) override {}
     void SetColorMode(bool colour) override { frames_.SetColorMode(colour); }
-    void SetDisplayWidget(QWidget *) override {}
-    void SetMirror(bool, bool) override {}
-    void SetFrameRate(int) override {}
-    void SetTemperatureRegions(QVariant, int) override {}
-    void GetTemperature(QVariant, QVariant &, int) override {}
     bool FramesSinceLastCheck(int *count) override { return frames_.FramesSinceLastCheck(count); }
-    void SetTriggerMode(bool) override {}
-    void LoadSimulatedFrame() override {}
     bool IsColorMode() override { return frames_.IsColorMode(); }
     void GetImageSize(int *width, int *height) override;
     QString GetInterfaceID() override { return interfaceId_; }
     QString GetSerialNumber() override { return QString::fromLatin1(cameraInfo_.Key()); }
     bool GetFrame(uchar *dst) override { return frames_.TakeFrame(dst); }
-    void LoadUserSet(SysParam *, int) override {}
     QList<CameraInfo> EnumerateDevices() override;
-    int DeviceCount() override { return bench_->keys.size(); }
     CameraInterface *CreateInstance(CameraInfo info) override;
     int GetCameraKind() override { return 1; }
     bool IsConnected() override { return true; }

@@ -67,16 +67,16 @@ void RecordingCamera::SetMirror(bool horizontal, bool vertical)
 
 void RecordingCamera::SetFrameRate(int index) { calls << QStringLiteral("SetFrameRate %1").arg(index); }
 
-void RecordingCamera::SetTemperatureRegions(QVariant regions, int reserved)
+void RecordingCamera::SetTemperatureRegions(QVariant regions, int version)
 {
-    calls << QStringLiteral("SetTemperatureRegions %1").arg(reserved);
+    calls << QStringLiteral("SetTemperatureRegions %1").arg(version);
     lastRegions = regions;
 }
 
-void RecordingCamera::GetTemperature(QVariant request, QVariant &result, int reserved)
+void RecordingCamera::GetTemperature(QVariant request, QVariant &result, int version)
 {
     const QByteArray json = QJsonDocument(request.toJsonObject()).toJson(QJsonDocument::Compact);
-    calls << QStringLiteral("GetTemperature %1 %2").arg(QString::fromUtf8(json)).arg(reserved);
+    calls << QStringLiteral("GetTemperature %1 %2").arg(QString::fromUtf8(json)).arg(version);
     if (temperatureFails)
         result = QVariant();
     else if (temperature.isValid())

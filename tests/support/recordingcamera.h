@@ -26,19 +26,16 @@ public:
     void SetSharpness(int value) override;
     void SetContrast(int value) override;
     void SetGamma(int value) override;
-    void Reserved23() override {}
     void SetAutoWDR(bool on) override;
     void WhiteBalanceOnce() override;
     void SetAutoExp(bool on) override;
     void SetColorMode(bool colour) override;
-    void SetDisplayWidget(QWidget *) override {}
     void SetMirror(bool horizontal, bool vertical) override;
     void SetFrameRate(int index) override;
-    void SetTemperatureRegions(QVariant regions, int reserved) override;
-    void GetTemperature(QVariant request, QVariant &result, int reserved) override;
+    void SetTemperatureRegions(QVariant regions, int version) override;
+    void GetTemperature(QVariant request, QVariant &result, int version) override;
     bool FramesSinceLastCheck(int *count) override;
     void SetTriggerMode(bool on) override;
-    void LoadSimulatedFrame() override {}
     bool IsColorMode() override { return frames_.IsColorMode(); }
     void GetImageSize(int *width, int *height) override;
     QString GetInterfaceID() override { return QStringLiteral("recording_IID"); }
@@ -46,7 +43,6 @@ public:
     bool GetFrame(uchar *dst) override { return frames_.TakeFrame(dst); }
     void LoadUserSet(SysParam *record, int camera) override;
     QList<CameraInfo> EnumerateDevices() override { return {}; }
-    int DeviceCount() override { return 0; }
     CameraInterface *CreateInstance(CameraInfo info) override;
     int GetCameraKind() override { return kind_; }
     bool IsConnected() override;

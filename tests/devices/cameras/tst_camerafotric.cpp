@@ -368,7 +368,7 @@ private slots:
         QCOMPARE(fake_->BodiesOf("PUT", "/isp/instrument/objects/regions/R2_0").size(), size_t(1));
         QVERIFY(bodies[0].find(R"("polygon":[{"x":2.0,"y":1.0},{"x":2.0,"y":1.0},{"x":3.0,"y":1.0},{"x":3.0,"y":1.0}])") !=
                 std::string::npos);
-        // A reserved argument other than 0 programs nothing.
+        // A call of a version other than 0 programs nothing.
         fake_->ClearRequests();
         camera->SetTemperatureRegions(QVariant::fromValue(&record), 1);
         QVERIFY(fake_->Requests().empty());

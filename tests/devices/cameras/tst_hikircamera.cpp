@@ -599,7 +599,7 @@ private slots:
         QVERIFY2(warnings[0].contains(QRegularExpression("^network thermal camera DS-1/IRCamera: temperature of " +
                                                          reason + ".*; its ROI is NG$")),
                  qPrintable(warnings[0]));
-        // Another reserved value is no query and leaves the result.
+        // Another version is no query and leaves the result.
         QVariant result(5);
         camera->GetTemperature(QVariant(QJsonObject{{"detect", 1}, {"funcNO", 2}}), result, 1);
         QCOMPARE(result.toInt(), 5);

@@ -69,7 +69,6 @@ private slots:
             QCOMPARE(devices[i].interfaceId, QString("simulatecamera_IID"));
             QVERIFY(devices[i].Key().isEmpty());
         }
-        QCOMPARE(prototype.DeviceCount(), 2);
         QCOMPARE(prototype.GetInterfaceID(), QString("simulatecamera_IID"));
     }
 
