@@ -731,8 +731,6 @@ quint32 GenICamDevice::SetFloat(const char *name, double value)
     return d->Feature(error);
 }
 
-quint32 GenICamDevice::GetEnum(const char *name, qint64 *value) { return GetInt(name, value); }
-
 quint32 GenICamDevice::SetEnum(const char *name, qint64 value)
 {
     if (const quint32 status = d->FeatureUsable())
@@ -740,19 +738,6 @@ quint32 GenICamDevice::SetEnum(const char *name, qint64 value)
     GError *error = nullptr;
     arv_device_set_integer_feature_value(d->device, name, value, &error);
     return d->Feature(error);
-}
-
-quint32 GenICamDevice::GetBool(const char *name, bool *value)
-{
-    if (const quint32 status = d->FeatureUsable())
-        return status;
-    GError *error = nullptr;
-    const gboolean current = arv_device_get_boolean_feature_value(d->device, name, &error);
-    if (error)
-        return d->Feature(error);
-    if (value)
-        *value = current;
-    return Ok;
 }
 
 quint32 GenICamDevice::SetBool(const char *name, bool value)

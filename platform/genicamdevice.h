@@ -114,9 +114,7 @@ public:
     quint32 SetInt(const char *name, qint64 value);
     quint32 GetFloat(const char *name, double *value, double *min = nullptr, double *max = nullptr);
     quint32 SetFloat(const char *name, double value);
-    quint32 GetEnum(const char *name, qint64 *value);
     quint32 SetEnum(const char *name, qint64 value);
-    quint32 GetBool(const char *name, bool *value);
     quint32 SetBool(const char *name, bool value);
     quint32 GetString(const char *name, QByteArray *value);
     quint32 Command(const char *name);

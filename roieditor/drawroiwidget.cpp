@@ -156,11 +156,6 @@ DrawROIWidget::DrawROIWidget(QWidget *parent) : QWidget(parent)
             &DrawROIWidget::SlotChangeDetect);
 }
 
-void DrawROIWidget::SlotShowHide()
-{
-    SlotChangePage();
-}
-
 void DrawROIWidget::SlotChangeOp()
 {
     areaPage = 1 - areaPage;
@@ -198,8 +193,6 @@ void DrawROIWidget::resizeEvent(QResizeEvent *event)
     // drawn on two lines or smaller by the style.
     FitControls(EditorColumnPages::Shown(ImageSource, areaPage, Host()->ViewMode(), CameraCount));
 }
-
-void DrawROIWidget::SlotTimerAutoC() {}
 
 void DrawROIWidget::SlotHelp()
 {

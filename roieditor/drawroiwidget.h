@@ -47,7 +47,6 @@ signals:
     void recentNgImg(QString imgInfo);
 
 public slots:
-    void SlotShowHide();
     // Offers the edits for saving, then closes the editor (after an area check the cycle is handed
     // back), or in the NG review goes back to the live frames.
     void SlotReturn();
@@ -79,7 +78,6 @@ public slots:
     void ReCheckFromCycle();
     void SlotHelp();
     void SlotAutoChange();
-    void SlotTimerAutoC();
     void SlotChangePage();
     // False when a store failed: the edits are still in the working records.
     bool SlotSaveData();

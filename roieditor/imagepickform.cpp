@@ -76,11 +76,6 @@ int ImagePickForm::SelectedCamera() const
     return source_->CurrentCamera();
 }
 
-int ImagePickForm::SelectedDetect() const
-{
-    return source_->CurrentPosition();
-}
-
 QStringList ImagePickForm::ListRows() const
 {
     return list_->Model()->Rows();

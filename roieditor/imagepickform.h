@@ -21,7 +21,6 @@ public:
     void SelectDetect(int n);
     int SelectedSource() const;
     int SelectedCamera() const;
-    int SelectedDetect() const;
     // The rows the list shows now.
     QStringList ListRows() const;
 

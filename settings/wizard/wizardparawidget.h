@@ -84,7 +84,6 @@ public slots:
     void SlotRestoreFactorySet();
     void SlotToVerion();
     void SlotExportData();
-    void SlotClearRecord();
     // The apply: service level, store, algorithm check, confirmation, change line, live record saved.
     void accept();
 

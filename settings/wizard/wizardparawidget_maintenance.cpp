@@ -85,11 +85,3 @@ void WizardParaWidget::SlotExportData()
     SettingsUpdates::ExportToUsb();
 }
 
-void WizardParaWidget::SlotClearRecord()
-{
-    SettingsHost *host = SettingsHost::Instance();
-    if (!host->CheckServicePermission() || !SettingsMaintenance::Ask(TextRow(297)) || !host->CheckServicePermission())
-        return;
-    host->ClearRecord();
-    host->InsertRecord(TextRow(298));
-}
