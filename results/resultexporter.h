@@ -23,7 +23,6 @@ public:
 
     // "./vexa_net/export_temperature/temperature_export.exe" by default (tests point it elsewhere).
     void SetProgram(const QString &program) { program_ = program; }
-    QString Program() const { return program_; }
     // The longest an export may run before it is stopped as failed (10 minutes by default).
     void SetTimeLimit(int ms) { timeLimitMs_ = ms; }
 

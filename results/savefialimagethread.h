@@ -19,8 +19,6 @@ public:
 
     // Start-up copies of SysParam slots 136 (NG pictures kept) and 137 (OK pictures kept).
     void SetKeepCounts(int ngKept, int okKept);
-    int NgKept() const { return ngKeep.load(); }
-    int OkKept() const { return okKeep.load(); }
 
     // "./alarmimage//camera%1//detect%2//NG" (kind 0) or ".../OK" (kind 1), camera and position 0-based in,
     // 1-based in the path. The main window creates these folders.

@@ -68,7 +68,6 @@ public:
     int RegularInterval() const { return regularMinutes; }
     bool IsRegularTimerActive() const { return regularTimer.isActive(); }
     int RegularTimerInterval() const { return regularTimer.interval(); }
-    bool RegularMark() const { return regularMark; }
     // The regular timer's tick: the next stored row is a regular recording.
     void OnRegularTimer() { regularMark = true; }
 
@@ -86,8 +85,6 @@ public:
     Series TodaySeries();
     RoiResults TodayRoiResults();
 
-    // Guards today's series, the pending samples and today's per-ROI verdicts.
-    QMutex *DataMutex() { return &dataMutex; }
 
     // "C:%1_D:%2_F:%3"
     static QString SeriesKey(int camera, int detect, int position);
@@ -165,7 +162,7 @@ private:
     QTimer regularTimer;
     bool regularMark = true;
     int regularMinutes = 30;
-    QMutex dataMutex;
+    QMutex dataMutex;  // today's series, the pending samples and today's per-ROI verdicts
     QFuture<void> startupRead;
     std::function<void()> startupReadHook;
 

@@ -39,7 +39,6 @@ public:
     bool IsEditing() const { return editing_; }
     // The stored OK or NG picture shown for sources 3 and 4; null when none is loaded.
     QImage RecordImage() const { return recordCount > 0 ? recordPicture : QImage(); }
-    int AreaPage() const { return areaPage; }
     // The camera's templates or ROIs changed and its models are trained at the next save.
     bool RetrainPending(int camera) const { return camera >= 0 && camera < MaxCameras && actions_.retrain[camera]; }
 

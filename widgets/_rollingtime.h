@@ -13,8 +13,6 @@ public:
     explicit _RollingTime(QWidget *parent);
 
     RollingBoxY *hourBox() const { return hour_; }
-    RollingBoxY *minuteBox() const { return minute_; }
-    RollingBoxY *secondBox() const { return second_; }
     // Sets the three wheels.
     void setTime(const QTime &time);
     QTime time() const;

@@ -26,7 +26,6 @@ public:
     CalendarWidget *endCalendar() const { return toCalendar_; }
     _EditDateTime *startDateField() const { return fromDate_; }
     _EditDateTime *startTimeField() const { return fromTime_; }
-    _EditDateTime *endDateField() const { return toDate_; }
     _EditDateTime *endTimeField() const { return toTime_; }
 
 signals:

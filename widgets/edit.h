@@ -31,7 +31,6 @@ public:
     int maximum() const { return max_; }
     // Physical digit keys are appended to the text (password fields).
     void SetAppendDigits(bool on) { appendDigits_ = on; }
-    bool appendDigits() const { return appendDigits_; }
 
     QIntValidator *intValidator() const { return validator_; }
     QWidget *boundKeypad() const { return boundKeypad_.data(); }

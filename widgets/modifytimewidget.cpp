@@ -114,8 +114,7 @@ void modifyTimeWidget::acceptDialog()
     QTime time = QTime::fromString(timeField_->text(), QStringLiteral("hh:mm:ss"));
     if (!time.isValid())
         time = QTime(0, 0);
-    result_ = QDateTime(date_, time);
-    emit sendModifyTime(result_);
+    emit sendModifyTime(QDateTime(date_, time));
     accept();
 }
 

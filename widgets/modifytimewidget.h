@@ -17,7 +17,6 @@ public:
     explicit modifyTimeWidget(QWidget *parent);
 
     QDate chosenDate() const { return date_; }
-    QDateTime chosenDateTime() const { return result_; }
     CalendarWidget *calendar() const { return calendar_; }
     _EditDateTime *dateField() const { return dateField_; }
     _EditDateTime *timeField() const { return timeField_; }
@@ -36,7 +35,6 @@ protected:
 private:
     QDate date_;
     QTime time_;
-    QDateTime result_;
     CalendarWidget *calendar_;
     _EditDateTime *dateField_;
     _EditDateTime *timeField_;

@@ -20,8 +20,6 @@ public:
     static constexpr const char *LogoFile = "./logo/logo.png";
 
     QPushButton *logoButton() const { return logo_; }
-    // The six icon buttons, in layout order.
-    const QList<QPushButton *> &iconButtons() const { return buttons_; }
 
     // Caption size of the icon buttons in pixels, and the part of an icon button the caption has (below
     // the icon, inside the button's edge), in the button's coordinates.

@@ -28,7 +28,6 @@ public:
 
     // Sizes and zero-fills the buffer for `width` x `height` in the colour mode in force.
     void Allocate(int width, int height);
-    bool IsAllocated() const { return allocated_.load(); }
 
     int Width() const { return width_; }
     int Height() const { return height_; }

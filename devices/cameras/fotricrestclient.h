@@ -57,7 +57,6 @@ public:
     int Calibrate(FotricRequest *request = nullptr);
     void StartStream(FotricFrameCallback callback, void *user);
     void StopStream();
-    bool Streaming() const { return stream_ != nullptr; }
 
     // Builds the table from the camera's factory list and its correction parameters. False, with a
     // WARNING, when a reply is missing or unusable (the table then holds no temperatures).

@@ -127,10 +127,7 @@ void RestConnection::Fail(Outcome outcome, const std::string &what)
     reason_ = what;
     if (unlogged_)
         return;
-    if (quiet_)
-        qInfo("thermal camera %s: %s", host_.c_str(), what.c_str());
-    else
-        qWarning("thermal camera %s: %s", host_.c_str(), what.c_str());
+    qWarning("thermal camera %s: %s", host_.c_str(), what.c_str());
 }
 
 bool RestConnection::Perform(const char *method, const std::string &path, const std::string *body, int &status)

@@ -34,8 +34,6 @@ public:
     // False when the library refused a handle or the host is no valid host name or address.
     bool IsOpen() const { return curl_ != nullptr; }
     void SetTimeout(int milliseconds) { timeoutMs_ = milliseconds; }
-    // Transport failures are logged as INFO instead of WARNING (probing addresses where no camera is).
-    void SetQuiet(bool quiet) { quiet_ = quiet; }
     // Failures are not logged at all: the caller reports them (through Outcome and Reason).
     void SetUnlogged(bool unlogged) { unlogged_ = unlogged; }
     // Longest reply taken on this connection (at most ReplyLimit).
@@ -70,7 +68,6 @@ private:
     std::string user_;
     std::string password_;
     int timeoutMs_ = DefaultTimeoutMs;
-    bool quiet_ = false;
     bool unlogged_ = false;
     size_t replyLimit_ = ReplyLimit;
     Outcome outcome_ = NotSent;

@@ -21,7 +21,6 @@ public:
     // IPv4 peers seen through an IPv6 socket (::ffff:a.b.c.d) as plain IPv4.
     static QHostAddress Normalised(const QHostAddress &address);
 
-    bool AllowsEveryone() const { return everyone_; }
     bool Allows(const QHostAddress &peer) const;
 
 private:

@@ -141,7 +141,6 @@ void StatisticsWidget::ShowCounts()
 
 void StatisticsWidget::ResetFilter()
 {
-    ++filterResets_;
     TemperatureChartData *data = TemperatureChartData::instance();
     // A search still running belongs to the last opening.
     data->CancelRead();

@@ -28,7 +28,6 @@ public:
     // Today's figures: filter today 00:00:00.000 to 23:59:59.999, all cameras, positions and regions,
     // the range field emptied (shown and stored range).
     void ResetFilter();
-    int FilterResets() const { return filterResets_; }
 
     // The system's folder chooser of the export (tests answer it).
     void SetFolderChooser(std::function<QString()> chooser) { chooseFolder_ = std::move(chooser); }
@@ -64,6 +63,5 @@ private:
     CameraStatisticsWidget *panel_;
     tipbox *loadingBox_;
     std::function<QString()> chooseFolder_;
-    int filterResets_ = 0;
     bool exportStarted_ = false;
 };

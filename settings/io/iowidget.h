@@ -16,7 +16,6 @@ class IOWidget : public QWidget
 public:
     explicit IOWidget(QWidget *parent);
 
-    IoStepRules &Rules() { return rules_; }
     IOCheckComBO *Row(int row) const { return rows_.value(row); }
     ComboBox *StepCountList() const { return steps_; }
 

@@ -14,8 +14,6 @@ public:
 
     void setText(const QString &text);
     QString text() const { return text_; }
-    QPushButton *acceptButton() const { return accept_; }
-    QPushButton *rejectButton() const { return reject_; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -23,7 +23,6 @@ public:
 
     bool online() const { return listing_.online(); }
     const UpdateListing &listing() const { return listing_; }
-    QButtonGroup *packageButtons(int column) const { return packageGroups_.value(column); }
     int currentPage(int column) const { return page_.value(column); }
 
     // What the box after a download says: success, or "下载失败" and the reason of the failure.

@@ -32,7 +32,6 @@ public:
     IOWidget *StepsScreen() const { return steps_; }
     int currentPage() const { return page_; }
     int GetoutSet() const { return camera_; }
-    int simpleDisplay() const { return simple_; }
     // The control of `slot` on `page` (null when there is none).
     EditBox *field(int page, int slot) const;
     CheckBox *switchFor(int page, int slot) const;
@@ -43,7 +42,6 @@ public:
     Edit *oldPasswordField() const { return oldPassword_; }
     Edit *passwordField() const { return password_; }
     Edit *confirmField() const { return confirm_; }
-    RecordWidget *recordPage() const { return record_; }
     QTimer *exposureTimer() const { return exposureTimer_; }
     QString serialLabel() const { return serial_; }
     // The title bar's version: "Q" (lens optimisation on at start-up) or "Z", then the version number.

@@ -73,7 +73,6 @@ public:
     const cv::Mat &PositionMask(int d) const { return positionMasks_[d]; }
     double TemplateNorm(int d) const { return templateNorms_[d]; }
     const TargetLocator &Locator(int d) const { return locators_[d]; }
-    cv::Point ReferencePoint(int d) const { return references_[d]; }
     cv::Rect SearchWindow(int d) const { return windows_[d]; }
     const DefectModel &Defect(int slot) const { return defects_[slot]; }
     const SimilarityModel &Similarity(int slot) const { return similarities_[slot]; }

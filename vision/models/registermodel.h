@@ -42,7 +42,6 @@ public:
     // and after any other work; the calling thread's own random state is neither used nor changed.
     // 0 means the default.
     void SetSeed(uint64_t seed);
-    uint64_t Seed() const { return seed; }
     // The seed of a camera's position: each position of each camera draws its own, fixed numbers.
     static uint64_t SeedFor(int camera, int position);
 

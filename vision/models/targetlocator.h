@@ -30,10 +30,8 @@ public:
     bool IsReady() const { return ready; }
 
     int CurrentMode() const { return mode; }
-    int AngleRange() const { return angleRange; }
     int PyramidLevels() const { return pyramidLevels; }
     int ReferenceX() const { return referenceX; }
-    int ReferenceY() const { return referenceY; }
     int Parameter() const { return parameter; }
     const ShapeModel &Model() const { return shapeModel; }
 

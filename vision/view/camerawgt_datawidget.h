@@ -29,7 +29,6 @@ public:
     QPushButton *HideButton() const { return hideButton_; }
     CameraWgt_DataWidget_Title_Normal *NormalTitle() const { return normalTitle_; }
     CameraWgt_DataWidget_Title_SetROI *SetROITitle() const { return roiTitle_; }
-    int RememberedReportHeight() const { return reportHeight_; }
 
     // Only enabled panels take part in the grid.
     bool IsPanelEnabled() const { return enabled_; }

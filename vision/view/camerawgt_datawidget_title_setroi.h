@@ -14,7 +14,6 @@ public:
     void SetSingleCamera(bool single) override;
     void SetInfoText(const QString &text);
     QString InfoText() const;
-    QLabel *InfoLabel() const { return info_; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
