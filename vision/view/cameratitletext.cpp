@@ -91,10 +91,15 @@ QString CameraTitleText::DetectReport(int framesLastSecond, quint32 ng, quint32 
     QString refused = refusedFormat.isEmpty() ? QString()
                                               : ColoredText(red, QStringLiteral("(%1)").arg(refusedFormat)) + blank;
     if (noNewPicture)
-        refused += ColoredText(red, TextRow(TextNoNewPicture)) + blank;
+        refused += NoNewPictureHtml() + blank;
     return ColoredText(white, Tr("帧率 ")) + ColoredText(cyan, QString::number(framesLastSecond)) + blank + refused +
            ColoredText(white, Tr("NG数 ")) + ColoredText(cyan, QString::number(ng)) + blank +
            ColoredText(white, Tr("总数 ")) + ColoredText(cyan, QString::number(total)) + blank;
+}
+
+QString CameraTitleText::NoNewPictureHtml()
+{
+    return ColoredText(QStringLiteral("#FF0000"), TextRow(TextNoNewPicture));
 }
 
 QString CameraTitleText::TemplateLine(int current, int total, const QString &fileTime)

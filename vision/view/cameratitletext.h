@@ -35,6 +35,8 @@ public:
     static constexpr int TextNoNewPicture = 634;
     static QString DetectReport(int framesLastSecond, quint32 ng, quint32 total,
                                 const QString &refusedFormat = QString(), bool noNewPicture = false);
+    // Text row 634 in red, as both titles show it.
+    static QString NoNewPictureHtml();
     // The ROI title's template line: template `current` (0-based) of `total`, and the file time.
     static QString TemplateLine(int current, int total, const QString &fileTime);
 };

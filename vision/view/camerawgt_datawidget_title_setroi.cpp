@@ -6,6 +6,7 @@
 #include <QLabel>
 
 #include "vision/cameraviewcontext.h"
+#include "vision/view/cameratitletext.h"
 #include "vision/view/camerawgt_datawidget.h"
 #include "vision/view/cammerwidget.h"
 #include "widgets/multiplebtngroup.h"
@@ -25,6 +26,13 @@ CameraWgt_DataWidget_Title_SetROI::CameraWgt_DataWidget_Title_SetROI(QWidget *pa
     layout->addWidget(runStatus_);
     ApplyBaseStyleSheet(this, QStringLiteral("QWidget{background-color:#353D45;outline:0px;border:none;}"));
     SetFramelessFlags(this, false);
+}
+
+void CameraWgt_DataWidget_Title_SetROI::UpdateStatus()
+{
+    CameraWgt_DataWidget_Title::UpdateStatus();
+    if (panel_ && panel_->View()->noNewPicture)
+        runStatus_->setText(CameraTitleText::NoNewPictureHtml() + QLatin1Char(' ') + runStatus_->text());
 }
 
 void CameraWgt_DataWidget_Title_SetROI::SetSingleCamera(bool)

@@ -10,6 +10,8 @@ class CameraWgt_DataWidget_Title_SetROI : public CameraWgt_DataWidget_Title
 public:
     explicit CameraWgt_DataWidget_Title_SetROI(QWidget *parent);
 
+    // The run status; the NG review of a camera judged without a new picture says so before it.
+    void UpdateStatus() override;
     // The camera label always shows here, the selector never.
     void SetSingleCamera(bool single) override;
     void SetInfoText(const QString &text);

@@ -272,9 +272,15 @@ private slots:
         panel->View()->noNewPicture = true;
         title->UpdateStatus();
         QVERIFY2(title->DetectReportLabel()->text().contains(said), qPrintable(title->DetectReportLabel()->text()));
+        // The NG review's title says it before the run status.
+        CameraWgt_DataWidget_Title_SetROI *review = panel->ShowSetROITitle();
+        review->UpdateStatus();
+        QVERIFY2(review->RunStatusLabel()->text().startsWith(said), qPrintable(review->RunStatusLabel()->text()));
         panel->View()->noNewPicture = false;
         title->UpdateStatus();
         QVERIFY(!title->DetectReportLabel()->text().contains(TextRow(CameraTitleText::TextNoNewPicture)));
+        review->UpdateStatus();
+        QVERIFY(!review->RunStatusLabel()->text().contains(TextRow(CameraTitleText::TextNoNewPicture)));
     }
 
     // A view NG before its first refresh still gets its red label.
