@@ -11,6 +11,7 @@
 #include "settings/settingshost.h"
 #include "settings/settingslayout.h"
 #include "settings/maintenance/settingsmaintenance.h"
+#include "settings/dialog/settingrows.h"
 #include "settings/dialog/widgetchangecamera.h"
 #include "vision/engine/cameralink.h"
 #include "widgets/checkbox.h"
@@ -19,14 +20,41 @@
 #include "widgets/stylehelpers.h"
 
 namespace {
-// Slot of each switch (per-camera ones give their camera-0 slot).
-const int SwitchSlots[CameraParamWidget::SwitchCount] = {209, 191, Slot::ColourMode0, 190, 321, 169, 165, 166, 167,
-                                                         168, 210, 211, 214, 212, 213, 179, 180,
-                                                         Slot::MirrorHorizontal0, Slot::MirrorVertical0, 320};
-const int FieldBases[5] = {Slot::Exposure0, Slot::Gain0, Slot::Sharpness0, Slot::Contrast0, Slot::Gamma0};
+// The per-camera fields, one row each: the slot of camera 0 (camera c is + c), the range and caption, and
+// for a thermal camera the slot, the top of the range, the caption and whether it is shown; then the
+// camera setter that takes the value at once (none for a thermal camera's temperature range).
+struct CameraField
+{
+    int slot;
+    int low;
+    int high;
+    const char *caption;
+    int thermalSlot;
+    int thermalHigh;
+    const char *thermalCaption;
+    bool thermalShown;
+    void (CameraLink::*push)(bool);
+    bool thermalPush;
+};
+
+const CameraField CameraFields[CameraParamWidget::FieldSpeed] = {
+    {Slot::Exposure0, 1, 100, QT_TRANSLATE_NOOP("CameraParamWidget", "曝光时间"), Slot::Exposure0, 100,
+     QT_TRANSLATE_NOOP("CameraParamWidget", "发射率"), false, &CameraLink::SetExposure, true},
+    {Slot::Gain0, 0, 64, QT_TRANSLATE_NOOP("CameraParamWidget", "增益调节"), Slot::Gain0, 64,
+     QT_TRANSLATE_NOOP("CameraParamWidget", "反射温度"), false, &CameraLink::SetGain, true},
+    {Slot::Sharpness0, 0, 100, QT_TRANSLATE_NOOP("CameraParamWidget", "清晰度"), Slot::Sharpness0, 100,
+     QT_TRANSLATE_NOOP("CameraParamWidget", "大气温度"), false, &CameraLink::SetSharpness, true},
+    // A thermal camera's temperature range is kept in its own slots (64 on, 0 to 2); slot 24+c stays the
+    // contrast of the record.
+    {Slot::Contrast0, 0, 200, QT_TRANSLATE_NOOP("CameraParamWidget", "真实度"), Slot::ThermalTempSetting0, 2,
+     QT_TRANSLATE_NOOP("CameraParamWidget", "温度范围"), true, &CameraLink::SetContrast, false},
+    {Slot::Gamma0, 0, 250, QT_TRANSLATE_NOOP("CameraParamWidget", "Gamma"), Slot::Gamma0, 250,
+     QT_TRANSLATE_NOOP("CameraParamWidget", "目标距离"), true, &CameraLink::SetGamma, true},
+};
 }  // namespace
 
-CameraParamWidget::CameraParamWidget(QWidget *dialog) : TabParamWidget(dialog), dialog_(dialog)
+CameraParamWidget::CameraParamWidget(QWidget *dialog)
+    : TabParamWidget(dialog), dialog_(dialog), controls_(SettingRows::Camera())
 {
     SettingsHost *host = SettingsHost::Instance();
     if (host->SelectedCamera() >= CameraCount || host->SelectedCamera() < 0)
@@ -49,14 +77,11 @@ CameraParamWidget::CameraParamWidget(QWidget *dialog) : TabParamWidget(dialog), 
     for (ColorButton *b : {restore_, autoExposure_, showMode_, nextCamera_})
         b->setFixedSize(170, 50);
 
-    fields_[FieldExposure] = new EditBox(1, 100, this, QString());
-    fields_[FieldGain] = new EditBox(0, 64, this, QString());
-    fields_[FieldSharpness] = new EditBox(0, 100, this, QString());
-    fields_[FieldContrast] = new EditBox(0, 200, this, QString());
-    fields_[FieldGamma] = new EditBox(0, 250, this, QString());
-    fields_[FieldSpeed] = new EditBox(0, 32, this, TextRow(244));
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < FieldSpeed; ++i) {
+        fields_[i] = new EditBox(CameraFields[i].low, CameraFields[i].high, this, QString());
         connect(fields_[i], &EditBox::valueChanged, this, [this, i](int value) { FieldChanged(i, value); });
+    }
+    fields_[FieldSpeed] = static_cast<EditBox *>(controls_.Build(SettingRows::CameraSpeed, this).first());
 
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(50, 0, 0, 0);
@@ -86,18 +111,17 @@ CameraParamWidget::CameraParamWidget(QWidget *dialog) : TabParamWidget(dialog), 
     left->addLayout(orderRow);
     left->addStretch();
 
-    const QString texts[SwitchCount] = {
-        TextRow(388), TextRow(337), TextRow(270), TextRow(271), TextRow(519), TextRow(200), TextRow(196),
-        TextRow(197), TextRow(198), TextRow(199), TextRow(390), TextRow(391), TextRow(397), TextRow(520),
-        TextRow(570), TextRow(582), TextRow(583), tr("水平镜像"), tr("垂直镜像"), tr("连续采集定时检测")};
     auto *columnA = new QVBoxLayout;
     columnA->setSpacing(15);
     columnA->setContentsMargins(40, 0, 0, 0);
     auto *columnB = new QVBoxLayout;
     columnB->setSpacing(15);
     columnB->setContentsMargins(40, 0, 0, 0);
+    QList<QWidget *> switches = controls_.Build(SettingRows::CameraColumnA, this);
+    switches += controls_.Build(SettingRows::CameraColumnB, this);
+    Q_ASSERT(switches.size() == SwitchCount);
     for (int i = 0; i < SwitchCount; ++i) {
-        switches_[i] = new CheckBox(this, texts[i]);
+        switches_[i] = static_cast<CheckBox *>(switches[i]);
         (i <= A17 ? columnA : columnB)->addWidget(switches_[i]);
     }
     columnB->addStretch();
@@ -117,16 +141,16 @@ CameraParamWidget::CameraParamWidget(QWidget *dialog) : TabParamWidget(dialog), 
 
     connect(enable_, &QCheckBox::toggled, this,
             [this](bool on) { SysParamEdit->slot[Slot::CameraEnabled0 + camera_] = on ? 1 : 0; });
-    connect(switches_[A3], &QCheckBox::toggled, this,
+    connect(controls_.switchFor(Slot::ColourMode0), &QCheckBox::toggled, this,
             [this](bool on) { SysParamEdit->slot[Slot::ColourMode0 + camera_] = on ? 1 : 0; });
     auto mirror = [this](int base, bool on) {
         SysParamEdit->slot[base + camera_] = on ? 1 : 0;
         if (CameraLink *view = SettingsHost::Instance()->CameraView(camera_))
             view->SetMirror(true);
     };
-    connect(switches_[B1], &QCheckBox::toggled, this, [mirror](bool on) { mirror(Slot::MirrorHorizontal0, on); });
-    connect(switches_[B2], &QCheckBox::toggled, this, [mirror](bool on) { mirror(Slot::MirrorVertical0, on); });
-    connect(switches_[A1], &QCheckBox::stateChanged, this, [](int state) {
+    for (int base : {Slot::MirrorHorizontal0, Slot::MirrorVertical0})
+        connect(controls_.switchFor(base), &QCheckBox::toggled, this, [mirror, base](bool on) { mirror(base, on); });
+    connect(controls_.switchFor(Slot::AutoWideDynamic), &QCheckBox::stateChanged, this, [](int state) {
         SysParamEdit->slot[Slot::AutoWideDynamic] = state;
         for (int c = 0; c < CameraCount; ++c) {
             if (CameraLink *view = SettingsHost::Instance()->CameraView(c))
@@ -155,11 +179,7 @@ CameraParamWidget::CameraParamWidget(QWidget *dialog) : TabParamWidget(dialog), 
 
 int CameraParamWidget::FieldBase(int index) const
 {
-    // A thermal camera's temperature range is kept in its own slots (64 on, 0 to 2); slot 24+c stays the
-    // contrast of the record.
-    if (index == FieldContrast && thermal_)
-        return Slot::ThermalTempSetting0;
-    return FieldBases[index];
+    return thermal_ ? CameraFields[index].thermalSlot : CameraFields[index].slot;
 }
 
 void CameraParamWidget::ApplyCameraKind()
@@ -167,41 +187,32 @@ void CameraParamWidget::ApplyCameraKind()
     const bool thermal = SettingsHost::Instance()->CameraIsThermal(camera_);
     thermal_ = thermal;
     title_->setText(tr("%1 号相机").arg(camera_ + 1));
-    const QString thermalLabels[5] = {tr("发射率"), tr("反射温度"), tr("大气温度"), tr("温度范围"), tr("目标距离")};
-    const QString labels[5] = {tr("曝光时间"), tr("增益调节"), tr("清晰度"), tr("真实度"), tr("Gamma")};
-    for (int i = 0; i < 5; ++i)
-        fields_[i]->setText(thermal ? thermalLabels[i] : labels[i]);
-    fields_[FieldContrast]->SetRange(0, thermal ? 2 : 200);
-    for (int i : {FieldExposure, FieldGain, FieldSharpness, FieldSpeed})
-        fields_[i]->setVisible(!thermal);
+    for (int i = 0; i < FieldSpeed; ++i) {
+        const CameraField &f = CameraFields[i];
+        fields_[i]->setText(tr(thermal ? f.thermalCaption : f.caption));
+        if (f.thermalHigh != f.high)
+            fields_[i]->SetRange(f.low, thermal ? f.thermalHigh : f.high);
+        if (!f.thermalShown)
+            fields_[i]->setVisible(!thermal);
+    }
+    fields_[FieldSpeed]->setVisible(!thermal);
 }
 
 void CameraParamWidget::FieldChanged(int index, int value)
 {
     SysParamEdit->slot[FieldBase(index) + camera_] = value;
     CameraLink *view = SettingsHost::Instance()->CameraView(camera_);
-    if (!view)
+    if (!view || (thermal_ && !CameraFields[index].thermalPush))
         return;
-    switch (index) {
-    case FieldExposure: view->SetExposure(true); break;
-    case FieldGain: view->SetGain(true); break;
-    case FieldSharpness: view->SetSharpness(true); break;
-    case FieldContrast:
-        if (!thermal_)
-            view->SetContrast(true);
-        break;
-    case FieldGamma: view->SetGamma(true); break;
-    default: break;
-    }
+    (view->*CameraFields[index].push)(true);
 }
 
 void CameraParamWidget::SetPerCameraControls()
 {
     const SysParam &r = *SysParamEdit;
     enable_->setChecked(r.slot[Slot::CameraEnabled0 + camera_] != 0);
-    switches_[B1]->setChecked(r.slot[Slot::MirrorHorizontal0 + camera_] != 0);
-    switches_[B2]->setChecked(r.slot[Slot::MirrorVertical0 + camera_] != 0);
-    switches_[A3]->setChecked(r.slot[Slot::ColourMode0 + camera_] != 0);
+    for (int base : {Slot::MirrorHorizontal0, Slot::MirrorVertical0, Slot::ColourMode0})
+        controls_.switchFor(base)->setChecked(r.slot[base + camera_] != 0);
 }
 
 void CameraParamWidget::LoadFromRecord()
@@ -211,35 +222,27 @@ void CameraParamWidget::LoadFromRecord()
     bool blocked[FieldCount];
     for (int i = 0; i < FieldCount; ++i)
         blocked[i] = fields_[i]->blockSignals(true);
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < FieldSpeed; ++i)
         fields_[i]->setValue(r.slot[FieldBase(i) + camera_]);
-    fields_[FieldSpeed]->setValue(r.slot[Slot::FrameRateIndex]);
     for (int i = 0; i < FieldCount; ++i)
         fields_[i]->blockSignals(blocked[i]);
     enable_->setChecked(r.slot[Slot::CameraEnabled0 + camera_] != 0);
-    for (int i = 0; i < SwitchCount; ++i) {
-        int slot = SwitchSlots[i];
-        if (i == A3 || i == B1 || i == B2)
-            slot += camera_;
-        switches_[i]->setChecked(r.slot[slot] != 0);
-    }
+    // The speed field and the switches; the switches' handlers run where a state changes.
+    controls_.Load(r, camera_);
 }
 
 void CameraParamWidget::StoreToRecord()
 {
     SysParam &r = *SysParamEdit;
-    r.slot[Slot::FrameRateIndex] = fields_[FieldSpeed]->value();
-    for (int i = 0; i < SwitchCount; ++i) {
-        if (i == A3 || i == B1 || i == B2 || i == A6)
-            continue;
-        r.slot[SwitchSlots[i]] = switches_[i]->isChecked() ? 1 : 0;
-    }
+    controls_.Store(r);
     // The spot kinds show their details.
-    for (int slot : {166, 211, 210, 212, 213}) {
+    CheckBox *details = controls_.switchFor(Slot::ShowDetails);
+    for (int slot : {Slot::SpotCheckOn, Slot::WhiteSpotCheckOn, Slot::BlackSpotCheckOn, Slot::WhiteSpotCountCheckOn,
+                     Slot::TemperatureAlarmCheckOn}) {
         if (r.slot[slot] != 0)
-            switches_[A6]->setChecked(true);
+            details->setChecked(true);
     }
-    r.slot[Slot::ShowDetails] = switches_[A6]->isChecked() ? 1 : 0;
+    r.slot[Slot::ShowDetails] = details->isChecked() ? 1 : 0;
 }
 
 void CameraParamWidget::NextCamera()
@@ -250,7 +253,7 @@ void CameraParamWidget::NextCamera()
     host->ChangeCammer();
     ApplyCameraKind();
     const SysParam &r = *SysParamEdit;
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < FieldSpeed; ++i)
         fields_[i]->setValue(r.slot[FieldBase(i) + camera_]);
     SetPerCameraControls();
     update();
@@ -263,7 +266,7 @@ void CameraParamWidget::SlotRestoreDefaults()
     if (CameraLink *view = SettingsHost::Instance()->CameraView(camera_))
         view->LoadUserSet();
     const SysParam &r = *SysParamEdit;
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < FieldSpeed; ++i)
         fields_[i]->setValue(r.slot[FieldBase(i) + camera_]);
     fields_[FieldSpeed]->setValue(r.slot[Slot::FrameRateIndex]);
 }

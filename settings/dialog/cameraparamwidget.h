@@ -3,6 +3,7 @@
 // the frame-rate index, the detection switches of all cameras, and a see-through simple display.
 #pragma once
 
+#include "settings/dialog/settingcontrols.h"
 #include "settings/dialog/tabparamwidget.h"
 
 class CheckBox;
@@ -14,7 +15,7 @@ class CameraParamWidget : public TabParamWidget
 {
     Q_OBJECT
 public:
-    // Switches A1..A17 of the right column, then B1..B3.
+    // Switches A1..A17 of the right column, then B1..B3, in the order of the tab's rows.
     enum SwitchIndex { A1, A2, A3, A4, A5, A6, A7, A8, A9, A10, A11, A12, A13, A14, A15, A16, A17, B1, B2, B3,
                        SwitchCount };
     // The five per-camera fields, then the speed field.
@@ -29,6 +30,8 @@ public:
     int displayFlag() const { return simple_; }
     EditBox *field(int index) const { return fields_[index]; }
     CheckBox *switchAt(int index) const { return switches_[index]; }
+    // The switch of `slot` (camera 0's slot for the per-camera ones).
+    CheckBox *switchFor(int slot) const { return controls_.switchFor(slot); }
     CheckBox *enableSwitch() const { return enable_; }
     ColorButton *showModeButton() const { return showMode_; }
     ColorButton *orderButton() const { return order_; }
@@ -60,6 +63,8 @@ private:
     ColorButton *autoExposure_;
     ColorButton *showMode_;
     ColorButton *nextCamera_;
+    // The switches and the speed field, from the tab's rows.
+    SettingControls controls_;
     EditBox *fields_[FieldCount];
     CheckBox *switches_[SwitchCount];
     QLabel *switchHeading_;

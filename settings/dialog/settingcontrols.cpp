@@ -112,24 +112,25 @@ QWidget *SettingControls::control(const SettingRow *row) const
     return nullptr;
 }
 
-void SettingControls::Load(const SysParam &record) const
+void SettingControls::Load(const SysParam &record, int camera) const
 {
     for (const Built &b : built_) {
         const SettingRow &row = *b.row;
+        const int slot = row.perCamera ? row.slot + camera : row.slot;
         switch (row.control) {
         case SettingRow::Control::Field:
-            static_cast<EditBox *>(b.control)->setValue(record.slot[row.slot]);
+            static_cast<EditBox *>(b.control)->setValue(record.slot[slot]);
             break;
         case SettingRow::Control::Switch:
         case SettingRow::Control::MinusOneSwitch:
-            static_cast<CheckBox *>(b.control)->setChecked(row.SwitchTicked(record.slot[row.slot]));
+            static_cast<CheckBox *>(b.control)->setChecked(row.SwitchTicked(record.slot[slot]));
             break;
         case SettingRow::Control::SaveAllSwitch:
             static_cast<CheckBox *>(b.control)->setChecked(SettingsHost::Instance()->SaveAllAsTestImages());
             break;
         case SettingRow::Control::Combo:
         case SettingRow::Control::PortCombo:
-            SettingsLayout::SelectValue(static_cast<ComboBox *>(b.control), record.slot[row.slot]);
+            SettingsLayout::SelectValue(static_cast<ComboBox *>(b.control), record.slot[slot]);
             break;
         }
     }
@@ -139,6 +140,8 @@ void SettingControls::Store(SysParam &record) const
 {
     for (const Built &b : built_) {
         const SettingRow &row = *b.row;
+        if (row.perCamera)
+            continue;
         switch (row.control) {
         case SettingRow::Control::Field:
             record.slot[row.slot] = static_cast<EditBox *>(b.control)->value();

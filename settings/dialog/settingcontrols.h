@@ -29,8 +29,9 @@ public:
     QList<const SettingRow *> rows(int place) const;
     QWidget *control(const SettingRow *row) const;
 
-    // Every built control from `record` (the main window's flag from the settings host), and back.
-    void Load(const SysParam &record) const;
+    // Every built control from `record` (the main window's flag from the settings host; per-camera rows
+    // from `camera`'s slot), and back; per-camera rows are not stored, the tab writes them as they change.
+    void Load(const SysParam &record, int camera = 0) const;
     void Store(SysParam &record) const;
 
 private:

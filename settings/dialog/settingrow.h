@@ -62,6 +62,8 @@ struct SettingRow
     int slot = NoSlot;
     Control control = Control::Field;
     int place = 0;           // the tab's own group of controls, in screen order within it
+    // The slot is camera 0's; camera c's is slot + c. The tab writes it when the control changes.
+    bool perCamera = false;
     SettingText caption;
     // Field: range, unit, display kind (0 decimal, 2 divided) and divisor; a screen-off style field also
     // takes 0 below its range.
@@ -84,6 +86,12 @@ struct SettingRow
         r.control = control;
         r.place = place;
         r.caption = caption;
+        return r;
+    }
+    constexpr SettingRow PerCamera() const
+    {
+        SettingRow r = *this;
+        r.perCamera = true;
         return r;
     }
     constexpr SettingRow Range(int from, int to) const

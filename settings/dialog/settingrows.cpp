@@ -177,31 +177,44 @@ const SettingRow AdvanceRows[] = {
     AdvanceSwitch(Slot::TemperatureChartOn, 579),
 };
 
-constexpr SettingRow CameraSwitch(int slot, SettingText label)
+constexpr SettingText CameraTr(const char *source)
 {
-    return Switch(slot, 0, label).Logged(label);
+    return TranslatedOf("CameraParamWidget", source);
+}
+
+constexpr SettingRow CameraSwitch(int slot, int row, int place = SettingRows::CameraColumnA)
+{
+    return Switch(slot, place, Row(row)).Logged(Row(row));
 }
 
 const SettingRow CameraRows[] = {
-    Field(Slot::FrameRateIndex, 0, Row(244), 0, 32).Logged(Row(244)),
-    CameraSwitch(Slot::GreyChannel, Row(271)),
-    // Set by the automatic exposure of a camera.
-    CameraSwitch(Slot::AutoExposure, Row(387)),
-    CameraSwitch(Slot::MatchTemplateBrightness, Row(582)),
-    CameraSwitch(Slot::AutoWideDynamic, Row(388)),
-    CameraSwitch(Slot::LensOptimisationOff, Row(337)),
-    CameraSwitch(Slot::ExternalTrigger, Row(519)),
-    CameraSwitch(Slot::DefectCheckOn, Row(196)),
-    CameraSwitch(Slot::SpotCheckOn, Row(197)),
-    CameraSwitch(Slot::IgnoreAreasOn, Row(198)),
-    CameraSwitch(Slot::ManualPositioningOn, Row(199)),
-    CameraSwitch(Slot::AngleCorrectionByRegistration, DialogTr(QT_TRANSLATE_NOOP("SystemParamDialog", "角度矫正"))),
-    CameraSwitch(Slot::ShowDetails, Row(200)),
-    CameraSwitch(Slot::BlackSpotCheckOn, Row(390)),
-    CameraSwitch(Slot::WhiteSpotCheckOn, Row(391)),
-    CameraSwitch(Slot::WhiteSpotCountCheckOn, Row(520)),
-    CameraSwitch(Slot::SimilarityCheckOn, Row(397)),
-    CameraSwitch(Slot::TemperatureAlarmCheckOn, Row(570)),
+    Field(Slot::FrameRateIndex, SettingRows::CameraSpeed, Row(244), 0, 32).Logged(Row(244)),
+    CameraSwitch(Slot::AutoWideDynamic, 388),
+    CameraSwitch(Slot::LensOptimisationOff, 337),
+    Switch(Slot::ColourMode0, SettingRows::CameraColumnA, Row(270)).PerCamera(),
+    CameraSwitch(Slot::GreyChannel, 271),
+    CameraSwitch(Slot::ExternalTrigger, 519),
+    CameraSwitch(Slot::ShowDetails, 200),
+    CameraSwitch(Slot::DefectCheckOn, 196),
+    CameraSwitch(Slot::SpotCheckOn, 197),
+    CameraSwitch(Slot::IgnoreAreasOn, 198),
+    CameraSwitch(Slot::ManualPositioningOn, 199),
+    CameraSwitch(Slot::BlackSpotCheckOn, 390),
+    CameraSwitch(Slot::WhiteSpotCheckOn, 391),
+    CameraSwitch(Slot::SimilarityCheckOn, 397),
+    CameraSwitch(Slot::WhiteSpotCountCheckOn, 520),
+    CameraSwitch(Slot::TemperatureAlarmCheckOn, 570),
+    CameraSwitch(Slot::MatchTemplateBrightness, 582),
+    Switch(Slot::AngleCorrectionByRegistration, SettingRows::CameraColumnA, Row(583))
+        .Logged(DialogTr(QT_TRANSLATE_NOOP("SystemParamDialog", "角度矫正"))),
+    Switch(Slot::MirrorHorizontal0, SettingRows::CameraColumnB, CameraTr(QT_TRANSLATE_NOOP("CameraParamWidget", "水平镜像")))
+        .PerCamera(),
+    Switch(Slot::MirrorVertical0, SettingRows::CameraColumnB, CameraTr(QT_TRANSLATE_NOOP("CameraParamWidget", "垂直镜像")))
+        .PerCamera(),
+    Switch(Slot::ContinuousAcquisition, SettingRows::CameraColumnB,
+           CameraTr(QT_TRANSLATE_NOOP("CameraParamWidget", "连续采集定时检测"))),
+    // Set by a camera's automatic exposure; no tab shows it.
+    Switch(Slot::AutoExposure, SettingRows::CameraNotShown, Row(387)).Logged(Row(387)),
 };
 
 template <int N>
@@ -227,14 +240,14 @@ SettingTable SettingRows::Advance()
     return TableOf(AdvanceRows);
 }
 
-SettingTable SettingRows::CameraValues()
+SettingTable SettingRows::Camera()
 {
     return TableOf(CameraRows);
 }
 
 const SettingRow *SettingRows::Find(int slot)
 {
-    for (const SettingTable &table : {System(), InputOutput(), Advance(), CameraValues()}) {
+    for (const SettingTable &table : {System(), InputOutput(), Advance(), Camera()}) {
         if (const SettingRow *row = table.Find(slot))
             return row;
     }

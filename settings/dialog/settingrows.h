@@ -1,5 +1,5 @@
-// The row tables of the settings tabs: every setting of the system, input-output and advance tabs in
-// screen order, and the settings the camera tab and the cameras edit that the change line names.
+// The row tables of the settings tabs: every setting of the system, input-output and advance tabs and
+// the camera tab's switches and frame-rate field, each in screen order.
 #pragma once
 
 #include "settings/dialog/settingrow.h"
@@ -13,12 +13,13 @@ public:
     enum InputOutputPlace { IoTiming, IoStates, IoSwitches, IoSecondSwitches, IoModeRow, IoPortRow };
     // Groups of controls of the advance tab.
     enum AdvancePlace { AdvanceFields, AdvanceSwitches };
+    // Groups of controls of the camera tab; its per-camera fields have a table of their own.
+    enum CameraPlace { CameraNotShown, CameraSpeed, CameraColumnA, CameraColumnB };
 
     static SettingTable System();
     static SettingTable InputOutput();
     static SettingTable Advance();
-    // Edited by the camera tab's own per-camera controls and by the cameras; named in the change line.
-    static SettingTable CameraValues();
+    static SettingTable Camera();
 
     // The row of `slot` in any of the tables, or nullptr.
     static const SettingRow *Find(int slot);

@@ -1,5 +1,6 @@
 // The settings tabs' rows: no slot on two rows, every named row in the change line's order exactly once,
-// and each tab shows and stores every row's slot through that row's own control.
+// and each tab shows and stores every row's slot through that row's own control (the camera tab's
+// per-camera switches are written as they change, not stored).
 #include <QtTest>
 
 #include <QSet>
@@ -9,6 +10,7 @@
 #include "core/text/texttable.h"
 #include "fakesettingshost.h"
 #include "settings/dialog/advanceparamwidget.h"
+#include "settings/dialog/cameraparamwidget.h"
 #include "settings/dialog/inputoutputparamwidget.h"
 #include "settings/dialog/settingrows.h"
 #include "settings/dialog/settingschangeline.h"
@@ -20,12 +22,13 @@
 #include "widgets/editbox.h"
 
 namespace {
-enum Tab { SystemTab, InputOutputTab, AdvanceTab };
+enum Tab { SystemTab, CameraTab, InputOutputTab, AdvanceTab };
 
 SettingTable TableOf(Tab tab)
 {
     switch (tab) {
     case SystemTab: return SettingRows::System();
+    case CameraTab: return SettingRows::Camera();
     case InputOutputTab: return SettingRows::InputOutput();
     case AdvanceTab: return SettingRows::Advance();
     }
@@ -77,7 +80,7 @@ private slots:
     {
         QSet<int> seen;
         for (const SettingTable &table : {SettingRows::System(), SettingRows::InputOutput(), SettingRows::Advance(),
-                                          SettingRows::CameraValues()}) {
+                                          SettingRows::Camera()}) {
             for (const SettingRow &row : table) {
                 if (row.slot == SettingRow::NoSlot)
                     continue;
@@ -91,7 +94,7 @@ private slots:
     {
         QSet<int> named;
         for (const SettingTable &table : {SettingRows::System(), SettingRows::InputOutput(), SettingRows::Advance(),
-                                          SettingRows::CameraValues()}) {
+                                          SettingRows::Camera()}) {
             for (const SettingRow &row : table) {
                 if (row.piece != SettingRow::Piece::None)
                     named << row.slot;
@@ -112,6 +115,7 @@ private slots:
         for (int phase : {0, 1}) {
             const QByteArray p = phase ? " (other values)" : "";
             QTest::newRow("system tab" + p) << int(SystemTab) << phase;
+            QTest::newRow("camera tab" + p) << int(CameraTab) << phase;
             QTest::newRow("input-output tab" + p) << int(InputOutputTab) << phase;
             QTest::newRow("advance tab" + p) << int(AdvanceTab) << phase;
         }
@@ -123,6 +127,10 @@ private slots:
         TestWorkDir dir;
         FakeSettingsHost host;
         const SettingTable table = TableOf(Tab(tab));
+        // The camera's own values that no tab shows.
+        const auto skipped = [tab](const SettingRow &row) {
+            return tab == CameraTab && row.place == SettingRows::CameraNotShown;
+        };
         live_ = SysParam();
         int k = phase;
         for (const SettingRow &row : table) {
@@ -136,6 +144,14 @@ private slots:
         SystemParamDialog dialog;
         auto shown = [&](const SettingRow &row) -> int {
             const int slot = row.slot;
+            if (tab == CameraTab) {
+                if (row.isSwitch()) {
+                    CheckBox *box = dialog.cameraTab()->switchFor(slot);
+                    return box ? row.SwitchValue(box->isChecked()) : -1000;
+                }
+                return slot == Slot::FrameRateIndex ? dialog.cameraTab()->field(CameraParamWidget::FieldSpeed)->value()
+                                                    : -1000;
+            }
             if (row.isSwitch()) {
                 CheckBox *box = tab == SystemTab        ? dialog.systemTab()->switchFor(slot)
                                 : tab == InputOutputTab ? dialog.ioTab()->switchFor(slot)
@@ -155,6 +171,10 @@ private slots:
         };
         k = phase;
         for (const SettingRow &row : table) {
+            if (skipped(row)) {
+                ++k;
+                continue;
+            }
             QVERIFY2(shown(row) == ValueFor(row, k),
                      qPrintable(QStringLiteral("row %1 (slot %2) shows %3").arg(k - phase).arg(row.slot).arg(shown(row))));
             ++k;
@@ -164,6 +184,11 @@ private slots:
         dialog.StoreAllTabs();
         k = phase;
         for (const SettingRow &row : table) {
+            // The details switch follows the spot kinds when stored.
+            if (skipped(row) || row.perCamera || (tab == CameraTab && row.slot == Slot::ShowDetails)) {
+                ++k;
+                continue;
+            }
             const int stored = row.control == SettingRow::Control::SaveAllSwitch ? int(host.saveAll)
                                                                                    : edit_.slot[row.slot];
             QVERIFY2(stored == ValueFor(row, k),
