@@ -6,6 +6,7 @@
 
 #include "platform/appsettings.h"
 #include "core/system/globals.h"
+#include "core/system/repeatlimiter.h"
 #include "platform/gpiolibrary.h"
 #include "platform/osactions.h"
 
@@ -52,10 +53,9 @@ bool SetBacklight(int on)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(on ? "0\n" : "1\n") != 2
         || !file.flush()) {
         // Panels without the switch would repeat this on every verdict: say it once.
-        static bool warned = false;
-        if (!warned)
+        static RepeatLimiter said;
+        if (said.First(QStringLiteral("backlight")))
             qWarning().noquote() << "cannot switch the backlight through" << path << ":" << file.errorString();
-        warned = true;
         return false;
     }
     BacklightOff = on ? 0 : 1;

@@ -1,8 +1,11 @@
-// Repeat limiting per distinct line text.
+// Repeat limiting per distinct line text, and lines said once.
 #include "core/system/repeatlimiter.h"
+
+#include <QMutexLocker>
 
 RepeatLimiter::Decision RepeatLimiter::Pass(const QString &line, qint64 nowMs)
 {
+    QMutexLocker lock(&mutex_);
     auto found = entries_.find(line);
     if (found != entries_.end() && nowMs - found->writtenAt < WindowMs) {
         ++found->suppressed;
@@ -27,4 +30,20 @@ RepeatLimiter::Decision RepeatLimiter::Pass(const QString &line, qint64 nowMs)
     }
     entries_.insert(line, Entry{nowMs, 0});
     return decision;
+}
+
+bool RepeatLimiter::First(const QString &group, const QString &key)
+{
+    QMutexLocker lock(&mutex_);
+    QSet<QString> &keys = said_[group];
+    if (keys.contains(key))
+        return false;
+    keys.insert(key);
+    return true;
+}
+
+void RepeatLimiter::Forget(const QString &group)
+{
+    QMutexLocker lock(&mutex_);
+    said_.remove(group);
 }

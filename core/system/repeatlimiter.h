@@ -1,9 +1,12 @@
-// Holding back repeated identical log lines: a line is written once, its repeats within the next minute
-// are only counted, and the count goes out with the first repeat after that minute. Keeps a flood of the
-// same refusal or the same warning from filling the logs.
+// Holding back repeated log lines, the one place that decides whether a line is said again. Pass: a line
+// is written once, its repeats within the next minute are only counted, and the count goes out with the
+// first repeat after that minute; keeps a flood of the same refusal or warning from filling the logs.
+// First: a line said once however long its cause lasts, until the caller forgets it (the cause went away).
 #pragma once
 
 #include <QHash>
+#include <QMutex>
+#include <QSet>
 #include <QString>
 #include <QtGlobal>
 
@@ -27,6 +30,12 @@ public:
     // What to do with `line` at `nowMs` (a clock in milliseconds that does not run backwards).
     Decision Pass(const QString &line, qint64 nowMs);
 
+    // True the first time `key` of `group` comes (the line is to be said), false for every later time
+    // until Forget(group). A group with one line passes no key.
+    bool First(const QString &group, const QString &key = QString());
+    // Every key of `group` is said again at its next First.
+    void Forget(const QString &group);
+
 private:
     struct Entry
     {
@@ -35,5 +44,8 @@ private:
     };
     // More distinct lines than this: those written over a minute ago are forgotten.
     static constexpr int PruneAbove = 256;
+    // Any thread may ask (library callbacks, reconnect threads, the GUI thread).
+    QMutex mutex_;
     QHash<QString, Entry> entries_;
+    QHash<QString, QSet<QString>> said_;
 };

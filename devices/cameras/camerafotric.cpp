@@ -128,7 +128,7 @@ bool CameraFotric::OpenCamera()
         temperatures_.assign(pixels, 0.0f);
     }
     frames_.Allocate(int(width), int(height));
-    wrongSizeReported_.store(false);
+    saidOnce_.Forget(QStringLiteral("frame size"));
     client_ = std::move(client);
     // Also what a silent camera was not sent before it was closed: the camera answers now.
     pendingManualCalibration_ = false;
@@ -330,9 +330,7 @@ bool CameraFotric::WritableSetting(const char *key, bool valid, const QString &v
     if (valid)
         return true;
     // Left as the camera has it: an impossible value would spoil every temperature it measures.
-    const int bit = std::string(key) == "emissivity" ? 1 : std::string(key) == "reflect-t" ? 2
-                                                     : std::string(key) == "ambient-t" ? 4 : 8;
-    if (!(refusedSettings_.fetch_or(bit) & bit))
+    if (saidOnce_.First(QStringLiteral("setting"), QString::fromLatin1(key)))
         qWarning("thermal camera %s: setting \"%s\" of %s is not possible and is not written; the camera keeps "
                  "its own value",
                  qPrintable(host_), key, qPrintable(value));
@@ -438,7 +436,7 @@ void CameraFotric::OnFrame(const FotricRawFrame &frame)
     const FotricRestClient *client = client_.get();
     if (!client || frame.width != uint32_t(width) || frame.height != uint32_t(height) ||
         frame.valueCount != pixels) {
-        if (!wrongSizeReported_.exchange(true))
+        if (saidOnce_.First(QStringLiteral("frame size")))
             qWarning("thermal camera %s: frame of %u x %u values dropped, the sensor has %d x %d",
                      qPrintable(host_), frame.width, frame.height, width, height);
         return;

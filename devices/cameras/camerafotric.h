@@ -152,8 +152,8 @@ private:
     std::array<uint32_t, 256> pixelOfEntry_{};  // B, G, R, 0 as a little-endian word
     QString host_;
     std::atomic<int> lostChecks_{0};
-    std::atomic<bool> wrongSizeReported_{false};
-    std::atomic<int> refusedSettings_{0};  // settings already reported as not written, one bit each
+    // Lines said once: a dropped frame of the wrong size (again after the next open), a setting not written.
+    RepeatLimiter saidOnce_;
     std::unique_ptr<FotricRestClient> client_;
     bool measuring_ = false;  // the open client's factory table is plausible; the driver's thread only
 

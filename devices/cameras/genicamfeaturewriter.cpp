@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "devices/cameras/featurewarnings.h"
+#include "core/system/repeatlimiter.h"
 #include "platform/genicamdevice.h"
 
 namespace {
@@ -19,7 +19,7 @@ QString Clamp(const QString &min, const QString &max, const QString &sent)
 }
 }  // namespace
 
-GenICamFeatureWriter::GenICamFeatureWriter(GenICamDevice &device, const QString &serial, FeatureWarnings &warnings)
+GenICamFeatureWriter::GenICamFeatureWriter(GenICamDevice &device, const QString &serial, RepeatLimiter &warnings)
     : device_(device), serial_(serial), warnings_(warnings)
 {
 }
@@ -40,7 +40,7 @@ QString GenICamFeatureWriter::Reason(quint32 code) const
 
 void GenICamFeatureWriter::Say(const char *name, const QString &asked, const QString &line)
 {
-    if (warnings_.Note(QString::fromLatin1(name), asked))
+    if (warnings_.First(QString::fromLatin1(name), asked))
         qWarning().noquote() << QStringLiteral("camera %1: %2").arg(serial_, line);
 }
 
@@ -49,7 +49,7 @@ bool GenICamFeatureWriter::Outcome(const char *name, const QString &asked, quint
     const QString feature = QString::fromLatin1(name);
     if (code == GenICamDevice::Ok) {
         if (clamped.isEmpty())
-            warnings_.Took(feature);
+            warnings_.Forget(feature);
         else
             Say(name, asked, QStringLiteral("\"%1\" %2 is outside the camera's %3 set instead").arg(feature, asked, clamped));
         return true;
@@ -129,7 +129,7 @@ bool GenICamFeatureWriter::Command(const char *name)
     const quint32 code = device_.Command(name);
     const QString feature = QString::fromLatin1(name);
     if (code == GenICamDevice::Ok) {
-        warnings_.Took(feature);
+        warnings_.Forget(feature);
         return true;
     }
     if (!DeviceGone(code))

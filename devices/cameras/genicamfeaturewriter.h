@@ -7,13 +7,13 @@
 #include <QString>
 #include <QtGlobal>
 
-class FeatureWarnings;
+class RepeatLimiter;
 class GenICamDevice;
 
 class GenICamFeatureWriter
 {
 public:
-    GenICamFeatureWriter(GenICamDevice &device, const QString &serial, FeatureWarnings &warnings);
+    GenICamFeatureWriter(GenICamDevice &device, const QString &serial, RepeatLimiter &warnings);
 
     // Each true when the value (a number clamped to the device's range) was written.
     bool Float(const char *name, double value);
@@ -42,5 +42,5 @@ private:
 
     GenICamDevice &device_;
     QString serial_;
-    FeatureWarnings &warnings_;
+    RepeatLimiter &warnings_;
 };

@@ -2,7 +2,6 @@
 #include "devices/cameras/hikcamera.h"
 
 #include <QDebug>
-#include <QSet>
 
 #include <chrono>
 #include <cstring>
@@ -40,18 +39,12 @@ int ToSystemScale(double value, double min, double max, int divisor)
 constexpr int ReleaseWaitMs = 10000;
 
 // Devices the maker test passed over, each said once (discovery also runs in reconnect threads).
-std::mutex skippedMutex;
-QSet<QByteArray> skippedDevices;
+RepeatLimiter skippedDevices;
 
 void NoteSkipped(const GenICamDevice::Info &device, const QString &why)
 {
-    const QByteArray key = device.serial + '@' + device.address;
-    {
-        std::lock_guard<std::mutex> lock(skippedMutex);
-        if (skippedDevices.contains(key))
-            return;
-        skippedDevices.insert(key);
-    }
+    if (!skippedDevices.First(QStringLiteral("skipped"), QString::fromLatin1(device.serial + '@' + device.address)))
+        return;
     qInfo().noquote() << QStringLiteral("camera discovery: device %1%2 skipped: %3")
                              .arg(QString::fromLatin1(device.serial))
                              .arg(device.address.isEmpty() ? QString() : QStringLiteral(" at ") + QString::fromLatin1(device.address))
@@ -159,7 +152,7 @@ std::unique_ptr<GenICamDevice> HikCamera::OpenDevice(const GenICamDevice::Info &
 }
 
 void HikCamera::SetUpDevice(GenICamDevice &handle, DeviceSetup *setup, const QString &serial,
-                            FeatureWarnings &warnings)
+                            RepeatLimiter &warnings)
 {
     handle.GetString("DeviceModelName", &setup->model);
     handle.GetInt("Width", &setup->width);

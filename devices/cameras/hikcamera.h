@@ -14,7 +14,6 @@
 #include "devices/cameras/cameraframestore.h"
 #include "core/system/repeatlimiter.h"
 #include "devices/cameras/camerainterface.h"
-#include "devices/cameras/featurewarnings.h"
 #include "devices/cameras/genicamfeaturewriter.h"
 #include "platform/genicamdevice.h"
 
@@ -88,7 +87,7 @@ private:
     // Reads the model and size and loads the user set: everything of the open that talks to the device.
     // A setting the device does not take is said once through `warnings`, naming `serial`.
     static void SetUpDevice(GenICamDevice &handle, DeviceSetup *setup, const QString &serial,
-                            FeatureWarnings &warnings);
+                            RepeatLimiter &warnings);
     // The feature writer of the open handle, for the setters (GUI thread).
     GenICamFeatureWriter Writer();
     // Takes an opened, set-up handle: callbacks, colour capability, buffers. GUI thread.
@@ -116,5 +115,5 @@ private:
     std::atomic<bool> reconnecting_{false};
     std::atomic<quint32> reconnectError_{0};  // the last failed reopen's code, logged once a run
     std::shared_ptr<ReconnectAttempt> reconnected_;  // GUI thread: an opened device waiting to be taken
-    FeatureWarnings featureWarnings_;  // settings the camera did not take, said once each (also a reconnect's)
+    RepeatLimiter featureWarnings_;  // settings the camera did not take, said once each (also a reconnect's)
 };

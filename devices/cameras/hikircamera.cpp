@@ -443,7 +443,7 @@ void HikIRCamera::StorePicture(const PlayM4DisplayInfo *info)
     const bool fits = info->picture && info->width == width_ && info->height == height_ && width_ % 2 == 0
                       && height_ % 2 == 0 && info->pictureBytes >= needed && decoded_.size() >= static_cast<size_t>(needed);
     if (!fits) {
-        if (!sizeWarned_.exchange(true))
+        if (sizeWarnings_.First(QStringLiteral("preview size")))
             qWarning().noquote() << QStringLiteral("network thermal camera %1: preview picture %2 x %3 (%4 bytes) "
                                                    "does not fit the stream's %5 x %6 and is dropped")
                                         .arg(serialText_)

@@ -124,7 +124,6 @@ private:
     std::vector<uchar> decoded_;          // newest YV12 picture, under the frame mutex
     std::atomic<bool> pictureReady_{false};
     std::atomic<bool> connected_{false};
-    std::atomic<bool> sizeWarned_{false};
     std::array<Reading, RuleIds> readings_{};  // under the frame mutex
     int32_t previewHandle_ = -1;
     std::atomic<int32_t> playerPort_{-1};
@@ -138,5 +137,6 @@ private:
     HKHotCameraThread *thread_ = nullptr;
     QWidget *displayWidget_ = nullptr;
     RepeatLimiter queryWarnings_;
+    RepeatLimiter sizeWarnings_;  // a preview picture that does not fit, said once
     QElapsedTimer clock_;
 };

@@ -4,6 +4,7 @@
 #include "platform/appsettings.h"
 #include "core/system/boardhelpers.h"
 #include "fakeosactions.h"
+#include "messagecapture.h"
 #include "testworkdir.h"
 
 namespace {
@@ -116,6 +117,7 @@ private slots:
         TestWorkDir dir;
         dir.writeFile("monitor.ini", "[board]\nbacklightFile=absent/bl_power\n");
         AppSettings::Reload();
+        MessageCapture log;
         BacklightOff = 0;
         QVERIFY(!SetBacklight(0));
         QCOMPARE(BacklightOff, 0);
@@ -123,6 +125,8 @@ private slots:
         QVERIFY(!SetBacklight(1));
         QCOMPARE(BacklightOff, 1);
         BacklightOff = 0;
+        // Every verdict switches it: a panel without the switch says so once.
+        QCOMPARE(log.texts(QtWarningMsg).filter("cannot switch the backlight through").size(), 1);
     }
 
     void sleepAndExit()

@@ -53,6 +53,56 @@ private slots:
         QVERIFY(d.write);
         QCOMPARE(d.suppressed, 1);
     }
+
+    // Lines said once: each key of a group the first time only, again after the group is forgotten.
+    void saidOnceUntilForgotten_data()
+    {
+        QTest::addColumn<QStringList>("steps");  // "group/key" or "group" asks, "-group" forgets
+        QTest::addColumn<QList<bool>>("said");   // what each ask answered
+        QTest::newRow("a line alone, once") << QStringList{"backlight", "backlight", "backlight"}
+                                            << QList<bool>{true, false, false};
+        QTest::newRow("each value of a feature once")
+            << QStringList{"TriggerMode/1", "TriggerMode/0", "TriggerMode/1", "TriggerMode/0"}
+            << QList<bool>{true, true, false, false};
+        QTest::newRow("forgetting a group says its values again")
+            << QStringList{"TriggerMode/1", "-TriggerMode", "TriggerMode/1", "TriggerMode/1"}
+            << QList<bool>{true, true, false};
+        QTest::newRow("forgetting one group leaves the others")
+            << QStringList{"Gain/1", "TriggerMode/1", "-TriggerMode", "Gain/1", "TriggerMode/1"}
+            << QList<bool>{true, true, false, true};
+        QTest::newRow("the same key in two groups") << QStringList{"skipped/a", "setting/a", "skipped/a"}
+                                                    << QList<bool>{true, true, false};
+        QTest::newRow("forgetting what was never said") << QStringList{"-frame size", "frame size", "frame size"}
+                                                        << QList<bool>{true, false};
+    }
+    void saidOnceUntilForgotten()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QList<bool>, said);
+        RepeatLimiter limiter;
+        QList<bool> got;
+        for (const QString &step : steps) {
+            if (step.startsWith('-'))
+                limiter.Forget(step.mid(1));
+            else if (step.contains('/'))
+                got << limiter.First(step.section('/', 0, 0), step.section('/', 1));
+            else
+                got << limiter.First(step);
+        }
+        QCOMPARE(got, said);
+    }
+
+    // The minute's counting and the lines said once keep apart, however their texts meet.
+    void saidOnceAndCountedKeepApart()
+    {
+        RepeatLimiter limiter;
+        QVERIFY(limiter.First(QStringLiteral("kept back")));
+        QVERIFY(limiter.Pass(QStringLiteral("kept back"), 0).write);
+        QVERIFY(!limiter.Pass(QStringLiteral("kept back"), 1).write);
+        QVERIFY(!limiter.First(QStringLiteral("kept back")));
+        limiter.Forget(QStringLiteral("kept back"));
+        QVERIFY(!limiter.Pass(QStringLiteral("kept back"), 2).write);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestRepeatLimiter)

@@ -289,6 +289,47 @@ private slots:
         QCOMPARE(camera->RawCopy(), (std::vector<uint16_t>{500, 1000, 5500, 16000, 20000, 65535, 0, 3000}));
     }
 
+    // A sensor that keeps sending the wrong size is said once an open, not once a frame.
+    void wrongFrameSizeSaidOnceAnOpen()
+    {
+        fake_->SetFrame(std::vector<uint16_t>(9, 1000), 3, 3);
+        auto camera = open();
+        QVERIFY(camera);
+        MessageCapture log;
+        const auto dropped = [&log] { return log.texts(QtWarningMsg).filter("frame of 3 x 3 values dropped").size(); };
+        camera->StartGrabbing();
+        QTRY_COMPARE(dropped(), 1);
+        uint32_t sent = fake_->FramesSent();
+        QTRY_VERIFY(fake_->FramesSent() >= sent + 3);
+        QCOMPARE(dropped(), 1);
+        camera->CloseCamera();
+        QVERIFY(camera->OpenCamera());
+        camera->StartGrabbing();
+        QTRY_COMPARE(dropped(), 2);
+        sent = fake_->FramesSent();
+        QTRY_VERIFY(fake_->FramesSent() >= sent + 3);
+        QCOMPARE(dropped(), 2);
+    }
+
+    // Each impossible setting is said once however often it is pushed, and one does not silence another.
+    void eachImpossibleSettingSaidOnce()
+    {
+        auto camera = open();
+        QVERIFY(camera);
+        MessageCapture log;
+        for (int pushed = 0; pushed < 3; ++pushed) {
+            camera->SetExposure(0);
+            camera->SetGain(-300);
+            camera->SetSharpness(-274);
+            camera->SetGamma(-1);
+        }
+        const QStringList warnings = log.texts(QtWarningMsg);
+        QCOMPARE(warnings.size(), 4);
+        for (const char *setting : {"\"emissivity\" of 0", "\"reflect-t\" of -300", "\"ambient-t\" of -274",
+                                    "\"distance\" of -0.01"})
+            QCOMPARE(warnings.filter(setting).size(), 1);
+    }
+
     void frameOfTheWrongSizeIsDropped()
     {
         fake_->SetFrame(std::vector<uint16_t>(9, 1000), 3, 3);

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "core/params/sysparam.h"
-#include "devices/cameras/featurewarnings.h"
+#include "core/system/repeatlimiter.h"
 #include "devices/cameras/hikcamera.h"
 #include "messagecapture.h"
 #include "platform/appsettings.h"
@@ -194,15 +194,15 @@ private slots:
     // The memory itself: each feature and value once, a value that took forgets the feature's.
     void onceForEachFeatureAndValue()
     {
-        FeatureWarnings said;
-        QVERIFY(said.Note("TriggerMode", "1"));
-        QVERIFY(said.Note("TriggerMode", "0"));
-        QVERIFY(!said.Note("TriggerMode", "1"));
-        QVERIFY(!said.Note("TriggerMode", "0"));
-        QVERIFY(said.Note("Gain", "1"));
-        said.Took("TriggerMode");
-        QVERIFY(said.Note("TriggerMode", "1"));
-        QVERIFY(!said.Note("Gain", "1"));
+        RepeatLimiter said;
+        QVERIFY(said.First("TriggerMode", "1"));
+        QVERIFY(said.First("TriggerMode", "0"));
+        QVERIFY(!said.First("TriggerMode", "1"));
+        QVERIFY(!said.First("TriggerMode", "0"));
+        QVERIFY(said.First("Gain", "1"));
+        said.Forget("TriggerMode");
+        QVERIFY(said.First("TriggerMode", "1"));
+        QVERIFY(!said.First("Gain", "1"));
     }
 
 private:
