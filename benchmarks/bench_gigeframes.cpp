@@ -20,6 +20,7 @@
 #include "core/text/texttable.h"
 #include "devices/cameras/hikcamera.h"
 #include "gigelossrun.h"
+#include "gigeloopback.h"
 #include "simulatedgigecamera.h"
 #include "simulatorlock.h"
 #include "testworkdir.h"
@@ -36,14 +37,9 @@ qint64 NowNs()
 // benchmark skipped) when discovery finds none.
 std::unique_ptr<CameraInterface> FindSimulatedCamera(benchmark::State &state, bool colour)
 {
-    HikCamera prototype;
-    const QList<CameraInfo> devices = prototype.EnumerateDevices();
-    if (devices.isEmpty()) {
+    std::unique_ptr<CameraInterface> camera = FindGigeCamera(colour);
+    if (!camera)
         state.SkipWithError("the simulated camera is not found");
-        return nullptr;
-    }
-    std::unique_ptr<CameraInterface> camera(prototype.CreateInstance(devices.first()));
-    camera->SetColorMode(colour);
     return camera;
 }
 

@@ -65,18 +65,16 @@ bool GenICamFeatureWriter::Outcome(const char *name, const QString &asked, quint
 
 bool GenICamFeatureWriter::FloatBounds(const char *name, const QString &asked, double *min, double *max)
 {
-    const quint32 code = device_.GetFloat(name, nullptr, min, max);
-    if (code == GenICamDevice::Ok)
-        return true;
-    if (!DeviceGone(code))
-        Say(name, asked, QStringLiteral("\"%1\" not set to %2, its range is unknown: %3")
-                             .arg(QString::fromLatin1(name), asked, Reason(code)));
-    return false;
+    return BoundsRead(name, asked, device_.GetFloat(name, nullptr, min, max));
 }
 
 bool GenICamFeatureWriter::IntBounds(const char *name, const QString &asked, qint64 *min, qint64 *max)
 {
-    const quint32 code = device_.GetInt(name, nullptr, min, max);
+    return BoundsRead(name, asked, device_.GetInt(name, nullptr, min, max));
+}
+
+bool GenICamFeatureWriter::BoundsRead(const char *name, const QString &asked, quint32 code)
+{
     if (code == GenICamDevice::Ok)
         return true;
     if (!DeviceGone(code))

@@ -36,6 +36,8 @@ private:
     // clamped it ("range 10 to 1000000; 1000000"): true on success; a failure or a clamp said once per
     // feature and value.
     bool Outcome(const char *name, const QString &asked, quint32 code, const QString &clamped);
+    // True when reading a feature's bounds gave `code` Ok; else the write of `asked` is said not to take.
+    bool BoundsRead(const char *name, const QString &asked, quint32 code);
     // The library's words on the last failure, or the meaning of `code` when it gave none.
     QString Reason(quint32 code) const;
     void Say(const char *name, const QString &asked, const QString &line);

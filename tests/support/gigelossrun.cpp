@@ -12,6 +12,7 @@
 #include "core/params/sysparam.h"
 #include "core/system/globals.h"
 #include "devices/cameras/hikcamera.h"
+#include "gigeloopback.h"
 #include "simulatedgigecamera.h"
 #include "vision/engine/cameralink.h"
 #include "vision/view/camerawatchdog.h"
@@ -38,12 +39,8 @@ GigeLossFigures RunGigeLoss(int awayMs, int waitMs)
     SimulatedGigeCamera sim(setup);
     if (!sim.Start())
         return figures;
-    HikCamera prototype;
-    const QList<CameraInfo> devices = prototype.EnumerateDevices();
-    if (devices.isEmpty())
-        return figures;
-    std::unique_ptr<CameraInterface> camera(prototype.CreateInstance(devices.first()));
-    if (!camera->OpenCamera())
+    std::unique_ptr<CameraInterface> camera = OpenGigeCamera(false);
+    if (!camera)
         return figures;
     SysParam param;
     SysParam *previous = SysParamLive;

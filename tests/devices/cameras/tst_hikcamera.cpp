@@ -11,6 +11,7 @@
 #include "core/params/sysparamslots.h"
 #include "core/text/texttable.h"
 #include "gigelossrun.h"
+#include "gigeloopback.h"
 #include "devices/cameras/hikcamera.h"
 #include "messagecapture.h"
 #include "platform/genicamdevice.h"
@@ -25,32 +26,6 @@ namespace {
 using Sim = SimulatedGigeCamera;
 
 constexpr int FrameWaitMs = 15000;
-
-// A working folder whose monitor.ini points discovery at the loopback address only.
-struct LoopbackSettings
-{
-    LoopbackSettings()
-    {
-        dir.writeFile(AppSettings::FileName(), "[cameras]\ngigeAddresses=127.0.0.1\n");
-        AppSettings::Reload();
-    }
-    ~LoopbackSettings() { AppSettings::Reload(); }
-    TestWorkDir dir;
-};
-
-// An enumerated, opened instance of the simulator's device.
-std::unique_ptr<HikCamera> OpenFirst(bool colour)
-{
-    HikCamera prototype;
-    const QList<CameraInfo> devices = prototype.EnumerateDevices();
-    if (devices.isEmpty())
-        return nullptr;
-    std::unique_ptr<HikCamera> camera(static_cast<HikCamera *>(prototype.CreateInstance(devices.first())));
-    camera->SetColorMode(colour);
-    if (!camera->OpenCamera())
-        return nullptr;
-    return camera;
-}
 
 // Waits for a frame newer than the ones taken so far and copies it.
 bool NextFrame(HikCamera &camera, QByteArray &frame)
@@ -115,7 +90,7 @@ private slots:
     {
         QFETCH(QByteArray, maker);
         QFETCH(bool, listed);
-        LoopbackSettings settings;
+        GigeLoopbackSettings settings;
         Sim::Setup setup;
         setup.maker = maker;
         Sim sim(setup);
@@ -134,7 +109,7 @@ private slots:
     // Nothing listens on the probed address: an empty list, found quickly.
     void noDeviceOnTheAddress()
     {
-        LoopbackSettings settings;
+        GigeLoopbackSettings settings;
         QElapsedTimer took;
         took.start();
         HikCamera prototype;
@@ -162,10 +137,10 @@ private slots:
         QFETCH(QString, setting);
         QFETCH(int, value);
         QFETCH(double, device);
-        LoopbackSettings settings;
+        GigeLoopbackSettings settings;
         Sim sim;
         QVERIFY(sim.Start());
-        std::unique_ptr<HikCamera> camera = OpenFirst(false);
+        std::unique_ptr<HikCamera> camera = OpenGigeCamera(false);
         QVERIFY(camera);
         SysParam record;
         int slot = 0;
@@ -197,11 +172,11 @@ private slots:
     // A gain range without width: the setting sends the minimum and the read-back stores 0.
     void degenerateGainRange()
     {
-        LoopbackSettings settings;
+        GigeLoopbackSettings settings;
         Sim sim;
         QVERIFY(sim.Start());
         sim.WriteFloat(Sim::GainMaxRegister, 0.0f);
-        std::unique_ptr<HikCamera> camera = OpenFirst(false);
+        std::unique_ptr<HikCamera> camera = OpenGigeCamera(false);
         QVERIFY(camera);
         sim.WriteFloat(Sim::GainRegister, 5.0f);
         camera->SetGain(40);
@@ -215,10 +190,10 @@ private slots:
     // The open enables sharpness and gamma and sets a heartbeat time-out the library's beat keeps up with.
     void openSetsUpTheDevice()
     {
-        LoopbackSettings settings;
+        GigeLoopbackSettings settings;
         Sim sim;
         QVERIFY(sim.Start());
-        std::unique_ptr<HikCamera> camera = OpenFirst(false);
+        std::unique_ptr<HikCamera> camera = OpenGigeCamera(false);
         QVERIFY(camera);
         QCOMPARE(sim.ReadRegister(Sim::SharpnessEnableRegister), 1u);
         QCOMPARE(sim.ReadRegister(Sim::GammaEnableRegister), 1u);
@@ -245,11 +220,11 @@ private slots:
     {
         QFETCH(int, index);
         QFETCH(quint32, periodUs);
-        LoopbackSettings settings;
+        GigeLoopbackSettings settings;
         Sim sim;
         QVERIFY(sim.Start());
         sim.WriteRegister(Sim::FramePeriodRegister, 100000);
-        std::unique_ptr<HikCamera> camera = OpenFirst(false);
+        std::unique_ptr<HikCamera> camera = OpenGigeCamera(false);
         QVERIFY(camera);
         camera->SetFrameRate(index);
         QCOMPARE(sim.ReadRegister(Sim::FramePeriodRegister), periodUs);
@@ -282,14 +257,14 @@ private slots:
         QFETCH(quint32, format);
         QFETCH(QByteArray, pixel);
         QFETCH(int, filledPixels);
-        LoopbackSettings settings;
+        GigeLoopbackSettings settings;
         Sim::Setup setup;
         setup.model = model;
         setup.pixelFormat = format;
         Sim sim(setup);
         sim.SetPicture(0x4d, 0xc8, 0x64, 0x32);
         QVERIFY(sim.Start());
-        std::unique_ptr<HikCamera> camera = OpenFirst(colour);
+        std::unique_ptr<HikCamera> camera = OpenGigeCamera(colour);
         QVERIFY(camera);
         QCOMPARE(camera->IsColourCapable(), !model.endsWith('M'));
         QVERIFY(camera->StartGrabbing());
@@ -318,13 +293,13 @@ private slots:
         QFETCH(QByteArray, model);
         QFETCH(bool, colour);
         QFETCH(quint32, format);
-        LoopbackSettings settings;
+        GigeLoopbackSettings settings;
         Sim::Setup setup;
         setup.model = model;
         setup.pixelFormat = 0x02180014;  // RGB8, neither of the two
         Sim sim(setup);
         QVERIFY(sim.Start());
-        std::unique_ptr<HikCamera> camera = OpenFirst(colour);
+        std::unique_ptr<HikCamera> camera = OpenGigeCamera(colour);
         QVERIFY(camera);
         SysParam record;
         camera->LoadUserSet(&record, 0);
@@ -375,12 +350,12 @@ private slots:
         QFETCH(bool, whileGrabbing);
         QFETCH(QString, reason);
         QFETCH(QString, refused);
-        LoopbackSettings settings;
+        GigeLoopbackSettings settings;
         Sim::Setup setup;
         setup.pixelFormat = colour ? 0x01080009u : 0x01080001u;
         Sim sim(setup);
         QVERIFY(sim.Start());
-        std::unique_ptr<HikCamera> camera = OpenFirst(colour);
+        std::unique_ptr<HikCamera> camera = OpenGigeCamera(colour);
         QVERIFY(camera);
         QVERIFY(camera->StartGrabbing());
         QByteArray frame;
@@ -422,12 +397,12 @@ private slots:
     // stored frame carries the picture of one sent frame, none a mixture of two.
     void framesAtTheMaximumRate()
     {
-        LoopbackSettings settings;
+        GigeLoopbackSettings settings;
         Sim::Setup setup;
         setup.moving = true;
         Sim sim(setup);
         QVERIFY(sim.Start());
-        std::unique_ptr<HikCamera> camera = OpenFirst(false);
+        std::unique_ptr<HikCamera> camera = OpenGigeCamera(false);
         QVERIFY(camera);
         camera->SetFrameRate(0);
         QCOMPARE(sim.ReadRegister(Sim::FramePeriodRegister), 1000u);
@@ -448,11 +423,11 @@ private slots:
     // Trigger on waits for line 0; off runs free again.
     void triggerMode()
     {
-        LoopbackSettings settings;
+        GigeLoopbackSettings settings;
         Sim sim;
         QVERIFY(sim.Start());
         sim.WriteRegister(Sim::TriggerSourceRegister, 1);
-        std::unique_ptr<HikCamera> camera = OpenFirst(false);
+        std::unique_ptr<HikCamera> camera = OpenGigeCamera(false);
         QVERIFY(camera);
         QVERIFY(camera->StartGrabbing());
         camera->SetTriggerMode(true);
@@ -480,7 +455,7 @@ private slots:
     {
         QFETCH(QString, state);
         QFETCH(QString, line);
-        LoopbackSettings settings;
+        GigeLoopbackSettings settings;
         Sim sim;
         QVERIFY(sim.Start());
         HikCamera prototype;
@@ -503,7 +478,7 @@ private slots:
     // A serial text of 8 characters or fewer picks no device at creation: the open adopts the first.
     void shortSerialAdoptsTheFirstDevice()
     {
-        LoopbackSettings settings;
+        GigeLoopbackSettings settings;
         Sim sim;
         QVERIFY(sim.Start());
         HikCamera prototype;
@@ -522,12 +497,12 @@ private slots:
     // grabbing starts and stops.
     void closeWhileFramesArrive()
     {
-        LoopbackSettings settings;
+        GigeLoopbackSettings settings;
         Sim::Setup setup;
         setup.framePeriodUs = 1000;
         Sim sim(setup);
         QVERIFY(sim.Start());
-        std::unique_ptr<HikCamera> camera = OpenFirst(true);
+        std::unique_ptr<HikCamera> camera = OpenGigeCamera(true);
         QVERIFY(camera);
         for (int round = 0; round < 10; ++round) {
             QVERIFY(camera->StartGrabbing());
@@ -547,7 +522,7 @@ private slots:
     // event loop, and neither the loss nor the return holds the event loop up.
     void lossAndReturnWithoutStall()
     {
-        LoopbackSettings settings;
+        GigeLoopbackSettings settings;
         const GigeLossFigures figures = RunGigeLoss(3000, 30000);
         QVERIFY(figures.opened);
         const QString said = QStringLiteral("loss after %1 ms, back after %2 ms, longest pause %3 ms, longest "
@@ -574,7 +549,7 @@ private slots:
     // answer, each once however often discovery runs.
     void discoveryNamesWhatItSkips()
     {
-        LoopbackSettings settings;
+        GigeLoopbackSettings settings;
         Sim::Setup setup;
         setup.maker = "Aravis";
         setup.serial = "OTHERMAKER01";
@@ -609,10 +584,10 @@ private slots:
     void lossReachesTheWatchdogAndReconnects()
     {
         QFETCH(QByteArray, otherSerial);
-        LoopbackSettings settings;
+        GigeLoopbackSettings settings;
         Sim sim;
         QVERIFY(sim.Start());
-        std::unique_ptr<HikCamera> camera = OpenFirst(false);
+        std::unique_ptr<HikCamera> camera = OpenGigeCamera(false);
         QVERIFY(camera);
         SysParam param;
         SysParamLive = &param;

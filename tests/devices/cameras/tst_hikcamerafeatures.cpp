@@ -10,6 +10,7 @@
 #include "core/params/sysparam.h"
 #include "core/system/repeatlimiter.h"
 #include "devices/cameras/hikcamera.h"
+#include "gigeloopback.h"
 #include "messagecapture.h"
 #include "platform/appsettings.h"
 #include "simulatedgigecamera.h"
@@ -19,31 +20,6 @@
 namespace {
 
 using Sim = SimulatedGigeCamera;
-
-// A working folder whose monitor.ini points discovery at the loopback address only.
-struct LoopbackSettings
-{
-    LoopbackSettings()
-    {
-        dir.writeFile(AppSettings::FileName(), "[cameras]\ngigeAddresses=127.0.0.1\n");
-        AppSettings::Reload();
-    }
-    ~LoopbackSettings() { AppSettings::Reload(); }
-    TestWorkDir dir;
-};
-
-std::unique_ptr<HikCamera> OpenFirst(bool colour)
-{
-    HikCamera prototype;
-    const QList<CameraInfo> devices = prototype.EnumerateDevices();
-    if (devices.isEmpty())
-        return nullptr;
-    std::unique_ptr<HikCamera> camera(static_cast<HikCamera *>(prototype.CreateInstance(devices.first())));
-    camera->SetColorMode(colour);
-    if (!camera->OpenCamera())
-        return nullptr;
-    return camera;
-}
 
 // The simulator's register description without the node named `name` (a feature, or an entry of an
 // enumeration), so that the camera lacks it.
@@ -119,7 +95,7 @@ private slots:
         QFETCH(quint32, address);
         QFETCH(quint32, holds);
         QFETCH(QString, warning);
-        LoopbackSettings settings;
+        GigeLoopbackSettings settings;
         Sim::Setup setup;
         if (side) {
             setup.width = side;
@@ -134,7 +110,7 @@ private slots:
         QVERIFY(sim.Start());
         sim.WriteRegister(Sim::GainAutoRegister, 2);
         MessageCapture log;
-        std::unique_ptr<HikCamera> camera = OpenFirst(true);
+        std::unique_ptr<HikCamera> camera = OpenGigeCamera(true);
         QVERIFY(camera);
         for (int round = 0; round < 2; ++round) {
             if (setting == "exposure") {
@@ -170,10 +146,10 @@ private slots:
     // A value the camera took makes its next refusal news again; a value that takes says nothing.
     void aValueThatTookIsForgotten()
     {
-        LoopbackSettings settings;
+        GigeLoopbackSettings settings;
         Sim sim;
         QVERIFY(sim.Start());
-        std::unique_ptr<HikCamera> camera = OpenFirst(false);
+        std::unique_ptr<HikCamera> camera = OpenGigeCamera(false);
         QVERIFY(camera);
         MessageCapture log;
         camera->SetExposure(2000);
