@@ -47,7 +47,7 @@ int main(int argc, char *argv[])
     // inside a question box of the start does not run on into the rest of the start.
     QObject::connect(new StopSignals(&app), &StopSignals::stopRequested, [](int number) {
         if (MainWizard)
-            MainWizard->FLushAll();
+            MainWizard->plant()->FLushAll();
         else
             FlushDatabases(ParameterManager::instance(), nullptr);
         qInfo().noquote() << StopSignals::StopLine(number);

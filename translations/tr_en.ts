@@ -42,13 +42,12 @@ please turn it on in the advanced parameters</translation>
         <source>确定要停止检测吗？</source>
         <translation>Be sure to stop the detection?</translation>
     </message>
+</context>
+<context>
+    <name>Plant</name>
     <message>
         <source>重启失败，数据库已重新打开</source>
         <translation>The restart failed, the databases are open again</translation>
-    </message>
-    <message>
-        <source>关机失败，数据库已重新打开</source>
-        <translation>The power-off failed, the databases are open again</translation>
     </message>
     <message>
         <source>程序重启失败，数据库已重新打开</source>

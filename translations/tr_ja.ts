@@ -42,13 +42,12 @@
         <source>确定要停止检测吗？</source>
         <translation>検出を停止しますか？</translation>
     </message>
+</context>
+<context>
+    <name>Plant</name>
     <message>
         <source>重启失败，数据库已重新打开</source>
         <translation>再起動に失敗しました。データベースを開き直しました</translation>
-    </message>
-    <message>
-        <source>关机失败，数据库已重新打开</source>
-        <translation>電源オフに失敗しました。データベースを開き直しました</translation>
     </message>
     <message>
         <source>程序重启失败，数据库已重新打开</source>

@@ -42,13 +42,12 @@
         <source>确定要停止检测吗？</source>
         <translation>確定要停止檢測？</translation>
     </message>
+</context>
+<context>
+    <name>Plant</name>
     <message>
         <source>重启失败，数据库已重新打开</source>
         <translation>重新啟動失敗，資料庫已重新開啟</translation>
-    </message>
-    <message>
-        <source>关机失败，数据库已重新打开</source>
-        <translation>關機失敗，資料庫已重新開啟</translation>
     </message>
     <message>
         <source>程序重启失败，数据库已重新打开</source>

@@ -19,11 +19,6 @@
 #include "widgets/kitglobals.h"
 #include "widgets/warnbox.h"
 
-ControlPort *MainWindowPlantScreens::Port()
-{
-    return w_.controlPort;
-}
-
 CycleCamera *MainWindowPlantScreens::Camera(int camera)
 {
     if (camera < 0 || camera >= MaxCameras || !w_.cammerWidgets[camera])
@@ -61,34 +56,6 @@ void MainWindowPlantScreens::SetReportItems(int camera, const CameraReportItems 
     // The form takes its own copy of the rows; nothing of the cycle's list stays shared with it.
     if (auto *form = panel->findChild<CameraReportForm *>(QStringLiteral("CameraReportForm")))
         form->SetReportItems(items);
-}
-
-void MainWindowPlantScreens::WriteVerdicts(const QVector<ModbusRegisterMap::CameraVerdict> &cameras)
-{
-    if (w_.registerMap())
-        w_.registerMap()->WriteVerdicts(cameras);
-}
-
-void MainWindowPlantScreens::WriteCounts()
-{
-    w_.WriteCountsToModbus();
-}
-
-void MainWindowPlantScreens::WriteTemperatures(const QVector<int> &temperatures)
-{
-    if (w_.registerMap())
-        w_.registerMap()->WriteTemperatures(temperatures);
-}
-
-void MainWindowPlantScreens::SetNgStopPosition(int position)
-{
-    if (w_.registerMap())
-        w_.registerMap()->SetNgStopPosition(position);
-}
-
-void MainWindowPlantScreens::InsertRecord(const QString &text)
-{
-    w_.InsertRecord(text);
 }
 
 void MainWindowPlantScreens::ShowWarning(const QString &text)

@@ -18,12 +18,6 @@ public:
     CycleCamera *Camera(int camera) override;
     void EvaluateCameras(const QList<int> &cameras, int position) override;
     void SetReportItems(int camera, const CameraReportItems &items) override;
-    ControlPort *Port() override;
-    void WriteVerdicts(const QVector<ModbusRegisterMap::CameraVerdict> &cameras) override;
-    void WriteCounts() override;
-    void WriteTemperatures(const QVector<int> &temperatures) override;
-    void SetNgStopPosition(int position) override;
-    void InsertRecord(const QString &text) override;
     void ShowWarning(const QString &text) override;
     void HideWarning() override;
     void WarnModal(const QString &text) override;

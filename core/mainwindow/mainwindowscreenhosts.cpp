@@ -45,13 +45,13 @@ void MainWindowEditorHost::InsertRecord(const QString &text)
 
 bool MainWindowEditorHost::StageRecords(QSqlQuery query, const QStringList &lines)
 {
-    OperatorLog *log = w_.operatorLog();
+    OperatorLog *log = w_.plant()->operatorLog();
     return log ? log->Stage(query, lines) : false;
 }
 
 void MainWindowEditorHost::WriteStagedRecords()
 {
-    if (OperatorLog *log = w_.operatorLog())
+    if (OperatorLog *log = w_.plant()->operatorLog())
         log->WriteStaged(ParameterManager::instance()->ParamQuery());
 }
 
@@ -136,10 +136,10 @@ int MainWindowEditorHost::CheckPermission()
 
 void MainWindowEditorHost::AlarmOutputOff()
 {
-    if (!w_.controlPort)
+    if (!w_.plant()->controlPort)
         return;
-    w_.controlPort->SetOutput(2, false);
-    w_.controlPort->PublishOutputs();
+    w_.plant()->controlPort->SetOutput(2, false);
+    w_.plant()->controlPort->PublishOutputs();
 }
 
 void MainWindowEditorHost::ZoomToMin()
@@ -260,14 +260,14 @@ void MainWindowEditorHost::CheckNG(bool clearNg)
 
 void MainWindowEditorHost::SetOutput(int index, bool on)
 {
-    if (w_.controlPort)
-        w_.controlPort->SetOutput(index, on);
+    if (w_.plant()->controlPort)
+        w_.plant()->controlPort->SetOutput(index, on);
 }
 
 void MainWindowEditorHost::PublishOutputs()
 {
-    if (w_.controlPort)
-        w_.controlPort->PublishOutputs();
+    if (w_.plant()->controlPort)
+        w_.plant()->controlPort->PublishOutputs();
 }
 
 bool MainWindowEditorHost::AskPassword()
@@ -325,12 +325,12 @@ bool MainWindowSettingsHost::LensOptimisedAtStartup() const
 
 bool MainWindowSettingsHost::RestartProgram()
 {
-    return w_.RestartProgram();
+    return w_.plant()->RestartProgram();
 }
 
 void MainWindowSettingsHost::ClearRecord()
 {
-    w_.ClearRecord();
+    w_.plant()->ClearRecord();
 }
 
 CameraLink *MainWindowSettingsHost::CameraView(int camera) const
@@ -450,18 +450,18 @@ void MainWindowSettingsHost::ClearCounters(bool publish)
 {
     w_.plant()->counters.Clear();
     if (publish)
-        w_.WriteCountsToModbus();
+        w_.plant()->WriteCountsToModbus();
     w_.plant()->cycle()->verdict().CountWrite();
 }
 
 void MainWindowSettingsHost::FlushAll()
 {
-    w_.FLushAll();
+    w_.plant()->FLushAll();
 }
 
 bool MainWindowSettingsHost::Reboot()
 {
-    if (RebootAfterFlush(ParameterManager::instance(), w_.operatorLog()))
+    if (RebootAfterFlush(ParameterManager::instance(), w_.plant()->operatorLog()))
         return true;
     Warnbox::ShowModal(QObject::tr("重启失败，数据库已重新打开"));
     return false;
@@ -469,7 +469,7 @@ bool MainWindowSettingsHost::Reboot()
 
 bool MainWindowSettingsHost::PowerOff()
 {
-    if (PowerOffAfterFlush(ParameterManager::instance(), w_.operatorLog()))
+    if (PowerOffAfterFlush(ParameterManager::instance(), w_.plant()->operatorLog()))
         return true;
     Warnbox::ShowModal(QObject::tr("关机失败，数据库已重新打开"));
     return false;

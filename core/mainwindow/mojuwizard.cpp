@@ -2,16 +2,13 @@
 #include "core/mainwindow/mojuwizard.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "core/cycle/detectionrules.h"
 #include "core/cycle/machinecycle.h"
-#include "core/cycle/modbusregistermap.h"
 #include "core/mainwindow/dottomdockwidget.h"
 #include "core/mainwindow/inactivitytimers.h"
 #include "core/mainwindow/mainwindowplantscreens.h"
@@ -20,20 +17,13 @@
 #include "core/params/parametermanager.h"
 #include "core/params/sysparam.h"
 #include "core/plant/groupmoves.h"
-#include "core/plant/modbuscommands.h"
 #include "core/plant/operatorlog.h"
-#include "core/plant/parametergroupswitch.h"
 #include "core/system/boardhelpers.h"
 #include "devices/cameras/camerainterface.h"
 #include "devices/cameras/cameraregistry.h"
-#include "devices/io/controlport.h"
-#include "devices/io/modbusserver.h"
-#include "platform/osactions.h"
 #include "results/pendingpictures.h"
 #include "results/picturefolders.h"
 #include "results/resstatisticsstore.h"
-#include "results/resultdatabase.h"
-#include "results/resultwriter.h"
 #include "results/savefialimagethread.h"
 #include "results/screens/temperaturechartwidget.h"
 #include "roieditor/drawroiwidget.h"
@@ -81,11 +71,7 @@ MoJuWizard::MoJuWizard(QWidget *parent) : QWidget(parent)
     setFixedSize(screenWidth, screenHeight);
 
     // 3. The one result statistics store (creates or opens ResStatistics.db; reboots when it cannot).
-    ResStatisticsStore::SetOpenFailureHandler([](int textRow) {
-        Warnbox::ShowModal(TextRow(textRow));
-        OsActions::instance()->Reboot();
-    });
-    gpResStatisticsStore = new ResStatisticsStore();
+    plant_->OpenResultStore();
 
     // 4. The shared warning box tells the operator that start-up runs.
     gpWarnbox = new Warnbox(nullptr);
@@ -101,31 +87,19 @@ MoJuWizard::MoJuWizard(QWidget *parent) : QWidget(parent)
     logoutTimer = inactivity->logoutTimer();
     screenOffTimer = inactivity->screenOffTimer();
 
-    // 6. Operator log; the camera binding writes its lines there too.
-    operatorLog_ = std::make_unique<OperatorLog>();
-    operatorLog_->SetLevelSource([this] { return accessLevel; });
-    operatorLog_->Open();
-    // Change lines that a power cut kept from the log after their change was stored, before the day check
-    // moves this day's file away.
-    operatorLog_->WriteStaged(ParameterManager::instance()->ParamQuery());
+    // 6. Operator log at the window's access level; the camera binding writes its lines there too.
+    plant_->OpenOperatorLog([this] { return accessLevel; });
     CameraOperatorLog = [](const QString &line) {
         if (MainWizard)
-            MainWizard->InsertRecord(line);
+            MainWizard->plant()->InsertRecord(line);
     };
-    // A damaged result database moved aside (at start-up or later by the writer) is told to the operator.
-    const auto logSetAside = [this] {
-        for (const QString &aside : ResultDatabase::TakeSetAside())
-            InsertRecord(OperatorLog::DamagedFileText(aside));
-    };
-    connect(ResultWriter::instance(), &ResultWriter::fileSetAside, this, logSetAside, Qt::QueuedConnection);
-    logSetAside();
 
     // 7. Start-up copies of the record.
     plant_->statisticsOn = Live(Slot::StatisticsScreenOn) != 0;
     TemplateLimit = Live(Slot::TemplatesKept);
     plant_->ngPicturesKept = Live(Slot::NgPicturesKept);
     plant_->okPicturesKept = Live(Slot::OkPicturesKept);
-    ioPortIndex = Live(Slot::SerialPortIndex);
+    plant_->ioPortIndex = Live(Slot::SerialPortIndex);
     greyChannel = Live(Slot::GreyChannel);
     // In 64 bits: a stored INT_MIN must not overflow.
     StartupLensFlag = int(qBound<qint64>(INT_MIN, 1 - qint64(Live(Slot::LensOptimisationOff)), INT_MAX));
@@ -143,10 +117,7 @@ MoJuWizard::MoJuWizard(QWidget *parent) : QWidget(parent)
     CreateKeypads();
 
     // 10. The IO port; the mould close stays blocked until detection starts.
-    controlPort = new ControlPort();
-    controlPort->setParent(this);
-    controlPort->SetOutput(DetectionRules::OutputClose, true);
-    controlPort->PublishOutputs();
+    plant_->OpenIoPort();
 
     // 11. Grey colour table for 8-bit pictures.
     greyTable.reserve(256);
@@ -186,20 +157,7 @@ MoJuWizard::MoJuWizard(QWidget *parent) : QWidget(parent)
     CheckCameraBinding();
 
     // 15. Modbus server and the remote commands.
-    modbusServer = new ModbusServer();
-    modbusServer->setParent(this);
-    registerMap_ = std::make_unique<ModbusRegisterMap>(modbusServer);
-    groupSwitch_ = std::make_unique<ParameterGroupSwitch>(ParameterManager::instance());
-    ModbusCommands::Parts parts;
-    parts.server = modbusServer;
-    parts.registers = registerMap_.get();
-    parts.counters = &plant_->counters;
-    parts.groups = groupSwitch_.get();
-    parts.params = ParameterManager::instance();
-    parts.log = operatorLog_.get();
-    parts.ngStopHolds = [this] { return plant_->viewMode == CycleState::ViewNg; };
-    modbusCommands_ = std::make_unique<ModbusCommands>(parts);
-    connect(modbusServer, &ModbusServer::sigWriteChange, this, &MoJuWizard::SlotModbusDataChange);
+    plant_->OpenModbus();
 
     // 16. Settings screens, zoom slider.
     CreateScreens();
@@ -226,14 +184,11 @@ MoJuWizard::MoJuWizard(QWidget *parent) : QWidget(parent)
     gpSaveFialImageThread->SetKeepCounts(plant_->ngPicturesKept, plant_->okPicturesKept);
     gpSaveFialImageThread->start();
 
-    // 23. Day folders; the day check.
-    QDir().mkpath(recordFolder);
-    QDir().mkpath(statsFolder);
-    dayCheckTimer = new QTimer(this);
-    connect(dayCheckTimer, &QTimer::timeout, this, &MoJuWizard::SlotCheckDate);
+    // 23. Day folders (the plant made the day-check timer).
+    plant_->MakeDayFolders();
 
     // 24. Date of the current operator log; a log of an earlier day moves away now.
-    operatorLog_->StartDayCheck();
+    plant_->operatorLog()->StartDayCheck();
 
     // 25. Day of the result statistics.
     gpResStatisticsStore->CheckNewDay();
@@ -254,19 +209,18 @@ MoJuWizard::MoJuWizard(QWidget *parent) : QWidget(parent)
     installEventFilter(this);
     gpWarnbox->hide();
 
-    // 29. The cycle starts 5 ms after construction; output changes restart it; the run LED blinks and the
-    // cycle clock starts.
+    // 29. The cycle starts 5 ms after construction; output changes restart it; the day check, the run LED
+    // and the cycle clock start.
     plant_->Start();
-    dayCheckTimer->start(OperatorLog::CheckIntervalMs);
 
     // 30. The operator log notes the start with the number of cameras.
-    InsertRecord(TextRow(150).arg(CameraCount));
+    plant_->InsertRecord(TextRow(150).arg(CameraCount));
     // A damaged PARAM.db that a start repaired is told to the operator, on screen and in the log, at every
     // start until both were done once.
     const QStringList damagedParams = ParameterManager::RepairsToTell();
     bool logged = true;
     for (const QString &aside : damagedParams)
-        logged = operatorLog_->Insert(OperatorLog::DamagedFileText(aside)) && logged;
+        logged = plant_->operatorLog()->Insert(OperatorLog::DamagedFileText(aside)) && logged;
     if (!damagedParams.isEmpty()) {
         gpWarnbox->setText(tr("参数数据库已损坏，已移至%1。\n已恢复其中可读取的参数，请检查设置。").arg(damagedParams.last()));
         gpWarnbox->show();
@@ -287,16 +241,14 @@ MoJuWizard::MoJuWizard(QWidget *parent) : QWidget(parent)
         gpNumCharInput->setParent(this);
 
     // 36. Modbus: running, parameter group, counters.
-    registerMap_->SetRunning(true);
-    registerMap_->SetGroupIndex(Live(Slot::GroupIndex));
-    WriteCountsToModbus();
+    plant_->PublishStart();
 
     // 37. A group-switch record that start-up did not act on (outside the working folder, unreadable)
     // is told: the box stays until the operator closes it.
     GroupMoves::Refusal refusal;
     if (GroupMoves::PendingRefusal(&refusal)) {
         const QString text = GroupMoves::RefusalText(refusal);
-        InsertRecord(text);
+        plant_->InsertRecord(text);
         GroupMoves::RefusalTold();
         auto *box = new Warnbox(nullptr);
         box->setAttribute(Qt::WA_DeleteOnClose);
@@ -316,9 +268,6 @@ MoJuWizard::~MoJuWizard()
         delete gpSaveFialImageThread;
         gpSaveFialImageThread = nullptr;
     }
-    delete gpResStatisticsStore;
-    gpResStatisticsStore = nullptr;
-    ResStatisticsStore::SetOpenFailureHandler({});
     delete imagePicker;
     delete temperatureChart;
     delete gpWarnbox;
@@ -386,7 +335,7 @@ void MoJuWizard::CheckCameraBinding()
     if (!Confirm(TextRow(360)))
         return;
     SaveCameraSerials(1);
-    RebootMachine();
+    plant_->RebootMachine();
 }
 
 void MoJuWizard::MakeFolders()

@@ -1,6 +1,6 @@
-// The full-screen main window: it builds the running plant (the cycle, its state and timers), the operator
-// log, the cameras and their views, the IO port, the Modbus server, the screens, the keypads, the picture
-// folders and the image saver, then starts detection; reached through MainWizard.
+// The full-screen main window: it builds the running plant (the cycle, the IO port, Modbus, the operator
+// log, the stores) piece by piece in its start-up order, the cameras and their views, the screens, the
+// keypads, the picture folders and the image saver, then starts detection; reached through MainWizard.
 #pragma once
 
 #include <QList>
@@ -22,7 +22,6 @@
 
 class CameraWgtBox;
 class CammerWidget;
-class ControlPort;
 class CustomIONameWidget;
 class DottomDockWidget;
 class DrawROIWidget;
@@ -36,11 +35,6 @@ class MainWindowEditorHost;
 class MainWindowResultScreenHost;
 class MainWindowSettingsHost;
 class MenuBtnWidget;
-class ModbusCommands;
-class ModbusRegisterMap;
-class ModbusServer;
-class OperatorLog;
-class ParameterGroupSwitch;
 class QTimer;
 class TemperatureChartWidget;
 class WidgetChangeCamera;
@@ -80,7 +74,7 @@ public:
     QWidget *Window() const override { return const_cast<MoJuWizard *>(this); }
     int DetectionState() const override { return plant_->detectionState; }
     int LastCycleTime() const override { return int(plant_->lastCycleTime); }
-    ControlPort *IoPort() const override { return controlPort; }
+    ControlPort *IoPort() const override { return plant_->controlPort; }
     // The side menu's manual capture: one evaluation of `position` on the next cycle step, not counted.
     void SlotManualTrig(int position) override;
     void RefreshCameraPanels() override;
@@ -105,6 +99,8 @@ public:
     bool CopyRequest() const override { return copyRequest; }
     void SetCopyRequest(bool request) override { copyRequest = request; }
     void RestartHintTimer() override;
+    // A line of the plant's operator log.
+    void InsertRecord(const QString &s) override;
     QImage RecordImage() const override;
     void AppendTemperature(int camera, int value) override { plant_->AppendTemperature(camera, value); }
     bool SafetyDoorRun() const override { return plant_->safetyDoorRun; }
@@ -121,10 +117,6 @@ public:
     // True when the service level is reached (a password box otherwise).
     bool CheckServicePermission();
 
-    // Modbus read table: counters (registers 50 on) and the temperatures of the last evaluation (200 on).
-    void WriteCountsToModbus();
-    void WriteTemperaturesToModbus();
-
     // Camera views: frame rate of slot 139, the enable switches of slots 192 on, closing before an exit.
     void ApplyFrameRate();
     void ApplyCameraEnable();
@@ -135,21 +127,10 @@ public:
     // Fills every camera panel's report form from the ROIs of the current position.
     void RefreshReports();
 
-    // After FLushAll: reboot, power off or restart the program. When the action does not start the
-    // stores are opened again, the failure is logged and a warning box says so; false then.
-    bool RebootMachine();
-    bool PowerOffMachine();
-    bool RestartProgram();
-
     // Screens the operator can have open that keep the settings and editor openings away.
     bool ScreenBlocksOpening() const;
 
-    OperatorLog *operatorLog() const { return operatorLog_.get(); }
-    ModbusRegisterMap *registerMap() const { return registerMap_.get(); }
-
     // ---- Owned objects ----
-    ControlPort *controlPort = nullptr;
-    ModbusServer *modbusServer = nullptr;
     CameraWgtBox *cameraBox = nullptr;
     CammerWidget *cammerWidgets[MaxCameras] = {};  // camera view k shows camera k
     ImagePickForm *imagePicker = nullptr;
@@ -168,8 +149,6 @@ public:
     int selectedCamera = 0;  // the camera shown alone, or CameraCount for all
     QString ngFolders[MaxCameras][MaxPositions];
     QString okFolders[MaxCameras][MaxPositions];
-    QString statsFolder = QStringLiteral("./ResStatistics");
-    QString recordFolder = QStringLiteral("./RECORD");
     QVector<QRgb> greyTable;  // entry i = opaque grey (i, i, i)
     int screenWidth = 1920;
     int screenHeight = 1080;
@@ -183,12 +162,12 @@ public:
     int editPosition = 0;
 
     // Start-up copies of the record (changes need a restart).
-    // (slots 172, 136 and 137 are kept in CycleState)
-    int ioPortIndex = 0;         // slot 181
+    // (slots 172, 136 and 137 are kept in CycleState, slot 181 by the plant)
     int greyChannel = 0;         // slot 190
 
     // ---- The running plant ----
-    // The cycle, its state and timers; built first and ended last of what the window holds.
+    // The cycle, its state and timers, the IO port, Modbus, the operator log and the stores; built first.
+    // Other parts of the program reach the plant through the window's plant() (MainWizard->plant()).
     Plant *plant() const { return plant_.get(); }
     // The plant changed the detection state: the bottom bar's start/stop button shows it at once (the task
     // ticker catches the rest within 100 ms).
@@ -201,18 +180,14 @@ public:
     InactivityTimers *inactivity = nullptr;  // owns the logout and screen-off timers below
     QTimer *logoutTimer = nullptr;
     QTimer *screenOffTimer = nullptr;
-    QTimer *dayCheckTimer = nullptr;
 
 public slots:
     void MScale(float value);
     void MScaleSetToMin();
     void ChangeCammer();
-    void SlotCheckDate();
     void SlotDrawHint();
     void TimerLogout();
     void TimerLCD();
-    void InsertRecord(const QString &s) override;
-    void ClearRecord();
     void SlotShowAlarmImgae();
     void SlotReTrain();
     void SlotStartStop();
@@ -221,13 +196,10 @@ public slots:
     void SlotSystemPara();
     void SlotTemperatureChart();
     void SlotReturn();
-    void FLushAll();
     void CheckArea(int Flag);
     void CheckArea();
     void BackTrain();
     void SlotShowStatisticsWidget();
-    // One function-16 request from `peer` stored the write registers listed, in ascending order.
-    void SlotModbusDataChange(QList<int> chg_WriteData_index, QString peer);
 
     // Functor-style handlers.
     void OnRecentNgImg(QString text);
@@ -259,9 +231,5 @@ private:
     std::unique_ptr<MainWindowEditorHost> editorHost_;
     std::unique_ptr<MainWindowSettingsHost> settingsHost_;
     std::unique_ptr<MainWindowResultScreenHost> resultScreenHost_;
-    std::unique_ptr<OperatorLog> operatorLog_;
-    std::unique_ptr<ModbusRegisterMap> registerMap_;
-    std::unique_ptr<ParameterGroupSwitch> groupSwitch_;
-    std::unique_ptr<ModbusCommands> modbusCommands_;
     QList<QMetaObject::Connection> keypadConnections_;
 };

@@ -1,13 +1,12 @@
-// Main window: detection start, stop and retraining as the operator asks for them, and shutdown support.
+// Main window: detection start, stop and retraining as the operator asks for them, and the cameras' frame
+// rate and closing.
 #include "core/mainwindow/mojuwizard.h"
 
 #include "core/cycle/detectionrules.h"
 #include "core/cycle/machinecycle.h"
 #include "core/cycle/modbusregistermap.h"
 #include "core/mainwindow/dottomdockwidget.h"
-#include "core/params/parametermanager.h"
 #include "core/params/sysparam.h"
-#include "core/plant/databaseflush.h"
 #include "core/system/boardhelpers.h"
 #include "devices/cameras/cameraregistry.h"
 #include "devices/io/controlport.h"
@@ -21,26 +20,12 @@
 
 // ---- Detection start and stop ----
 
-namespace {
-// Flushes the databases, then runs `action`; when it fails the databases are open again and the operator
-// is told `failure`.
-bool FlushThen(MoJuWizard &window, bool (*action)(ParameterManager *, OperatorLog *), OperatorLog *log,
-               const QString &failure)
-{
-    window.FLushAll();
-    if (action(ParameterManager::instance(), log))
-        return true;
-    Warnbox::ShowModal(failure);
-    return false;
-}
-}  // namespace
-
 void MoJuWizard::StartDetectHoldingClose()
 {
     plant_->StartDetect();
     if (DetectionRules::StartHoldsClose(*SysParamLive)) {
-        controlPort->SetOutput(DetectionRules::OutputClose, true);
-        controlPort->PublishOutputs();
+        plant_->controlPort->SetOutput(DetectionRules::OutputClose, true);
+        plant_->controlPort->PublishOutputs();
     }
 }
 
@@ -62,7 +47,7 @@ void MoJuWizard::SlotStartStop()
     QString text;
     const bool starting = plant_->detectionState == CycleState::DetectStopped;
     if (starting) {
-        registerMap_->SetRunning(true);
+        plant_->registerMap()->SetRunning(true);
         StartDetectHoldingClose();
         text = tr("手动设置开始检测");
     } else {
@@ -78,7 +63,7 @@ void MoJuWizard::SlotStartStop()
             return;
         if (SettingsOrEditorShown())
             return;
-        registerMap_->SetRunning(false);
+        plant_->registerMap()->SetRunning(false);
         plant_->StopDetect();
         text = tr("手动设置停止检测");
     }
@@ -92,10 +77,10 @@ void MoJuWizard::BackTrain()
 {
     const DetectionRules::BackTrainOutputs outputs = DetectionRules::BackTrainOutputsFor(*SysParamLive);
     if (outputs.change) {
-        controlPort->SetOutput(DetectionRules::OutputClose, false);
+        plant_->controlPort->SetOutput(DetectionRules::OutputClose, false);
         if (outputs.ejectorOn)
-            controlPort->SetOutput(DetectionRules::OutputEjector, true);
-        controlPort->PublishOutputs();
+            plant_->controlPort->SetOutput(DetectionRules::OutputEjector, true);
+        plant_->controlPort->PublishOutputs();
     }
     plant_->SetDetectionState(CycleState::DetectRunning);
     plant_->cycle()->CheckNG(true);
@@ -122,8 +107,8 @@ void MoJuWizard::SlotReTrain()
     if (plant_->detectionState == CycleState::DetectStopped) {
         plant_->StartDetect();
         if (DetectionRules::StartHoldsClose(*SysParamLive))
-            controlPort->SetOutput(DetectionRules::OutputClose, true);
-        controlPort->PublishOutputs();
+            plant_->controlPort->SetOutput(DetectionRules::OutputClose, true);
+        plant_->controlPort->PublishOutputs();
         SetLed(3, 1);
     }
     plant_->SetDetectionState(CycleState::DetectTraining);
@@ -150,26 +135,6 @@ void MoJuWizard::DetectionStateChanged()
 }
 
 // ---- Shutdown support ----
-
-void MoJuWizard::FLushAll()
-{
-    FlushDatabases(ParameterManager::instance(), operatorLog_.get());
-}
-
-bool MoJuWizard::RebootMachine()
-{
-    return FlushThen(*this, RebootAfterFlush, operatorLog_.get(), tr("重启失败，数据库已重新打开"));
-}
-
-bool MoJuWizard::PowerOffMachine()
-{
-    return FlushThen(*this, PowerOffAfterFlush, operatorLog_.get(), tr("关机失败，数据库已重新打开"));
-}
-
-bool MoJuWizard::RestartProgram()
-{
-    return FlushThen(*this, RestartAfterFlush, operatorLog_.get(), tr("程序重启失败，数据库已重新打开"));
-}
 
 void MoJuWizard::CloseCameras()
 {

@@ -1,4 +1,4 @@
-// Main window: its answers to the kit, the camera views and the cycle; Modbus, operator log, zoom, events.
+// Main window: its answers to the kit and the camera views; zoom and events.
 #include "core/mainwindow/mojuwizard.h"
 
 #include <QEvent>
@@ -9,8 +9,6 @@
 #include "core/mainwindow/passwordprompt.h"
 #include "core/mainwindow/permissioncheck.h"
 #include "core/params/sysparam.h"
-#include "core/plant/modbuscommands.h"
-#include "core/plant/operatorlog.h"
 #include "devices/io/controlport.h"
 #include "roieditor/drawroiwidget.h"
 #include "widgets/floatslider.h"
@@ -22,7 +20,7 @@
 
 bool MoJuWizard::GetIO(bool output, int index) const
 {
-    return controlPort ? controlPort->GetIO(output, index) : false;
+    return plant_->controlPort ? plant_->controlPort->GetIO(output, index) : false;
 }
 
 // ---- Camera-view context ----
@@ -104,41 +102,11 @@ quint32 MoJuWizard::CameraTotalCount(int camera) const
     return camera >= 0 && camera < MaxCameras ? plant_->counters.cameraTotal[camera] : 0;
 }
 
-// ---- Modbus ----
-
-void MoJuWizard::WriteCountsToModbus()
-{
-    if (registerMap_)
-        registerMap_->WriteCounts(plant_->counters, CameraCount);
-}
-
-void MoJuWizard::WriteTemperaturesToModbus()
-{
-    if (registerMap_)
-        registerMap_->WriteTemperatures(plant_->MeasuredTemperatures());
-}
-
-void MoJuWizard::SlotModbusDataChange(QList<int> chg_WriteData_index, QString peer)
-{
-    if (modbusCommands_)
-        modbusCommands_->Handle(chg_WriteData_index, peer);
-}
-
 // ---- Operator log ----
 
 void MoJuWizard::InsertRecord(const QString &s)
 {
-    operatorLog_->Insert(s);
-}
-
-void MoJuWizard::ClearRecord()
-{
-    operatorLog_->Clear();
-}
-
-void MoJuWizard::SlotCheckDate()
-{
-    operatorLog_->CheckDate();
+    plant_->InsertRecord(s);
 }
 
 // ---- Zoom and events ----

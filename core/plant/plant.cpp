@@ -1,15 +1,29 @@
-// The running plant: its timers wired once to the cycle, detection control, and the cycle's host.
+// The running plant: its start-up pieces, its timers wired once to the cycle, detection control, the
+// operator log, Modbus and the closing of the stores, and the cycle's host.
 #include "core/plant/plant.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QTimer>
 
+#include "core/cycle/detectionrules.h"
 #include "core/cycle/machinecycle.h"
+#include "core/cycle/modbusregistermap.h"
 #include "core/cycle/runled.h"
+#include "core/params/parametermanager.h"
+#include "core/params/sysparam.h"
+#include "core/plant/databaseflush.h"
+#include "core/plant/modbuscommands.h"
+#include "core/plant/operatorlog.h"
+#include "core/plant/parametergroupswitch.h"
 #include "core/plant/plantscreens.h"
 #include "core/system/boardhelpers.h"
 #include "devices/io/controlport.h"
+#include "devices/io/modbusserver.h"
+#include "platform/osactions.h"
 #include "results/resstatisticsstore.h"
+#include "results/resultdatabase.h"
+#include "results/resultwriter.h"
 #include "results/temperaturechartdata.h"
 
 Plant::Plant(PlantScreens &screens, QObject *parent)
@@ -25,9 +39,83 @@ Plant::Plant(PlantScreens &screens, QObject *parent)
         timers_[CycleTimer::Delay0 + k]->setInterval(MachineCycle::DelayTickMs);
     ledBlinkTimer_ = new QTimer(this);
     connect(ledBlinkTimer_, &QTimer::timeout, this, &Plant::SlotFPS);
+    dayCheckTimer_ = new QTimer(this);
+    connect(dayCheckTimer_, &QTimer::timeout, this, &Plant::SlotCheckDate);
 }
 
-Plant::~Plant() = default;
+Plant::~Plant()
+{
+    delete gpResStatisticsStore;
+    gpResStatisticsStore = nullptr;
+    ResStatisticsStore::SetOpenFailureHandler({});
+}
+
+// ---- Start-up pieces ----
+
+void Plant::OpenResultStore()
+{
+    ResStatisticsStore::SetOpenFailureHandler([this](int textRow) {
+        screens_.WarnModal(TextRow(textRow));
+        OsActions::instance()->Reboot();
+    });
+    gpResStatisticsStore = new ResStatisticsStore();
+}
+
+void Plant::OpenOperatorLog(std::function<int()> level)
+{
+    operatorLog_ = std::make_unique<OperatorLog>();
+    operatorLog_->SetLevelSource(std::move(level));
+    operatorLog_->Open();
+    // Change lines that a power cut kept from the log after their change was stored, before the day check
+    // moves this day's file away.
+    operatorLog_->WriteStaged(ParameterManager::instance()->ParamQuery());
+    // A damaged result database moved aside (at start-up or later by the writer) is told to the operator.
+    const auto logSetAside = [this] {
+        for (const QString &aside : ResultDatabase::TakeSetAside())
+            InsertRecord(OperatorLog::DamagedFileText(aside));
+    };
+    connect(ResultWriter::instance(), &ResultWriter::fileSetAside, this, logSetAside, Qt::QueuedConnection);
+    logSetAside();
+}
+
+void Plant::OpenIoPort()
+{
+    controlPort = new ControlPort();
+    controlPort->setParent(this);
+    controlPort->SetOutput(DetectionRules::OutputClose, true);
+    controlPort->PublishOutputs();
+}
+
+void Plant::OpenModbus()
+{
+    modbusServer = new ModbusServer();
+    modbusServer->setParent(this);
+    registerMap_ = std::make_unique<ModbusRegisterMap>(modbusServer);
+    groupSwitch_ = std::make_unique<ParameterGroupSwitch>(ParameterManager::instance());
+    ModbusCommands::Parts parts;
+    parts.server = modbusServer;
+    parts.registers = registerMap_.get();
+    parts.counters = &counters;
+    parts.groups = groupSwitch_.get();
+    parts.params = ParameterManager::instance();
+    parts.log = operatorLog_.get();
+    parts.ngStopHolds = [this] { return viewMode == ViewNg; };
+    modbusCommands_ = std::make_unique<ModbusCommands>(parts);
+    connect(modbusServer, &ModbusServer::sigWriteChange, this, &Plant::SlotModbusDataChange);
+}
+
+void Plant::MakeDayFolders()
+{
+    QDir().mkpath(recordFolder);
+    QDir().mkpath(statsFolder);
+}
+
+void Plant::PublishStart()
+{
+    registerMap_->SetRunning(true);
+    registerMap_->SetGroupIndex(SysParamLive->slot[Slot::GroupIndex]);
+    WriteCountsToModbus();
+}
 
 QTimer *Plant::timer(int id) const
 {
@@ -37,7 +125,8 @@ QTimer *Plant::timer(int id) const
 void Plant::Start()
 {
     timers_[CycleTimer::Run]->start(RunStartMs);
-    connect(Port(), &ControlPort::sigIOChange, this, &Plant::OnIOChange, Qt::QueuedConnection);
+    connect(controlPort, &ControlPort::sigIOChange, this, &Plant::OnIOChange, Qt::QueuedConnection);
+    dayCheckTimer_->start(OperatorLog::CheckIntervalMs);
     ledBlinkTimer_->start(LedBlinkMs);
     lastCycleTime = 0;
     cycleStartTime = QDateTime::currentMSecsSinceEpoch() / 100;
@@ -45,7 +134,7 @@ void Plant::Start()
 
 void Plant::StartIOThread()
 {
-    Port()->StartIOThread(this, &Plant::Run);
+    controlPort->StartIOThread(this, &Plant::Run);
 }
 
 void Plant::Run()
@@ -89,6 +178,62 @@ void Plant::SlotFPS()
     RunLed::Tick(detectionState);
 }
 
+// ---- Operator log, Modbus, closing the stores ----
+
+void Plant::InsertRecord(const QString &s)
+{
+    if (operatorLog_)
+        operatorLog_->Insert(s);
+}
+
+void Plant::ClearRecord()
+{
+    if (operatorLog_)
+        operatorLog_->Clear();
+}
+
+void Plant::SlotCheckDate()
+{
+    if (operatorLog_)
+        operatorLog_->CheckDate();
+}
+
+void Plant::WriteCountsToModbus()
+{
+    if (registerMap_)
+        registerMap_->WriteCounts(counters, CameraCount);
+}
+
+void Plant::SlotModbusDataChange(QList<int> chg_WriteData_index, QString peer)
+{
+    if (modbusCommands_)
+        modbusCommands_->Handle(chg_WriteData_index, peer);
+}
+
+void Plant::FLushAll()
+{
+    FlushDatabases(ParameterManager::instance(), operatorLog_.get());
+}
+
+bool Plant::FlushThen(bool (*action)(ParameterManager *, OperatorLog *), const QString &failure)
+{
+    FLushAll();
+    if (action(ParameterManager::instance(), operatorLog_.get()))
+        return true;
+    screens_.WarnModal(failure);
+    return false;
+}
+
+bool Plant::RebootMachine()
+{
+    return FlushThen(RebootAfterFlush, tr("重启失败，数据库已重新打开"));
+}
+
+bool Plant::RestartProgram()
+{
+    return FlushThen(RestartAfterFlush, tr("程序重启失败，数据库已重新打开"));
+}
+
 // ---- The cycle's host ----
 
 qint64 Plant::NowMs() const
@@ -126,7 +271,7 @@ void Plant::Post(std::function<void()> task)
 
 ControlPort *Plant::Port()
 {
-    return screens_.Port();
+    return controlPort;
 }
 
 CycleCamera *Plant::Camera(int camera)
@@ -166,27 +311,25 @@ void Plant::SetReportItems(int camera, const CameraReportItems &items)
 
 void Plant::WriteVerdicts(const QVector<ModbusRegisterMap::CameraVerdict> &cameras)
 {
-    screens_.WriteVerdicts(cameras);
+    if (registerMap_)
+        registerMap_->WriteVerdicts(cameras);
 }
 
 void Plant::WriteCounts()
 {
-    screens_.WriteCounts();
+    WriteCountsToModbus();
 }
 
 void Plant::WriteTemperatures(const QVector<int> &temperatures)
 {
-    screens_.WriteTemperatures(temperatures);
+    if (registerMap_)
+        registerMap_->WriteTemperatures(temperatures);
 }
 
 void Plant::SetNgStopPosition(int position)
 {
-    screens_.SetNgStopPosition(position);
-}
-
-void Plant::InsertRecord(const QString &text)
-{
-    screens_.InsertRecord(text);
+    if (registerMap_)
+        registerMap_->SetNgStopPosition(position);
 }
 
 void Plant::SetLed(int line, int level)

@@ -4,12 +4,9 @@
 
 #include <QList>
 #include <QString>
-#include <QVector>
 
-#include "core/cycle/modbusregistermap.h"
 #include "results/camerareportitem.h"
 
-class ControlPort;
 class CycleCamera;
 
 class PlantScreens
@@ -17,24 +14,20 @@ class PlantScreens
 public:
     virtual ~PlantScreens() = default;
 
-    // Camera c's view as the cycle sees it (null past the views); the evaluation of several at once.
+    // Camera c's view as the cycle sees it (null past the views); the evaluation of several at once; a
+    // camera panel's report table.
     virtual CycleCamera *Camera(int camera) = 0;
     virtual void EvaluateCameras(const QList<int> &cameras, int position) = 0;
     virtual void SetReportItems(int camera, const CameraReportItems &items) = 0;
 
-    virtual ControlPort *Port() = 0;
-    virtual void WriteVerdicts(const QVector<ModbusRegisterMap::CameraVerdict> &cameras) = 0;
-    virtual void WriteCounts() = 0;
-    virtual void WriteTemperatures(const QVector<int> &temperatures) = 0;
-    virtual void SetNgStopPosition(int position) = 0;
-    virtual void InsertRecord(const QString &text) = 0;
-
+    // The shared warning box, shown without blocking, and a warning box the operator closes; the backlight.
     virtual void ShowWarning(const QString &text) = 0;
     virtual void HideWarning() = 0;
     virtual void WarnModal(const QString &text) = 0;
     virtual bool BacklightOff() const = 0;
     virtual void WakeScreen() = 0;
 
+    // The editor column, the settings wizard and the NG view, as CycleHost describes them.
     virtual bool SettingsWizardShown() const = 0;
     virtual bool EditorColumnShown() const = 0;
     virtual void HideSettingsWizard() = 0;

@@ -112,7 +112,7 @@ void TestCycleEndToEnd::mouldWithPartLeftStopsTheMachine()
     OpenedCameras.at(0)->LoadSimulatedFrame();
     board.injectInputs(0x1);
     QTRY_COMPARE_WITH_TIMEOUT(board.outputs() & (OutClose | OutEjector | OutAlarm), OutClose | OutAlarm, 10000);
-    QTRY_COMPARE(ReadRegisters(*window->modbusServer, 150, 9), (QVector<int>{2, 2, 1, 2, 2, 1, 1, 1, 1}));
+    QTRY_COMPARE(ReadRegisters(*window->plant()->modbusServer, 150, 9), (QVector<int>{2, 2, 1, 2, 2, 1, 1, 1, 1}));
     QTRY_COMPARE(ResultRows(), QStringList{QStringLiteral("0,1,0")});
     QTRY_COMPARE_WITH_TIMEOUT(NgPictures().size(), 1, 10000);
     KeepPictureFile(QStringLiteral("alarmimage/camera1/detect2/NG/") + NgPictures().first(),
@@ -123,11 +123,11 @@ void TestCycleEndToEnd::mouldWithPartLeftStopsTheMachine()
 
     // The next mould is clean; the mould closes first (the cycle sees the input drop).
     board.injectInputs(0x0);
-    QTRY_VERIFY(!window->controlPort->GetIO(false, 0));
+    QTRY_VERIFY(!window->plant()->controlPort->GetIO(false, 0));
     OpenedCameras.at(0)->LoadSimulatedFrame();
     board.injectInputs(0x1);
     QTRY_COMPARE_WITH_TIMEOUT(board.outputs() & (OutClose | OutEjector | OutAlarm), OutEjector, 10000);
-    QTRY_COMPARE(ReadRegisters(*window->modbusServer, 150, 3), (QVector<int>{1, 1, 1}));
+    QTRY_COMPARE(ReadRegisters(*window->plant()->modbusServer, 150, 3), (QVector<int>{1, 1, 1}));
     QTRY_COMPARE(ResultRows(), (QStringList{QStringLiteral("0,1,0"), QStringLiteral("0,1,1")}));
     QCOMPARE(window->plant()->counters.mouldsTotal, 2u);
     QCOMPARE(window->plant()->counters.mouldsNg, 1u);

@@ -88,7 +88,7 @@ private slots:
 
         // Usable frames: the capture is judged on them.
         window->SlotManualTrig(Cavity);
-        QTRY_COMPARE_WITH_TIMEOUT(ReadRegisters(*window->modbusServer, 150, 3), (QVector<int>{1, 1, 1}), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(ReadRegisters(*window->plant()->modbusServer, 150, 3), (QVector<int>{1, 1, 1}), 10000);
         QVERIFY(!view->noNewPicture);
 
         // The camera is switched to a format the program does not take (as a camera takes it: between two
@@ -99,7 +99,7 @@ private slots:
         QElapsedTimer took;
         took.start();
         window->SlotManualTrig(Cavity);
-        QTRY_COMPARE_WITH_TIMEOUT(ReadRegisters(*window->modbusServer, 150, 3), (QVector<int>{2, 2, 1}), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(ReadRegisters(*window->plant()->modbusServer, 150, 3), (QVector<int>{2, 2, 1}), 10000);
         qInfo() << "NG for want of a picture after" << took.elapsed() << "ms";
         QVERIFY(view->noNewPicture);
         QVERIFY(!view->overallOk);
@@ -121,7 +121,7 @@ private slots:
         SwitchFormat(*camera, sim, Mono8);
         QTRY_VERIFY_WITH_TIMEOUT(camera->RefusedFrameFormat().isEmpty(), 10000);
         window->SlotManualTrig(Cavity);
-        QTRY_COMPARE_WITH_TIMEOUT(ReadRegisters(*window->modbusServer, 150, 3), (QVector<int>{1, 1, 1}), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(ReadRegisters(*window->plant()->modbusServer, 150, 3), (QVector<int>{1, 1, 1}), 10000);
         QVERIFY(!view->noNewPicture);
         title->UpdateStatus();
         QVERIFY(!title->DetectReportLabel()->text().contains(TextRow(CameraTitleText::TextNoNewPicture)));

@@ -123,15 +123,15 @@ void TestThermalCycle::temperaturesReachTheModbusRegisters()
 
     // A mould opens: the cavity check reads the region's maximum, 60 degrees.
     board.injectInputs(0x1);
-    QTRY_COMPARE_WITH_TIMEOUT(Temperature0(*window->modbusServer), 60, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(Temperature0(*window->plant()->modbusServer), 60, 10000);
 
     // The next mould is hotter.
     camera.SetFrame(Scene(10500));  // 75 degrees
     board.injectInputs(0x0);
-    QTRY_VERIFY(!window->controlPort->GetIO(false, 0));
+    QTRY_VERIFY(!window->plant()->controlPort->GetIO(false, 0));
     QTest::qWait(200);
     board.injectInputs(0x1);
-    QTRY_COMPARE_WITH_TIMEOUT(Temperature0(*window->modbusServer), 75, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(Temperature0(*window->plant()->modbusServer), 75, 10000);
 
     // The stand-in stops: the view's watchdog reports the camera lost, and found again when it is back.
     CammerWidget *view = window->cammerWidgets[0];

@@ -35,8 +35,8 @@ void StopOnNg(MoJuWizard *window, int shown)
     // The mould was looked at: every camera's picture came after the trigger of the position.
     for (int c = 0; c < CameraCount; ++c)
         window->plant()->frameCounters[c] = window->plant()->triggerFrames[1][c] + 1;
-    window->controlPort->SetOutput(0, true);
-    window->controlPort->PublishOutputs();
+    window->plant()->controlPort->SetOutput(0, true);
+    window->plant()->controlPort->PublishOutputs();
 }
 
 bool Logged(const QString &text)
@@ -121,7 +121,7 @@ private slots:
     }
 
 private:
-    static bool Output(MoJuWizard *window, int index) { return window->controlPort->GetIO(true, index); }
+    static bool Output(MoJuWizard *window, int index) { return window->plant()->controlPort->GetIO(true, index); }
 };
 
 QTEST_MAIN(TestEditorNgReview)

@@ -81,14 +81,14 @@ private slots:
         fixture.addCameras({"A1", "B2"});
         fixture.dir().writeFile(QStringLiteral("count.txt"), "5 1 7 2 0 0 0 0 0 0 0 0 0 0 0 0 7 2 ");
         MoJuWizard *window = fixture.build();
-        QCOMPARE(ReadRegisters(*window->modbusServer, 50, 2), (QVector<int>{0, 7}));
+        QCOMPARE(ReadRegisters(*window->plant()->modbusServer, 50, 2), (QVector<int>{0, 7}));
         *SysParamEdit = *SysParamLive;
         SystemParamDialog dialog;
         ModalAnswer answer(ModalAnswer::Confirm);
         dialog.systemTab()->resetButton()->click();
         QCOMPARE(answer.answered(), 1);
         QCOMPARE(window->plant()->counters.mouldsTotal, 0u);
-        QCOMPARE(ReadRegisters(*window->modbusServer, 50, 6), (QVector<int>{0, 0, 0, 0, 0, 0}));
+        QCOMPARE(ReadRegisters(*window->plant()->modbusServer, 50, 6), (QVector<int>{0, 0, 0, 0, 0, 0}));
         QFile counts(QStringLiteral("count.txt"));
         QVERIFY(counts.open(QIODevice::ReadOnly));
         QCOMPARE(counts.readAll(), QByteArray("0 ").repeated(18));

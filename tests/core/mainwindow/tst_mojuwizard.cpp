@@ -42,7 +42,7 @@ namespace {
 
 bool Output(MoJuWizard *window, int index)
 {
-    return window->controlPort->GetIO(true, index);
+    return window->plant()->controlPort->GetIO(true, index);
 }
 
 QStringList LedLines(const MessageCapture &capture)
@@ -89,9 +89,9 @@ private slots:
         QVERIFY(QDir(QStringLiteral("RECORD")).exists());
         QVERIFY(QDir(QStringLiteral("ResStatistics")).exists());
 
-        QCOMPARE(ReadRegisters(*window->modbusServer, 0, 3), (QVector<int>{1, 0, 3}));
-        QCOMPARE(ReadRegisters(*window->modbusServer, 50, 6), (QVector<int>{1, 4464, 0, 3, 1, 4461}));
-        QCOMPARE(ReadRegisters(*window->modbusServer, 56, 6), (QVector<int>{1, 4464, 0, 3, 1, 4461}));
+        QCOMPARE(ReadRegisters(*window->plant()->modbusServer, 0, 3), (QVector<int>{1, 0, 3}));
+        QCOMPARE(ReadRegisters(*window->plant()->modbusServer, 50, 6), (QVector<int>{1, 4464, 0, 3, 1, 4461}));
+        QCOMPARE(ReadRegisters(*window->plant()->modbusServer, 56, 6), (QVector<int>{1, 4464, 0, 3, 1, 4461}));
 
         const QStringList rows = MainWindowFixture::RecordRows();
         QVERIFY(!rows.isEmpty());
@@ -101,7 +101,7 @@ private slots:
         QCOMPARE(window->plant()->detectionState, int(CycleState::DetectRunning));
         QVERIFY(window->plant()->timer(CycleTimer::Run)->isActive());
         QVERIFY(window->plant()->timer(CycleTimer::Run)->isSingleShot());
-        QCOMPARE(window->dayCheckTimer->interval(), 60000);
+        QCOMPARE(window->plant()->dayCheckTimer()->interval(), 60000);
         QCOMPARE(window->plant()->ledBlinkTimer()->interval(), 1000);
         QCOMPARE(fixture.os().count(QStringLiteral("reboot")), 0);
         QCOMPARE(window->zoomSlider->geometry(), QRect(409, 942, 1000, 35));
@@ -186,7 +186,7 @@ private slots:
             QVERIFY(fixture.os().calls.contains(QStringLiteral("sleep 500")));
         QCOMPARE(MainWindowFixture::ParamStoreOpen(), storesOpenAfter);
         if (!rebootStarts) {
-            QVERIFY(window->operatorLog()->IsOpen());
+            QVERIFY(window->plant()->operatorLog()->IsOpen());
             QVERIFY(MainWindowFixture::RecordRows().join('\n').contains(QStringLiteral("Reboot failed")));
         }
     }
@@ -288,7 +288,7 @@ private slots:
             QVERIFY(!answer.unexpectedBox());
         }
         QCOMPARE(window->plant()->detectionState == CycleState::DetectStopped, stopped);
-        QCOMPARE(ReadRegisters(*window->modbusServer, 0, 1), QVector<int>{stopped ? 0 : 1});
+        QCOMPARE(ReadRegisters(*window->plant()->modbusServer, 0, 1), QVector<int>{stopped ? 0 : 1});
         const QStringList rows = MainWindowFixture::RecordRows();
         if (!stopped) {
             QCOMPARE(rows.size(), rowsBefore);
@@ -316,7 +316,7 @@ private slots:
             QCOMPARE(none.answered(), 0);
         }
         QCOMPARE(window->plant()->detectionState, int(CycleState::DetectRunning));
-        QCOMPARE(ReadRegisters(*window->modbusServer, 0, 1), QVector<int>{1});
+        QCOMPARE(ReadRegisters(*window->plant()->modbusServer, 0, 1), QVector<int>{1});
         QVERIFY(MainWindowFixture::RecordRows().last().endsWith(QStringLiteral("|手动设置开始检测")));
         QCOMPARE(Output(window, 0), true);
         QCOMPARE(LedLines(capture).filter(QStringLiteral("LED 2")),
@@ -396,11 +396,11 @@ private slots:
             fixture.os().setAnswer(QStringLiteral("reboot"), OsActions::Result());
         fixture.os().calls.clear();
         ModalAnswer answer(ModalAnswer::Close, {}, starts ? 200 : 5000);
-        QCOMPARE(window->RebootMachine(), starts);
+        QCOMPARE(window->plant()->RebootMachine(), starts);
         QCOMPARE(fixture.os().calls.value(0), QStringLiteral("sleep 500"));
         QVERIFY(fixture.os().calls.contains(QStringLiteral("reboot")));
         QCOMPARE(MainWindowFixture::ParamStoreOpen(), !starts);
-        QCOMPARE(window->operatorLog()->IsOpen(), !starts);
+        QCOMPARE(window->plant()->operatorLog()->IsOpen(), !starts);
         QCOMPARE(answer.answered(), starts ? 0 : 1);
         if (!starts)
             QVERIFY(answer.texts().value(0).contains(QStringLiteral("重启失败")));
@@ -430,13 +430,13 @@ private slots:
         fixture.addCameras({"A1", "B2"});
         fixture.dir().writeFile(QStringLiteral("count.txt"), "5 1 7 2 0 0 0 0 0 0 0 0 0 0 0 0 7 2 ");
         MoJuWizard *window = fixture.build();
-        QCOMPARE(ReadRegisters(*window->modbusServer, 50, 2), (QVector<int>{0, 7}));
+        QCOMPARE(ReadRegisters(*window->plant()->modbusServer, 50, 2), (QVector<int>{0, 7}));
         ModbusTestClient client;
-        QVERIFY(client.connectTo(window->modbusServer->ListeningPort()));
+        QVERIFY(client.connectTo(window->plant()->modbusServer->ListeningPort()));
         QVERIFY(client.send(ModbusTestClient::writeRequest(9, 1, 0, {1})));
         QCOMPARE(client.receive(12).size(), 12);
         QTRY_COMPARE(window->plant()->counters.mouldsTotal, 0u);
-        QCOMPARE(ReadRegisters(*window->modbusServer, 50, 2), (QVector<int>{0, 0}));
+        QCOMPARE(ReadRegisters(*window->plant()->modbusServer, 50, 2), (QVector<int>{0, 0}));
         const QString last = MainWindowFixture::RecordRows().last();
         QVERIFY2(last.contains(TextRow(255)) && last.contains(QStringLiteral("127.0.0.1")), qPrintable(last));
         QFile counts(QStringLiteral("count.txt"));
@@ -486,7 +486,7 @@ private slots:
         MoJuWizard *window = fixture.build();
         window->plant()->viewMode = CycleState::ViewNg;
         ModbusTestClient client;
-        QVERIFY(client.connectTo(window->modbusServer->ListeningPort()));
+        QVERIFY(client.connectTo(window->plant()->modbusServer->ListeningPort()));
         QVERIFY(client.send(ModbusTestClient::writeRequest(9, 1, 1, {1})));
         QCOMPARE(client.receive(12).size(), 12);
         QTRY_VERIFY(MainWindowFixture::RecordRows().last().contains(QStringLiteral("127.0.0.1")));
@@ -494,7 +494,7 @@ private slots:
         QCOMPARE(fixture.record().slot[Slot::GroupIndex], 0);
         QCOMPARE(fixture.os().count(QStringLiteral("exit")), 0);
         QVERIFY(!fixture.os().calls.contains(QStringLiteral("sleep 300")));  // nothing was copied
-        QCOMPARE(ReadRegisters(*window->modbusServer, 2, 1), QVector<int>{0});
+        QCOMPARE(ReadRegisters(*window->plant()->modbusServer, 2, 1), QVector<int>{0});
     }
 
     void remoteSwitchToAnUnknownGroupIsRefused()
@@ -504,13 +504,13 @@ private slots:
         QDir().mkpath(QStringLiteral("paraGroup/default"));
         MoJuWizard *window = fixture.build();
         ModbusTestClient client;
-        QVERIFY(client.connectTo(window->modbusServer->ListeningPort()));
+        QVERIFY(client.connectTo(window->plant()->modbusServer->ListeningPort()));
         QVERIFY(client.send(ModbusTestClient::writeRequest(9, 1, 1, {7})));
         QCOMPARE(client.receive(12).size(), 12);
         QTRY_VERIFY(MainWindowFixture::RecordRows().last().contains(QStringLiteral("127.0.0.1")));
         QCOMPARE(fixture.record().slot[Slot::GroupIndex], 0);
         QCOMPARE(fixture.os().count(QStringLiteral("exit")), 0);
-        QCOMPARE(ReadRegisters(*window->modbusServer, 2, 1), QVector<int>{0});
+        QCOMPARE(ReadRegisters(*window->plant()->modbusServer, 2, 1), QVector<int>{0});
     }
 
     void zoomFollowsTheSliderAroundTheCursor()
@@ -549,8 +549,8 @@ private slots:
         fixture.addCameras({"A1", "B2"});
         MoJuWizard *window = fixture.build();
         window->plant()->timer(CycleTimer::Run)->start(100);
-        window->controlPort->SetOutput(2, true);
-        window->controlPort->PublishOutputs();
+        window->plant()->controlPort->SetOutput(2, true);
+        window->plant()->controlPort->PublishOutputs();
         QCoreApplication::sendPostedEvents(window->plant(), QEvent::MetaCall);
         QVERIFY(window->plant()->timer(CycleTimer::Run)->isActive());
         QCOMPARE(window->plant()->timer(CycleTimer::Run)->interval(), 1);

@@ -97,12 +97,12 @@ private slots:
         window->show();
         window->SlotManualTrig(1);
         window->plant()->Run();
-        QCOMPARE(ReadRegisters(*window->modbusServer, 150, 1), QVector<int>{1});
+        QCOMPARE(ReadRegisters(*window->plant()->modbusServer, 150, 1), QVector<int>{1});
         QVERIFY(!window->plant()->lastVerdictNg);
         CheckPanels(window, true);
         window->SlotManualTrig(1);
         window->plant()->Run();
-        QCOMPARE(ReadRegisters(*window->modbusServer, 150, 1), QVector<int>{2});
+        QCOMPARE(ReadRegisters(*window->plant()->modbusServer, 150, 1), QVector<int>{2});
         QVERIFY(window->plant()->lastVerdictNg);
         QVERIFY(!window->cammerWidgets[0]->overallOk);
         QVERIFY(!window->cammerWidgets[1]->overallOk);
