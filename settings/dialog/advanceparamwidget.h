@@ -35,7 +35,6 @@ public:
     QLineEdit *groupNameField() const;
     QComboBox *groupCombo() const;
     ParameterGroupWidget *groupControls() const { return groupControls_; }
-    const QDir &groupFolder() const { return groupFolder_; }
     ColorButton *versionButton() const { return version_; }
 
 public slots:

@@ -27,13 +27,11 @@ public:
     void StoreToRecord() override;
 
     int currentCamera() const { return camera_; }
-    int displayFlag() const { return simple_; }
     EditBox *field(int index) const { return fields_[index]; }
     CheckBox *switchAt(int index) const { return switches_[index]; }
     // The switch of `slot` (camera 0's slot for the per-camera ones).
     CheckBox *switchFor(int slot) const { return controls_.switchFor(slot); }
     CheckBox *enableSwitch() const { return enable_; }
-    ColorButton *showModeButton() const { return showMode_; }
     ColorButton *orderButton() const { return order_; }
 
 signals:

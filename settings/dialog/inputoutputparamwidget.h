@@ -24,7 +24,6 @@ public:
     CheckBox *switchFor(int slot) const { return controls_.switchFor(slot); }
     ComboBox *ioModeCombo() const { return ioMode_; }
     ComboBox *sideCombo() const { return side_; }
-    ComboBox *portCombo() const { return port_; }
 
 private:
     // Every control of the tab, from its rows; the mode, side and port combos are among them.

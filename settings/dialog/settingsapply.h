@@ -33,7 +33,6 @@ public:
     // Follow-up of a confirmed apply.
     bool Changed(int slot) const { return live_.slot[slot] != edit_.slot[slot]; }
     bool CorrectionChanged() const { return correction_; }
-    bool ColourChanged() const { return colour_; }
     bool EnableChanged() const { return enable_; }
     // Locator and registration prepared again on every enabled position.
     bool ReinitEngines() const;

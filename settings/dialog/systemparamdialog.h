@@ -34,8 +34,6 @@ public:
     CameraParamWidget *cameraTab() const { return camera_; }
     InputOutputParamWidget *ioTab() const { return io_; }
     AdvanceParamWidget *advanceTab() const { return advance_; }
-    RecordWidget *recordTab() const { return record_; }
-    QLabel *versionLabel() const { return version_; }
 
     // The version shown in the title bar.
     static QString VersionText();
