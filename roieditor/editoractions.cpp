@@ -24,7 +24,6 @@ constexpr int ViewNg = 2;
 constexpr int ViewEdit = 3;
 constexpr int PictureNgHeld = 3;
 constexpr int PictureTakenAsTemplate = 5;
-constexpr int SafetyDoorOpened = 10;
 
 QString Tr(const char *text)
 {
@@ -132,7 +131,7 @@ bool EditorActions::AddTemplate(int source, int editPosition)
             ui_.warn(TextRow(107));
             return false;
         }
-        if (param.slot[Slot::AlarmClearNeedsDoor] != 0 && StatusFlags[SafetyDoorOpened] == 0) {
+        if (param.slot[Slot::AlarmClearNeedsDoor] != 0 && StatusFlags[StatusFlag::SafetyDoorOpened] == 0) {
             ui_.warn(TextRow(195));
             return false;
         }

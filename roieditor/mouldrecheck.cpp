@@ -14,7 +14,6 @@ constexpr int ViewNg = 2;
 constexpr int PictureNgHeld = 3;
 constexpr int PictureSkipped = 4;
 constexpr int PictureRunAgain = 7;
-constexpr int SafetyDoorOpened = 10;
 }  // namespace
 
 int MouldReCheck::Kind(int position, int ioMode)
@@ -89,7 +88,7 @@ bool MouldReCheck::Skip(EditorHost &host, const SysParam &param, const Ui &ui,
         param.slot[Slot::SkipMouldNeedsPassword] != 0 && param.slot[Slot::PasswordOn] == 0;
     if (protectedByPassword ? !ui.password() : host.CheckPermission() == 0)
         return false;
-    if (param.slot[Slot::AlarmClearNeedsDoor] != 0 && StatusFlags[SafetyDoorOpened] == 0) {
+    if (param.slot[Slot::AlarmClearNeedsDoor] != 0 && StatusFlags[StatusFlag::SafetyDoorOpened] == 0) {
         ui.warn(TextRow(195));
         return false;
     }

@@ -307,7 +307,7 @@ void MachineCycle::CycleStart(int p)
         host_.HideWarning();
     }
     s.pendingCameraMask[0] = s.pendingCameraMask[1] = 0;
-    StatusFlags[StatusFlag::MouldOpenedSinceCycle] = 0;
+    StatusFlags[StatusFlag::SafetyDoorOpened] = 0;
     for (bool &flag : s.outputNg)
         flag = false;
     s.reDetectsLeft[0] = 0;

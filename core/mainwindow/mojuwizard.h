@@ -16,7 +16,6 @@
 #include "core/mainwindow/wizardhost.h"
 #include "core/mainwindow/zoomstate.h"
 #include "core/system/globals.h"
-#include "results/camerareportitem.h"
 #include "vision/cameraviewcontext.h"
 #include "widgets/kithost.h"
 
@@ -172,8 +171,6 @@ public:
     // The plant changed the detection state: the bottom bar's start/stop button shows it at once (the task
     // ticker catches the rest within 100 ms).
     void DetectionStateChanged();
-    // The rows camera c's report form shows.
-    CameraReportItems ReportItems(int camera) const;
 
     // ---- Timers of the screens (children of the window); the cycle's are the plant's ----
     QTimer *hintTimer = nullptr;
@@ -188,7 +185,6 @@ public slots:
     void SlotDrawHint();
     void TimerLogout();
     void TimerLCD();
-    void SlotShowAlarmImgae();
     void SlotReTrain();
     void SlotStartStop();
     void SlotAdjustArea();

@@ -14,8 +14,6 @@
 #include "core/mainwindow/menubtnwidget.h"
 #include "core/mainwindow/permissioncheck.h"
 #include "core/params/sysparam.h"
-#include "results/camerareportform.h"
-#include "results/camerareportform_model.h"
 #include "results/screens/statisticswidget.h"
 #include "results/screens/temperaturechartwidget.h"
 #include "results/temperaturechartdata.h"
@@ -142,13 +140,6 @@ void MoJuWizard::RefreshReports()
     }
 }
 
-CameraReportItems MoJuWizard::ReportItems(int camera) const
-{
-    CameraWgt_DataWidget *panel = cameraBox ? cameraBox->GetDataWidget(camera) : nullptr;
-    auto *form = panel ? panel->findChild<CameraReportForm *>(QStringLiteral("CameraReportForm")) : nullptr;
-    return form ? form->Model()->Rows() : CameraReportItems();
-}
-
 void MoJuWizard::RefreshCameraPanels()
 {
     if (!cameraBox)
@@ -230,15 +221,6 @@ void MoJuWizard::CheckArea()
     drawROI->hide();
     SetViewMode(CycleState::ViewEdit);
     AreaCheckPending = 1;
-}
-
-void MoJuWizard::SlotShowAlarmImgae()
-{
-    if (ScreenBlocksOpening() || plant_->viewMode == CycleState::ViewNg)
-        return;
-    plant_->viewMode = CycleState::ViewEdit;
-    drawROI->EnterEdit(false);
-    drawROI->SetSourceIndex(DrawROIWidget::SourceNgRecords);
 }
 
 void MoJuWizard::SlotShowStatisticsWidget()

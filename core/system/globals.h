@@ -31,7 +31,9 @@ extern int DetectCount;   // detection positions in use, 2 or 4
 // Run-time flags; see StatusFlag for the entries in use.
 extern unsigned char StatusFlags[StatusFlagCount];
 namespace StatusFlag {
-constexpr int MouldOpenedSinceCycle = 10;
+// The safety door has opened since the cycle started: set by the IO port on the door's input, cleared at
+// each cycle start; an alarm clear may ask for it.
+constexpr int SafetyDoorOpened = 10;
 // Pending-picture flags of camera c, position p, set by the cycle and cleared by the image saver.
 constexpr int PendingNg(int camera, int position) { return 16 + 16 * camera + 2 * position; }
 constexpr int PendingOk(int camera, int position) { return PendingNg(camera, position) + 1; }

@@ -108,7 +108,7 @@ bool ControlPort::InputTriggered(int input)
                     SetBit(wanted_, SpareOutputBit, Polarity(AlarmOutput));
             }
             PublishOutputs();
-            StatusFlags[StatusFlag::MouldOpenedSinceCycle] = 1;
+            StatusFlags[StatusFlag::SafetyDoorOpened] = 1;
         }
     }
 

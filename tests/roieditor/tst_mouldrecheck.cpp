@@ -27,7 +27,7 @@ struct Mould
             data.emplace_back(std::make_unique<CammerData>(c, 16, 16, false, 4, 2));
             host.cameras << data.back().get();
         }
-        StatusFlags[10] = 1;
+        StatusFlags[StatusFlag::SafetyDoorOpened] = 1;
         host.viewMode = 2;
         host.lastVerdictNg = true;
     }
@@ -213,7 +213,7 @@ private slots:
         m.host.permission = permission;
         m.param.slot[Slot::SkipMouldNeedsPassword] = passwordSlot ? 1 : 0;
         m.param.slot[Slot::AlarmClearNeedsDoor] = 1;
-        StatusFlags[10] = doorOpened ? 1 : 0;
+        StatusFlags[StatusFlag::SafetyDoorOpened] = doorOpened ? 1 : 0;
         QStringList warnings;
         MouldReCheck::Ui ui = Answers(confirm, &warnings);
         ui.password = [&] { return passwordOk; };

@@ -16,7 +16,7 @@ IoTestFixture::IoTestFixture(const QString &device) : previous_(SysParamLive)
         IoMutex = new QMutex;
     IoInputWord = 0;
     IoOutputWord = -1;
-    StatusFlags[StatusFlag::MouldOpenedSinceCycle] = 0;
+    StatusFlags[StatusFlag::SafetyDoorOpened] = 0;
     device_ = device.isEmpty() ? dir_.filePath(QStringLiteral("no-such-tty")) : device;
     writeSettings(QByteArray());
 }

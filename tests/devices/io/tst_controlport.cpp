@@ -204,13 +204,13 @@ private slots:
         SetInputs(inverted ? 0x0 : 0x2);  // input 1 active
         port.InputTriggered(1);
         QCOMPARE(port.WantedWord(), before);
-        QCOMPARE(StatusFlags[StatusFlag::MouldOpenedSinceCycle], 0);
+        QCOMPARE(StatusFlags[StatusFlag::SafetyDoorOpened], 0);
 
         QSignalSpy changed(&port, &ControlPort::sigIOChange);
         SetInputs(inverted ? 0x2 : 0x0);  // input 1 back to its inactive level
         port.InputTriggered(1);
         QCOMPARE(port.WantedWord(), HighBits | low);
-        QCOMPARE(StatusFlags[StatusFlag::MouldOpenedSinceCycle], flag ? 1 : 0);
+        QCOMPARE(StatusFlags[StatusFlag::SafetyDoorOpened], flag ? 1 : 0);
         QCOMPARE(changed.count(), (HighBits | low) != before ? 1 : 0);
         QMutexLocker lock(IoMutex);
         QCOMPARE(IoOutputWord, HighBits | low);
