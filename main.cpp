@@ -7,14 +7,14 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/mainwindow/mapplication.h"
-#include "core/mainwindow/mojuwizard.h"
-#include "core/mainwindow/taskmanager.h"
+#include "mainwindow/mapplication.h"
+#include "mainwindow/mojuwizard.h"
+#include "mainwindow/taskmanager.h"
 #include "core/params/parametermanager.h"
 #include "core/params/sysparam.h"
-#include "core/plant/databaseflush.h"
-#include "core/plant/groupmoves.h"
-#include "core/plant/parametergroupswitch.h"
+#include "plant/databaseflush.h"
+#include "plant/groupmoves.h"
+#include "plant/parametergroupswitch.h"
 #include "core/system/globals.h"
 #include "core/system/logmanager.h"
 #include "core/system/skinpictures.h"

@@ -19,8 +19,8 @@
 #include <opencv2/imgproc.hpp>
 
 #include "boardsimulator.h"
-#include "core/cycle/machinecycle.h"
-#include "core/mainwindow/mojuwizard.h"
+#include "plant/cycle/machinecycle.h"
+#include "mainwindow/mojuwizard.h"
 #include "core/params/sysparam.h"
 #include "devices/cameras/cameraregistry.h"
 #include "devices/io/controlport.h"

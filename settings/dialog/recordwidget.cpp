@@ -10,7 +10,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 
-#include "core/plant/operatorlog.h"
+#include "plant/operatorlog.h"
 #include "core/system/globals.h"
 #include "settings/dialog/recorddays.h"
 

@@ -6,8 +6,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "core/plant/groupmoves.h"
-#include "core/plant/parametergroupswitch.h"
+#include "plant/groupmoves.h"
+#include "plant/parametergroupswitch.h"
 #include "settings/maintenance/foldercopy.h"
 
 class ParameterManager;

@@ -8,7 +8,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 
-#include "core/plant/parametergroupswitch.h"
+#include "plant/parametergroupswitch.h"
 #include "platform/appsettings.h"
 #include "platform/osactions.h"
 #include "settings/maintenance/packagecheck.h"

@@ -6,7 +6,7 @@
 
 #include "cammerfixture.h"
 #include "core/params/parametermanager.h"
-#include "core/plant/operatorlog.h"
+#include "plant/operatorlog.h"
 #include "core/text/texttable.h"
 #include "fakeeditorhost.h"
 #include "fakeosactions.h"

@@ -1,8 +1,8 @@
 // Editor host over the cycle fixture.
 #include "cycleeditorhost.h"
 
-#include "core/cycle/cyclestate.h"
-#include "core/cycle/machinecycle.h"
+#include "plant/cycle/cyclestate.h"
+#include "plant/cycle/machinecycle.h"
 #include "core/system/globals.h"
 #include "devices/io/controlport.h"
 #include "scriptedcamera.h"

@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/cycle/cyclestate.h"
-#include "core/cycle/machinecycle.h"
+#include "plant/cycle/cyclestate.h"
+#include "plant/cycle/machinecycle.h"
 #include "core/params/sysparam.h"
 #include "fakecyclehost.h"
 #include "iotestfixture.h"

@@ -1,8 +1,8 @@
 // Test host of the machine cycle.
 #include "fakecyclehost.h"
 
-#include "core/cycle/cyclestate.h"
-#include "core/cycle/machinecycle.h"
+#include "plant/cycle/cyclestate.h"
+#include "plant/cycle/machinecycle.h"
 #include "core/params/sysparam.h"
 #include "devices/io/controlport.h"
 #include "roieditor/editoractions.h"

@@ -12,7 +12,7 @@
 #include <QVector>
 #include <functional>
 
-#include "core/cycle/cyclehost.h"
+#include "plant/cycle/cyclehost.h"
 
 class MachineCycle;
 class ScriptedCamera;

@@ -5,7 +5,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
-#include "core/mainwindow/mojuwizard.h"
+#include "mainwindow/mojuwizard.h"
 #include "platform/appsettings.h"
 #include "core/params/parametermanager.h"
 #include "core/system/globals.h"

@@ -8,8 +8,8 @@
 #include <QStringList>
 #include <memory>
 
-#include "core/cycle/cyclecamera.h"
-#include "core/cycle/cyclestate.h"
+#include "plant/cycle/cyclecamera.h"
+#include "plant/cycle/cyclestate.h"
 #include "vision/record/cammerdata.h"
 
 class ScriptedCamera : public CycleCamera

@@ -13,7 +13,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "core/cycle/productioncounters.h"
+#include "plant/cycle/productioncounters.h"
 #include "modbustestclient.h"
 #include "modbustestserver.h"
 

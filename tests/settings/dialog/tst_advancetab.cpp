@@ -15,7 +15,7 @@
 
 #include "platform/appsettings.h"
 #include "core/params/sysparam.h"
-#include "core/plant/parametergroupswitch.h"
+#include "plant/parametergroupswitch.h"
 #include "core/system/globals.h"
 #include "core/text/texttable.h"
 #include "fakeosactions.h"

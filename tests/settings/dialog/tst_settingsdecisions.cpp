@@ -6,7 +6,7 @@
 #include "core/params/sysparam.h"
 #include "core/system/globals.h"
 #include "core/text/texttable.h"
-#include "core/plant/operatorlog.h"
+#include "plant/operatorlog.h"
 #include "settings/dialog/cameraorderrule.h"
 #include "settings/maintenance/passwordchange.h"
 #include "settings/dialog/recorddays.h"

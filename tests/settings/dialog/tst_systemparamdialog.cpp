@@ -7,7 +7,7 @@
 #include <QTableView>
 
 #include "core/params/sysparam.h"
-#include "core/plant/operatorlog.h"
+#include "plant/operatorlog.h"
 #include "core/system/globals.h"
 #include "core/text/texttable.h"
 #include "devices/cameras/cameraregistry.h"

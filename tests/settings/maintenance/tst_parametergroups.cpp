@@ -5,7 +5,7 @@
 
 #include "core/params/parametermanager.h"
 #include "core/params/sysparamslots.h"
-#include "core/plant/groupmoves.h"
+#include "plant/groupmoves.h"
 #include "fakeosactions.h"
 #include "grouptree.h"
 #include "settings/maintenance/parametergroups.h"

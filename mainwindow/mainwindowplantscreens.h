@@ -1,0 +1,43 @@
+// The main window as what the running plant needs of the screens: its camera views (evaluated at once on
+// the pool), report tables, warning boxes, backlight, editor, settings wizard and NG view.
+#pragma once
+
+#include <memory>
+
+#include "plant/cycle/viewcyclecamera.h"
+#include "plant/plantscreens.h"
+#include "core/system/globals.h"
+
+class MoJuWizard;
+
+class MainWindowPlantScreens : public PlantScreens
+{
+public:
+    explicit MainWindowPlantScreens(MoJuWizard &window) : w_(window) {}
+
+    CycleCamera *Camera(int camera) override;
+    void EvaluateCameras(const QList<int> &cameras, int position) override;
+    void SetReportItems(int camera, const CameraReportItems &items) override;
+    void ShowWarning(const QString &text) override;
+    void HideWarning() override;
+    void WarnModal(const QString &text) override;
+    bool BacklightOff() const override;
+    void WakeScreen() override;
+    bool SettingsWizardShown() const override;
+    bool EditorColumnShown() const override;
+    void HideSettingsWizard() override;
+    bool ImageSourceLiveOrUnset() const override;
+    void EnterNgView() override;
+    void LeaveNgView() override;
+    void ReCheckShown() override;
+    int CheckPermission() override;
+    void OpenEditorForCheck() override;
+    bool EditorHold() const override;
+    void SetEditorHold(bool hold) override;
+    void Repaint() override;
+    void DetectionStateChanged() override;
+
+private:
+    MoJuWizard &w_;
+    std::unique_ptr<ViewCycleCamera> cameras_[MaxCameras];
+};

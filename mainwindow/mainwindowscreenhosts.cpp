@@ -1,0 +1,501 @@
+// The screen areas' hosts over the main window.
+#include "mainwindow/mainwindowscreenhosts.h"
+
+#include "plant/cycle/machinecycle.h"
+#include "mainwindow/mojuwizard.h"
+#include "core/params/parametermanager.h"
+#include "plant/operatorlog.h"
+#include "widgets/inputbox.h"
+#include "widgets/kitglobals.h"
+#include "widgets/numcharinput.h"
+#include "vision/engine/cammeralgorithm.h"
+#include "devices/io/controlport.h"
+#include "roieditor/imagepickform.h"
+#include "settings/io/customionamewidget.h"
+#include "settings/pages/helpwidget.h"
+#include "settings/wizard/wizardparawidget.h"
+#include "vision/view/camerawgtbox.h"
+#include "vision/view/cammerwidget.h"
+
+#include <QDebug>
+#include <QJsonObject>
+
+#include "settings/dialog/widgetchangecamera.h"
+
+#include "core/params/parametermanager.h"
+#include "core/params/sysparam.h"
+#include "plant/databaseflush.h"
+#include "core/system/boardhelpers.h"
+#include "devices/cameras/camerainterface.h"
+#include "devices/cameras/cameratype.h"
+#include "vision/engine/cammeralgorithm.h"
+#include "vision/view/cammerwidget.h"
+#include "widgets/warnbox.h"
+
+void MainWindowEditorHost::EndDrawing()
+{
+    w_.drawMode = 0;
+    w_.update();
+}
+
+void MainWindowEditorHost::InsertRecord(const QString &text)
+{
+    w_.InsertRecord(text);
+}
+
+bool MainWindowEditorHost::StageRecords(QSqlQuery query, const QStringList &lines)
+{
+    OperatorLog *log = w_.plant()->operatorLog();
+    return log ? log->Stage(query, lines) : false;
+}
+
+void MainWindowEditorHost::WriteStagedRecords()
+{
+    if (OperatorLog *log = w_.plant()->operatorLog())
+        log->WriteStaged(ParameterManager::instance()->ParamQuery());
+}
+
+void MainWindowEditorHost::ReturnToNormalView()
+{
+    w_.plant()->viewMode = CycleState::ViewNormal;
+    if (AreaCheckPending != 0) {
+        AreaCheckPending = 0;
+        w_.BackTrain();
+    }
+}
+
+void MainWindowEditorHost::ShowViewMode()
+{
+    w_.SetViewMode(w_.plant()->viewMode);
+}
+
+void MainWindowEditorHost::HideCharKeypad()
+{
+    if (gpNumCharInput)
+        gpNumCharInput->HideUpdate();
+}
+
+void MainWindowEditorHost::HidePicker()
+{
+    if (w_.imagePicker && w_.imagePicker->isVisible())
+        w_.imagePicker->hide();
+}
+
+void MainWindowEditorHost::SendParamToCameras()
+{
+    for (int c = 0; c < CameraCount && c < MaxCameras; ++c) {
+        if (w_.cammerWidgets[c])
+            w_.cammerWidgets[c]->SendParamToCamera();
+    }
+}
+
+void MainWindowEditorHost::SetEditPosition(int position)
+{
+    w_.editPosition = position;
+}
+
+int MainWindowEditorHost::EditPosition() const
+{
+    return w_.editPosition;
+}
+
+int MainWindowEditorHost::CyclePosition() const
+{
+    return w_.plant()->currentPosition;
+}
+
+int MainWindowEditorHost::SelectedCamera() const
+{
+    return w_.selectedCamera;
+}
+
+void MainWindowEditorHost::SetSelectedCamera(int camera)
+{
+    w_.selectedCamera = camera;
+}
+
+void MainWindowEditorHost::ChangeCamera()
+{
+    w_.ChangeCammer();
+}
+
+int MainWindowEditorHost::ViewMode() const
+{
+    return w_.plant()->viewMode;
+}
+
+int MainWindowEditorHost::WindowHeight() const
+{
+    return w_.height();
+}
+
+int MainWindowEditorHost::CheckPermission()
+{
+    return w_.CheckPermission();
+}
+
+void MainWindowEditorHost::AlarmOutputOff()
+{
+    if (!w_.plant()->controlPort)
+        return;
+    w_.plant()->controlPort->SetOutput(2, false);
+    w_.plant()->controlPort->PublishOutputs();
+}
+
+void MainWindowEditorHost::ZoomToMin()
+{
+    w_.MScaleSetToMin();
+}
+
+void MainWindowEditorHost::SetZoomSliderVisible(bool visible)
+{
+    w_.SetZoomSliderVisible(visible);
+}
+
+bool MainWindowEditorHost::IsPanelVisible(int camera) const
+{
+    return !w_.cameraBox || w_.cameraBox->IsPanelVisible(camera);
+}
+
+CammerWidget *MainWindowEditorHost::CameraView(int camera) const
+{
+    return camera >= 0 && camera < MaxCameras ? w_.cammerWidgets[camera] : nullptr;
+}
+
+int MainWindowEditorHost::DrawMode() const
+{
+    return w_.drawMode;
+}
+
+void MainWindowEditorHost::SetDrawMode(int mode)
+{
+    w_.drawMode = mode;
+}
+
+bool MainWindowEditorHost::Freehand() const
+{
+    return w_.freehand;
+}
+
+void MainWindowEditorHost::SetFreehand(bool freehand)
+{
+    w_.freehand = freehand;
+}
+
+bool MainWindowEditorHost::CopyRequest() const
+{
+    return w_.copyRequest;
+}
+
+void MainWindowEditorHost::SetCopyRequest(bool request)
+{
+    w_.copyRequest = request;
+}
+
+void MainWindowEditorHost::SelectPickerDetect(int position)
+{
+    if (w_.imagePicker)
+        w_.imagePicker->SelectDetect(position);
+}
+
+void MainWindowEditorHost::Repaint()
+{
+    w_.update();
+}
+
+void MainWindowEditorHost::ShowAlarmHelp()
+{
+    if (!w_.helpWidget)
+        return;
+    w_.helpWidget->SlotAlarm();
+    w_.SlotHelp();
+}
+
+CammerData *MainWindowEditorHost::Camera(int camera) const
+{
+    return camera >= 0 && camera < MaxCameras ? w_.cammerWidgets[camera] : nullptr;
+}
+
+CammerAlgorithm *MainWindowEditorHost::Engine(int camera) const
+{
+    CammerWidget *view = camera >= 0 && camera < MaxCameras ? w_.cammerWidgets[camera] : nullptr;
+    return view ? view->engine.get() : nullptr;
+}
+
+bool MainWindowEditorHost::LastVerdictNg() const
+{
+    return w_.plant()->lastVerdictNg;
+}
+
+int MainWindowEditorHost::PictureState(int camera, int position) const
+{
+    return w_.PictureState(camera, position);
+}
+
+void MainWindowEditorHost::SetPictureState(int camera, int position, int state)
+{
+    w_.SetPictureState(camera, position, state);
+}
+
+void MainWindowEditorHost::ResetRun()
+{
+    w_.plant()->cycle()->ResetRun();
+}
+
+void MainWindowEditorHost::SetCameraMask(int kind, int mask)
+{
+    if (kind == 0 || kind == 1)
+        w_.plant()->pendingCameraMask[kind] = mask;
+}
+
+void MainWindowEditorHost::RunAlgorithm(int camera, int position)
+{
+    w_.plant()->cycle()->RunAlgorithm(camera, position);
+}
+
+void MainWindowEditorHost::CheckNG(bool clearNg)
+{
+    w_.plant()->cycle()->CheckNG(clearNg);
+}
+
+void MainWindowEditorHost::SetOutput(int index, bool on)
+{
+    if (w_.plant()->controlPort)
+        w_.plant()->controlPort->SetOutput(index, on);
+}
+
+void MainWindowEditorHost::PublishOutputs()
+{
+    if (w_.plant()->controlPort)
+        w_.plant()->controlPort->PublishOutputs();
+}
+
+bool MainWindowEditorHost::AskPassword()
+{
+    inputbox box(1, nullptr);
+    return box.exec() == QDialog::Accepted && w_.accessLevel != 0;
+}
+
+QWidget *MainWindowSettingsHost::Window() const
+{
+    return &w_;
+}
+
+int MainWindowSettingsHost::AccessLevel() const
+{
+    return w_.AccessLevel();
+}
+
+void MainWindowSettingsHost::SetAccessLevel(int level)
+{
+    w_.SetAccessLevel(level);
+}
+
+bool MainWindowSettingsHost::CheckServicePermission()
+{
+    return w_.CheckServicePermission();
+}
+
+void MainWindowSettingsHost::InsertRecord(const QString &text)
+{
+    w_.InsertRecord(text);
+}
+
+void MainWindowSettingsHost::ShowWizard()
+{
+    if (w_.wizardPara)
+        w_.wizardPara->show();
+}
+
+void MainWindowSettingsHost::ShowIoNames()
+{
+    if (w_.ioNameWidget)
+        w_.ioNameWidget->show();
+}
+
+bool MainWindowSettingsHost::FirstCameraSimulated() const
+{
+    return CameraCount > 0 && w_.cammerWidgets[0] && w_.cammerWidgets[0]->IsSimulated();
+}
+
+bool MainWindowSettingsHost::LensOptimisedAtStartup() const
+{
+    return StartupLensFlag != 0;
+}
+
+bool MainWindowSettingsHost::RestartProgram()
+{
+    return w_.plant()->RestartProgram();
+}
+
+void MainWindowSettingsHost::ClearRecord()
+{
+    w_.plant()->ClearRecord();
+}
+
+CameraLink *MainWindowSettingsHost::CameraView(int camera) const
+{
+    if (camera < 0 || camera >= MaxCameras || camera >= CameraCount)
+        return nullptr;
+    return w_.cammerWidgets[camera];
+}
+
+bool MainWindowSettingsHost::CameraIsThermal(int camera) const
+{
+    CameraLink *view = CameraView(camera);
+    return view && view->camera && (view->camera->GetCameraKind() & CAMERA_THERMAL) != 0;
+}
+
+int MainWindowSettingsHost::SelectedCamera() const
+{
+    return w_.selectedCamera;
+}
+
+void MainWindowSettingsHost::SetSelectedCamera(int camera)
+{
+    w_.selectedCamera = camera;
+}
+
+void MainWindowSettingsHost::ChangeCammer()
+{
+    w_.ChangeCammer();
+}
+
+void MainWindowSettingsHost::RepaintCameras()
+{
+    for (int c = 0; c < CameraCount && c < MaxCameras; ++c) {
+        if (w_.cammerWidgets[c])
+            w_.cammerWidgets[c]->update();
+    }
+}
+
+void MainWindowSettingsHost::OneKeyExposure(int camera)
+{
+    CameraLink *view = CameraView(camera);
+    if (view && view->camera)
+        view->camera->SetAutoExposure(true);
+}
+
+QJsonObject MainWindowSettingsHost::AutoExposure(int camera, bool on)
+{
+    CameraLink *view = CameraView(camera);
+    return view && view->camera ? view->camera->SetAutoExposure(on) : QJsonObject();
+}
+
+void MainWindowSettingsHost::ShowCameraOrder()
+{
+    if (w_.changeCamera)
+        w_.changeCamera->show();
+}
+
+void MainWindowSettingsHost::ApplyFrameRate()
+{
+    w_.ApplyFrameRate();
+}
+
+void MainWindowSettingsHost::ApplyCameraEnable()
+{
+    w_.ApplyCameraEnable();
+}
+
+void MainWindowSettingsHost::InitLocate(int camera, int position)
+{
+    if (CameraView(camera) && w_.cammerWidgets[camera]->engine)
+        w_.cammerWidgets[camera]->engine->InitLocate(position);
+}
+
+void MainWindowSettingsHost::InitRegister(int camera, int position)
+{
+    if (CameraView(camera) && w_.cammerWidgets[camera]->engine)
+        w_.cammerWidgets[camera]->engine->InitRegister(position);
+}
+
+void MainWindowSettingsHost::Train(int camera, int position)
+{
+    if (CameraView(camera) && w_.cammerWidgets[camera]->engine)
+        w_.cammerWidgets[camera]->engine->Train(position);
+}
+
+void MainWindowSettingsHost::CopyCavityParams(int camera)
+{
+    if (!CameraView(camera))
+        return;
+    CammerWidget *view = w_.cammerWidgets[camera];
+    view->CopyPara();
+    if (!view->liveRecord.SaveToDB(ParameterManager::instance()->ParamQuery()))
+        qWarning() << "camera record of camera" << camera + 1 << "not saved after the settings apply";
+}
+
+void MainWindowSettingsHost::SetMouldSide(int side)
+{
+    w_.plant()->side = side;
+}
+
+bool MainWindowSettingsHost::SaveAllAsTestImages() const
+{
+    return w_.plant()->saveAllFrames;
+}
+
+void MainWindowSettingsHost::SetSaveAllAsTestImages(bool on)
+{
+    w_.plant()->saveAllFrames = on;
+}
+
+bool MainWindowSettingsHost::SaveLiveRecord()
+{
+    return SysParamLive && SysParam::Save(SysParamLive, ParameterManager::instance()->ParamQuery());
+}
+
+void MainWindowSettingsHost::ClearCounters(bool publish)
+{
+    w_.plant()->counters.Clear();
+    if (publish)
+        w_.plant()->WriteCountsToModbus();
+    w_.plant()->cycle()->verdict().CountWrite();
+}
+
+void MainWindowSettingsHost::FlushAll()
+{
+    w_.plant()->FLushAll();
+}
+
+bool MainWindowSettingsHost::Reboot()
+{
+    if (RebootAfterFlush(ParameterManager::instance(), w_.plant()->operatorLog()))
+        return true;
+    Warnbox::ShowModal(QObject::tr("重启失败，数据库已重新打开"));
+    return false;
+}
+
+bool MainWindowSettingsHost::PowerOff()
+{
+    if (PowerOffAfterFlush(ParameterManager::instance(), w_.plant()->operatorLog()))
+        return true;
+    Warnbox::ShowModal(QObject::tr("关机失败，数据库已重新打开"));
+    return false;
+}
+
+void MainWindowSettingsHost::CloseCameras()
+{
+    w_.CloseCameras();
+}
+
+void MainWindowSettingsHost::ExitProgram(int status)
+{
+    SleepAndExit(status);
+}
+
+QWidget *MainWindowResultScreenHost::Window() const
+{
+    return &w_;
+}
+
+int MainWindowResultScreenHost::AccessLevel() const
+{
+    return w_.AccessLevel();
+}
+
+void MainWindowResultScreenHost::InsertRecord(const QString &text)
+{
+    w_.InsertRecord(text);
+}

@@ -1,0 +1,351 @@
+// Main window: construction in its fixed start-up order, the start-up pieces it calls, and teardown.
+#include "mainwindow/mojuwizard.h"
+
+#include <QDateTime>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "plant/cycle/machinecycle.h"
+#include "mainwindow/dottomdockwidget.h"
+#include "mainwindow/inactivitytimers.h"
+#include "mainwindow/mainwindowplantscreens.h"
+#include "mainwindow/mainwindowscreenhosts.h"
+#include "mainwindow/menubtnwidget.h"
+#include "core/params/parametermanager.h"
+#include "core/params/sysparam.h"
+#include "plant/groupmoves.h"
+#include "plant/operatorlog.h"
+#include "core/system/boardhelpers.h"
+#include "devices/cameras/camerainterface.h"
+#include "devices/cameras/cameraregistry.h"
+#include "results/pendingpictures.h"
+#include "results/picturefolders.h"
+#include "results/resstatisticsstore.h"
+#include "results/savefialimagethread.h"
+#include "results/screens/temperaturechartwidget.h"
+#include "roieditor/drawroiwidget.h"
+#include "roieditor/imagepickform.h"
+#include "vision/view/camerawgtbox.h"
+#include "vision/view/cammerwidget.h"
+#include "widgets/kitglobals.h"
+#include "widgets/numberinput.h"
+#include "widgets/numcharinput.h"
+#include "widgets/tipbox.h"
+#include "widgets/warnbox.h"
+
+int TemplateLimit = 10;
+int StartupLensFlag = 1;
+int AreaCheckPending = 0;
+MoJuWizard *MainWizard = nullptr;
+
+namespace {
+constexpr int LedCount = 4;
+}  // namespace
+
+MoJuWizard::MoJuWizard(QWidget *parent) : QWidget(parent)
+{
+    // 1. Members start as declared; the window is reachable from here on.
+    MainWizard = this;
+    KitHost::Install(this);
+    WizardHost::Install(this);
+    CameraViewContext::SetCurrent(this);
+    ScreenWidth = SharedWidth;
+    ScreenHeight = SharedHeight;
+    plantScreens_ = std::make_unique<MainWindowPlantScreens>(*this);
+    plant_ = std::make_unique<Plant>(*plantScreens_);
+    editorHost_ = std::make_unique<MainWindowEditorHost>(*this);
+    settingsHost_ = std::make_unique<MainWindowSettingsHost>(*this);
+    resultScreenHost_ = std::make_unique<MainWindowResultScreenHost>(*this);
+    EditorHost::Install(editorHost_.get());
+    SettingsHost::Install(settingsHost_.get());
+    ResultScreenHost::Install(resultScreenHost_.get());
+
+    // 2. The window takes the primary screen.
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        screenWidth = screen->geometry().width();
+        screenHeight = screen->geometry().height();
+    }
+    setFixedSize(screenWidth, screenHeight);
+
+    // 3. The one result statistics store (creates or opens ResStatistics.db; reboots when it cannot).
+    plant_->OpenResultStore();
+
+    // 4. The shared warning box tells the operator that start-up runs.
+    gpWarnbox = new Warnbox(nullptr);
+    gpWarnbox->setWindowFlags(gpWarnbox->windowFlags() | Qt::FramelessWindowHint);
+    gpWarnbox->setText(tr("系统正在初始化，请稍后......"));
+    gpWarnbox->show();
+    QCoreApplication::processEvents();
+
+    // 5. Camera classes to try; the access and screen timers (the plant made the cycle's timers).
+    CameraVendorMask = AllCameraVendors;
+    plant_->pendingCameraMask[0] = plant_->pendingCameraMask[1] = 0;
+    inactivity = new InactivityTimers(this);
+    logoutTimer = inactivity->logoutTimer();
+    screenOffTimer = inactivity->screenOffTimer();
+
+    // 6. Operator log at the window's access level; the camera binding writes its lines there too.
+    plant_->OpenOperatorLog([this] { return accessLevel; });
+    CameraOperatorLog = [](const QString &line) {
+        if (MainWizard)
+            MainWizard->plant()->InsertRecord(line);
+    };
+
+    // 7. Start-up copies of the record.
+    plant_->statisticsOn = Live(Slot::StatisticsScreenOn) != 0;
+    TemplateLimit = Live(Slot::TemplatesKept);
+    plant_->ngPicturesKept = Live(Slot::NgPicturesKept);
+    plant_->okPicturesKept = Live(Slot::OkPicturesKept);
+    plant_->ioPortIndex = Live(Slot::SerialPortIndex);
+    greyChannel = Live(Slot::GreyChannel);
+    // In 64 bits: a stored INT_MIN must not overflow.
+    StartupLensFlag = int(qBound<qint64>(INT_MIN, 1 - qint64(Live(Slot::LensOptimisationOff)), INT_MAX));
+    plant_->currentPosition = Live(Slot::ProductDetection) == 1 ? 0 : 1;
+    // The side of IO modes 1 and 2 as their sub-mode asks for it (the cycle sets it afresh later).
+    const int ioMode = Live(Slot::IoMode);
+    plant_->side = (ioMode == 1 || ioMode == 2) && Live(Slot::IoSubMode) == 1 ? 0 : 1;
+
+    // 8. Every device of the classes in use.
+    EnumerateCameras();
+
+    // 9. The shared confirmation box and the keypads.
+    gpTipbox = new tipbox(2, nullptr, 600, 420);
+    gpTipbox->hide();
+    CreateKeypads();
+
+    // 10. The IO port; the mould close stays blocked until detection starts.
+    plant_->OpenIoPort();
+
+    // 11. Grey colour table for 8-bit pictures.
+    greyTable.reserve(256);
+    for (int i = 0; i < 256; ++i)
+        greyTable.append(qRgb(i, i, i));
+
+    // 12. Cameras: the devices found, or the simulated ones when none opens.
+    OpenCameras(SysParamLive);
+
+    // 13. Layout: cameras and side menu above the bottom bar.
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    column->addLayout(row, 1);
+    cameraBox = new CameraWgtBox(OpenedCameras, this);
+    for (int c = 0; c < MaxCameras; ++c)
+        cammerWidgets[c] = cameraBox->GetCammerWidget(c);
+    row->addWidget(cameraBox, 1);
+    imagePicker = new ImagePickForm(nullptr);
+    imagePicker->hide();
+    menuBtn = new MenuBtnWidget(this);
+    drawROI = menuBtn->drawROI();
+    connect(imagePicker, &ImagePickForm::sourceChange, drawROI, &DrawROIWidget::SlotChangeSource);
+    connect(imagePicker, &ImagePickForm::cameraChange, drawROI, &DrawROIWidget::SlotChangeCamera);
+    connect(imagePicker, &ImagePickForm::detectChange, drawROI, &DrawROIWidget::SlotChangeDetect);
+    connect(imagePicker, &ImagePickForm::imageChange, drawROI, &DrawROIWidget::SlotTempList);
+    connect(drawROI, &DrawROIWidget::recentNgImg, this, &MoJuWizard::OnRecentNgImg);
+    row->addWidget(menuBtn);
+    bottomBar = new DottomDockWidget(this);
+    bottomBar->setObjectName(QStringLiteral("pWgtDottomDock"));
+    column->addWidget(bottomBar);
+
+    // 14. Stored camera serials against what was found.
+    CheckCameraBinding();
+
+    // 15. Modbus server and the remote commands.
+    plant_->OpenModbus();
+
+    // 16. Settings screens, zoom slider.
+    CreateScreens();
+
+    // 17. Camera panels by their enable switches, all cameras shown.
+    ApplyCameraEnable();
+
+    // 18. Picture, template and capture folders.
+    MakeFolders();
+
+    // 19. The hint timer of the ROI parameter sliders.
+    hintTimer = new QTimer(this);
+    connect(hintTimer, &QTimer::timeout, this, &MoJuWizard::SlotDrawHint);
+
+    // 20. Pending pictures of every camera and position.
+    for (int c = 0; c < CameraCount; ++c) {
+        int width = 0, height = 0;
+        OpenedCameras.at(c)->GetImageSize(&width, &height);
+        AllocatePendingPictures(c, width, height);
+    }
+
+    // 21. Image saver.
+    gpSaveFialImageThread = new SaveFialImageThread();
+    gpSaveFialImageThread->SetKeepCounts(plant_->ngPicturesKept, plant_->okPicturesKept);
+    gpSaveFialImageThread->start();
+
+    // 23. Day folders (the plant made the day-check timer).
+    plant_->MakeDayFolders();
+
+    // 24. Date of the current operator log; a log of an earlier day moves away now.
+    plant_->operatorLog()->StartDayCheck();
+
+    // 25. Day of the result statistics.
+    gpResStatisticsStore->CheckNewDay();
+
+    // 26. All LEDs dark.
+    for (int line = LedCount - 1; line >= 0; --line)
+        SetLed(line, 1);
+
+    // 27. Detection runs.
+    StartDetectHoldingClose();
+
+    // 28. No NG output pending, no position queued, the next verdict counted; the window filters its own
+    // presses for the keypads; the start-up notice goes.
+    for (bool &flag : plant_->outputNg)
+        flag = false;
+    plant_->queuedPosition = DetectCount;
+    plant_->doNotCount = false;
+    installEventFilter(this);
+    gpWarnbox->hide();
+
+    // 29. The cycle starts 5 ms after construction; output changes restart it; the day check, the run LED
+    // and the cycle clock start.
+    plant_->Start();
+
+    // 30. The operator log notes the start with the number of cameras.
+    plant_->InsertRecord(TextRow(150).arg(CameraCount));
+    // A damaged PARAM.db that a start repaired is told to the operator, on screen and in the log, at every
+    // start until both were done once.
+    const QStringList damagedParams = ParameterManager::RepairsToTell();
+    bool logged = true;
+    for (const QString &aside : damagedParams)
+        logged = plant_->operatorLog()->Insert(OperatorLog::DamagedFileText(aside)) && logged;
+    if (!damagedParams.isEmpty()) {
+        gpWarnbox->setText(tr("参数数据库已损坏，已移至%1。\n已恢复其中可读取的参数，请检查设置。").arg(damagedParams.last()));
+        gpWarnbox->show();
+        if (logged)
+            ParameterManager::RepairsTold();
+    }
+
+    // 32-34. Counters from "count.txt", the cameras' frame rate, the screen-off timer.
+    plant_->cycle()->verdict().CountRead();
+    ApplyFrameRate();
+    inactivity->StartScreenOff();
+
+    // 35. The shared confirmation box stays on top; the keypads live in the window.
+    gpTipbox->setWindowFlags(gpTipbox->windowFlags() | Qt::CustomizeWindowHint | Qt::WindowStaysOnTopHint);
+    if (gpNumberInput)
+        gpNumberInput->setParent(this);
+    if (gpNumCharInput)
+        gpNumCharInput->setParent(this);
+
+    // 36. Modbus: running, parameter group, counters.
+    plant_->PublishStart();
+
+    // 37. A group-switch record that start-up did not act on (outside the working folder, unreadable)
+    // is told: the box stays until the operator closes it.
+    GroupMoves::Refusal refusal;
+    if (GroupMoves::PendingRefusal(&refusal)) {
+        const QString text = GroupMoves::RefusalText(refusal);
+        plant_->InsertRecord(text);
+        GroupMoves::RefusalTold();
+        auto *box = new Warnbox(nullptr);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setText(text);
+        connect(this, &QObject::destroyed, box, &QObject::deleteLater);
+        box->show();
+    }
+}
+
+MoJuWizard::~MoJuWizard()
+{
+    for (const QMetaObject::Connection &connection : keypadConnections_)
+        disconnect(connection);
+    if (gpSaveFialImageThread) {
+        gpSaveFialImageThread->requestInterruption();
+        gpSaveFialImageThread->wait();
+        delete gpSaveFialImageThread;
+        gpSaveFialImageThread = nullptr;
+    }
+    delete imagePicker;
+    delete temperatureChart;
+    delete gpWarnbox;
+    gpWarnbox = nullptr;
+    delete gpTipbox;
+    gpTipbox = nullptr;
+    CameraOperatorLog = {};
+    KitHost::Install(nullptr);
+    CameraViewContext::SetCurrent(nullptr);
+    if (MainWizard == this)
+        MainWizard = nullptr;
+}
+
+int MoJuWizard::Live(int slot)
+{
+    return SysParamLive->slot[slot];
+}
+
+bool MoJuWizard::Confirm(const QString &text, int buttons, int width, int height)
+{
+    tipbox box(buttons, nullptr, width, height);
+    box.setText(text);
+    return box.exec() != 0;
+}
+
+// ---- Start-up pieces ----
+
+void MoJuWizard::CreateKeypads()
+{
+    if (!gpNumberInput)
+        gpNumberInput = new NumberInput(nullptr);
+    if (!gpNumCharInput)
+        gpNumCharInput = new NumCharInput(nullptr);
+    gpNumberInput->hide();
+    gpNumCharInput->hide();
+    keypadConnections_ << connect(gpNumberInput, &QObject::destroyed, this, &MoJuWizard::RecreateNumberInput)
+                       << connect(gpNumCharInput, &QObject::destroyed, this, &MoJuWizard::RecreateNumCharInput);
+}
+
+void MoJuWizard::RecreateNumberInput()
+{
+    if (!gpNumberInput)
+        gpNumberInput = new NumberInput(nullptr);
+    keypadConnections_ << connect(gpNumberInput, &QObject::destroyed, this, &MoJuWizard::RecreateNumberInput);
+}
+
+void MoJuWizard::RecreateNumCharInput()
+{
+    if (!gpNumCharInput)
+        gpNumCharInput = new NumCharInput(nullptr);
+    keypadConnections_ << connect(gpNumCharInput, &QObject::destroyed, this, &MoJuWizard::RecreateNumCharInput);
+}
+
+void MoJuWizard::CheckCameraBinding()
+{
+    if (CameraSimulation) {
+        // No device opened: the stored serials may name cameras that are gone for good.
+        if (Confirm(TextRow(134), 2, screenWidth, screenHeight))
+            SaveCameraSerials(1);
+        return;
+    }
+    const int stored = Live(Slot::CameraSerialCount);
+    if (stored <= 0 || stored == CameraInfoList.size())
+        return;
+    if (!Confirm(TextRow(360)))
+        return;
+    SaveCameraSerials(1);
+    plant_->RebootMachine();
+}
+
+void MoJuWizard::MakeFolders()
+{
+    for (int c = 0; c < CameraCount; ++c) {
+        for (int p = 0; p < MaxPositions; ++p) {
+            ngFolders[c][p] = PictureFolders::NgFolder(c, p);
+            okFolders[c][p] = PictureFolders::OkFolder(c, p);
+            plant_->pictureState[c][p] = 0;
+        }
+    }
+    PictureFolders::MakeAll(CameraCount, MaxPositions);
+}

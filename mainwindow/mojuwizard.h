@@ -1,0 +1,231 @@
+// The full-screen main window: it builds the running plant (the cycle, the IO port, Modbus, the operator
+// log, the stores) piece by piece in its start-up order, the cameras and their views, the screens, the
+// keypads, the picture folders and the image saver, then starts detection; reached through MainWizard.
+#pragma once
+
+#include <QList>
+#include <QMetaObject>
+#include <QRgb>
+#include <QString>
+#include <QVector>
+#include <QWidget>
+#include <memory>
+
+#include "plant/cycle/cyclestate.h"
+#include "plant/plant.h"
+#include "mainwindow/wizardhost.h"
+#include "mainwindow/zoomstate.h"
+#include "core/system/globals.h"
+#include "vision/cameraviewcontext.h"
+#include "widgets/kithost.h"
+
+class CameraWgtBox;
+class CammerWidget;
+class CustomIONameWidget;
+class DottomDockWidget;
+class DrawROIWidget;
+class FloatSlider;
+class HardwareConfigurationWidget;
+class HelpWidget;
+class InactivityTimers;
+class ImagePickForm;
+class MainWindowPlantScreens;
+class MainWindowEditorHost;
+class MainWindowResultScreenHost;
+class MainWindowSettingsHost;
+class MenuBtnWidget;
+class QTimer;
+class TemperatureChartWidget;
+class WidgetChangeCamera;
+class WizardParaWidget;
+
+// Start-up copy of SysParam slot 135: templates kept per camera and position.
+extern int TemplateLimit;
+// Start-up value 1 - SysParam slot 191 (lens optimisation).
+extern int StartupLensFlag;
+// Set while the ROI editor holds the cycle after training or a check; CheckNG returns at once meanwhile.
+extern int AreaCheckPending;
+
+class MoJuWizard;
+// The one main window, set by its constructor.
+extern MoJuWizard *MainWizard;
+
+class MoJuWizard : public QWidget, public KitHost, public CameraViewContext, public WizardHost
+{
+    Q_OBJECT
+public:
+    // Detection states and view modes are those of CycleState, kept by the plant.
+    // Shared layout size of dialogs and camera views.
+    static constexpr int SharedWidth = 1818;
+    static constexpr int SharedHeight = 1017;
+
+    explicit MoJuWizard(QWidget *parent = nullptr);
+    // Only tests destroy the window; the process ends without it.
+    ~MoJuWizard() override;
+
+    // KitHost: the access level, the edit field the keypads type into, the IO bits of the lamps.
+    int AccessLevel() const override { return accessLevel; }
+    void SetAccessLevel(int level) override { accessLevel = level; }
+    bool GetIO(bool output, int index) const override;
+
+    // WizardHost: what the bottom bar, the side menu and the task ticker read; the operator's actions
+    // are the slots of the same names.
+    QWidget *Window() const override { return const_cast<MoJuWizard *>(this); }
+    int DetectionState() const override { return plant_->detectionState; }
+    int LastCycleTime() const override { return int(plant_->lastCycleTime); }
+    ControlPort *IoPort() const override { return plant_->controlPort; }
+    // The side menu's manual capture: one evaluation of `position` on the next cycle step, not counted.
+    void SlotManualTrig(int position) override;
+    void RefreshCameraPanels() override;
+
+    // CameraViewContext: the state the camera views and their engines read, and what they hand back.
+    int SelectedCamera() const override { return selectedCamera; }
+    void SetSelectedCamera(int camera) override { selectedCamera = camera; }
+    int ViewMode() const override { return plant_->viewMode; }
+    // The editor's source; unset (editor closed) shows the live frames.
+    int ImageSource() const override;
+    int EditorPosition() const override { return editPosition; }
+    int CurrentPosition() const override { return plant_->currentPosition; }
+    double ZoomFactor() const override { return zoom.factor; }
+    double ZoomOffsetX() const override { return zoom.offsetX; }
+    double ZoomOffsetY() const override { return zoom.offsetY; }
+    void SetPanAnchor(int x, int y) override;
+    void PanImage(int x, int y) override;
+    void SetCursorReadout(int imageX, int imageY, int value) override;
+    int DrawMode() const override { return drawMode; }
+    void SetDrawMode(int mode) override { drawMode = mode; }
+    bool Freehand() const override { return freehand; }
+    bool CopyRequest() const override { return copyRequest; }
+    void SetCopyRequest(bool request) override { copyRequest = request; }
+    void RestartHintTimer() override;
+    // A line of the plant's operator log.
+    void InsertRecord(const QString &s) override;
+    QImage RecordImage() const override;
+    void AppendTemperature(int camera, int value) override { plant_->AppendTemperature(camera, value); }
+    bool SafetyDoorRun() const override { return plant_->safetyDoorRun; }
+    int PictureState(int camera, int position) const override;
+    void SetPictureState(int camera, int position, int state) override;
+    int DisplayState() const override { return plant_->displayState; }
+    double DelayCountdown() const override;
+    quint32 CameraNgCount(int camera) const override;
+    quint32 CameraTotalCount(int camera) const override;
+    void ToggleImagePicker(int y) override;
+
+    // The access level to act with (2 when password protection is off; a password box below level 1).
+    int CheckPermission();
+    // True when the service level is reached (a password box otherwise).
+    bool CheckServicePermission();
+
+    // Camera views: frame rate of slot 139, the enable switches of slots 192 on, closing before an exit.
+    void ApplyFrameRate();
+    void ApplyCameraEnable();
+    void CloseCameras();
+    // Every camera panel to title mode `mode`; bottom bar and side-menu page by the mode.
+    void SetViewMode(int mode);
+    void SetZoomSliderVisible(bool visible);
+    // Fills every camera panel's report form from the ROIs of the current position.
+    void RefreshReports();
+
+    // Screens the operator can have open that keep the settings and editor openings away.
+    bool ScreenBlocksOpening() const;
+
+    // ---- Owned objects ----
+    CameraWgtBox *cameraBox = nullptr;
+    CammerWidget *cammerWidgets[MaxCameras] = {};  // camera view k shows camera k
+    ImagePickForm *imagePicker = nullptr;
+    MenuBtnWidget *menuBtn = nullptr;
+    DrawROIWidget *drawROI = nullptr;
+    DottomDockWidget *bottomBar = nullptr;
+    WizardParaWidget *wizardPara = nullptr;
+    HelpWidget *helpWidget = nullptr;
+    WidgetChangeCamera *changeCamera = nullptr;
+    CustomIONameWidget *ioNameWidget = nullptr;
+    HardwareConfigurationWidget *hardwareConfig = nullptr;
+    FloatSlider *zoomSlider = nullptr;
+    TemperatureChartWidget *temperatureChart = nullptr;
+
+    // ---- State of the window ----
+    int selectedCamera = 0;  // the camera shown alone, or CameraCount for all
+    QString ngFolders[MaxCameras][MaxPositions];
+    QString okFolders[MaxCameras][MaxPositions];
+    QVector<QRgb> greyTable;  // entry i = opaque grey (i, i, i)
+    int screenWidth = 1920;
+    int screenHeight = 1080;
+    ZoomState zoom;
+    int panX = 0, panY = 0;        // last press point of the pan
+    int cursorX = 0, cursorY = 0;  // image pixel under the cursor, the zoom anchor
+    int accessLevel = 0;           // 0 none, 1 operator, 2 service
+    int drawMode = 0;              // 0 none, 1 rectangle, 2 polygon or freehand, 4 circle
+    bool freehand = false;
+    bool copyRequest = false;
+    int editPosition = 0;
+
+    // Start-up copies of the record (changes need a restart).
+    // (slots 172, 136 and 137 are kept in CycleState, slot 181 by the plant)
+    int greyChannel = 0;         // slot 190
+
+    // ---- The running plant ----
+    // The cycle, its state and timers, the IO port, Modbus, the operator log and the stores; built first.
+    // Other parts of the program reach the plant through the window's plant() (MainWizard->plant()).
+    Plant *plant() const { return plant_.get(); }
+    // The plant changed the detection state: the bottom bar's start/stop button shows it at once (the task
+    // ticker catches the rest within 100 ms).
+    void DetectionStateChanged();
+
+    // ---- Timers of the screens (children of the window); the cycle's are the plant's ----
+    QTimer *hintTimer = nullptr;
+    InactivityTimers *inactivity = nullptr;  // owns the logout and screen-off timers below
+    QTimer *logoutTimer = nullptr;
+    QTimer *screenOffTimer = nullptr;
+
+public slots:
+    void MScale(float value);
+    void MScaleSetToMin();
+    void ChangeCammer();
+    void SlotDrawHint();
+    void TimerLogout();
+    void TimerLCD();
+    void SlotReTrain();
+    void SlotStartStop();
+    void SlotAdjustArea();
+    void SlotHelp();
+    void SlotSystemPara();
+    void SlotTemperatureChart();
+    void SlotReturn();
+    void CheckArea(int Flag);
+    void CheckArea();
+    void BackTrain();
+    void SlotShowStatisticsWidget();
+
+    // Functor-style handlers.
+    void OnRecentNgImg(QString text);
+    void OnZoomSlider(float value);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    // Starts detection; the mould close stays blocked when the record asks for it at the start.
+    void StartDetectHoldingClose();
+    void CreateKeypads();
+    void RecreateNumberInput();
+    void RecreateNumCharInput();
+    void CheckCameraBinding();
+    void CreateScreens();
+    void MakeFolders();
+    void UpdateZoomSliderVisibility();
+    bool SettingsOrEditorShown() const;
+    // The record's live value in `slot`.
+    static int Live(int slot);
+    // Runs a confirmation box of `width` x `height` with `text`; true when the operator confirmed.
+    static bool Confirm(const QString &text, int buttons = 2, int width = 600, int height = 420);
+
+    std::unique_ptr<MainWindowPlantScreens> plantScreens_;
+    // After the screens' interface it uses, so that it ends before it.
+    std::unique_ptr<Plant> plant_;
+    std::unique_ptr<MainWindowEditorHost> editorHost_;
+    std::unique_ptr<MainWindowSettingsHost> settingsHost_;
+    std::unique_ptr<MainWindowResultScreenHost> resultScreenHost_;
+    QList<QMetaObject::Connection> keypadConnections_;
+};

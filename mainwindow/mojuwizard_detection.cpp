@@ -1,0 +1,155 @@
+// Main window: detection start, stop and retraining as the operator asks for them, and the cameras' frame
+// rate and closing.
+#include "mainwindow/mojuwizard.h"
+
+#include "plant/cycle/detectionrules.h"
+#include "plant/cycle/machinecycle.h"
+#include "plant/cycle/modbusregistermap.h"
+#include "mainwindow/dottomdockwidget.h"
+#include "core/params/sysparam.h"
+#include "core/system/boardhelpers.h"
+#include "devices/cameras/cameraregistry.h"
+#include "devices/io/controlport.h"
+#include "roieditor/drawroiwidget.h"
+#include "settings/io/customionamewidget.h"
+#include "settings/dialog/widgetchangecamera.h"
+#include "settings/wizard/wizardparawidget.h"
+#include "vision/view/cammerwidget.h"
+#include "widgets/inputbox.h"
+#include "widgets/warnbox.h"
+
+// ---- Detection start and stop ----
+
+void MoJuWizard::StartDetectHoldingClose()
+{
+    plant_->StartDetect();
+    if (DetectionRules::StartHoldsClose(*SysParamLive)) {
+        plant_->controlPort->SetOutput(DetectionRules::OutputClose, true);
+        plant_->controlPort->PublishOutputs();
+    }
+}
+
+bool MoJuWizard::SettingsOrEditorShown() const
+{
+    return (wizardPara && wizardPara->isVisible()) || (drawROI && drawROI->isVisible());
+}
+
+bool MoJuWizard::ScreenBlocksOpening() const
+{
+    return SettingsOrEditorShown() || (changeCamera && changeCamera->isVisible()) ||
+           (ioNameWidget && ioNameWidget->isVisible());
+}
+
+void MoJuWizard::SlotStartStop()
+{
+    if (SettingsOrEditorShown() || plant_->viewMode == CycleState::ViewNg)
+        return;
+    QString text;
+    const bool starting = plant_->detectionState == CycleState::DetectStopped;
+    if (starting) {
+        plant_->registerMap()->SetRunning(true);
+        StartDetectHoldingClose();
+        text = tr("手动设置开始检测");
+    } else {
+        if (DetectionRules::StopAccess(*SysParamLive) == DetectionRules::StopCheck::Permission) {
+            if (CheckPermission() == 0)
+                return;
+        } else {
+            inputbox box(1, nullptr);
+            if (box.exec() != QDialog::Accepted || accessLevel == 0)
+                return;
+        }
+        if (!Confirm(tr("确定要停止检测吗？")))
+            return;
+        if (SettingsOrEditorShown())
+            return;
+        plant_->registerMap()->SetRunning(false);
+        plant_->StopDetect();
+        text = tr("手动设置停止检测");
+    }
+    InsertRecord(text);
+    for (const auto &led : DetectionRules::StartStopLeds(starting))
+        SetLed(led.first, led.second);
+    update();
+}
+
+void MoJuWizard::BackTrain()
+{
+    const DetectionRules::BackTrainOutputs outputs = DetectionRules::BackTrainOutputsFor(*SysParamLive);
+    if (outputs.change) {
+        plant_->controlPort->SetOutput(DetectionRules::OutputClose, false);
+        if (outputs.ejectorOn)
+            plant_->controlPort->SetOutput(DetectionRules::OutputEjector, true);
+        plant_->controlPort->PublishOutputs();
+    }
+    plant_->SetDetectionState(CycleState::DetectRunning);
+    plant_->cycle()->CheckNG(true);
+    plant_->displayState = 2;
+    plant_->retrainAll = true;
+}
+
+void MoJuWizard::SlotReTrain()
+{
+    if (ScreenBlocksOpening())
+        return;
+    if (CheckPermission() == 0)
+        return;
+    if (!Confirm(TextRow(137)) || SettingsOrEditorShown() || plant_->viewMode == CycleState::ViewNg)
+        return;
+    plant_->viewMode = CycleState::ViewNormal;
+    for (int c = 0; c < CameraCount; ++c) {
+        if (!cammerWidgets[c])
+            continue;
+        cammerWidgets[c]->overallOk = true;
+        for (bool &ok : cammerWidgets[c]->roiOk)
+            ok = true;
+    }
+    if (plant_->detectionState == CycleState::DetectStopped) {
+        plant_->StartDetect();
+        if (DetectionRules::StartHoldsClose(*SysParamLive))
+            plant_->controlPort->SetOutput(DetectionRules::OutputClose, true);
+        plant_->controlPort->PublishOutputs();
+        SetLed(3, 1);
+    }
+    plant_->SetDetectionState(CycleState::DetectTraining);
+    drawROI->SlotTempDeleteAll();
+    for (int c = 0; c < CameraCount; ++c) {
+        CammerWidget *view = cammerWidgets[c];
+        if (!view)
+            continue;
+        for (int p = 0; p < DetectCount && p < view->positions; ++p) {
+            view->trainingPending[p] = Live(Slot::PositionEnabled0 + p) != 0;
+            view->ignoreMask[p].setTo(0);
+            view->SaveIgnoreMask(p);
+        }
+    }
+    InsertRecord(TextRow(139));
+    SaveCameraSerials(0);
+    update();
+}
+
+void MoJuWizard::DetectionStateChanged()
+{
+    if (bottomBar)
+        bottomBar->SyncRunning();
+}
+
+// ---- Shutdown support ----
+
+void MoJuWizard::CloseCameras()
+{
+    for (int c = 0; c < CameraCount && c < MaxCameras; ++c) {
+        if (CammerWidget *view = cammerWidgets[c]) {
+            view->StopGrab();
+            view->CloseCamera();
+        }
+    }
+}
+
+void MoJuWizard::ApplyFrameRate()
+{
+    for (int c = 0; c < CameraCount && c < MaxCameras; ++c) {
+        if (CammerWidget *view = cammerWidgets[c])
+            view->SetFrameRate();
+    }
+}

@@ -1,0 +1,423 @@
+// The running plant: its start-up pieces, its timers wired once to the cycle, detection control, the
+// operator log, Modbus and the closing of the stores, and the cycle's host.
+#include "plant/plant.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QTimer>
+
+#include "plant/cycle/detectionrules.h"
+#include "plant/cycle/machinecycle.h"
+#include "plant/cycle/modbusregistermap.h"
+#include "plant/cycle/runled.h"
+#include "core/params/parametermanager.h"
+#include "core/params/sysparam.h"
+#include "plant/databaseflush.h"
+#include "plant/modbuscommands.h"
+#include "plant/operatorlog.h"
+#include "plant/parametergroupswitch.h"
+#include "plant/plantscreens.h"
+#include "core/system/boardhelpers.h"
+#include "devices/io/controlport.h"
+#include "devices/io/modbusserver.h"
+#include "platform/osactions.h"
+#include "results/resstatisticsstore.h"
+#include "results/resultdatabase.h"
+#include "results/resultwriter.h"
+#include "results/temperaturechartdata.h"
+
+Plant::Plant(PlantScreens &screens, QObject *parent)
+    : QObject(parent), screens_(screens), cycle_(std::make_unique<MachineCycle>(*this, *this))
+{
+    queuedPosition = DetectCount;
+    for (int id = 0; id < CycleTimer::Count; ++id) {
+        timers_[id] = new QTimer(this);
+        timers_[id]->setSingleShot(CycleTimer::IsSingleShot(id));
+        connect(timers_[id], &QTimer::timeout, this, [this, id] { cycle_->OnTimer(id); });
+    }
+    for (int k = 0; k < MaxPositions; ++k)
+        timers_[CycleTimer::Delay0 + k]->setInterval(MachineCycle::DelayTickMs);
+    ledBlinkTimer_ = new QTimer(this);
+    connect(ledBlinkTimer_, &QTimer::timeout, this, &Plant::SlotFPS);
+    dayCheckTimer_ = new QTimer(this);
+    connect(dayCheckTimer_, &QTimer::timeout, this, &Plant::SlotCheckDate);
+}
+
+Plant::~Plant()
+{
+    delete gpResStatisticsStore;
+    gpResStatisticsStore = nullptr;
+    ResStatisticsStore::SetOpenFailureHandler({});
+}
+
+// ---- Start-up pieces ----
+
+void Plant::OpenResultStore()
+{
+    ResStatisticsStore::SetOpenFailureHandler([this](int textRow) {
+        screens_.WarnModal(TextRow(textRow));
+        OsActions::instance()->Reboot();
+    });
+    gpResStatisticsStore = new ResStatisticsStore();
+}
+
+void Plant::OpenOperatorLog(std::function<int()> level)
+{
+    operatorLog_ = std::make_unique<OperatorLog>();
+    operatorLog_->SetLevelSource(std::move(level));
+    operatorLog_->Open();
+    // Change lines that a power cut kept from the log after their change was stored, before the day check
+    // moves this day's file away.
+    operatorLog_->WriteStaged(ParameterManager::instance()->ParamQuery());
+    // A damaged result database moved aside (at start-up or later by the writer) is told to the operator.
+    const auto logSetAside = [this] {
+        for (const QString &aside : ResultDatabase::TakeSetAside())
+            InsertRecord(OperatorLog::DamagedFileText(aside));
+    };
+    connect(ResultWriter::instance(), &ResultWriter::fileSetAside, this, logSetAside, Qt::QueuedConnection);
+    logSetAside();
+}
+
+void Plant::OpenIoPort()
+{
+    controlPort = new ControlPort();
+    controlPort->setParent(this);
+    controlPort->SetOutput(DetectionRules::OutputClose, true);
+    controlPort->PublishOutputs();
+}
+
+void Plant::OpenModbus()
+{
+    modbusServer = new ModbusServer();
+    modbusServer->setParent(this);
+    registerMap_ = std::make_unique<ModbusRegisterMap>(modbusServer);
+    groupSwitch_ = std::make_unique<ParameterGroupSwitch>(ParameterManager::instance());
+    ModbusCommands::Parts parts;
+    parts.server = modbusServer;
+    parts.registers = registerMap_.get();
+    parts.counters = &counters;
+    parts.groups = groupSwitch_.get();
+    parts.params = ParameterManager::instance();
+    parts.log = operatorLog_.get();
+    parts.ngStopHolds = [this] { return viewMode == ViewNg; };
+    modbusCommands_ = std::make_unique<ModbusCommands>(parts);
+    connect(modbusServer, &ModbusServer::sigWriteChange, this, &Plant::SlotModbusDataChange);
+}
+
+void Plant::MakeDayFolders()
+{
+    QDir().mkpath(recordFolder);
+    QDir().mkpath(statsFolder);
+}
+
+void Plant::PublishStart()
+{
+    registerMap_->SetRunning(true);
+    registerMap_->SetGroupIndex(SysParamLive->slot[Slot::GroupIndex]);
+    WriteCountsToModbus();
+}
+
+QTimer *Plant::timer(int id) const
+{
+    return id >= 0 && id < CycleTimer::Count ? timers_[id] : nullptr;
+}
+
+void Plant::Start()
+{
+    timers_[CycleTimer::Run]->start(RunStartMs);
+    connect(controlPort, &ControlPort::sigIOChange, this, &Plant::OnIOChange, Qt::QueuedConnection);
+    dayCheckTimer_->start(OperatorLog::CheckIntervalMs);
+    ledBlinkTimer_->start(LedBlinkMs);
+    lastCycleTime = 0;
+    cycleStartTime = QDateTime::currentMSecsSinceEpoch() / 100;
+}
+
+void Plant::StartIOThread()
+{
+    controlPort->StartIOThread(this, &Plant::Run);
+}
+
+void Plant::Run()
+{
+    cycle_->Run();
+}
+
+void Plant::OnIOChange()
+{
+    timers_[CycleTimer::Run]->start(1);
+}
+
+// ---- Detection control ----
+
+void Plant::StartDetect()
+{
+    cycle_->StartDetect();
+    SetDetectionState(DetectRunning);
+}
+
+void Plant::StopDetect()
+{
+    cycle_->StopDetect();
+    SetDetectionState(DetectStopped);
+}
+
+void Plant::SetStopDetect()
+{
+    cycle_->SetStopDetect();
+    SetDetectionState(DetectStopped);
+}
+
+void Plant::SetDetectionState(int state)
+{
+    detectionState = state;
+    screens_.DetectionStateChanged();
+}
+
+void Plant::SlotFPS()
+{
+    RunLed::Tick(detectionState);
+}
+
+// ---- Operator log, Modbus, closing the stores ----
+
+void Plant::InsertRecord(const QString &s)
+{
+    if (operatorLog_)
+        operatorLog_->Insert(s);
+}
+
+void Plant::ClearRecord()
+{
+    if (operatorLog_)
+        operatorLog_->Clear();
+}
+
+void Plant::SlotCheckDate()
+{
+    if (operatorLog_)
+        operatorLog_->CheckDate();
+}
+
+void Plant::WriteCountsToModbus()
+{
+    if (registerMap_)
+        registerMap_->WriteCounts(counters, CameraCount);
+}
+
+void Plant::SlotModbusDataChange(QList<int> chg_WriteData_index, QString peer)
+{
+    if (modbusCommands_)
+        modbusCommands_->Handle(chg_WriteData_index, peer);
+}
+
+void Plant::FLushAll()
+{
+    FlushDatabases(ParameterManager::instance(), operatorLog_.get());
+}
+
+bool Plant::FlushThen(bool (*action)(ParameterManager *, OperatorLog *), const QString &failure)
+{
+    FLushAll();
+    if (action(ParameterManager::instance(), operatorLog_.get()))
+        return true;
+    screens_.WarnModal(failure);
+    return false;
+}
+
+bool Plant::RebootMachine()
+{
+    return FlushThen(RebootAfterFlush, tr("重启失败，数据库已重新打开"));
+}
+
+bool Plant::RestartProgram()
+{
+    return FlushThen(RestartAfterFlush, tr("程序重启失败，数据库已重新打开"));
+}
+
+// ---- The cycle's host ----
+
+qint64 Plant::NowMs() const
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+QDateTime Plant::Now() const
+{
+    return QDateTime::currentDateTime();
+}
+
+void Plant::StartTimer(int timer, int intervalMs)
+{
+    if (QTimer *t = this->timer(timer))
+        t->start(intervalMs);
+}
+
+void Plant::StopTimer(int timer)
+{
+    if (QTimer *t = this->timer(timer))
+        t->stop();
+}
+
+bool Plant::TimerActive(int timer) const
+{
+    QTimer *t = this->timer(timer);
+    return t && t->isActive();
+}
+
+void Plant::Post(std::function<void()> task)
+{
+    QTimer::singleShot(0, this, std::move(task));
+}
+
+ControlPort *Plant::Port()
+{
+    return controlPort;
+}
+
+CycleCamera *Plant::Camera(int camera)
+{
+    return screens_.Camera(camera);
+}
+
+void Plant::EvaluateCameras(const QList<int> &cameras, int position)
+{
+    screens_.EvaluateCameras(cameras, position);
+}
+
+void Plant::CheckNewDay()
+{
+    if (gpResStatisticsStore)
+        gpResStatisticsStore->CheckNewDay();
+}
+
+void Plant::StartCycleResult(const QDateTime &roundStart)
+{
+    TemperatureChartData *store = TemperatureChartData::instance();
+    ResultRecord record = store->CurrentResult();
+    record.roundStart = roundStart;
+    store->SetCurrentResult(record);
+}
+
+void Plant::CountResult(int hour, bool ok, int camera, int position)
+{
+    if (gpResStatisticsStore)
+        gpResStatisticsStore->CountResult(hour, ok, camera, position);
+}
+
+void Plant::SetReportItems(int camera, const CameraReportItems &items)
+{
+    screens_.SetReportItems(camera, items);
+}
+
+void Plant::WriteVerdicts(const QVector<ModbusRegisterMap::CameraVerdict> &cameras)
+{
+    if (registerMap_)
+        registerMap_->WriteVerdicts(cameras);
+}
+
+void Plant::WriteCounts()
+{
+    WriteCountsToModbus();
+}
+
+void Plant::WriteTemperatures(const QVector<int> &temperatures)
+{
+    if (registerMap_)
+        registerMap_->WriteTemperatures(temperatures);
+}
+
+void Plant::SetNgStopPosition(int position)
+{
+    if (registerMap_)
+        registerMap_->SetNgStopPosition(position);
+}
+
+void Plant::SetLed(int line, int level)
+{
+    ::SetLed(line, level);
+}
+
+void Plant::ShowWarning(const QString &text)
+{
+    screens_.ShowWarning(text);
+}
+
+void Plant::HideWarning()
+{
+    screens_.HideWarning();
+}
+
+void Plant::WarnModal(const QString &text)
+{
+    screens_.WarnModal(text);
+}
+
+bool Plant::BacklightOff() const
+{
+    return screens_.BacklightOff();
+}
+
+void Plant::WakeScreen()
+{
+    screens_.WakeScreen();
+}
+
+bool Plant::SettingsWizardShown() const
+{
+    return screens_.SettingsWizardShown();
+}
+
+bool Plant::EditorColumnShown() const
+{
+    return screens_.EditorColumnShown();
+}
+
+void Plant::HideSettingsWizard()
+{
+    screens_.HideSettingsWizard();
+}
+
+bool Plant::ImageSourceLiveOrUnset() const
+{
+    return screens_.ImageSourceLiveOrUnset();
+}
+
+void Plant::EnterNgView()
+{
+    screens_.EnterNgView();
+}
+
+void Plant::LeaveNgView()
+{
+    screens_.LeaveNgView();
+}
+
+void Plant::ReCheckShown()
+{
+    screens_.ReCheckShown();
+}
+
+int Plant::CheckPermission()
+{
+    return screens_.CheckPermission();
+}
+
+void Plant::OpenEditorForCheck()
+{
+    screens_.OpenEditorForCheck();
+}
+
+bool Plant::EditorHold() const
+{
+    return screens_.EditorHold();
+}
+
+void Plant::SetEditorHold(bool hold)
+{
+    screens_.SetEditorHold(hold);
+}
+
+void Plant::Repaint()
+{
+    screens_.Repaint();
+}

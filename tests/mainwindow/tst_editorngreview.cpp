@@ -1,0 +1,128 @@
+// The NG review has a way out through the editor column on the whole window: skipping the NG camera runs
+// the other camera again and the board sees the mould close released (output 0 off) once the verdict
+// passed; skipping for all cameras passes the mould without detection; both are in the operator log. The
+// column's help button shows the help on its alarm page.
+#include <QDir>
+#include <QImage>
+#include <QPushButton>
+#include <QtTest>
+
+#include "boardsimulator.h"
+#include "plant/cycle/machinecycle.h"
+#include "mainwindow/mojuwizard.h"
+#include "core/params/sysparamslots.h"
+#include "core/system/globals.h"
+#include "devices/io/controlport.h"
+#include "mainwindowfixture.h"
+#include "modalanswer.h"
+#include "roieditor/drawroiwidget.h"
+#include "settings/pages/helppages.h"
+#include "settings/pages/helpwidget.h"
+#include "vision/view/cammerwidget.h"
+
+namespace {
+// The window stopped on an NG of camera 0 at the cavity position, camera 0 shown, the mould close
+// blocked (output 0 on) as the stop leaves it.
+void StopOnNg(MoJuWizard *window, int shown)
+{
+    window->plant()->cycle()->ResetRun();
+    window->cammerWidgets[0]->overallOk = false;
+    window->plant()->lastVerdictNg = true;
+    window->plant()->currentPosition = 1;
+    window->plant()->viewMode = CycleState::ViewNg;
+    window->selectedCamera = shown;
+    window->plant()->pictureState[0][1] = CycleState::PictureNgHeld;
+    // The mould was looked at: every camera's picture came after the trigger of the position.
+    for (int c = 0; c < CameraCount; ++c)
+        window->plant()->frameCounters[c] = window->plant()->triggerFrames[1][c] + 1;
+    window->plant()->controlPort->SetOutput(0, true);
+    window->plant()->controlPort->PublishOutputs();
+}
+
+bool Logged(const QString &text)
+{
+    for (const QString &row : MainWindowFixture::RecordRows()) {
+        if (row.endsWith(QStringLiteral("|") + text))
+            return true;
+    }
+    return false;
+}
+}  // namespace
+
+class TestEditorNgReview : public QObject
+{
+    Q_OBJECT
+private slots:
+    void skippingTheNgCameraReleasesTheMould()
+    {
+        BoardSimulator board;
+        QVERIFY(board.isValid());
+        MainWindowFixture fixture;
+        fixture.useIoDevice(board.devicePath());
+        fixture.addCameras({"A1", "B2"});
+        fixture.record().slot[Slot::PositionEnabled0 + 1] = 1;
+        fixture.record().slot[Slot::AlarmClearNeedsDoor] = 0;
+        fixture.record().slot[Slot::PasswordOn] = 0;
+        MoJuWizard *window = fixture.build();
+        window->plant()->StartIOThread();
+        window->plant()->timer(CycleTimer::Run)->stop();
+        StopOnNg(window, 0);
+        QTRY_VERIFY(board.waitForCommands(2, 100) && (board.outputs() & 1) == 1);
+
+        ModalAnswer answer(ModalAnswer::Confirm);
+        window->drawROI->SlotNoCheckCur();
+        QCOMPARE(answer.texts(), QStringList{TextRow(105).arg(1)});
+        QCOMPARE(int(window->cammerWidgets[0]->skipFlags[1]), 1);
+        QVERIFY(!window->plant()->lastVerdictNg);
+        QVERIFY(!Output(window, 0));
+        QTRY_COMPARE(board.outputs() & 1, 0);
+        QVERIFY(Logged(TextRow(106).arg(1)));
+    }
+
+    void skippingForAllCamerasPassesTheMould()
+    {
+        MainWindowFixture fixture;
+        fixture.addCameras({"A1", "B2"});
+        fixture.record().slot[Slot::PositionEnabled0 + 1] = 1;
+        fixture.record().slot[Slot::AlarmClearNeedsDoor] = 0;
+        fixture.record().slot[Slot::PasswordOn] = 0;
+        MoJuWizard *window = fixture.build();
+        window->plant()->timer(CycleTimer::Run)->stop();
+        StopOnNg(window, CameraCount);
+        ModalAnswer answer(ModalAnswer::Confirm);
+        window->drawROI->SlotNoCheckCur();
+        QCOMPARE(answer.texts(), QStringList{TextRow(102)});
+        QVERIFY(!window->plant()->lastVerdictNg);
+        QVERIFY(Logged(TextRow(103)));
+        QCOMPARE(ImageSource, -1);
+    }
+
+    void helpButtonShowsTheAlarmPage()
+    {
+        MainWindowFixture fixture;
+        QVERIFY(QDir(fixture.dir().path()).mkpath(QStringLiteral("help")));
+        for (int i = 0; i < 8; ++i) {
+            QImage page(40, 30, QImage::Format_RGB32);
+            page.fill(QColor(i * 30, 0, 0));
+            QVERIFY(page.save(fixture.dir().filePath(QStringLiteral("help/page%1.png").arg(i))));
+        }
+        MoJuWizard *window = fixture.build();
+        window->plant()->timer(CycleTimer::Run)->stop();
+        StopOnNg(window, 0);
+        window->drawROI->EnterEdit(false);
+        HelpPages::SetCurrent(2);
+        QVERIFY(window->helpWidget->isHidden());
+        auto *help = window->drawROI->findChild<QPushButton *>(QStringLiteral("pCButtonHelp"));
+        QVERIFY(help && !help->isHidden());
+        help->click();
+        QVERIFY(!window->helpWidget->isHidden());
+        QCOMPARE(window->helpWidget->PageCount(), 8);
+        QCOMPARE(HelpPages::Current(), HelpPages::AlarmPage);
+    }
+
+private:
+    static bool Output(MoJuWizard *window, int index) { return window->plant()->controlPort->GetIO(true, index); }
+};
+
+QTEST_MAIN(TestEditorNgReview)
+#include "tst_editorngreview.moc"

@@ -1,0 +1,688 @@
+// The main window built whole with simulated or stand-in cameras: folders, Modbus registers, operator
+// log, camera-binding questions, detection start and stop with their outputs, log lines and LEDs.
+#include <QtTest>
+
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+
+#include "boardsimulator.h"
+#include "plant/cycle/modbusregistermap.h"
+#include "mainwindow/menubtnwidget.h"
+#include "mainwindow/mojuwizard.h"
+#include "plant/groupmoves.h"
+#include "plant/operatorlog.h"
+#include "core/system/globals.h"
+#include "core/text/texttable.h"
+#include "devices/cameras/cameraregistry.h"
+#include "devices/io/controlport.h"
+#include "devices/io/modbusserver.h"
+#include "englishtexts.h"
+#include "mainwindowfixture.h"
+#include "messagecapture.h"
+#include "modbusreadback.h"
+#include "modbustestclient.h"
+#include "platform/osactions.h"
+#include "screenshot.h"
+#include "results/picturefolders.h"
+#include "results/temperaturechartdata.h"
+#include "vision/view/camerawgt_datawidget.h"
+#include "vision/view/camerawgt_datawidget_title_normal.h"
+#include "vision/view/camerawgtbox.h"
+#include "vision/view/cammerwidget.h"
+#include "vision/view/templatecapture.h"
+#include "vision/record/templatefiles.h"
+#include "widgets/floatslider.h"
+#include "widgets/kitglobals.h"
+#include "widgets/numberinput.h"
+#include "widgets/warnbox.h"
+
+namespace {
+
+bool Output(MoJuWizard *window, int index)
+{
+    return window->plant()->controlPort->GetIO(true, index);
+}
+
+QStringList LedLines(const MessageCapture &capture)
+{
+    QStringList lines;
+    for (const QString &line : capture.texts(QtInfoMsg)) {
+        if (line.startsWith(QStringLiteral("LED ")))
+            lines << line;
+    }
+    return lines;
+}
+
+}  // namespace
+
+class TestMoJuWizard : public QObject
+{
+    Q_OBJECT
+private slots:
+    void constructionWithSimulatedCameras()
+    {
+        MainWindowFixture fixture;
+        fixture.record().slot[Slot::GroupIndex] = 3;
+        // Camera 1 with 70000 moulds of which 3 NG, as "count.txt" keeps them.
+        QByteArray counts = "70000 3 ";
+        for (int i = 1; i < 8; ++i)
+            counts += "0 0 ";
+        counts += "70000 3 ";
+        fixture.dir().writeFile(QStringLiteral("count.txt"), counts);
+
+        MoJuWizard *window = fixture.build();
+        QCOMPARE(fixture.startupBoxTexts(), QStringList{TextRow(134)});
+        QVERIFY(CameraSimulation);
+        QCOMPARE(CameraCount, 2);
+        QCOMPARE(MainWizard, window);
+        QCOMPARE(window->selectedCamera, CameraCount);
+        for (int c = 0; c < CameraCount; ++c) {
+            for (int p = 0; p < MaxPositions; ++p) {
+                for (const QString &folder : {PictureFolders::NgFolder(c, p), PictureFolders::OkFolder(c, p),
+                                              PictureFolders::TemplateFolder(c, p), PictureFolders::OriginalFolder(c, p)})
+                    QVERIFY2(QDir(folder).exists(), qPrintable(folder));
+            }
+        }
+        QVERIFY(!QDir(PictureFolders::TemplateFolder(2, 0)).exists());
+        QVERIFY(QDir(QStringLiteral("RECORD")).exists());
+        QVERIFY(QDir(QStringLiteral("ResStatistics")).exists());
+
+        QCOMPARE(ReadRegisters(*window->plant()->modbusServer, 0, 3), (QVector<int>{1, 0, 3}));
+        QCOMPARE(ReadRegisters(*window->plant()->modbusServer, 50, 6), (QVector<int>{1, 4464, 0, 3, 1, 4461}));
+        QCOMPARE(ReadRegisters(*window->plant()->modbusServer, 56, 6), (QVector<int>{1, 4464, 0, 3, 1, 4461}));
+
+        const QStringList rows = MainWindowFixture::RecordRows();
+        QVERIFY(!rows.isEmpty());
+        QVERIFY(rows.first().endsWith(QStringLiteral("自动条目,生成新的数据库")));
+        QVERIFY(rows.last().endsWith(QStringLiteral("|未登录|") + TextRow(150).arg(2)));
+
+        QCOMPARE(window->plant()->detectionState, int(CycleState::DetectRunning));
+        QVERIFY(window->plant()->timer(CycleTimer::Run)->isActive());
+        QVERIFY(window->plant()->timer(CycleTimer::Run)->isSingleShot());
+        QCOMPARE(window->plant()->dayCheckTimer()->interval(), 60000);
+        QCOMPARE(window->plant()->ledBlinkTimer()->interval(), 1000);
+        QCOMPARE(fixture.os().count(QStringLiteral("reboot")), 0);
+        QCOMPARE(window->zoomSlider->geometry(), QRect(409, 942, 1000, 35));
+        QVERIFY(!window->zoomSlider->isVisibleTo(window));
+        QCOMPARE(ScreenWidth, 1818);
+        QCOMPARE(ScreenHeight, 1017);
+    }
+
+    void threeCamerasGetTheirFolders()
+    {
+        MainWindowFixture fixture;
+        fixture.addCameras({"A1", "B2", "C3"});
+        MoJuWizard *window = fixture.build();
+        QVERIFY(fixture.startupBoxTexts().isEmpty());
+        QVERIFY(!CameraSimulation);
+        QCOMPARE(CameraCount, 3);
+        QVERIFY(QDir(QStringLiteral("./alarmimage//camera3//detect8//NG")).exists());
+        QVERIFY(QDir(QStringLiteral("./alarmimage//camera3//detect8//OK")).exists());
+        QVERIFY(QDir(QStringLiteral("./cammer38")).exists());
+        QVERIFY(QDir(QStringLiteral("./originalimage//cammer38")).exists());
+        QCOMPARE(window->ngFolders[2][7], QStringLiteral("./alarmimage//camera3//detect8//NG"));
+        QVERIFY(!QDir(QStringLiteral("./cammer41")).exists());
+    }
+
+    void simulatedCamerasOfferToClearSerials_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QByteArray>("serialAfter");
+        QTest::newRow("declined keeps the serials") << int(ModalAnswer::Cancel) << QByteArray("KEY-1");
+        QTest::newRow("confirmed clears them") << int(ModalAnswer::Confirm) << QByteArray("0");
+    }
+    void simulatedCamerasOfferToClearSerials()
+    {
+        QFETCH(int, answer);
+        QFETCH(QByteArray, serialAfter);
+        MainWindowFixture fixture;
+        qstrcpy(CameraSerials[0], "KEY-1");
+        fixture.build({ModalAnswer::Action(answer)});
+        QCOMPARE(fixture.startupBoxTexts(), QStringList{TextRow(134)});
+        QCOMPARE(QByteArray(CameraSerials[0]), serialAfter);
+        QCOMPARE(fixture.os().count(QStringLiteral("reboot")), 0);
+    }
+
+    void changedCameraNumberAsksAndReboots_data()
+    {
+        QTest::addColumn<QList<int>>("answers");
+        QTest::addColumn<bool>("rebootStarts");
+        QTest::addColumn<int>("reboots");
+        QTest::addColumn<QByteArray>("serialAfter");
+        QTest::addColumn<bool>("storesOpenAfter");
+        QTest::newRow("declined: start-up goes on") << QList<int>{ModalAnswer::Cancel} << true << 0
+                                                  << QByteArray("A1") << true;
+        QTest::newRow("confirmed: serials cleared, stores closed, reboot")
+            << QList<int>{ModalAnswer::Confirm} << true << 1 << QByteArray("0") << false;
+        QTest::newRow("confirmed, reboot fails: stores open again and a box says so")
+            << QList<int>{ModalAnswer::Confirm, ModalAnswer::Close} << false << 1 << QByteArray("0") << true;
+    }
+    void changedCameraNumberAsksAndReboots()
+    {
+        QFETCH(QList<int>, answers);
+        QFETCH(bool, rebootStarts);
+        QFETCH(int, reboots);
+        QFETCH(QByteArray, serialAfter);
+        QFETCH(bool, storesOpenAfter);
+        MainWindowFixture fixture;
+        QVERIFY(fixture.openParamStore());
+        fixture.record().slot[Slot::CameraSerialCount] = 3;
+        qstrcpy(CameraSerials[0], "A1");
+        fixture.addCameras({"A1", "B2"});
+        OsActions::Result failed;
+        if (!rebootStarts)
+            fixture.os().setAnswer(QStringLiteral("reboot"), failed);
+        QList<ModalAnswer::Action> actions;
+        for (int a : answers)
+            actions << ModalAnswer::Action(a);
+        MoJuWizard *window = fixture.build(actions);
+        QCOMPARE(fixture.startupBoxTexts().value(0), TextRow(360));
+        QCOMPARE(fixture.startupBoxTexts().size(), answers.size());
+        QCOMPARE(fixture.os().count(QStringLiteral("reboot")), reboots);
+        QCOMPARE(QByteArray(CameraSerials[0]), serialAfter);
+        if (reboots > 0)
+            QVERIFY(fixture.os().calls.contains(QStringLiteral("sleep 500")));
+        QCOMPARE(MainWindowFixture::ParamStoreOpen(), storesOpenAfter);
+        if (!rebootStarts) {
+            QVERIFY(window->plant()->operatorLog()->IsOpen());
+            QVERIFY(MainWindowFixture::RecordRows().join('\n').contains(QStringLiteral("Reboot failed")));
+        }
+    }
+
+    void cameraSwitchedOffHidesItsPanel()
+    {
+        MainWindowFixture fixture;
+        fixture.addCameras({"A1", "B2"});
+        fixture.record().slot[Slot::CameraEnabled0 + 1] = 0;
+        MoJuWizard *window = fixture.build();
+        QCOMPARE(CameraCount, 2);
+        QVERIFY(window->cameraBox->GetDataWidget(0)->isVisibleTo(window));
+        QVERIFY(!window->cameraBox->GetDataWidget(1)->isVisibleTo(window));
+        QVERIFY(!window->cameraBox->IsPanelVisible(1));
+        QVERIFY(window->cameraBox->IsPanelVisible(-1));
+    }
+
+    void startOutputs_data()
+    {
+        QTest::addColumn<int>("closeCutsEjector");
+        QTest::addColumn<int>("cavityOkCutsClose");
+        QTest::addColumn<int>("clampPulse");
+        QTest::addColumn<bool>("close");
+        QTest::addColumn<bool>("ejector");
+        QTest::newRow("plain start: all idle") << 0 << 0 << 0 << false << false;
+        QTest::newRow("closing cuts the ejector") << 1 << 0 << 0 << false << true;
+        QTest::newRow("cavity OK pulse holds the close") << 0 << 1 << 5 << true << false;
+        QTest::newRow("cavity OK without pulse length") << 0 << 1 << 0 << false << false;
+    }
+    void startOutputs()
+    {
+        QFETCH(int, closeCutsEjector);
+        QFETCH(int, cavityOkCutsClose);
+        QFETCH(int, clampPulse);
+        QFETCH(bool, close);
+        QFETCH(bool, ejector);
+        MainWindowFixture fixture;
+        fixture.addCameras({"A1", "B2"});
+        fixture.record().slot[Slot::CloseCutsEjector] = closeCutsEjector;
+        fixture.record().slot[Slot::CavityOkCutsClose] = cavityOkCutsClose;
+        fixture.record().slot[Slot::ClampPulse] = clampPulse;
+        MoJuWizard *window = fixture.build();
+        QCOMPARE(Output(window, 0), close);
+        QCOMPARE(Output(window, 1), ejector);
+        QCOMPARE(Output(window, 2), false);
+    }
+
+    void operatorStopsAndStarts_data()
+    {
+        QTest::addColumn<int>("stopForbidsClose");
+        QTest::addColumn<int>("stopPassword");
+        QTest::addColumn<int>("protection");
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QList<int>>("answers");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::addColumn<bool>("stopped");
+        QTest::addColumn<bool>("close");
+        QTest::newRow("stop with slot 128 on keeps the close blocked")
+            << 1 << 0 << 0 << 0 << QList<int>{ModalAnswer::Confirm} << QStringList{"tipbox"} << true << true;
+        QTest::newRow("stop with slot 128 off leaves every output idle")
+            << 0 << 0 << 0 << 0 << QList<int>{ModalAnswer::Confirm} << QStringList{"tipbox"} << true << false;
+        QTest::newRow("stop declined") << 1 << 0 << 0 << 0 << QList<int>{ModalAnswer::Cancel} << QStringList{"tipbox"}
+                                       << false << false;
+        QTest::newRow("stop password asked although protection is off and level is 2")
+            << 0 << 1 << 0 << 2 << QList<int>{ModalAnswer::Cancel} << QStringList{"inputbox"} << false << false;
+        QTest::newRow("protection on, operator logged in: no password box")
+            << 0 << 1 << 1 << 1 << QList<int>{ModalAnswer::Confirm} << QStringList{"tipbox"} << true << false;
+        QTest::newRow("protection on, nobody logged in, password box cancelled")
+            << 0 << 0 << 1 << 0 << QList<int>{ModalAnswer::Cancel} << QStringList{"inputbox"} << false << false;
+    }
+    void operatorStopsAndStarts()
+    {
+        QFETCH(int, stopForbidsClose);
+        QFETCH(int, stopPassword);
+        QFETCH(int, protection);
+        QFETCH(int, level);
+        QFETCH(QList<int>, answers);
+        QFETCH(QStringList, boxes);
+        QFETCH(bool, stopped);
+        QFETCH(bool, close);
+        MainWindowFixture fixture;
+        fixture.addCameras({"A1", "B2"});
+        fixture.record().slot[Slot::StopForbidsClose] = stopForbidsClose;
+        fixture.record().slot[Slot::StopDetectNeedsPassword] = stopPassword;
+        fixture.record().slot[Slot::PasswordOn] = protection;
+        MoJuWizard *window = fixture.build();
+        window->accessLevel = level;
+        window->plant()->timer(CycleTimer::Delay0 + 1)->start();
+        window->plant()->remainingDelay[1] = 1.5f;
+        const int rowsBefore = MainWindowFixture::RecordRows().size();
+
+        MessageCapture capture;
+        {
+            ModalAnswer answer(ModalAnswer::Action(answers.value(0)));
+            for (int i = 1; i < answers.size(); ++i)
+                answer.Then(ModalAnswer::Action(answers.at(i)));
+            window->SlotStartStop();
+            QCOMPARE(answer.classNames(), boxes);
+            QVERIFY(!answer.unexpectedBox());
+        }
+        QCOMPARE(window->plant()->detectionState == CycleState::DetectStopped, stopped);
+        QCOMPARE(ReadRegisters(*window->plant()->modbusServer, 0, 1), QVector<int>{stopped ? 0 : 1});
+        const QStringList rows = MainWindowFixture::RecordRows();
+        if (!stopped) {
+            QCOMPARE(rows.size(), rowsBefore);
+            QVERIFY(LedLines(capture).isEmpty());
+            QVERIFY(window->plant()->timer(CycleTimer::Delay0 + 1)->isActive());
+            return;
+        }
+        QCOMPARE(rows.size(), rowsBefore + 1);
+        QVERIFY(rows.last().endsWith(QStringLiteral("|手动设置停止检测")));
+        QCOMPARE(Output(window, 0), close);
+        for (int i = 1; i < ControlPort::OutputCount; ++i)
+            QCOMPARE(Output(window, i), false);
+        QCOMPARE(LedLines(capture).filter(QStringLiteral("LED 2")),
+                 (QStringList{QStringLiteral("LED 2 红色 0"), QStringLiteral("LED 2 绿色 1")}));
+        QVERIFY(!window->plant()->timer(CycleTimer::Delay0 + 1)->isActive());
+        QCOMPARE(window->plant()->remainingDelay[1], 0.0f);
+
+        // Starting again needs no box.
+        capture.clear();
+        fixture.record().slot[Slot::CavityOkCutsClose] = 1;
+        fixture.record().slot[Slot::ClampPulse] = 5;
+        {
+            ModalAnswer none(ModalAnswer::Nothing, {}, 200);
+            window->SlotStartStop();
+            QCOMPARE(none.answered(), 0);
+        }
+        QCOMPARE(window->plant()->detectionState, int(CycleState::DetectRunning));
+        QCOMPARE(ReadRegisters(*window->plant()->modbusServer, 0, 1), QVector<int>{1});
+        QVERIFY(MainWindowFixture::RecordRows().last().endsWith(QStringLiteral("|手动设置开始检测")));
+        QCOMPARE(Output(window, 0), true);
+        QCOMPARE(LedLines(capture).filter(QStringLiteral("LED 2")),
+                 (QStringList{QStringLiteral("LED 2 红色 1"), QStringLiteral("LED 2 绿色 0")}));
+    }
+
+    // A full retraining clears every position's ignore mask and stores it, replacing the old file.
+    void retrainStoresClearedIgnoreMasks()
+    {
+        MainWindowFixture fixture;
+        fixture.addCameras({"A1", "B2"});
+        QImage mask(64, 32, QImage::Format_Indexed8);
+        mask.setColorTable(TemplateCapture::GreyColourTable());
+        mask.fill(255);
+        QDir().mkpath(QStringLiteral("cammer21"));
+        QVERIFY(mask.save(QStringLiteral("cammer21/ignorepoint.bmp"), "BMP"));
+        MoJuWizard *window = fixture.build();
+        QCOMPARE(cv::countNonZero(window->cammerWidgets[1]->ignoreMask[0]), 64 * 32);
+        {
+            ModalAnswer confirm(ModalAnswer::Confirm);
+            window->SlotReTrain();
+            QVERIFY(!confirm.unexpectedBox());
+        }
+        for (int c = 0; c < 2; ++c)
+            for (int p = 0; p < DetectCount; ++p) {
+                const QImage file(TemplateFiles::IgnoreMaskPath(c, p));
+                QCOMPARE(file.size(), QSize(64, 32));
+                QVERIFY(file.allGray() && file.pixelIndex(10, 10) == 0);
+            }
+        QCOMPARE(cv::countNonZero(window->cammerWidgets[1]->ignoreMask[0]), 0);
+    }
+
+    // Frame rate and closing go through the camera views, which then leave their cameras alone.
+    void camerasClosedThroughTheirViews()
+    {
+        MainWindowFixture fixture;
+        fixture.addCameras({"A1", "B2"});
+        MoJuWizard *window = fixture.build();
+        window->ApplyFrameRate();
+        QVERIFY(window->cammerWidgets[0]->grabbing);
+        window->CloseCameras();
+        for (int c = 0; c < 2; ++c) {
+            QVERIFY(!window->cammerWidgets[c]->cameraOpen);
+            QVERIFY(!window->cammerWidgets[c]->grabbing);
+        }
+    }
+
+    void startStopDoesNothingInTheNgView()
+    {
+        MainWindowFixture fixture;
+        fixture.addCameras({"A1", "B2"});
+        MoJuWizard *window = fixture.build();
+        window->plant()->viewMode = CycleState::ViewNg;
+        const int rowsBefore = MainWindowFixture::RecordRows().size();
+        ModalAnswer answer(ModalAnswer::Confirm, {}, 200);
+        window->SlotStartStop();
+        QCOMPARE(answer.answered(), 0);
+        QCOMPARE(window->plant()->detectionState, int(CycleState::DetectRunning));
+        QCOMPARE(MainWindowFixture::RecordRows().size(), rowsBefore);
+    }
+
+    void flushAllAndTheRebootPaths_data()
+    {
+        QTest::addColumn<bool>("starts");
+        QTest::newRow("reboot starts: stores stay closed") << true;
+        QTest::newRow("reboot fails: stores reopened, the operator is told") << false;
+    }
+    void flushAllAndTheRebootPaths()
+    {
+        QFETCH(bool, starts);
+        MainWindowFixture fixture;
+        fixture.addCameras({"A1", "B2"});
+        QVERIFY(fixture.openParamStore());
+        MoJuWizard *window = fixture.build();
+        QVERIFY(MainWindowFixture::ParamStoreOpen());
+        if (!starts)
+            fixture.os().setAnswer(QStringLiteral("reboot"), OsActions::Result());
+        fixture.os().calls.clear();
+        ModalAnswer answer(ModalAnswer::Close, {}, starts ? 200 : 5000);
+        QCOMPARE(window->plant()->RebootMachine(), starts);
+        QCOMPARE(fixture.os().calls.value(0), QStringLiteral("sleep 500"));
+        QVERIFY(fixture.os().calls.contains(QStringLiteral("reboot")));
+        QCOMPARE(MainWindowFixture::ParamStoreOpen(), !starts);
+        QCOMPARE(window->plant()->operatorLog()->IsOpen(), !starts);
+        QCOMPARE(answer.answered(), starts ? 0 : 1);
+        if (!starts)
+            QVERIFY(answer.texts().value(0).contains(QStringLiteral("重启失败")));
+    }
+
+    void operatorLogOfAnEarlierDayMovesAwayAtStart()
+    {
+        MainWindowFixture fixture;
+        fixture.addCameras({"A1", "B2"});
+        QVERIFY(OperatorLog::CreateLogFile(QStringLiteral("RECORD.db")));
+        fixture.dir().writeFile(QStringLiteral("time.txt"), "2020-01-02");
+        fixture.build();
+        QVERIFY(QFile::exists(QStringLiteral("RECORD/2020-01-02.db")));
+        const QStringList rows = MainWindowFixture::RecordRows();
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.first(), QStringLiteral("00.00.00|auto|自动条目,生成新的数据库"));
+        QVERIFY(rows.last().endsWith(TextRow(150).arg(2)));
+        QFile date(QStringLiteral("time.txt"));
+        QVERIFY(date.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromLatin1(date.readAll()).trimmed(),
+                 QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    }
+
+    void remoteCounterClearNamesThePeer()
+    {
+        MainWindowFixture fixture;
+        fixture.addCameras({"A1", "B2"});
+        fixture.dir().writeFile(QStringLiteral("count.txt"), "5 1 7 2 0 0 0 0 0 0 0 0 0 0 0 0 7 2 ");
+        MoJuWizard *window = fixture.build();
+        QCOMPARE(ReadRegisters(*window->plant()->modbusServer, 50, 2), (QVector<int>{0, 7}));
+        ModbusTestClient client;
+        QVERIFY(client.connectTo(window->plant()->modbusServer->ListeningPort()));
+        QVERIFY(client.send(ModbusTestClient::writeRequest(9, 1, 0, {1})));
+        QCOMPARE(client.receive(12).size(), 12);
+        QTRY_COMPARE(window->plant()->counters.mouldsTotal, 0u);
+        QCOMPARE(ReadRegisters(*window->plant()->modbusServer, 50, 2), (QVector<int>{0, 0}));
+        const QString last = MainWindowFixture::RecordRows().last();
+        QVERIFY2(last.contains(TextRow(255)) && last.contains(QStringLiteral("127.0.0.1")), qPrintable(last));
+        QFile counts(QStringLiteral("count.txt"));
+        QVERIFY(counts.open(QIODevice::ReadOnly));
+        QCOMPARE(counts.readAll(), QByteArray("0 ").repeated(18));
+    }
+
+    void refusedGroupRecordIsToldAtStart()
+    {
+        MainWindowFixture fixture;
+        fixture.addCameras({"A1", "B2"});
+        QVERIFY(fixture.dir().writeFile(GroupMoves::StateFile,
+                                        "{\"fromIndex\": 0, \"groupsFolder\": \"paraGroup\", \"moves\": "
+                                        "[[\"PARAM.db\", \"../PARAM.db\"]], \"leftovers\": []}"));
+        // As the start does before PARAM.db is read.
+        QCOMPARE(GroupMoves().RecoverAtStart(QStringLiteral("./paraGroup")), GroupMoves::Result::Refused);
+        fixture.build();
+        const QStringList aside = QDir().entryList({QStringLiteral(".paraGroup-switch.json.*")},
+                                                   QDir::Files | QDir::Hidden);
+        QCOMPARE(aside.size(), 1);
+        const QString text = TextRow(627).arg(aside.first());
+        QVERIFY2(MainWindowFixture::RecordRows().last().endsWith(QStringLiteral("|") + text),
+                 qPrintable(MainWindowFixture::RecordRows().last()));
+        Warnbox *shown = nullptr;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<Warnbox *>(widget);
+            if (box && box->isVisible() && box->text() == text)
+                shown = box;
+        }
+        QVERIFY(shown);
+        shown->acceptDialog();
+        // Told once: the next start says nothing.
+        GroupMoves::Refusal refusal;
+        QVERIFY(!GroupMoves::PendingRefusal(&refusal));
+        fixture.destroy();
+        const int rows = MainWindowFixture::RecordRows().size();
+        fixture.build();
+        QCOMPARE(MainWindowFixture::RecordRows().size(), rows + 1);  // the start line only
+    }
+
+    void remoteSwitchDuringAnNgStopIsRefused()
+    {
+        MainWindowFixture fixture;
+        fixture.addCameras({"A1", "B2"});
+        QDir().mkpath(QStringLiteral("paraGroup/default"));
+        QDir().mkpath(QStringLiteral("paraGroup/mould B"));
+        MoJuWizard *window = fixture.build();
+        window->plant()->viewMode = CycleState::ViewNg;
+        ModbusTestClient client;
+        QVERIFY(client.connectTo(window->plant()->modbusServer->ListeningPort()));
+        QVERIFY(client.send(ModbusTestClient::writeRequest(9, 1, 1, {1})));
+        QCOMPARE(client.receive(12).size(), 12);
+        QTRY_VERIFY(MainWindowFixture::RecordRows().last().contains(QStringLiteral("127.0.0.1")));
+        QVERIFY(MainWindowFixture::RecordRows().last().contains(TextRow(629).arg(1)));
+        QCOMPARE(fixture.record().slot[Slot::GroupIndex], 0);
+        QCOMPARE(fixture.os().count(QStringLiteral("exit")), 0);
+        QVERIFY(!fixture.os().calls.contains(QStringLiteral("sleep 300")));  // nothing was copied
+        QCOMPARE(ReadRegisters(*window->plant()->modbusServer, 2, 1), QVector<int>{0});
+    }
+
+    void remoteSwitchToAnUnknownGroupIsRefused()
+    {
+        MainWindowFixture fixture;
+        fixture.addCameras({"A1", "B2"});
+        QDir().mkpath(QStringLiteral("paraGroup/default"));
+        MoJuWizard *window = fixture.build();
+        ModbusTestClient client;
+        QVERIFY(client.connectTo(window->plant()->modbusServer->ListeningPort()));
+        QVERIFY(client.send(ModbusTestClient::writeRequest(9, 1, 1, {7})));
+        QCOMPARE(client.receive(12).size(), 12);
+        QTRY_VERIFY(MainWindowFixture::RecordRows().last().contains(QStringLiteral("127.0.0.1")));
+        QCOMPARE(fixture.record().slot[Slot::GroupIndex], 0);
+        QCOMPARE(fixture.os().count(QStringLiteral("exit")), 0);
+        QCOMPARE(ReadRegisters(*window->plant()->modbusServer, 2, 1), QVector<int>{0});
+    }
+
+    void zoomFollowsTheSliderAroundTheCursor()
+    {
+        MainWindowFixture fixture;
+        fixture.addCameras({"A1", "B2"});
+        MoJuWizard *window = fixture.build();
+        window->cursorX = 100;
+        window->cursorY = 50;
+        window->zoomSlider->slider()->setValue(200);
+        QCOMPARE(window->zoom.factor, 2.0);
+        QCOMPARE(window->zoom.offsetX, -100.0);
+        QCOMPARE(window->zoom.offsetY, -50.0);
+        window->MScaleSetToMin();
+        QCOMPARE(window->zoom.factor, 1.0);
+        QCOMPARE(window->zoom.offsetX, 0.0);
+        QCOMPARE(window->zoom.offsetY, 0.0);
+    }
+
+    void returnWithOneCameraResetsTheZoom()
+    {
+        MainWindowFixture fixture;
+        fixture.addCameras({"A1"});
+        MoJuWizard *window = fixture.build();
+        window->zoom.factor = 3.0;
+        window->zoom.offsetX = -40;
+        window->SlotReturn();
+        QCOMPARE(window->selectedCamera, 0);
+        QCOMPARE(window->zoom.factor, 1.0);
+        QCOMPARE(window->zoom.offsetX, 0.0);
+    }
+
+    void outputChangeRunsTheCycleAtOnce()
+    {
+        MainWindowFixture fixture;
+        fixture.addCameras({"A1", "B2"});
+        MoJuWizard *window = fixture.build();
+        window->plant()->timer(CycleTimer::Run)->start(100);
+        window->plant()->controlPort->SetOutput(2, true);
+        window->plant()->controlPort->PublishOutputs();
+        QCoreApplication::sendPostedEvents(window->plant(), QEvent::MetaCall);
+        QVERIFY(window->plant()->timer(CycleTimer::Run)->isActive());
+        QCOMPARE(window->plant()->timer(CycleTimer::Run)->interval(), 1);
+    }
+
+    void keypadsHideOnAPressAndComeBackWhenDestroyed()
+    {
+        MainWindowFixture fixture;
+        fixture.addCameras({"A1", "B2"});
+        MoJuWizard *window = fixture.build();
+        QVERIFY(gpNumberInput);
+        QCOMPARE(gpNumberInput->parentWidget(), static_cast<QWidget *>(window));
+        window->show();
+        gpNumberInput->show();
+        QTest::mousePress(window, Qt::LeftButton, {}, QPoint(1, 1));
+        QVERIFY(!gpNumberInput->isVisible());
+        delete gpNumberInput;
+        QVERIFY(gpNumberInput);
+    }
+
+    void statisticsScreenSwitchedOffSaysSo()
+    {
+        MainWindowFixture fixture;
+        fixture.addCameras({"A1", "B2"});
+        MoJuWizard *window = fixture.build();
+        ModalAnswer answer(ModalAnswer::Close);
+        window->SlotShowStatisticsWidget();
+        QCOMPARE(answer.texts(), QStringList{QStringLiteral("生产统计未启用\n请前往高级参数设置")});
+    }
+
+    void theBoardFollowsStartAndStop()
+    {
+        BoardSimulator board;
+        QVERIFY(board.isValid());
+        MainWindowFixture fixture;
+        fixture.useIoDevice(board.devicePath());
+        fixture.addCameras({"A1", "B2"});
+        fixture.record().slot[Slot::StopForbidsClose] = 1;
+        MoJuWizard *window = fixture.build();
+        window->plant()->StartIOThread();
+        // Running: the mould close is released.
+        QTRY_VERIFY(board.waitForCommands(4, 100) && (board.outputs() & 1) == 0);
+
+        // An input change reaches the cycle.
+        window->plant()->timer(CycleTimer::Run)->stop();
+        const int runs = window->plant()->runCounter;
+        board.injectInputs(0x1);
+        QTRY_VERIFY(window->plant()->runCounter > runs);
+
+        {
+            ModalAnswer answer(ModalAnswer::Confirm);
+            window->SlotStartStop();
+            QCOMPARE(answer.answered(), 1);
+        }
+        QTRY_COMPARE(board.outputs() & 1, 1);
+    }
+
+    // The whole window as the operator sees it after start-up; written to $MONITOR_SCREENSHOT when set.
+    // The main window in each language: the camera titles in that language, every caption of the side
+    // menu and the bottom bar inside its button. Each language's translator stays and answers before the
+    // earlier ones; English comes last. With
+    // MONITOR_SCREENSHOT_DIR set, the window is saved there to be looked at.
+    void languages_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("Simplified Chinese") << 0 << QString::fromUtf8("相机%1");
+        QTest::newRow("Traditional Chinese") << 2 << QString::fromUtf8("相機%1");
+        QTest::newRow("Japanese") << 3 << QString::fromUtf8("カメラ%1");
+        QTest::newRow("English") << 1 << QStringLiteral("Camera %1");
+    }
+    void languages()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, title);
+        MainWindowFixture fixture;
+        const int previous = LanguageIndex;
+        LanguageIndex = language;
+        if (language != 0 && !InstallLanguageTexts(language))
+            QSKIP("the built translation file is not there");
+        MoJuWizard *window = fixture.build();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        for (int c = 0; c < CameraCount; ++c)
+            QCOMPARE(window->cameraBox->GetDataWidget(c)->NormalTitle()->CameraLabel()->text(), title.arg(c + 1));
+        QList<QPushButton *> buttons = window->findChildren<QPushButton *>(QStringLiteral("_btn_repick"));
+        buttons += window->findChildren<QPushButton *>(QStringLiteral("_btn_startstop"));
+        QCOMPARE(buttons.size(), 2);
+        for (QPushButton *button : window->menuBtn->findChildren<QPushButton *>()) {
+            if (button->objectName().startsWith(QStringLiteral("pBtn")) && button->objectName() != "pBtnLogo" &&
+                button->isVisible())
+                buttons << button;
+        }
+        QCOMPARE(buttons.size(), 8);
+        for (QPushButton *button : buttons) {
+            const QString name = button->objectName() + QLatin1Char(' ') + button->text();
+            const QFontMetrics metrics(button->font());
+            const QStringList lines = button->text().split(QLatin1Char('\n'));
+            QVERIFY2(lines.size() <= 2 && lines.size() * metrics.height() <= button->height(), qPrintable(name));
+            for (const QString &line : lines)
+                QVERIFY2(metrics.horizontalAdvance(line) < button->width(), qPrintable(name));
+        }
+        SaveScreenshot(window, QStringLiteral("main-window-language-%1").arg(language));
+        LanguageIndex = previous;
+    }
+
+    // After the languages: the English texts are installed. Both result screens say in the operator's
+    // language that the day's results are still being read.
+    void stillLoadingSaysSoInTheLanguage_data()
+    {
+        QTest::addColumn<bool>("chart");
+        QTest::newRow("statistics") << false;
+        QTest::newRow("temperature chart") << true;
+    }
+    void stillLoadingSaysSoInTheLanguage()
+    {
+        QFETCH(bool, chart);
+        QVERIFY(InstallEnglishTexts());
+        MainWindowFixture fixture;
+        fixture.addCameras({"A1", "B2"});
+        fixture.record().slot[Slot::StatisticsScreenOn] = 1;
+        fixture.record().slot[Slot::TemperatureChartOn] = 1;
+        MoJuWizard *window = fixture.build();
+        QVERIFY(!TemperatureChartData::instance()->InsertsAllowed());
+        ModalAnswer answer(ModalAnswer::Close);
+        if (chart)
+            window->SlotTemperatureChart();
+        else
+            window->SlotShowStatisticsWidget();
+        QCOMPARE(answer.texts(), QStringList{QStringLiteral("The data is still loading..")});
+    }
+};
+
+QTEST_MAIN(TestMoJuWizard)
+#include "tst_mojuwizard.moc"

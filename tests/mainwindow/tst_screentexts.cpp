@@ -1,0 +1,339 @@
+// Every text of every screen and box shows whole in every language: the main window with its side menu,
+// bottom bar, camera panels and report tables, the editor column on each of its pages with the image
+// picker, the NG view, the statistics and temperature screens with their range picker, every settings
+// screen, the boxes and the keypads. Each text fits the box its control gives it and no picture covers
+// a caption; with the fitting switched off the cut texts show.
+#include <QtTest>
+
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableView>
+#include <QTranslator>
+
+#include "plant/cycle/cyclestate.h"
+#include "mainwindow/mojuwizard.h"
+#include "core/params/sysparamslots.h"
+#include "core/system/globals.h"
+#include "core/text/texttable.h"
+#include "core/text/translation.h"
+#include "fakesettingshost.h"
+#include "mainwindowfixture.h"
+#include "results/screens/statisticswidget.h"
+#include "results/screens/temperaturechartwidget.h"
+#include "roieditor/drawroiwidget.h"
+#include "roieditor/imagepickform.h"
+#include "screenshot.h"
+#include "screentexts.h"
+#include "settings/dialog/recordwidget.h"
+#include "settingsscreens.h"
+#include "testworkdir.h"
+#include "widgets/calendarwidget.h"
+#include "widgets/choosebox.h"
+#include "widgets/datetimewidget.h"
+#include "widgets/inputbox.h"
+#include "widgets/kitcaption.h"
+#include "widgets/modifytimewidget.h"
+#include "widgets/modifytimewidget_choosebox.h"
+#include "widgets/numberinput.h"
+#include "widgets/numberkeypad.h"
+#include "widgets/numcharinput.h"
+#include "widgets/tipbox.h"
+#include "widgets/warnbox.h"
+
+namespace {
+const char *const LanguageNames[] = {"zh", "en", "tw", "ja"};
+
+QString Shot(int language, const QString &name)
+{
+    // The pictures without the fitting are marked as such.
+    return QStringLiteral("%1%2-%3")
+        .arg(KitCaption::Fitting() ? QString() : QStringLiteral("unfitted-"), QLatin1String(LanguageNames[language]),
+             QString(name).replace(' ', '-'));
+}
+}  // namespace
+
+class TestScreenTexts : public QObject
+{
+    Q_OBJECT
+    QTranslator translators_[TextLanguages];  // the tr() texts of each language but the source's
+    QMap<int, QList<ScreenTexts::Seen>> unfitted_;  // what each language shows with the fitting off
+
+    void UseLanguage(int language)
+    {
+        LanguageIndex = language;
+        for (QTranslator &translator : translators_)
+            QCoreApplication::removeTranslator(&translator);
+        if (language != 0)
+            QCoreApplication::installTranslator(&translators_[language]);
+    }
+
+    // The main window at the panel's size, its editor column on every page, the image picker and the
+    // NG view, then the result screens.
+    void WalkWindow(ScreenTexts &texts, int language)
+    {
+        MainWindowFixture fixture;
+        fixture.addCameras({"A1", "B2"});
+        SysParam &record = fixture.record();
+        record.slot[Slot::PasswordOn] = 0;
+        record.slot[Slot::PositionEnabled0] = 1;
+        record.slot[Slot::PositionEnabled0 + 1] = 1;
+        record.slot[Slot::StatisticsScreenOn] = 1;
+        record.slot[Slot::TemperatureChartOn] = 1;
+        UseLanguage(language);
+        MoJuWizard *window = fixture.build();
+        window->plant()->timer(CycleTimer::Run)->stop();
+        // The panel's size (the test screen is smaller), as the window takes its screen's.
+        window->screenWidth = 1920;
+        window->screenHeight = 1080;
+        window->setFixedSize(1920, 1080);
+        window->show();
+        texts.Walk(window, QStringLiteral("main window"));
+        SaveScreenshot(window, Shot(language, QStringLiteral("main window")));
+
+        window->SlotAdjustArea();
+        DrawROIWidget *column = window->drawROI;
+        texts.Walk(window, QStringLiteral("editor template page"));
+        SaveScreenshot(window, Shot(language, QStringLiteral("editor template page")));
+        column->SlotChangeOp();
+        texts.Walk(window, QStringLiteral("editor area page"));
+        SaveScreenshot(window, Shot(language, QStringLiteral("editor area page")));
+        for (int source : {int(DrawROIWidget::SourceLive), int(DrawROIWidget::SourceRecentNg), int(DrawROIWidget::SourceOkRecords), int(DrawROIWidget::SourceNgRecords)}) {
+            column->SetSourceIndex(source);
+            texts.Walk(window, QStringLiteral("editor source %1").arg(source));
+        }
+        window->ToggleImagePicker(100);
+        texts.Walk(window->imagePicker, QStringLiteral("image picker"));
+        SaveScreenshot(window->imagePicker, Shot(language, QStringLiteral("image picker")));
+        window->ToggleImagePicker(100);
+
+        window->plant()->viewMode = CycleState::ViewNg;
+        window->selectedCamera = CameraCount;
+        column->EnterEdit(false);
+        texts.Walk(window, QStringLiteral("NG view"));
+        SaveScreenshot(window, Shot(language, QStringLiteral("NG view")));
+        column->SlotAutoChange();
+        texts.Walk(window, QStringLiteral("NG view template"));
+        column->LeaveEdit();
+
+        {
+            StatisticsWidget statistics;
+            statistics.ResetFilter();
+            texts.Walk(&statistics, QStringLiteral("statistics"));
+            SaveScreenshot(&statistics, Shot(language, QStringLiteral("statistics")));
+        }
+        {
+            TemperatureChartWidget chart(nullptr);
+            texts.Walk(&chart, QStringLiteral("temperature chart"));
+            SaveScreenshot(&chart, Shot(language, QStringLiteral("temperature chart")));
+        }
+        window->hide();
+    }
+
+    // The boxes, pickers and keypads, each on its own.
+    void WalkBoxes(ScreenTexts &texts, int language)
+    {
+        {
+            Warnbox box;
+            box.setText(TextRow(118));
+            texts.Walk(&box, QStringLiteral("warning box"));
+            SaveScreenshot(&box, Shot(language, QStringLiteral("warning box")));
+        }
+        for (int buttons : {1, 2}) {
+            tipbox box(buttons);
+            box.setText(TextRow(105).arg(1));
+            texts.Walk(&box, QStringLiteral("confirmation box %1").arg(buttons));
+            SaveScreenshot(&box, Shot(language, QStringLiteral("confirmation box %1").arg(buttons)));
+        }
+        for (int kind : {0, 1}) {
+            inputbox box(kind);
+            texts.Walk(&box, QStringLiteral("password box %1").arg(kind));
+            SaveScreenshot(&box, Shot(language, QStringLiteral("password box %1").arg(kind)));
+        }
+        {
+            DateTimeWidget picker(nullptr);
+            texts.Walk(&picker, QStringLiteral("range picker"));
+            SaveScreenshot(&picker, Shot(language, QStringLiteral("range picker")));
+        }
+        {
+            modifyTimeWidget clock(nullptr);
+            texts.Walk(&clock, QStringLiteral("clock setting"));
+            ModifyTimeWidget choice(nullptr);
+            texts.Walk(&choice, QStringLiteral("clock choice"));
+        }
+        {
+            NumberInput numbers(nullptr);
+            texts.Walk(&numbers, QStringLiteral("number keypad"));
+            NumCharInput letters(nullptr);
+            texts.Walk(&letters, QStringLiteral("letter keypad"));
+            NumberKeyPad pad(nullptr);
+            texts.Walk(&pad, QStringLiteral("field keypad"));
+        }
+    }
+
+    void WalkSettings(ScreenTexts &texts, int language)
+    {
+        SysParam live;
+        SysParam edit;
+        live.slot[Slot::CameraEnabled0] = 1;
+        edit = live;
+        SysParam *previousLive = SysParamLive;
+        SysParam *previousEdit = SysParamEdit;
+        SysParamLive = &live;
+        SysParamEdit = &edit;
+        CameraCount = 3;
+        DetectCount = 4;
+        UseLanguage(language);
+        {
+            TestWorkDir dir;
+            FakeSettingsHost host;
+            VisitSettingsScreens([&](QWidget *screen, const QString &name) {
+                texts.Walk(screen, name);
+                SaveScreenshot(screen, Shot(language, name));
+            });
+        }
+        SysParamLive = previousLive;
+        SysParamEdit = previousEdit;
+    }
+
+    void WalkProgram(ScreenTexts &texts, int language)
+    {
+        WalkWindow(texts, language);
+        WalkBoxes(texts, language);
+        WalkSettings(texts, language);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        FillTextTable();
+        // The files the start-up installs (they lie where the working folder gets them from).
+        for (int language = 1; language < TextLanguages; ++language) {
+            const QString built = qEnvironmentVariable("MONITOR_TEST_BINARY_DIR") + QStringLiteral("/workdir-template/")
+                                  + TranslationFile(language).mid(2);
+            QVERIFY2(translators_[language].load(built), qPrintable(built));
+        }
+    }
+    void cleanup()
+    {
+        KitCaption::SetFitting(true);
+        UseLanguage(0);
+    }
+
+    void everyTextShowsWhole_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("Simplified Chinese") << 0;
+        QTest::newRow("English") << 1;
+        QTest::newRow("Traditional Chinese") << 2;
+        QTest::newRow("Japanese") << 3;
+    }
+    void everyTextShowsWhole()
+    {
+        QFETCH(int, language);
+        ScreenTexts texts;
+        texts.SetLanguage(language);
+        WalkProgram(texts, language);
+        // The screens were drawn through the program's style, the painted titles and legends too.
+        UseLanguage(language);
+        for (const QString &text : {QCoreApplication::translate("DrawROIWidget", "完成设定"),
+                                    QCoreApplication::translate("inputbox", "输入框"), TextRow(589), TextRow(499)})
+            QVERIFY2(!texts.Of(text).isEmpty(), qPrintable(text));
+        const QStringList faults = texts.Faults();
+        for (const QString &fault : faults)
+            qWarning().noquote() << fault;
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 texts do not show whole").arg(faults.size())));
+    }
+
+    // Under English, Traditional Chinese and Japanese a text in Simplified Chinese is a fault of the walk:
+    // one written with a character only Simplified Chinese has, or a Simplified source that the language
+    // translates. The operator log's lines and the language names stay as they are.
+    void simplifiedTextIsAFault_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("fault");
+        QTest::newRow("camera title under Japanese") << 3 << QString::fromUtf8("相机1") << true;
+        QTest::newRow("frame rate under Traditional Chinese") << 2 << QString::fromUtf8("帧率 25") << true;
+        QTest::newRow("box button under Traditional Chinese") << 2 << QString::fromUtf8("确定") << true;
+        QTest::newRow("settings tab under English") << 1 << QString::fromUtf8("系统参数") << true;
+        QTest::newRow("state a table row translates, under Japanese") << 3 << QString::fromUtf8("等待中") << true;
+        QTest::newRow("camera title in Japanese") << 3 << QString::fromUtf8("カメラ1") << false;
+        QTest::newRow("kanji Japanese shares with Simplified") << 3 << QString::fromUtf8("NG数 検出中") << false;
+        QTest::newRow("camera title in Traditional Chinese") << 2 << QString::fromUtf8("相機1") << false;
+        QTest::newRow("same in both Chinese scripts") << 2 << QString::fromUtf8("停止中") << false;
+        QTest::newRow("Simplified under Simplified Chinese") << 0 << QString::fromUtf8("相机1") << false;
+        QTest::newRow("the language choice's own name") << 1 << QString::fromUtf8("简体中文") << false;
+        QTest::newRow("English") << 1 << QStringLiteral("NG 3") << false;
+    }
+    void simplifiedTextIsAFault()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, text);
+        QFETCH(bool, fault);
+        ScreenTexts texts;
+        texts.SetLanguage(language);
+        QWidget screen;
+        screen.resize(400, 100);
+        auto *button = new QPushButton(text, &screen);
+        button->setGeometry(0, 0, 400, 100);
+        texts.Walk(&screen, QStringLiteral("fixture"));
+        QVERIFY(!texts.Of(text).isEmpty());
+        QCOMPARE(!texts.Faults().isEmpty(), fault);
+    }
+
+    // A settings line of the operator log, written in Simplified Chinese, stays so under the other
+    // languages; the log's column titles and the rest of the tab are read.
+    void operatorLogLinesStayAsWritten()
+    {
+        TestWorkDir dir;
+        FakeSettingsHost host;
+        const QString line = QString::fromUtf8("，1号相机曝光时间从100改为120");
+        RecordWidget viewer(nullptr);
+        QVERIFY(ScreenTexts::KeptAsWritten(viewer.table()->viewport(), line));
+        QVERIFY(!ScreenTexts::KeptAsWritten(viewer.table()->horizontalHeader(), line));
+        QVERIFY(!ScreenTexts::KeptAsWritten(&viewer, line));
+        QVERIFY(!ScreenTexts::KeptAsWritten(nullptr, line));
+    }
+
+    // Without the fitting the walk sees the cut texts and the captions under their pictures.
+    void fittingOffShowsTheCuts_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("editor area button") << 0 << QStringLiteral("复制当前区域");
+        QTest::newRow("editor source combo") << 0 << QStringLiteral("实时画面");
+        QTest::newRow("old password label in English") << 1 << QStringLiteral("Old password");
+        QTest::newRow("caption under the exposure icon") << 0 << QStringLiteral("一键曝光");
+        QTest::newRow("editor button in English") << 1 << QStringLiteral("Add as template");
+        QTest::newRow("camera combo in English") << 1 << QStringLiteral("All cameras");
+        QTest::newRow("password label in English") << 1 << QStringLiteral("Confirm password");
+        QTest::newRow("output label in English") << 1 << QStringLiteral("Output 1 initial state");
+        QTest::newRow("machine type in English") << 1 << QStringLiteral("Machine type");
+        QTest::newRow("statistics legend in English") << 1 << QStringLiteral("Number of anomaly");
+    }
+    void fittingOffShowsTheCuts()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, text);
+        // One walk per language serves all its rows.
+        if (!unfitted_.contains(language)) {
+            KitCaption::SetFitting(false);
+            ScreenTexts texts;
+            WalkProgram(texts, language);
+            unfitted_.insert(language, texts.seen());
+        }
+        QList<ScreenTexts::Seen> seen;
+        for (const ScreenTexts::Seen &s : unfitted_.value(language)) {
+            if (QString(s.text).remove(QRegularExpression(QStringLiteral("\\s"))) == QString(text).remove(' '))
+                seen << s;
+        }
+        QVERIFY2(!seen.isEmpty(), qPrintable(text));
+        bool cut = false;
+        for (const ScreenTexts::Seen &s : seen)
+            cut = cut || !s.fault.isEmpty();
+        QVERIFY2(cut, qPrintable(text));
+    }
+};
+
+QTEST_MAIN(TestScreenTexts)
+#include "tst_screentexts.moc"

@@ -1,0 +1,266 @@
+// A position's checks judge only a picture that came after its trigger: a streaming camera without one is NG
+// ("no new picture") after a bounded wait on the cycle's timers, with one held-back WARNING; a frame that
+// comes during the wait is judged; the simulated camera and a disabled camera need none.
+#include <QtTest>
+
+#include "plant/cycle/cyclehost.h"
+#include "plant/cycle/machinecycle.h"
+#include "core/params/sysparam.h"
+#include "cyclefixture.h"
+#include "messagecapture.h"
+
+namespace {
+constexpr int Cavity = 1;
+const QString NoNewPicture = QStringLiteral("1 no new picture");
+
+// The cavity check alone, on input 0, with `delayTenths` of delay.
+void CavityOnly(CycleFixture &f, int delayTenths)
+{
+    f.Set(Slot::ProductDetection, 0);
+    f.param().slot[Slot::TriggerDelay0 + Cavity] = delayTenths;
+}
+
+// Advances in 100 ms steps until the verdict of a cavity check is written; the time taken, or -1.
+qint64 TimeUntilVerdict(CycleFixture &f, qint64 limitMs = 5000)
+{
+    const int before = f.host.verdictWrites;
+    for (qint64 t = 0; t <= limitMs; t += 100) {
+        if (f.host.verdictWrites > before)
+            return t;
+        f.Advance(100);
+    }
+    return -1;
+}
+}  // namespace
+
+class TestFreshPictures : public QObject
+{
+    Q_OBJECT
+private slots:
+    void noPictureAfterTheTrigger_data()
+    {
+        QTest::addColumn<bool>("manual");
+        QTest::addColumn<int>("delayTenths");
+        QTest::addColumn<int>("framesLastSecond");
+        QTest::addColumn<qint64>("waitMs");  // after the delay
+        QTest::newRow("input edge, no delay, 25 frames a second: 3 periods, at least 300 ms")
+            << false << 0 << 25 << qint64(300);
+        QTest::newRow("input edge, no delay, 5 frames a second: 3 periods") << false << 0 << 5 << qint64(600);
+        QTest::newRow("input edge, no frame counted: the longest wait") << false << 0 << 0 << qint64(1000);
+        QTest::newRow("input edge, 1 s delay: the wait follows the delay") << false << 10 << 25 << qint64(300);
+        QTest::newRow("manual capture, no frame after the press") << true << 0 << 25 << qint64(300);
+        QTest::newRow("manual capture, slow camera") << true << 0 << 2 << qint64(1000);
+    }
+
+    // The camera kept delivering up to the trigger and none after: NG for want of a picture, the camera
+    // not evaluated, the result row described, the machine held, one WARNING naming the camera and what
+    // its library said; the cycle keeps stepping meanwhile.
+    void noPictureAfterTheTrigger()
+    {
+        QFETCH(bool, manual);
+        QFETCH(int, delayTenths);
+        QFETCH(int, framesLastSecond);
+        QFETCH(qint64, waitMs);
+        CycleFixture f;
+        CavityOnly(f, delayTenths);
+        ScriptedCamera &camera = f.camera(0);
+        camera.framesLastSecond = framesLastSecond;
+        camera.refusedNote = QStringLiteral("Mono16 frames of 1920x1080, 4147200 bytes, which has a pixel format "
+                                            "that is not stored as grey");
+        f.Step();
+        MessageCapture log;
+        if (manual) {
+            // A frame waiting in the camera at the press came before it: it is not the capture's.
+            camera.newFrame = false;
+            camera.waitingFrames = 1;
+            f.cycle.SlotManualTrig(Cavity);
+            f.Advance(100);  // the step that takes the capture
+        } else {
+            camera.newFrame = false;
+            f.Pulse(0);
+        }
+        QCOMPARE(TimeUntilVerdict(f), delayTenths * 100 + waitMs);
+        QVERIFY(camera.evaluations.isEmpty());
+        QCOMPARE(camera.noNewPictures, QStringList{NoNewPicture});
+        QVERIFY(!camera.Data().overallOk);
+        QVERIFY(camera.Data().noNewPicture);
+        QCOMPARE(f.host.verdicts.size(), 1);
+        QVERIFY(!f.host.verdicts.first().overallOk);
+        QVERIFY(f.Output(0));  // the mould close stays blocked
+        // The screen and the cycle were not held: the run timer went on every 100 ms.
+        QCOMPARE(f.host.DueIn(CycleTimer::Run) <= 100, true);
+        QVERIFY(!f.host.TimerActive(CycleTimer::Delay0 + Cavity));
+        const QStringList warnings = log.texts(QtWarningMsg);
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY2(warnings.first().contains(QStringLiteral("camera 1 (SCRIPTED)")) &&
+                     warnings.first().contains(QStringLiteral("no new picture")) &&
+                     warnings.first().contains(QStringLiteral("Mono16 frames of 1920x1080")),
+                 qPrintable(warnings.first()));
+        // The camera is not declared lost for it.
+        QVERIFY(!f.host.warningShown);
+    }
+
+    // A frame that comes during the wait is the one judged, as soon as it is there.
+    void pictureDuringTheWaitIsJudged()
+    {
+        CycleFixture f;
+        CavityOnly(f, 0);
+        ScriptedCamera &camera = f.camera(0);
+        f.Step();
+        camera.newFrame = false;
+        f.Pulse(0);
+        f.Advance(100);
+        QVERIFY(camera.evaluations.isEmpty());
+        QVERIFY(f.host.TimerActive(CycleTimer::Delay0 + Cavity));
+        camera.newFrame = true;
+        QCOMPARE(TimeUntilVerdict(f), qint64(100));
+        QCOMPARE(camera.evaluations, QList<int>{Cavity});
+        QVERIFY(camera.noNewPictures.isEmpty());
+        QVERIFY(camera.Data().overallOk);
+        QVERIFY(!camera.Data().noNewPicture);
+        QVERIFY(!f.Output(0));
+    }
+
+    // Frames that came before the trigger, however many, are not the picture of this mould; the delay
+    // before the check lets them come after it.
+    void picturesDuringTheDelayAreTaken()
+    {
+        CycleFixture f;
+        CavityOnly(f, 5);
+        ScriptedCamera &camera = f.camera(0);
+        f.Pulse(0);
+        f.Advance(300);
+        camera.newFrame = false;  // the camera stops in the middle of the delay
+        QCOMPARE(TimeUntilVerdict(f), qint64(200));
+        QCOMPARE(camera.evaluations, QList<int>{Cavity});
+        QVERIFY(camera.noNewPictures.isEmpty());
+    }
+
+    void camerasThatNeedNoNewPicture_data()
+    {
+        QTest::addColumn<bool>("simulated");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("the simulated camera judges the picture it loaded") << true << true;
+        QTest::newRow("a disabled camera passes unlooked at") << false << false;
+    }
+
+    // Judged in the same step, whether or not a frame came.
+    void camerasThatNeedNoNewPicture()
+    {
+        QFETCH(bool, simulated);
+        QFETCH(bool, enabled);
+        CycleFixture f;
+        CavityOnly(f, 0);
+        f.param().slot[Slot::CameraEnabled0] = enabled ? 1 : 0;
+        ScriptedCamera &camera = f.camera(0);
+        camera.simulated = simulated;
+        camera.newFrame = false;
+        f.Pulse(0);
+        QCOMPARE(camera.evaluations, QList<int>{Cavity});
+        QVERIFY(camera.noNewPictures.isEmpty());
+        QVERIFY(camera.Data().overallOk);
+    }
+
+    // Of two cameras only the one without a picture is NG; the other is judged on its own.
+    void onlyTheCameraWithoutPictureIsNg()
+    {
+        CycleFixture f(2);
+        CavityOnly(f, 0);
+        f.Step();
+        f.camera(1).newFrame = false;
+        f.Pulse(0);
+        QVERIFY(TimeUntilVerdict(f) > 0);
+        QCOMPARE(f.camera(0).evaluations, QList<int>{Cavity});
+        QVERIFY(f.camera(0).Data().overallOk);
+        QVERIFY(f.camera(1).evaluations.isEmpty());
+        QCOMPARE(f.camera(1).noNewPictures, QStringList{NoNewPicture});
+        QCOMPARE(f.host.verdicts.size(), 2);
+        QVERIFY(f.host.verdicts[0].overallOk);
+        QVERIFY(!f.host.verdicts[1].overallOk);
+    }
+
+    // A camera that stays without pictures: NG on every mould, one WARNING a minute with the count of
+    // those held back; a camera that says nothing of refused frames delivered none at all.
+    void warningHeldBack()
+    {
+        CycleFixture f;
+        CavityOnly(f, 0);
+        f.param().slot[Slot::OkNgPulses] = 1;  // an NG does not stop the machine: the next mould comes
+        ScriptedCamera &camera = f.camera(0);
+        camera.newFrame = false;
+        MessageCapture log;
+        for (int mould = 0; mould < 3; ++mould) {
+            f.Pulse(0);
+            QVERIFY(TimeUntilVerdict(f) > 0);
+            f.Advance(20000);
+        }
+        QCOMPARE(camera.noNewPictures.size(), 3);
+        QStringList warnings = log.texts(QtWarningMsg);
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY2(warnings.first().contains(QStringLiteral("delivered no frame")), qPrintable(warnings.first()));
+        f.Pulse(0);
+        QVERIFY(TimeUntilVerdict(f) > 0);
+        warnings = log.texts(QtWarningMsg);
+        QCOMPARE(warnings.size(), 2);
+        QVERIFY2(warnings.last().contains(QStringLiteral("2 more")), qPrintable(warnings.last()));
+    }
+
+    // The safety door's check that waited for its pictures is still the safety door's.
+    void safetyDoorWaitKeepsItsMark()
+    {
+        CycleFixture f;
+        CavityOnly(f, 0);
+        f.param().slot[Slot::SafetyDoorTriggers] = 1;
+        f.param().slot[Slot::TriggerInput0 + Cavity] = 5;  // only the door starts the cavity check
+        ScriptedCamera &camera = f.camera(0);
+        f.Pulse(0);
+        camera.newFrame = false;
+        f.SetInputs(0x2);
+        QVERIFY(camera.evaluations.isEmpty());
+        f.Advance(100);
+        camera.newFrame = true;
+        QVERIFY(TimeUntilVerdict(f) >= 0);
+        QCOMPARE(camera.evaluations, QList<int>{Cavity});
+        QCOMPARE(camera.safetyDoorRuns, QList<bool>{true});
+        QVERIFY(!f.state.safetyDoorRun);
+    }
+
+    // A stop while the check waits ends the wait: the next trigger waits its own time.
+    void stopEndsTheWait()
+    {
+        CycleFixture f;
+        CavityOnly(f, 0);
+        ScriptedCamera &camera = f.camera(0);
+        f.Step();
+        camera.newFrame = false;
+        f.Pulse(0);
+        f.Advance(200);
+        f.cycle.SetStopDetect();
+        f.Advance(5000);
+        QVERIFY(camera.noNewPictures.isEmpty());
+        f.cycle.StartDetect();
+        f.Step();
+        f.Pulse(0);
+        QCOMPARE(TimeUntilVerdict(f), qint64(300));
+    }
+
+    void waitBounds_data()
+    {
+        QTest::addColumn<int>("framesLastSecond");
+        QTest::addColumn<int>("waitMs");
+        QTest::newRow("none counted") << 0 << 1000;
+        QTest::newRow("one a second") << 1 << 1000;
+        QTest::newRow("four a second") << 4 << 750;
+        QTest::newRow("ten a second") << 10 << 300;
+        QTest::newRow("sixty a second") << 60 << 300;
+    }
+    void waitBounds()
+    {
+        QFETCH(int, framesLastSecond);
+        QFETCH(int, waitMs);
+        QCOMPARE(MachineCycle::FreshWaitMs(framesLastSecond), waitMs);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFreshPictures)
+#include "tst_freshpictures.moc"

@@ -1,0 +1,135 @@
+// The whole program on the simulated GigE Vision camera: while the camera sends frames the program refuses
+// (another pixel format), the cavity check of a manual capture is NG "no new picture" within a cycle, with
+// the WARNING and the camera's title saying so; the camera is not lost, and with usable frames again the
+// next capture is judged on them.
+#include <QLabel>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QtTest>
+
+#include "mainwindow/mojuwizard.h"
+#include "core/params/sysparam.h"
+#include "devices/cameras/cameradriver.h"
+#include "devices/cameras/cameraregistry.h"
+#include "devices/cameras/hikcamera.h"
+#include "devices/io/modbusserver.h"
+#include "mainwindowfixture.h"
+#include "messagecapture.h"
+#include "modbusreadback.h"
+#include "results/temperaturechartdata.h"
+#include "simulatedgigecamera.h"
+#include "simulatorlock.h"
+#include "vision/view/cameratitletext.h"
+#include "vision/view/camerawgt_datawidget.h"
+#include "vision/view/camerawgt_datawidget_title_normal.h"
+#include "vision/view/camerawgtbox.h"
+#include "vision/view/cammerwidget.h"
+
+namespace {
+constexpr int Cavity = 1;
+constexpr quint32 Mono8 = 0x01080001;
+constexpr quint32 Mono16 = 0x01100007;
+
+// res_report rows as "camera,position,result,description".
+QStringList ResultRows()
+{
+    QStringList rows;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("freshRead"));
+        db.setDatabaseName(QStringLiteral("ResStatistics.db"));
+        if (db.open()) {
+            QSqlQuery query(db);
+            query.exec(QStringLiteral("SELECT idx_camera, idx_detect, result, description FROM res_report ORDER BY rowid"));
+            while (query.next())
+                rows << QStringLiteral("%1,%2,%3,%4")
+                            .arg(query.value(0).toInt())
+                            .arg(query.value(1).toInt())
+                            .arg(query.value(2).toInt())
+                            .arg(query.value(3).toString());
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("freshRead"));
+    return rows;
+}
+void SwitchFormat(HikCamera &camera, SimulatedGigeCamera &sim, quint32 format)
+{
+    camera.StopGrabbing();
+    sim.WriteRegister(SimulatedGigeCamera::PixelFormatRegister, format);
+    QVERIFY(camera.StartGrabbing());
+}
+}  // namespace
+
+class TestGigeNoNewPicture : public QObject
+{
+    Q_OBJECT
+private slots:
+    void refusedFramesMakeTheCheckNg()
+    {
+        MainWindowFixture fixture;
+        fixture.writeSettings("[cameras]\ngigeAddresses=127.0.0.1\n");
+        CameraDriverList().append({HikCamera::VendorBit, [] { return static_cast<CameraInterface *>(new HikCamera); }});
+        SimulatedGigeCamera sim;
+        QVERIFY(sim.Start());
+
+        // The cavity check alone, its OK and NG as pulses (an NG does not stop the machine).
+        SysParam &r = fixture.record();
+        r.slot[Slot::ProductDetection] = 0;
+        r.DeriveFromIoMode();
+        r.slot[Slot::OkNgPulses] = 1;
+        QVERIFY(fixture.openParamStore());
+        TemperatureChartData::instance()->Init();
+        MoJuWizard *window = fixture.build();
+        QCOMPARE(CameraCount, 1);
+        auto *camera = qobject_cast<HikCamera *>(OpenedCameras.at(0));
+        QVERIFY(camera);
+        CammerWidget *view = window->cammerWidgets[0];
+        QTRY_VERIFY_WITH_TIMEOUT(view->frameCounter > 0, 10000);
+
+        // Usable frames: the capture is judged on them.
+        window->SlotManualTrig(Cavity);
+        QTRY_COMPARE_WITH_TIMEOUT(ReadRegisters(*window->plant()->modbusServer, 150, 3), (QVector<int>{1, 1, 1}), 10000);
+        QVERIFY(!view->noNewPicture);
+
+        // The camera is switched to a format the program does not take (as a camera takes it: between two
+        // acquisitions): every frame is refused.
+        SwitchFormat(*camera, sim, Mono16);
+        QTRY_COMPARE_WITH_TIMEOUT(camera->RefusedFrameFormat(), QStringLiteral("Mono16"), 10000);
+        MessageCapture log;
+        QElapsedTimer took;
+        took.start();
+        window->SlotManualTrig(Cavity);
+        QTRY_COMPARE_WITH_TIMEOUT(ReadRegisters(*window->plant()->modbusServer, 150, 3), (QVector<int>{2, 2, 1}), 10000);
+        qInfo() << "NG for want of a picture after" << took.elapsed() << "ms";
+        QVERIFY(view->noNewPicture);
+        QVERIFY(!view->overallOk);
+        const QStringList warnings = log.texts(QtWarningMsg).filter(QStringLiteral("no new picture"));
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY2(warnings.first().contains(QStringLiteral("camera 1 (SIMGIGE0001)")) &&
+                     warnings.first().contains(QStringLiteral("Mono16 frames of 64x48")),
+                 qPrintable(warnings.first()));
+        QTRY_VERIFY(ResultRows().contains(QStringLiteral("0,1,0,no new picture")));
+        CameraWgt_DataWidget_Title_Normal *title = window->cameraBox->GetDataWidget(0)->NormalTitle();
+        title->UpdateStatus();
+        const QString report = title->DetectReportLabel()->text();
+        QVERIFY2(report.contains(TextRow(CameraTitleText::TextNoNewPicture)), qPrintable(report));
+        // Not lost for it: the watchdog's rule stands.
+        QVERIFY(view->cameraAlive);
+        QVERIFY(log.texts(QtWarningMsg).filter(QStringLiteral("lost")).isEmpty());
+
+        // Usable frames again: the next capture is judged on a new one.
+        SwitchFormat(*camera, sim, Mono8);
+        QTRY_VERIFY_WITH_TIMEOUT(camera->RefusedFrameFormat().isEmpty(), 10000);
+        window->SlotManualTrig(Cavity);
+        QTRY_COMPARE_WITH_TIMEOUT(ReadRegisters(*window->plant()->modbusServer, 150, 3), (QVector<int>{1, 1, 1}), 10000);
+        QVERIFY(!view->noNewPicture);
+        title->UpdateStatus();
+        QVERIFY(!title->DetectReportLabel()->text().contains(TextRow(CameraTitleText::TextNoNewPicture)));
+    }
+
+private:
+    SimulatorLock simulatorLock_;
+};
+
+QTEST_MAIN(TestGigeNoNewPicture)
+#include "tst_gigenonewpicture.moc"

@@ -1,0 +1,178 @@
+// The running plant's timers: each one, fired as production fires it, runs the cycle's own entry for its
+// id (the debounce of its input, the delay of its index, the slot that stops it), with no window built.
+#include <QTimer>
+#include <QtTest>
+
+#include "plant/cycle/cyclehost.h"
+#include "plant/cycle/machinecycle.h"
+#include "plant/plant.h"
+#include "plant/plantscreens.h"
+#include "core/system/globals.h"
+#include "devices/io/controlport.h"
+#include "iotestfixture.h"
+
+namespace {
+// Screens that show nothing: the plant runs on its own.
+class NoScreens : public PlantScreens
+{
+public:
+    CycleCamera *Camera(int) override { return nullptr; }
+    void EvaluateCameras(const QList<int> &, int) override {}
+    void SetReportItems(int, const CameraReportItems &) override {}
+    void ShowWarning(const QString &) override {}
+    void HideWarning() override {}
+    void WarnModal(const QString &) override {}
+    bool BacklightOff() const override { return false; }
+    void WakeScreen() override {}
+    bool SettingsWizardShown() const override { return false; }
+    bool EditorColumnShown() const override { return false; }
+    void HideSettingsWizard() override {}
+    bool ImageSourceLiveOrUnset() const override { return true; }
+    void EnterNgView() override {}
+    void LeaveNgView() override {}
+    void ReCheckShown() override {}
+    int CheckPermission() override { return 0; }
+    void OpenEditorForCheck() override {}
+    bool EditorHold() const override { return false; }
+    void SetEditorHold(bool) override {}
+    void Repaint() override {}
+    void DetectionStateChanged() override { ++stateChanges; }
+
+    int stateChanges = 0;
+};
+
+// Fires the timer as its time running out would, once.
+void Fire(QTimer *timer)
+{
+    QVERIFY(QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection));
+}
+}  // namespace
+
+class TestPlant : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        cameraCount_ = CameraCount;
+        CameraCount = 0;
+    }
+    void cleanup() { CameraCount = cameraCount_; }
+
+    void selfStoppingTimersRunTheirSlot_data()
+    {
+        QTest::addColumn<int>("timer");
+        for (int j = 0; j < CycleState::TriggerInputs; ++j)
+            QTest::addRow("debounce %d", j) << CycleTimer::Debounce0 + j;
+        QTest::newRow("input time-out") << CycleTimer::InputTimeout;
+        QTest::newRow("result display") << CycleTimer::ResultShow;
+        QTest::newRow("NG-out pulse") << CycleTimer::NgOut;
+        QTest::newRow("not-allow-close") << CycleTimer::NotAllowClose;
+        QTest::newRow("not-allow-ejector") << CycleTimer::NotAllowEjector;
+        QTest::newRow("output 4 after input 3") << CycleTimer::Output4First;
+        QTest::newRow("output 4 after input 4") << CycleTimer::Output4Second;
+        QTest::newRow("alarm reset") << CycleTimer::AlarmReset;
+    }
+
+    // Each of these timers is stopped by the slot of its own id, and only by that one.
+    void selfStoppingTimersRunTheirSlot()
+    {
+        QFETCH(int, timer);
+        IoTestFixture io;
+        NoScreens screens;
+        Plant plant(screens);
+        plant.OpenIoPort();
+        for (int id = 0; id < CycleTimer::Count; ++id)
+            plant.timer(id)->start(60000);
+        Fire(plant.timer(timer));
+        for (int id = 0; id < CycleTimer::Count; ++id)
+            QCOMPARE(plant.timer(id)->isActive(), id != timer);
+    }
+
+    // Debounce timer j takes the present level of input j as its latch, not another input's.
+    void debounceTimerLatchesItsOwnInput_data()
+    {
+        QTest::addColumn<int>("input");
+        for (int j = 0; j < CycleState::TriggerInputs; ++j)
+            QTest::addRow("input %d", j) << j;
+    }
+
+    void debounceTimerLatchesItsOwnInput()
+    {
+        QFETCH(int, input);
+        IoTestFixture io;
+        NoScreens screens;
+        Plant plant(screens);
+        plant.OpenIoPort();
+        for (bool &latch : plant.inputLatch)
+            latch = true;
+        Fire(plant.timer(CycleTimer::Debounce0 + input));
+        for (int j = 0; j < CycleState::TriggerInputs; ++j)
+            QCOMPARE(plant.inputLatch[j], j != input);
+    }
+
+    // Delay timer k counts down the delay of index k by one tick and keeps running.
+    void delayTimerCountsDownItsOwnDelay_data()
+    {
+        QTest::addColumn<int>("index");
+        for (int k = 0; k < MaxPositions; ++k)
+            QTest::addRow("delay %d", k) << k;
+    }
+
+    void delayTimerCountsDownItsOwnDelay()
+    {
+        QFETCH(int, index);
+        IoTestFixture io;
+        NoScreens screens;
+        Plant plant(screens);
+        plant.OpenIoPort();
+        for (float &delay : plant.remainingDelay)
+            delay = 1.0f;
+        QTimer *timer = plant.timer(CycleTimer::Delay0 + index);
+        QVERIFY(!timer->isSingleShot());
+        QCOMPARE(timer->interval(), MachineCycle::DelayTickMs);
+        timer->start();
+        Fire(timer);
+        QVERIFY(timer->isActive());
+        for (int k = 0; k < MaxPositions; ++k)
+            QCOMPARE(plant.remainingDelay[k], k == index ? 0.9f : 1.0f);
+    }
+
+    // The Run timer is single-shot and runs one cycle step, which arms it again for the next.
+    void runTimerRunsOneCycleStep()
+    {
+        IoTestFixture io;
+        NoScreens screens;
+        Plant plant(screens);
+        plant.OpenIoPort();
+        QTimer *run = plant.timer(CycleTimer::Run);
+        QVERIFY(run->isSingleShot());
+        QVERIFY(plant.timer(CycleTimer::AlarmReset)->isSingleShot());
+        const int before = plant.runCounter;
+        Fire(run);
+        QCOMPARE(plant.runCounter, before + 1);
+        QVERIFY(run->isActive());
+        QCOMPARE(run->interval(), MachineCycle::RunPeriodMs);
+    }
+
+    // Detection start and stop reach the screens, so the start/stop button follows at once.
+    void detectionStateChangesReachTheScreens()
+    {
+        IoTestFixture io;
+        NoScreens screens;
+        Plant plant(screens);
+        plant.OpenIoPort();
+        plant.SetStopDetect();
+        QCOMPARE(plant.detectionState, int(CycleState::DetectStopped));
+        plant.StartDetect();
+        QCOMPARE(plant.detectionState, int(CycleState::DetectRunning));
+        QCOMPARE(screens.stateChanges, 2);
+    }
+
+private:
+    int cameraCount_ = 0;
+};
+
+QTEST_GUILESS_MAIN(TestPlant)
+#include "tst_plant.moc"
