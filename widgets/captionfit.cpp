@@ -276,10 +276,19 @@ QString CaptionFit::WrapParagraph(const QString &plain, const QFontMetrics &metr
 CaptionFit::Result CaptionFit::Fit(const QString &text, const QFont &font, int pixelSize, const QSize &box)
 {
     const QString one = text.simplified();
-    const QStringList forms[] = {QStringList{one}, ReaderBreaks(one), HanBreaks(one), KanaBreaks(one)};
+    // The forms of each kind of break, worked out when first tried: most captions fit on one line.
+    QStringList forms[] = {QStringList{one}, {}, {}, {}};
+    bool known[] = {true, false, false, false};
+    const auto formsOf = [&](int kind) -> const QStringList & {
+        if (!known[kind]) {
+            forms[kind] = kind == 1 ? ReaderBreaks(one) : kind == 2 ? HanBreaks(one) : KanaBreaks(one);
+            known[kind] = true;
+        }
+        return forms[kind];
+    };
     const auto fitting = [&](int from, int to, int size) -> QString {
         for (int kind = from; kind <= to; ++kind) {
-            for (const QString &form : forms[kind]) {
+            for (const QString &form : formsOf(kind)) {
                 if (Fits(form, font, size, box))
                     return form;
             }
@@ -303,8 +312,8 @@ CaptionFit::Result CaptionFit::Fit(const QString &text, const QFont &font, int p
                 return {form, size, true};
         }
     }
-    const QStringList &reader = forms[1];
-    const QStringList &han = forms[2];
+    const QStringList &reader = formsOf(1);
+    const QStringList &han = formsOf(2);
     return {!reader.isEmpty() ? reader.first() : !han.isEmpty() ? han.first() : one, SmallestPixelSize, false};
 }
 

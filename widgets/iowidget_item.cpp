@@ -23,13 +23,25 @@ void IOWidget_Item::mouseReleaseEvent(QMouseEvent *event)
     QWidget::mouseReleaseEvent(event);
 }
 
+namespace {
+// The name's box and how it is drawn in it: the strip under the lamp, or the taller one for two lines.
+CaptionFit::Result FitName(const QString &name, const QFont &font, QRect *box)
+{
+    const int pixelSize = QFontInfo(font).pixelSize();
+    *box = QRect(0, 40, 60, 20);
+    const CaptionFit::Result oneLine = CaptionFit::Fit(name, font, pixelSize, box->size());
+    if (oneLine.fits)
+        return oneLine;
+    *box = QRect(0, 34, 60, 26);
+    return CaptionFit::Fit(name, font, pixelSize, box->size());
+}
+}  // namespace
+
 QRect IOWidget_Item::LabelBox(const QString &name)
 {
-    const QRect oneLine(0, 40, 60, 20);
-    QFont font(QStringLiteral("SimHei"), 10);
-    if (CaptionFit::Fit(name, font, QFontInfo(font).pixelSize(), oneLine.size()).fits)
-        return oneLine;
-    return QRect(0, 34, 60, 26);
+    QRect box;
+    FitName(name, QFont(QStringLiteral("SimHei"), 10), &box);
+    return box;
 }
 
 void IOWidget_Item::paintEvent(QPaintEvent *event)
@@ -42,10 +54,9 @@ void IOWidget_Item::paintEvent(QPaintEvent *event)
         painter.drawEllipse(12, 0, 36, 36);
         // Longer signal names (Japanese, English) go smaller or onto two lines instead of being cut; two
         // lines take the room from just under the lamp to the bottom edge.
-        const QRect label = LabelBox(text());
         QFont font(QStringLiteral("SimHei"), 10);
-        const CaptionFit::Result fitted =
-            CaptionFit::Fit(text(), font, QFontInfo(font).pixelSize(), label.size());
+        QRect label;
+        const CaptionFit::Result fitted = FitName(text(), font, &label);
         font.setPixelSize(fitted.pixelSize);
         painter.setFont(font);
         painter.setPen(Qt::white);
