@@ -20,6 +20,7 @@
 #include "plant/operatorlog.h"
 #include "core/system/boardhelpers.h"
 #include "devices/cameras/camerainterface.h"
+#include "devices/cameras/cameradriver.h"
 #include "devices/cameras/cameraregistry.h"
 #include "results/pendingpictures.h"
 #include "results/picturefolders.h"
@@ -81,7 +82,7 @@ MoJuWizard::MoJuWizard(QWidget *parent) : QWidget(parent)
     QCoreApplication::processEvents();
 
     // 5. Camera classes to try; the access and screen timers (the plant made the cycle's timers).
-    CameraVendorMask = AllCameraVendors;
+    CameraVendorMask = AllCameraVendors();
     plant_->pendingCameraMask[0] = plant_->pendingCameraMask[1] = 0;
     inactivity = new InactivityTimers(this);
     logoutTimer = inactivity->logoutTimer();

@@ -7,18 +7,37 @@
 #include "devices/cameras/hikircamera.h"
 #include "devices/cameras/mindcamera.h"
 
-QList<CameraDriver> &CameraDriverList()
+namespace {
+
+// Enumeration order of the vendor drivers: network thermal camera, Fotric thermal camera,
+// MVCameraControl area camera, MVCAMSDK area camera, Do3think area camera. The simulated camera is
+// not listed: it is only the fallback when nothing opens.
+QList<CameraDriver> BuiltInCameraDrivers()
 {
-    // Enumeration order of the vendor drivers, each added here with its bit as it is built:
-    // network thermal camera 0x10, Fotric thermal camera 0x100, MVCameraControl area camera 0x8,
-    // MVCAMSDK area camera 0x4, Do3think area camera 0x200. The simulated camera is not listed:
-    // it is only the fallback when nothing opens.
-    static QList<CameraDriver> drivers = {
-        {0x10, [] { return new HikIRCamera; }},
+    return {
+        {HikIRCamera::VendorBit, [] { return static_cast<CameraInterface *>(new HikIRCamera); }},
         {CameraFotric::VendorBit, [] { return static_cast<CameraInterface *>(new CameraFotric); }},
         {HikCamera::VendorBit, [] { return static_cast<CameraInterface *>(new HikCamera); }},
         {MindCamera::VendorBit, [] { return static_cast<CameraInterface *>(new MindCamera); }},
         {Do3thinkCamera::VendorBit, [] { return static_cast<CameraInterface *>(new Do3thinkCamera); }},
     };
+}
+
+}  // namespace
+
+QList<CameraDriver> &CameraDriverList()
+{
+    static QList<CameraDriver> drivers = BuiltInCameraDrivers();
     return drivers;
+}
+
+int AllCameraVendors()
+{
+    static const int mask = [] {
+        int bits = 0;
+        for (const CameraDriver &driver : BuiltInCameraDrivers())
+            bits |= driver.vendorBit;
+        return bits;
+    }();
+    return mask;
 }

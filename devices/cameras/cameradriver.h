@@ -17,3 +17,6 @@ struct CameraDriver
 // The driver classes in their fixed enumeration order (the order of the list). Tests may replace
 // the entries before they enumerate.
 QList<CameraDriver> &CameraDriverList();
+
+// The bits of every built-in driver class, whatever a test put into CameraDriverList().
+int AllCameraVendors();

@@ -14,7 +14,7 @@
 #include "devices/cameras/camerainterface.h"
 #include "devices/cameras/simulatecamera.h"
 
-int CameraVendorMask = AllCameraVendors;
+int CameraVendorMask = AllCameraVendors();
 QList<CameraInfo> CameraInfoList;
 QMap<QString, CameraInterface *> CameraDriverMap;
 QList<CameraInterface *> OpenedCameras;
@@ -203,7 +203,7 @@ void ResetCameraRegistry()
     qDeleteAll(CameraDriverMap);
     CameraDriverMap.clear();
     CameraInfoList.clear();
-    CameraVendorMask = AllCameraVendors;
+    CameraVendorMask = AllCameraVendors();
     for (int k = 0; k < MaxCameras; ++k)
         CameraOrder[k] = static_cast<unsigned int>(k);
     CameraSimulation = false;

@@ -15,9 +15,6 @@
 class CameraInterface;
 class SysParam;
 
-// All five real driver classes.
-constexpr int AllCameraVendors = 0x31C;
-
 // Process-wide registry state; GUI thread only.
 extern int CameraVendorMask;                              // driver classes to try
 extern QList<CameraInfo> CameraInfoList;                  // every device, in binding order

@@ -25,6 +25,7 @@ class HikIRCamera : public CameraInterface
 {
     Q_OBJECT
 public:
+    static constexpr int VendorBit = 0x10;
     static constexpr const char *InterfaceId = "hikircamera_IID";
     static constexpr const char *ThermalChannelName = "IRCamera";
     static constexpr const char *VisibleChannelName = "RGBCamera";

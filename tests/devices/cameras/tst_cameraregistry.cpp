@@ -123,7 +123,7 @@ private slots:
         QTest::addColumn<int>("mask");
         QTest::addColumn<QStringList>("found");
         QTest::addColumn<QStringList>("registered");
-        QTest::newRow("all vendors") << AllCameraVendors << QStringList{"IR1", "H1", "H2", "D1"}
+        QTest::newRow("all vendors") << AllCameraVendors() << QStringList{"IR1", "H1", "H2", "D1"}
                                      << QStringList{"do3think", "fotric", "hik", "hikir"};
         QTest::newRow("thermal drivers left out") << 0x20C << QStringList{"H1", "H2", "D1"}
                                                   << QStringList{"do3think", "hik"};
