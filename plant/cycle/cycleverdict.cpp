@@ -155,7 +155,7 @@ void CycleVerdict::CheckNG(bool isClearNG)
     if (!ng || pulse)
         HandOver();
 
-    // 14.
+    // 14. The next verdict counts again.
     s.doNotCount = false;
 }
 

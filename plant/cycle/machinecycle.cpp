@@ -107,7 +107,7 @@ void MachineCycle::Run()
         port->KeepAlive();
         return;
     }
-    // 6.
+    // 6. The cameras answer again: the camera-loss warning is hidden once.
     if (!s.cameraLossBoxFlag) {
         s.cameraLossBoxFlag = true;
         host_.HideWarning();
@@ -251,7 +251,7 @@ void MachineCycle::Run()
     if (!busy_)
         InputEvents();
 
-    // 12.
+    // 12. The counters written when due, the outputs published, the next tick planned.
     Tail();
 }
 

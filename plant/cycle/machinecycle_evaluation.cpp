@@ -147,9 +147,9 @@ void MachineCycle::JudgeNoNewPicture(int c, int p)
 
 bool MachineCycle::PrepareCamera(int c, int p)
 {
-    // 1.
+    // 1. The camera is no longer awaited for this position.
     s.pendingCameraMask[p & 1] &= ~(1 << c);
-    // 2.
+    // 2. Every frame kept for tests when asked.
     if (s.saveAllFrames)
         SaveTestImage(c, p);
     // 3. Re-sampling: the frame becomes the template; nothing is detected.
@@ -246,7 +246,7 @@ void MachineCycle::AfterDetection(int c, int p)
         ++d.recentFrameCount[p];
     }
 
-    // 8.
+    // 8. The outputs reach the board; the view is repainted.
     port->PublishOutputs();
     if (host_.ImageSourceLiveOrUnset())
         host_.Camera(c)->Repaint();

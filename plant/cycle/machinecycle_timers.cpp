@@ -70,7 +70,7 @@ void MachineCycle::TimerUp(int k)
         port->PublishOutputs();
     }
 
-    // 2.
+    // 2. The position this delay belongs to, by IO mode and mould side.
     const int position = PositionOfDelay(k, Live(Slot::IoMode), s.side);
     s.currentPosition = position;
 
