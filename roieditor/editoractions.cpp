@@ -16,8 +16,6 @@
 #include "vision/engine/cammeralgorithm.h"
 #include "vision/record/cammerdata.h"
 #include "vision/record/templatefiles.h"
-#include "widgets/tipbox.h"
-#include "widgets/warnbox.h"
 
 namespace {
 constexpr int ViewNg = 2;
@@ -35,23 +33,6 @@ EditorHost &Host()
     return *EditorHost::Instance();
 }
 }  // namespace
-
-MouldReCheck::Ui EditorActions::Boxes()
-{
-    MouldReCheck::Ui ui;
-    ui.password = [] { return Host().AskPassword(); };
-    ui.warn = [](const QString &text) {
-        Warnbox box(nullptr);
-        box.setText(text);
-        box.exec();
-    };
-    ui.confirm = [](const QString &text) {
-        tipbox box(2, nullptr, 600, 420);
-        box.setText(text);
-        return box.exec() == 1;
-    };
-    return ui;
-}
 
 bool EditorActions::AnyChanged() const
 {

@@ -3,17 +3,13 @@
 
 #include <QCoreApplication>
 #include <QDebug>
-#include <QLineEdit>
 #include <QThread>
 
 #include "platform/appsettings.h"
 #include "core/system/boardhelpers.h"
 #include "core/system/globals.h"
 #include "platform/osactions.h"
-#include "settings/maintenance/passwordchange.h"
 #include "settings/settingshost.h"
-#include "widgets/tipbox.h"
-#include "widgets/warnbox.h"
 
 namespace {
 QString Tr(const char *text)
@@ -21,27 +17,6 @@ QString Tr(const char *text)
     return QCoreApplication::translate("SettingsMaintenance", text);
 }
 }  // namespace
-
-bool SettingsMaintenance::Ask(const QString &text, QWidget *parent)
-{
-    tipbox box(2, parent, 600, 420);
-    box.setText(text);
-    return box.exec() == 1;
-}
-
-void SettingsMaintenance::Notice(const QString &text, QWidget *parent)
-{
-    tipbox box(1, parent, 600, 420);
-    box.setText(text);
-    box.exec();
-}
-
-void SettingsMaintenance::Warn(const QString &text, QWidget *parent)
-{
-    Warnbox box(parent);
-    box.setText(text);
-    box.exec();
-}
 
 bool SettingsMaintenance::SaveLiveRecord()
 {
@@ -77,9 +52,7 @@ void SettingsMaintenance::ChangeLanguage(int language, const ApplyScreen &apply)
 void SettingsMaintenance::ShutDown(const ApplyScreen &apply)
 {
     SettingsHost *host = SettingsHost::Instance();
-    tipbox box(2, nullptr, 600, 420);
-    box.setText(TextRow(291));
-    if (box.exec() != 1)
+    if (!Ask(TextRow(291)))
         return;
     if (apply)
         apply();
@@ -87,8 +60,7 @@ void SettingsMaintenance::ShutDown(const ApplyScreen &apply)
     host->InsertRecord(TextRow(292));
     SleepOneSecond();
     host->FlushAll();
-    box.setText(TextRow(293));
-    if (box.exec() == 1)
+    if (Ask(TextRow(293)))
         host->Reboot();
     else
         host->PowerOff();
@@ -159,22 +131,4 @@ bool SettingsMaintenance::Calibrate(QObject *context)
     });
     worker->start();
     return true;
-}
-
-void SettingsMaintenance::ChangePassword(QLineEdit *oldPassword, QLineEdit *password, QLineEdit *confirm,
-                                         void (*done)(const QString &text, QWidget *parent))
-{
-    if (!SettingsHost::Instance()->CheckServicePermission())
-        return;
-    const PasswordChange::Result result =
-        PasswordChange::Check(*SysParamLive, oldPassword->text(), password->text(), confirm->text());
-    if (result != PasswordChange::Ok) {
-        Warn(PasswordChange::RefusalText(result));
-        return;
-    }
-    PasswordChange::Store(*SysParamEdit, password->text());
-    done(TextRow(279), nullptr);
-    oldPassword->clear();
-    password->clear();
-    confirm->clear();
 }
