@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "plant/cycle/viewcyclecamera.h"
+#include "mainwindow/viewcyclecamera.h"
 #include "plant/plantscreens.h"
 #include "core/system/globals.h"
 

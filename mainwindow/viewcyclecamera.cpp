@@ -1,5 +1,5 @@
 // The camera view under the machine cycle.
-#include "plant/cycle/viewcyclecamera.h"
+#include "mainwindow/viewcyclecamera.h"
 
 #include <QTimer>
 

@@ -29,17 +29,16 @@ const std::map<QString, int> Layers = {
     {QStringLiteral("widgets"), 2},
     {QStringLiteral("plant/cycle"), 3},
     {QStringLiteral("plant"), 4},
-    {QStringLiteral("mainwindow"), 5},
-    {QStringLiteral("roieditor"), 6},
-    {QStringLiteral("settings"), 6},
-    {QStringLiteral("settings/dialog"), 6},
-    {QStringLiteral("settings/wizard"), 6},
-    {QStringLiteral("settings/maintenance"), 6},
-    {QStringLiteral("settings/io"), 6},
-    {QStringLiteral("settings/pages"), 6},
-    {QStringLiteral("results/screens"), 6},
+    {QStringLiteral("roieditor"), 5},
+    {QStringLiteral("settings"), 5},
+    {QStringLiteral("settings/dialog"), 5},
+    {QStringLiteral("settings/wizard"), 5},
+    {QStringLiteral("settings/maintenance"), 5},
+    {QStringLiteral("settings/io"), 5},
+    {QStringLiteral("settings/pages"), 5},
+    {QStringLiteral("results/screens"), 5},
+    {QStringLiteral("mainwindow"), 6},
 };
-constexpr int MainWindowLayer = 5;
 
 // The folder of the layer table that holds `path` (a path below the source folder), or empty.
 QString FolderOf(const QString &path)
@@ -103,11 +102,9 @@ private slots:
             }
             const int fromLayer = Layers.at(from);
             const int toLayer = Layers.at(to);
-            // The main window builds the screens, so it alone includes the layer above it.
-            const bool buildsScreen = fromLayer == MainWindowLayer && toLayer == MainWindowLayer + 1;
             // The ground floor takes what it needs from its callers.
             const bool platformUp = fromLayer == 0 && toLayer > 0;
-            if ((toLayer > fromLayer && !buildsScreen) || platformUp)
+            if (toLayer > fromLayer || platformUp)
                 breaks << include.from + QStringLiteral(" -> ") + include.to;
         }
         QVERIFY2(breaks.isEmpty(), qPrintable(breaks.join(QLatin1Char('\n'))));

@@ -1,5 +1,5 @@
 // USB file chooser: the dialog's parts found by the names Qt gives them, hidden or relabelled.
-#include "settings/maintenance/usbfilechooser.h"
+#include "widgets/usbfilechooser.h"
 
 #include <QAbstractItemView>
 #include <QFileInfo>

@@ -10,7 +10,7 @@
 
 #include "core/system/boardhelpers.h"
 #include "core/system/globals.h"
-#include "settings/maintenance/usbfilechooser.h"
+#include "widgets/usbfilechooser.h"
 #include "widgets/kitglobals.h"
 #include "widgets/combobox.h"
 #include "widgets/stylehelpers.h"

@@ -13,7 +13,7 @@
 #include "settings/settingshost.h"
 #include "settings/maintenance/settingsmaintenance.h"
 #include "settings/maintenance/updatedownload.h"
-#include "settings/maintenance/usbfilechooser.h"
+#include "widgets/usbfilechooser.h"
 #include "settings/maintenance/usbmaintenance.h"
 #include "settings/maintenance/versiondownloaddialog.h"
 #include "widgets/kitglobals.h"

@@ -22,7 +22,7 @@
 #include "results/screens/statisticswidget.h"
 #include "results/screens/temperaturechartwidget.h"
 #include "roieditor/imagepickform.h"
-#include "settings/maintenance/usbfilechooser.h"
+#include "widgets/usbfilechooser.h"
 #include "settings/maintenance/v_selectbox.h"
 #include "settings/maintenance/versiondownloaddialog.h"
 #include "testworkdir.h"

@@ -11,7 +11,7 @@
 
 #include "englishtexts.h"
 #include "screenshot.h"
-#include "settings/maintenance/usbfilechooser.h"
+#include "widgets/usbfilechooser.h"
 #include "testworkdir.h"
 
 namespace {

@@ -26,7 +26,7 @@
 #include "resultworkdir.h"
 #include "results/screens/mcustomplot.h"
 #include "results/screens/resultscreenframe.h"
-#include "settings/maintenance/usbfilechooser.h"
+#include "widgets/usbfilechooser.h"
 #include "results/screens/temperaturechartwidget.h"
 #include "results/temperaturechartdata.h"
 #include "screenshot.h"
