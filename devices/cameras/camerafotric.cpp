@@ -112,14 +112,10 @@ bool CameraFotric::OpenCamera()
     // A table that gives no temperature for some raw value tells of a camera whose own measurements
     // cannot be trusted either: it streams its picture, but measures nothing, so its ROIs fail.
     measuring_ = client->ImplausibleRaw() < 0;
-    if (!measuring_) {
-        const float t = client->ImplausibleTemperature();
-        const std::string gives = std::isfinite(t) ? QString::number(double(t), 'g', 6).toStdString() + " degrees Celsius"
-                                                   : std::string("no finite temperature");
-        qWarning("thermal camera %s: its factory table gives %s for raw value %d, which is no measurement; the "
-                 "camera does not measure and its temperature ROIs are NG",
-                 host.c_str(), gives.c_str(), client->ImplausibleRaw());
-    }
+    if (!measuring_)
+        qWarning("thermal camera %s: its temperature table, corrected for its settings, %s; the camera does not "
+                 "measure and its temperature ROIs are NG",
+                 host.c_str(), client->ImplausibleReason().c_str());
     const size_t pixels = size_t(width) * height;
     {
         std::lock_guard<std::mutex> lock(frames_.Mutex());
@@ -560,7 +556,7 @@ void CameraFotric::GetTemperature(QVariant request, QVariant &result, int versio
     if (!client_)
         return QueryFailed(region, QStringLiteral("the camera is not open"), result);
     if (!measuring_)
-        return QueryFailed(region, QStringLiteral("its factory table gives no plausible temperatures"), result);
+        return QueryFailed(region, QStringLiteral("its temperature table gives no plausible temperatures"), result);
     if (silent_.load())
         return QueryFailed(region, QStringLiteral("it has not answered since a query timed out"), result);
 

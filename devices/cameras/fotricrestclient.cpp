@@ -1,6 +1,7 @@
 // The thermal camera's REST dialogue, raw stream and temperature table.
 #include "devices/cameras/fotricrestclient.h"
 
+#include <QString>
 #include <QtGlobal>
 
 #include <cmath>
@@ -258,7 +259,6 @@ bool FotricRestClient::LoadTemperatureTable()
                  host_.c_str(), listPath.c_str(), status);
         return false;
     }
-    CheckPlausible();
     for (float &t : table_)
         t += KelvinOffset;
     if (ReadConfig(config) != 200 || !config.isObject()) {
@@ -274,6 +274,9 @@ bool FotricRestClient::LoadTemperatureTable()
                             293.15f, table_.data(), 0, TableSize - 1);
     for (float &t : table_)
         t -= KelvinOffset;
+    // Judged as it is used: the settings' correction can spoil a good factory list (a reflected
+    // temperature of 1e38 turns every reading into absolute zero).
+    CheckPlausible();
     return true;
 }
 
@@ -281,13 +284,26 @@ void FotricRestClient::CheckPlausible()
 {
     implausibleRaw_ = -1;
     implausibleTemperature_ = 0.0f;
+    implausibleReason_.clear();
+    const auto degrees = [](float t) {
+        return std::isfinite(t) ? QString::number(double(t), 'g', 6).toStdString() + " degrees Celsius"
+                                : std::string("no finite temperature");
+    };
     for (int r = firstRaw_; r <= lastRaw_ && r < TableSize; ++r) {
         const float t = table_[size_t(r)];
+        std::string why;
         // Single precision: the list's -273.15 is this float, the same as the offset.
-        if (!std::isfinite(t) || t <= -KelvinOffset || double(t) > PlausibleHighest) {
-            implausibleRaw_ = r;
-            implausibleTemperature_ = t;
-            return;
-        }
+        if (!std::isfinite(t) || t <= -KelvinOffset || double(t) > PlausibleHighest)
+            why = "which is no measurement";
+        // A table that falls or stands still reads a hot mould as cold or as one temperature.
+        else if (r > firstRaw_ && !(t > table_[size_t(r - 1)]))
+            why = "no warmer than " + degrees(table_[size_t(r - 1)]) + " at raw value " + std::to_string(r - 1) +
+                  ", which is no measurement (a temperature rising with the raw value is expected)";
+        if (why.empty())
+            continue;
+        implausibleRaw_ = r;
+        implausibleTemperature_ = t;
+        implausibleReason_ = "gives " + degrees(t) + " for raw value " + std::to_string(r) + ", " + why;
+        return;
     }
 }

@@ -67,12 +67,16 @@ public:
         const int r = raw < firstRaw_ ? firstRaw_ : (raw > lastRaw_ ? lastRaw_ : raw);
         return table_[size_t(r)];
     }
-    // The first raw value whose factory temperature is no measurement (not a finite number, at or
-    // below absolute zero, above PlausibleHighest); -1 when the factory list gives none such. Set by
-    // LoadTemperatureTable from the list itself, before the correction for the camera's settings.
+    // The first raw value of the factory list's range (first to last raw value, both included) at which
+    // the table as used, corrected for the camera's settings, is no measurement: not a finite number, at
+    // or below absolute zero, above PlausibleHighest, or no warmer than at the raw value before it. -1
+    // when the whole range is plausible. Set by LoadTemperatureTable.
     int ImplausibleRaw() const { return implausibleRaw_; }
-    // Its factory temperature, degrees Celsius.
+    // Its temperature, degrees Celsius.
     float ImplausibleTemperature() const { return implausibleTemperature_; }
+    // What is wrong there, for the caller's log line ("gives ... for raw value ..., which ..."); empty
+    // when the table is plausible.
+    const std::string &ImplausibleReason() const { return implausibleReason_; }
     const std::vector<float> &Table() const { return table_; }
     int FirstRaw() const { return firstRaw_; }
     int LastRaw() const { return lastRaw_; }
@@ -87,7 +91,7 @@ public:
 private:
     // Fills the table from a factory list; false when it interpolates nothing.
     bool Interpolate(const Json::Value &list);
-    // Finds the first implausible factory temperature of the filled range.
+    // Finds the first implausible temperature of the factory list's range, of the table as used.
     void CheckPlausible();
 
     std::string host_;
@@ -100,6 +104,7 @@ private:
     int lastRaw_ = 0;
     int implausibleRaw_ = -1;
     float implausibleTemperature_ = 0.0f;
+    std::string implausibleReason_;
     uint32_t sensorWidth_ = 0;
     uint32_t sensorHeight_ = 0;
     RawStream *stream_ = nullptr;

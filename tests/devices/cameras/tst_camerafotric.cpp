@@ -747,25 +747,47 @@ private slots:
         QCOMPARE(result.toDouble(), 45.0);  // raw 7500
     }
 
-    // A factory table that gives no temperature for some raw value: the camera streams its picture but
-    // measures nothing, so its temperature ROIs are NG; one WARNING at the open names the raw value.
+    // A table that, as used (corrected for the camera's settings), gives no temperature for some raw value
+    // of the factory list's range, or does not rise with the raw value there: the camera streams its
+    // picture but measures nothing, so its temperature ROIs are NG; one WARNING at the open names the raw
+    // value and what is wrong.
     void implausibleFactoryTableMeasuresNothing_data()
     {
         QTest::addColumn<QString>("list");
-        QTest::addColumn<QString>("said");  // the open's WARNING, after the camera's address
-        QTest::newRow("absolute zero") << R"([{"r":1000,"t":-273.15},{"r":60000,"t":150}])"
-                                       << "gives -273.15 degrees Celsius for raw value 1000";
+        QTest::addColumn<QString>("config");  // the camera's settings; empty: the stand-in's own
+        QTest::addColumn<QString>("said");    // the open's WARNING, after the camera's address
+        const QString rising = R"([{"r":1000,"t":-20},{"r":60000,"t":150}])";
+        QTest::newRow("absolute zero") << R"([{"r":1000,"t":-273.15},{"r":60000,"t":150}])" << ""
+                                       << "gives -273.15 degrees Celsius for raw value 1000, which is no measurement";
         // Beyond single precision: infinite.
-        QTest::newRow("infinite") << R"([{"r":1000,"t":-20},{"r":30000,"t":1e39},{"r":60000,"t":150}])"
+        QTest::newRow("infinite") << R"([{"r":1000,"t":-20},{"r":30000,"t":1e39},{"r":60000,"t":150}])" << ""
                                   << "gives no finite temperature for raw value 1000";
-        QTest::newRow("hotter than any measurement") << R"([{"r":1000,"t":-20},{"r":60000,"t":6000}])"
+        QTest::newRow("hotter than any measurement") << R"([{"r":1000,"t":-20},{"r":60000,"t":6000}])" << ""
                                                      << "degrees Celsius for raw value 50200";
+        QTest::newRow("too hot at the last raw value only")
+            << R"([{"r":1000,"t":-20},{"r":60000,"t":150},{"r":60001,"t":6000}])" << ""
+            << "gives 6000 degrees Celsius for raw value 60001, which is no measurement";
+        QTest::newRow("colder at the last raw value only")
+            << R"([{"r":1000,"t":-20},{"r":60000,"t":150},{"r":60001,"t":100}])" << ""
+            << "gives 100 degrees Celsius for raw value 60001, no warmer than 150 degrees Celsius at raw value 60000";
+        QTest::newRow("falling with the raw value") << R"([{"r":1000,"t":150},{"r":60000,"t":-20}])" << ""
+                                                    << "for raw value 1001, no warmer than 150 degrees Celsius";
+        QTest::newRow("one temperature for every raw value") << R"([{"r":1000,"t":30},{"r":60000,"t":30}])" << ""
+                                                             << "gives 30 degrees Celsius for raw value 1001, no warmer";
+        QTest::newRow("temperatures as text and null read as 0") << R"([{"r":1000,"t":"20"},{"r":60000,"t":null}])"
+                                                                 << "" << "gives 0 degrees Celsius for raw value 1001";
+        QTest::newRow("a reflected temperature of 1e38 spoils a good list")
+            << rising << R"({"emissivity":0.95,"reflect-t":1e38,"ambient-t":20,"distance":1,"rh":0.5})"
+            << "gives -273.15 degrees Celsius for raw value 1000, which is no measurement";
     }
     void implausibleFactoryTableMeasuresNothing()
     {
         QFETCH(QString, list);
+        QFETCH(QString, config);
         QFETCH(QString, said);
         fake_->SetReply("GET", "/sensor/luts/3?list", {200, list.toStdString(), 0});
+        if (!config.isEmpty())
+            fake_->SetReply("GET", "/isp/instrument/jconfig", {200, config.toStdString(), 0});
         fake_->SetObjectValue("P0", R"({"t":33.5})");
         MessageCapture log;
         QByteArray frame;
@@ -782,12 +804,13 @@ private slots:
         QVERIFY(!result.isValid());
         const QStringList warnings = log.texts(QtWarningMsg);
         QCOMPARE(warnings.size(), 2);
-        QVERIFY2(warnings[0].startsWith("thermal camera 127.0.31.2: its factory table ") && warnings[0].contains(said) &&
-                     warnings[0].endsWith("which is no measurement; the camera does not measure and its temperature "
-                                          "ROIs are NG"),
+        QVERIFY2(warnings[0].startsWith("thermal camera 127.0.31.2: its temperature table, corrected for its "
+                                        "settings, ") &&
+                     warnings[0].contains(said) &&
+                     warnings[0].endsWith("; the camera does not measure and its temperature ROIs are NG"),
                  qPrintable(warnings[0]));
-        QVERIFY2(warnings[1].contains("temperature of P0 (position 1, ROI 1) not measured, its factory table gives no "
-                                      "plausible temperatures; its ROI is NG"),
+        QVERIFY2(warnings[1].contains("temperature of P0 (position 1, ROI 1) not measured, its temperature table gives "
+                                      "no plausible temperatures; its ROI is NG"),
                  qPrintable(warnings[1]));
     }
 
