@@ -103,22 +103,26 @@ QMap<QString, QByteArray> Snapshot(const QString &root)
     return entries;
 }
 
-// A working folder "work" with a sentinel tree "outside" beside it, which no record may reach; the
-// group tree laid into "work", which is the current folder while the sandbox lives.
+// A working folder "work" with sentinel trees beside it, which no record may reach: "outside", and
+// "work-old", whose name begins with the working folder's; the group tree laid into "work", which is
+// the current folder while the sandbox lives.
 struct Sandbox {
     QTemporaryDir root;
     QString previous = QDir::currentPath();
     QString work = root.filePath("work");
     QString outside = root.filePath("outside");
+    QString sibling = root.filePath("work-old");
 
     Sandbox()
     {
-        for (const char *file : {"victim.txt", "keep/a.txt", "keep/sub/b.txt", "folderA/x.txt"}) {
-            const QString path = outside + "/" + file;
-            QDir().mkpath(QFileInfo(path).path());
-            QFile f(path);
-            if (f.open(QIODevice::WriteOnly))
-                f.write(QByteArray("sentinel ") + file);
+        for (const QString &tree : {outside, sibling}) {
+            for (const char *file : {"victim.txt", "keep/a.txt", "keep/sub/b.txt", "folderA/x.txt"}) {
+                const QString path = tree + "/" + file;
+                QDir().mkpath(QFileInfo(path).path());
+                QFile f(path);
+                if (f.open(QIODevice::WriteOnly))
+                    f.write(QByteArray("sentinel ") + file);
+            }
         }
         QDir().mkpath(work);
         QDir::setCurrent(work);
@@ -127,8 +131,14 @@ struct Sandbox {
         QFile::link(outside, "out");
         QFile::link("../outside", "up");
         QFile::link(outside + "/not yet", "later");
+        // A link to the sibling, and one to the working folder itself.
+        QFile::link(sibling, "old");
+        QFile::link(work, "self");
     }
     ~Sandbox() { QDir::setCurrent(previous); }
+
+    // Both sentinel trees, to compare before and after.
+    QMap<QString, QByteArray> Beside() const;
 
     // `text` with @OUT@ and @WORK@ standing for the absolute paths of the two trees.
     QByteArray Expand(QString text) const
@@ -141,6 +151,17 @@ struct Sandbox {
         return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
     }
 };
+
+QMap<QString, QByteArray> Sandbox::Beside() const
+{
+    QMap<QString, QByteArray> entries;
+    for (const QString &tree : {outside, sibling}) {
+        const auto part = Snapshot(tree);
+        for (auto it = part.begin(); it != part.end(); ++it)
+            entries.insert(QFileInfo(tree).fileName() + "/" + it.key(), it.value());
+    }
+    return entries;
+}
 
 // A record as the switch writes it, with the moves and leftovers given as JSON text.
 QString SwitchRecord(const QString &moves, const QString &leftovers = "[]", const QString &groups = "\"paraGroup\"")
@@ -414,6 +435,16 @@ private slots:
         outside("the working folder itself as a leftover", SwitchRecord("[]", "[\".\"]"));
         outside("the working folder itself by its absolute path", SwitchRecord("[]", "[\"@WORK@\"]"));
         outside("the root folder", SwitchRecord("[[\"/\", \"x\"]]"));
+        // A folder beside the working folder whose name begins with the working folder's is outside, as
+        // is the working folder reached through a link.
+        outside("a sibling named like the working folder, by its absolute path",
+                SwitchRecord("[]", "[\"@WORK@-old/keep\"]"));
+        outside("a move into a sibling named like the working folder",
+                SwitchRecord("[[\"cammer11\", \"@WORK@-old/cammer11\"]]"));
+        outside("a link to a sibling named like the working folder", SwitchRecord("[]", "[\"old/keep\"]"));
+        outside("a move out of a sibling named like the working folder through a link",
+                SwitchRecord("[[\"old/victim.txt\", \"victim.txt\"]]"));
+        outside("a link to the working folder itself as a leftover", SwitchRecord("[]", "[\"self\"]"));
         outside("good moves before one that leads out",
                 SwitchRecord("[[\"cammer11\", \".paraGroup-replaced-x/cammer11\"], [\"../outside/victim.txt\", \"victim.txt\"]]",
                              "[\".paraGroup-replaced-x\"]"));
@@ -442,13 +473,13 @@ private slots:
         QVERIFY(sandbox.WriteRecord(text));
         auto working = Snapshot(sandbox.work);
         working.remove(GroupMoves::StateFile);
-        const auto beside = Snapshot(sandbox.outside);
+        const auto beside = sandbox.Beside();
         GroupMoves::Refusal refusal;
         QVERIFY(!GroupMoves::PendingRefusal(&refusal));
 
         QCOMPARE(Restart(), GroupMoves::Result::Refused);
 
-        QCOMPARE(Snapshot(sandbox.outside), beside);
+        QCOMPARE(sandbox.Beside(), beside);
         QVERIFY(!GroupMoves::Present(GroupMoves::StateFile));
         const QStringList aside = AsideRecords();
         QCOMPARE(aside.size(), 1);
@@ -474,7 +505,7 @@ private slots:
 
         // The next start finds no record and goes on as after any other.
         QCOMPARE(Restart(), GroupMoves::Result::None);
-        QCOMPARE(Snapshot(sandbox.outside), beside);
+        QCOMPARE(sandbox.Beside(), beside);
     }
 
     void recordThatIsAFolderIsSetAside()
@@ -539,13 +570,14 @@ private slots:
     void fuzzedRecordsNeverChangeWhatIsOutside()
     {
         Sandbox sandbox;
-        const auto beside = Snapshot(sandbox.outside);
+        const auto beside = sandbox.Beside();
         const QStringList inside = {"cammer11", "cammer12/template0.bmp", "PARAM.db", "x/y", "sysadd.txt",
                                     "paraGroup/alpha", "paraGroup/.backup-f", ".paraGroup-replaced-f/c",
                                     "@WORK@/cammer21", "./cammer22", "cammer21/./../cammer12", "z"};
         const QStringList outside = {"../outside/keep", "@OUT@/victim.txt", "@OUT@", "out", "out/keep", "up/keep",
                                      "later/z", "a/../../outside/keep", "cammer11/../..", ".", "..", "/", "//tmp",
-                                     "@WORK@/../outside/folderA", "paraGroup/../../outside"};
+                                     "@WORK@/../outside/folderA", "paraGroup/../../outside",
+                                     "@WORK@-old/keep", "old/keep", "self"};
         QRandomGenerator random(4049);
         bool mixed = false;
         const auto pick = [&] {
@@ -565,7 +597,7 @@ private slots:
                                    {"undoing", random.bounded(2) == 1}, {"moves", moves}, {"leftovers", leftovers}};
             QVERIFY(sandbox.WriteRecord(QJsonDocument(root).toJson()));
             Restart();
-            QVERIFY2(Snapshot(sandbox.outside) == beside, QJsonDocument(root).toJson().constData());
+            QVERIFY2(sandbox.Beside() == beside, QJsonDocument(root).toJson().constData());
             QFile::remove(GroupMoves::StateFile);
         }
     }
