@@ -27,6 +27,8 @@ const QString DayStartFile = QStringLiteral("restime.txt");
 constexpr qint64 MaxDayStartBytes = 64;
 // Before any day this program ever recorded.
 const QDate EarliestDay(2000, 1, 1);
+// A clock set a little back (by time synchronisation) does not make the stored day start a future one.
+constexpr qint64 ClockToleranceSecs = 60;
 
 std::function<void(int)> &OpenFailureHandler()
 {
@@ -129,12 +131,16 @@ void ResStatisticsStore::LoadDayStart()
         if (!ok) {
             qWarning() << DayStartFile << "holds no day start:" << text.left(40) << "- computed again";
         } else if (!PlausibleDayStart(dayStart, ResultClock::Now())) {
-            // The day file would be named after it (1970, 2106): a start that no day of this machine had.
-            qWarning().noquote() << QStringLiteral("%1 holds %2 (%3), no day start of this machine; computed again")
+            const QDateTime stored = QDateTime::fromSecsSinceEpoch(qint64(dayStart));
+            // Before 2000 the day file would be named after a day this machine never had (1970); a start
+            // after now would file today's results under a later day at the first day check.
+            const bool ahead = stored > ResultClock::Now();
+            qWarning().noquote() << QStringLiteral("%1 holds %2 (%3), %4; computed again")
                                         .arg(DayStartFile)
                                         .arg(dayStart)
-                                        .arg(QDateTime::fromSecsSinceEpoch(qint64(dayStart))
-                                                 .toString(QStringLiteral("yyyy-MM-dd hh:mm")));
+                                        .arg(stored.toString(QStringLiteral("yyyy-MM-dd hh:mm")),
+                                             ahead ? QStringLiteral("a day start after the current time")
+                                                   : QStringLiteral("no day start of this machine"));
             ok = false;
         }
     }
@@ -148,8 +154,12 @@ void ResStatisticsStore::LoadDayStart()
 bool ResStatisticsStore::PlausibleDayStart(quint32 dayStart, const QDateTime &now)
 {
     const qint64 earliest = QDateTime(EarliestDay, QTime(0, 0)).toSecsSinceEpoch();
-    // The day check moves the start to today's 08:00 also before 08:00, so it may lie hours ahead, never a day.
-    return qint64(dayStart) >= earliest && qint64(dayStart) <= now.toSecsSinceEpoch() + 24 * 3600;
+    if (qint64(dayStart) < earliest)
+        return false;
+    // A day start is a past moment. The one exception is today's 08:00, which the day check stores
+    // already after midnight; a restart before 08:00 finds it and must not file the day again.
+    const qint64 todayStart = QDateTime(now.date(), QTime(8, 0, 0, 0)).toSecsSinceEpoch();
+    return qint64(dayStart) <= now.toSecsSinceEpoch() + ClockToleranceSecs || qint64(dayStart) == todayStart;
 }
 
 void ResStatisticsStore::WriteDayStart()

@@ -46,8 +46,8 @@ public:
 
     // Today 08:00, or yesterday's 08:00 before 08:00, in epoch seconds.
     static quint32 ComputeDayStart(const QDateTime &now);
-    // A stored day start is taken when it lies between 2000-01-01 and a day after `now`; any other is
-    // refused with a WARNING and computed again.
+    // A stored day start is taken when it lies between 2000-01-01 and `now` (a minute's tolerance), or is
+    // today's 08:00; any other is refused with a WARNING and computed again.
     static bool PlausibleDayStart(quint32 dayStart, const QDateTime &now);
 
     quint32 DayStart() const { return dayStart; }

@@ -1,4 +1,5 @@
-// The result database file, its day rotation and "restime.txt", and the hourly counters with their totals.
+// The result database file, its day rotation and "restime.txt" (refused when in the future), and the
+// hourly counters with their totals.
 #include <QDir>
 #include <QFile>
 #include <QMutex>
@@ -152,6 +153,9 @@ private slots:
         QTest::newRow("check at 00:00:05 after a day begun at 08:00")
             << day16 << QDateTime(Day17.addDays(-1), QTime(22, 0)) << QDateTime(Day17, QTime(0, 0, 5))
             << QStringList{"2026-12-16.db"} << EightOn(Day17);
+        QTest::newRow("restart at 00:10 after the check at midnight keeps the day")
+            << QByteArray::number(EightOn(Day17)) << QDateTime(Day17, QTime(0, 10)) << QDateTime(Day17, QTime(0, 10))
+            << QStringList() << EightOn(Day17);
         QTest::newRow("check at 23:59 of the same day")
             << day16 << QDateTime(Day17.addDays(-1), QTime(9, 0)) << QDateTime(Day17.addDays(-1), QTime(23, 59, 58))
             << QStringList() << EightOn(Day17.addDays(-1));
@@ -166,39 +170,59 @@ private slots:
             << QStringList{"2026-12-16.db"} << EightOn(Day17);
     }
 
-    // A day start no day of the machine had would name the day file after it (2106-02-07, 1970-01-01).
+    // A day start no day of the machine had would name the day file after it (2106-02-07, 1970-01-01), and
+    // one after the current time would file today's results under a later day at the first day check.
     void implausibleDayStartIsComputedAgain_data()
     {
         QTest::addColumn<QByteArray>("restime");
-        QTest::addColumn<QString>("warning");
-        QTest::newRow("4294967295") << QByteArray("4294967295")
-                                    << "restime.txt holds 4294967295 (" + QDateTime::fromSecsSinceEpoch(4294967295LL).toString("yyyy-MM-dd hh:mm")
-                                           + "), no day start of this machine; computed again";
-        QTest::newRow("0") << QByteArray("0")
-                           << "restime.txt holds 0 (" + QDateTime::fromSecsSinceEpoch(0).toString("yyyy-MM-dd hh:mm")
-                                  + "), no day start of this machine; computed again";
+        QTest::addColumn<QTime>("now");
+        QTest::addColumn<QString>("warning");  // empty: the stored start is taken
+        const auto stamp = [](qint64 secs) { return QDateTime::fromSecsSinceEpoch(secs).toString("yyyy-MM-dd hh:mm"); };
+        const QString ahead = QStringLiteral("restime.txt holds %1 (%2), a day start after the current time; computed again");
+        QTest::newRow("4294967295") << QByteArray("4294967295") << QTime(9, 0)
+                                    << ahead.arg(4294967295LL).arg(stamp(4294967295LL));
+        QTest::newRow("0") << QByteArray("0") << QTime(9, 0)
+                           << "restime.txt holds 0 (" + stamp(0) + "), no day start of this machine; computed again";
         const quint32 weekAhead = EightOn(Day17.addDays(7));
         QTest::newRow("a week ahead of the clock")
-            << QByteArray::number(weekAhead)
-            << QString("restime.txt holds %1 (2026-12-24 08:00), no day start of this machine; computed again").arg(weekAhead);
-        QTest::newRow("tomorrow's start is still taken") << QByteArray::number(EightOn(Day17.addDays(1))) << "";
+            << QByteArray::number(weekAhead) << QTime(9, 0) << ahead.arg(weekAhead).arg("2026-12-24 08:00");
+        const quint32 tomorrow = EightOn(Day17.addDays(1));
+        QTest::newRow("tomorrow's start, 23 hours ahead")
+            << QByteArray::number(tomorrow) << QTime(9, 0) << ahead.arg(tomorrow).arg("2026-12-18 08:00");
+        QTest::newRow("tomorrow's start an hour before midnight")
+            << QByteArray::number(tomorrow) << QTime(23, 0) << ahead.arg(tomorrow).arg("2026-12-18 08:00");
+        const quint32 twoMinutes = EightOn(Day17) + 3600 + 120;
+        QTest::newRow("two minutes ahead")
+            << QByteArray::number(twoMinutes) << QTime(9, 0) << ahead.arg(twoMinutes).arg("2026-12-17 09:02");
+        QTest::newRow("half a minute ahead is taken") << QByteArray::number(EightOn(Day17) + 3600 + 30) << QTime(9, 0)
+                                                      << "";
+        // The day check after midnight stores today's 08:00: a restart before 08:00 keeps the day it began.
+        QTest::newRow("today's 08:00 before 08:00 is taken") << QByteArray::number(EightOn(Day17)) << QTime(0, 10)
+                                                             << "";
+        QTest::newRow("yesterday's start is taken") << QByteArray::number(EightOn(Day17.addDays(-1))) << QTime(7, 59)
+                                                    << "";
     }
     void implausibleDayStartIsComputedAgain()
     {
         QFETCH(QByteArray, restime);
+        QFETCH(QTime, now);
         QFETCH(QString, warning);
         ResultWorkDir dir;
-        FakeResultClock clock(QDateTime(Day17, QTime(9, 0)));
+        FakeResultClock clock(QDateTime(Day17, now));
         QVERIFY(dir.writeFile(QStringLiteral("restime.txt"), restime));
         QDir().mkpath(QStringLiteral("ResStatistics"));
         MessageCapture messages;
         ResStatisticsStore store;
-        store.CheckNewDay();
         QCOMPARE(messages.texts(QtWarningMsg), warning.isEmpty() ? QStringList() : QStringList{warning});
-        if (warning.isEmpty())
+        if (warning.isEmpty()) {
+            QCOMPARE(store.DayStart(), restime.toUInt());
+            QCOMPARE(ReadAll(QStringLiteral("restime.txt")), restime);
             return;
-        QCOMPARE(store.DayStart(), EightOn(Day17));
-        QCOMPARE(ReadAll(QStringLiteral("restime.txt")), QByteArray::number(EightOn(Day17)));
+        }
+        const quint32 computed = ResStatisticsStore::ComputeDayStart(QDateTime(Day17, now));
+        QCOMPARE(store.DayStart(), computed);
+        QCOMPARE(ReadAll(QStringLiteral("restime.txt")), QByteArray::number(computed));
+        store.CheckNewDay();
         QCOMPARE(DayFiles(), QStringList());
         QCOMPARE(store.DayName(), QStringLiteral("2026-12-17"));
     }
