@@ -128,6 +128,12 @@ Reading ReadPath(const QJsonValue &value, QString *path, QString *why)
 // Reads the record, every path confined to the working folder; a reason in `why` otherwise.
 Reading ReadRecord(GroupMoves::Change *change, bool *undoing, QString *why)
 {
+    // A record reached through a link is not ours to act on, whatever it says.
+    const QString link = StateFileLink(StateFileName);
+    if (!link.isEmpty()) {
+        *why = QStringLiteral("%1: not read through it").arg(link);
+        return Reading::Unreadable;
+    }
     QFile file(StateFileName);
     if (!file.open(QIODevice::ReadOnly)) {
         *why = QStringLiteral("cannot read it: %1").arg(file.errorString());
@@ -409,7 +415,7 @@ GroupMoves::Result GroupMoves::SetAside(bool unreadable, const QString &reason) 
 bool GroupMoves::PendingRefusal(Refusal *refusal)
 {
     QFile file(RefusalNoteName);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!OpenStateFile(&file))
         return false;
     const QJsonObject note = QJsonDocument::fromJson(file.read(MaxNoteBytes)).object();
     refusal->unreadable = note.value(QLatin1String("unreadable")).toBool(true);

@@ -323,7 +323,7 @@ void OperatorLog::StartDayCheck()
 
     storedDate_.clear();
     QFile file(QString::fromLatin1(DateFile));
-    if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    if (OpenStateFile(&file, QIODevice::ReadOnly | QIODevice::Text)) {
         const QStringList words =
             QString::fromUtf8(file.readAll()).simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
         // The date names the day file, so only a real date is taken from the file.

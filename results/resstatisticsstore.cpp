@@ -124,7 +124,8 @@ void ResStatisticsStore::LoadDayStart()
 {
     bool ok = false;
     QFile file(DayStartFile);
-    if (file.open(QIODevice::ReadOnly)) {
+    // A link is not followed: the start is computed and written in its place, as for a missing file.
+    if (OpenStateFile(&file)) {
         const QByteArray text = file.read(MaxDayStartBytes);
         const QList<QByteArray> words = text.simplified().split(' ');
         dayStart = words.isEmpty() ? 0 : words.first().toUInt(&ok);

@@ -260,7 +260,8 @@ void LoadGroupIndex(SysParam *record)
 {
     record->slot[Slot::GroupIndex] = 0;
     QFile file(QStringLiteral("sysadd.txt"));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    // Missing, or a link that is not followed: group 0, written in its place.
+    if (!OpenStateFile(&file, QIODevice::ReadOnly | QIODevice::Text)) {
         WriteStateFile(file.fileName(), QByteArray::number(record->slot[Slot::GroupIndex]));
         return;
     }

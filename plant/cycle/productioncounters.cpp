@@ -17,7 +17,7 @@ bool ProductionCounters::Read(const QString &path)
 {
     Clear();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!OpenStateFile(&file, QIODevice::ReadOnly | QIODevice::Text))
         return false;
     // Word by word: a damaged word zeroes only its own value, never the ones after it, and says so.
     const QByteArray content = file.readAll().simplified();

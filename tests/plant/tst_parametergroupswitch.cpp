@@ -2,7 +2,8 @@
 // replaced, others kept, PARAM.db replaced, index stored), an unknown index and a failing copy that leave
 // everything as it was, with PARAM.db open again; a restore cut off at every rename, or failing at one,
 // that the next start finishes or takes back, and the staging folders the next start removes; crafted and
-// damaged records that the next start refuses, changing nothing inside the working folder or beside it.
+// damaged records that the next start refuses, changing nothing inside the working folder or beside it;
+// state files that are symbolic links, neither read nor written through.
 #include <QtTest>
 
 #include <QDirIterator>
@@ -19,6 +20,7 @@
 #include "core/text/texttable.h"
 #include "fakeosactions.h"
 #include "grouptree.h"
+#include "outsidesentinel.h"
 #include "testworkdir.h"
 
 namespace {
@@ -169,6 +171,14 @@ QString SwitchRecord(const QString &moves, const QString &leftovers = "[]", cons
     return QString("{\"fromIndex\": 2, \"group\": \"alpha\", \"groupsFolder\": %1, \"undoing\": false, "
                    "\"moves\": %2, \"leftovers\": %3}")
         .arg(groups, moves, leftovers);
+}
+
+void WayRows()
+{
+    QTest::addColumn<int>("way");
+    const QStringList names = OutsideSentinel::WayNames();
+    for (int i = 0; i < names.size(); ++i)
+        QTest::newRow(qPrintable(names.at(i))) << i;
 }
 
 QStringList AsideRecords()
@@ -600,6 +610,69 @@ private slots:
             QVERIFY2(sandbox.Beside() == beside, QJsonDocument(root).toJson().constData());
             QFile::remove(GroupMoves::StateFile);
         }
+    }
+
+    void linkedGroupIndexIsReplacedWhenASwitchIsFinished_data() { WayRows(); }
+    void linkedGroupIndexIsReplacedWhenASwitchIsFinished()
+    {
+        QFETCH(int, way);
+        Disk disk;
+        disk.cutAfter = 5;
+        ParameterGroupSwitch groups(params_.get());
+        groups.SetRenamer(disk.Renamer());
+        QVERIFY_EXCEPTION_THROWN(groups.Restore(GroupTree::Alpha, params_->LiveParam(), 2, 2), Cut);
+        OutsideSentinel outside("0");
+        QVERIFY(QFile::remove("sysadd.txt"));
+        QVERIFY(outside.Link("sysadd.txt", OutsideSentinel::Way(way)));
+
+        QCOMPARE(Restart(), GroupMoves::Result::Done);
+        QVERIFY2(outside.Intact(), qPrintable(outside.Describe()));
+        QVERIFY(!QFileInfo("sysadd.txt").isSymLink());
+        QCOMPARE(GroupTree::Working(), restored_.value(GroupTree::Alpha));
+    }
+
+    void linkedRecordIsNotActedOn_data() { WayRows(); }
+    void linkedRecordIsNotActedOn()
+    {
+        QFETCH(int, way);
+        // What the link leads to is a record any start would finish: every path lies inside.
+        OutsideSentinel outside(SwitchRecord("[[\"cammer11\", \"moved11\"]]").toUtf8());
+        const auto before = GroupTree::Working();
+        QVERIFY(outside.Link(GroupMoves::StateFile, OutsideSentinel::Way(way)));
+
+        QCOMPARE(Restart(), GroupMoves::Result::Refused);
+        QVERIFY2(outside.Intact(), qPrintable(outside.Describe()));
+        QVERIFY(!GroupMoves::Present(GroupMoves::StateFile));
+        GroupMoves::Refusal refusal;
+        QVERIFY(GroupMoves::PendingRefusal(&refusal));
+        QVERIFY(refusal.unreadable);
+        auto after = GroupTree::Working();
+        after.remove(refusal.aside);
+        after.remove(GroupMoves::RefusalNote);
+        QCOMPARE(after, before);
+        QVERIFY(QFileInfo(refusal.aside).isSymLink());  // the link itself kept aside, for the service staff
+        QVERIFY2(refusal.reason.startsWith(QString(GroupMoves::StateFile) + " is a symbolic link"),
+                 qPrintable(refusal.reason));
+    }
+
+    void linkedRefusalNoteIsNeitherReadNorWrittenThrough_data() { WayRows(); }
+    void linkedRefusalNoteIsNeitherReadNorWrittenThrough()
+    {
+        QFETCH(int, way);
+        OutsideSentinel outside;
+        QVERIFY(outside.Link(GroupMoves::RefusalNote, OutsideSentinel::Way(way)));
+        GroupMoves::Refusal refusal;
+        QVERIFY(!GroupMoves::PendingRefusal(&refusal));
+
+        QVERIFY(dir_->writeFile(GroupMoves::StateFile, SwitchRecord("[[\"/\", \"x\"]]").toUtf8()));
+        QCOMPARE(Restart(), GroupMoves::Result::Refused);
+        QVERIFY2(outside.Intact(), qPrintable(outside.Describe()));
+        QVERIFY(!QFileInfo(GroupMoves::RefusalNote).isSymLink());
+        QVERIFY(GroupMoves::PendingRefusal(&refusal));
+        QVERIFY(!refusal.unreadable);
+        GroupMoves::RefusalTold();
+        QVERIFY(!GroupMoves::Present(GroupMoves::RefusalNote));
+        QVERIFY2(outside.Intact(), qPrintable(outside.Describe()));
     }
 
     void indexThatCannotBeStoredIsStoredAtTheNextStart()

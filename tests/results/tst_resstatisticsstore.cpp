@@ -1,5 +1,5 @@
-// The result database file, its day rotation and "restime.txt" (refused when in the future), and the
-// hourly counters with their totals.
+// The result database file, its day rotation and "restime.txt" (refused when in the future or reached
+// through a symbolic link), and the hourly counters with their totals.
 #include <QDir>
 #include <QFile>
 #include <QMutex>
@@ -8,6 +8,7 @@
 #include "core/system/globals.h"
 #include "fakeresultclock.h"
 #include "messagecapture.h"
+#include "outsidesentinel.h"
 #include "results/resstatisticsstore.h"
 #include "results/resultdatabase.h"
 #include "results/resultwriter.h"
@@ -225,6 +226,35 @@ private slots:
         store.CheckNewDay();
         QCOMPARE(DayFiles(), QStringList());
         QCOMPARE(store.DayName(), QStringLiteral("2026-12-17"));
+    }
+
+    // A linked restime.txt is not read, whatever it holds: the start is computed and written in the link's
+    // place, and the file the link leads to is never touched.
+    void linkedDayStartIsComputedAgain_data()
+    {
+        QTest::addColumn<int>("way");
+        const QStringList names = OutsideSentinel::WayNames();
+        for (int i = 0; i < names.size(); ++i)
+            QTest::newRow(qPrintable(names.at(i))) << i;
+    }
+    void linkedDayStartIsComputedAgain()
+    {
+        QFETCH(int, way);
+        ResultWorkDir dir;
+        FakeResultClock clock(QDateTime(Day17, QTime(9, 0)));
+        OutsideSentinel outside(QByteArray::number(EightOn(Day17.addDays(-1))));
+        QVERIFY(outside.Link(QStringLiteral("restime.txt"), OutsideSentinel::Way(way)));
+        QDir().mkpath(QStringLiteral("ResStatistics"));
+        MessageCapture messages;
+        ResStatisticsStore store;
+        store.CheckNewDay();
+        QCOMPARE(store.DayStart(), EightOn(Day17));
+        QCOMPARE(DayFiles(), QStringList());
+        QVERIFY2(outside.Intact(), qPrintable(outside.Describe()));
+        QVERIFY(!QFileInfo(QStringLiteral("restime.txt")).isSymLink());
+        QCOMPARE(ReadAll(QStringLiteral("restime.txt")), QByteArray::number(EightOn(Day17)));
+        QVERIFY(!messages.texts(QtWarningMsg).isEmpty());
+        QVERIFY(messages.texts(QtWarningMsg).first().startsWith(QStringLiteral("restime.txt is a symbolic link")));
     }
 
     void dayCheck()

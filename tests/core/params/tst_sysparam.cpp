@@ -7,6 +7,7 @@
 #include "core/params/sysparam.h"
 #include "core/system/globals.h"
 #include "messagecapture.h"
+#include "outsidesentinel.h"
 #include "sysparamfile.h"
 #include "testworkdir.h"
 
@@ -495,6 +496,48 @@ private slots:
         QVERIFY(SysParam::SaveGroupIndex(&record));
         QVERIFY(created.open(QIODevice::ReadOnly));
         QCOMPARE(created.readAll(), QByteArray("5\n"));
+    }
+
+    // A linked sysadd.txt is not read: group 0, written as a file of its own in the link's place; the
+    // file the link leads to is never touched.
+    void linkedGroupIndexFile_data()
+    {
+        QTest::addColumn<int>("way");
+        const QStringList names = OutsideSentinel::WayNames();
+        for (int i = 0; i < names.size(); ++i)
+            QTest::newRow(qPrintable(names.at(i))) << i;
+    }
+    void linkedGroupIndexFile()
+    {
+        QFETCH(int, way);
+        TestWorkDir dir;
+        for (const char *group : {"a", "b", "c", "default"})
+            QVERIFY(QDir().mkpath(QString("paraGroup/") + group));
+        QVERIFY(WriteSysparamFile("PARAM.db", {}));
+        OutsideSentinel outside("2\n");
+        QVERIFY(outside.Link("sysadd.txt", OutsideSentinel::Way(way)));
+        Store store("PARAM.db");
+        SysParam record;
+        MessageCapture messages;
+        QVERIFY(SysParam::Load(&record, store.query()));
+        QCOMPARE(record.slot[Slot::GroupIndex], 0);
+        QVERIFY2(outside.Intact(), qPrintable(outside.Describe()));
+        QVERIFY(!QFileInfo("sysadd.txt").isSymLink());
+        QFile created("sysadd.txt");
+        QVERIFY(created.open(QIODevice::ReadOnly));
+        QCOMPARE(created.readAll(), QByteArray("0"));
+        created.close();
+        QVERIFY(!messages.texts(QtWarningMsg).isEmpty());
+        QVERIFY(messages.texts(QtWarningMsg).first().startsWith("sysadd.txt is a symbolic link"));
+
+        // Stored while a link stands in its place again.
+        QVERIFY(QFile::remove("sysadd.txt"));
+        QVERIFY(outside.Link("sysadd.txt", OutsideSentinel::Way(way)));
+        record.slot[Slot::GroupIndex] = 3;
+        QVERIFY(SysParam::SaveGroupIndex(&record));
+        QVERIFY2(outside.Intact(), qPrintable(outside.Describe()));
+        QVERIFY(created.open(QIODevice::ReadOnly));
+        QCOMPARE(created.readAll(), QByteArray("3\n"));
     }
 
     // The index is a position in the list of group folders; anything else is group 0, said once.

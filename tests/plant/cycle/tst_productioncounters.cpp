@@ -1,9 +1,11 @@
 // "count.txt": its exact text, the values read back, damaged values read as 0 with a warning naming
-// each, a total below its NG count raised to it, and the whole-file rewrite.
+// each, a total below its NG count raised to it, and the whole-file rewrite; a count.txt that is a
+// symbolic link is neither read nor written through.
 #include <QtTest>
 
 #include "plant/cycle/productioncounters.h"
 #include "messagecapture.h"
+#include "outsidesentinel.h"
 #include "testworkdir.h"
 
 class TestProductionCounters : public QObject
@@ -103,6 +105,35 @@ private slots:
         counters.cameraTotal[3] = 9;
         QVERIFY(!counters.Read());
         QCOMPARE(counters.ToText(), ProductionCounters().ToText());
+    }
+
+    void linkedFileIsNeitherReadNorWrittenThrough_data()
+    {
+        QTest::addColumn<int>("way");
+        const QStringList names = OutsideSentinel::WayNames();
+        for (int i = 0; i < names.size(); ++i)
+            QTest::newRow(qPrintable(names.at(i))) << i;
+    }
+    void linkedFileIsNeitherReadNorWrittenThrough()
+    {
+        QFETCH(int, way);
+        TestWorkDir dir;
+        OutsideSentinel outside("5 1 5 0 0 0 0 0 0 0 0 0 0 0 0 0 5 1 ");
+        QVERIFY(outside.Link("count.txt", OutsideSentinel::Way(way)));
+        MessageCapture messages;
+        ProductionCounters counters;
+        QVERIFY(!counters.Read());
+        QCOMPARE(counters.ToText(), ProductionCounters().ToText());
+        QCOMPARE(messages.texts(QtWarningMsg).size(), 1);
+        QVERIFY(messages.texts(QtWarningMsg).first().startsWith("count.txt is a symbolic link"));
+
+        counters.mouldsTotal = 3;
+        QVERIFY(counters.Write());
+        QVERIFY2(outside.Intact(), qPrintable(outside.Describe()));
+        QVERIFY(!QFileInfo("count.txt").isSymLink());
+        ProductionCounters back;
+        QVERIFY(back.Read());
+        QCOMPARE(back.mouldsTotal, 3u);
     }
 };
 
