@@ -1,7 +1,8 @@
 // The update listing's page parse over pages up to the largest a page may be (1 MiB): a server's
-// directory page of packages, each with its checksum beside it, and a bare body of short names cut by
-// "/" (the most names a page can hold). The time per byte should not grow with the page: the parse is
-// linear (Complexity reports the fit).
+// directory page of packages, each with its checksum beside it, a bare body of short names cut by "/"
+// (the most names a page can hold), one element with tens of thousands of attributes and a document
+// type declaring tens of thousands of entities. The time per byte should not grow with the page: the
+// parse is linear (Complexity reports the fit).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -26,6 +27,24 @@ QString ShortNamesOf(int packages)
     for (int i = 0; i < packages; ++i)
         page += QString("Zq5_%1.gz/").arg(i);
     return page + QStringLiteral("</body></html>");
+}
+
+// One package, and `count` attributes on the element around it.
+QString ManyAttributesOf(int count)
+{
+    QString attributes;
+    for (int i = 0; i < count; ++i)
+        attributes += QString(" a%1=\"\"").arg(i);
+    return "<html><body><pre" + attributes + ">Zq5_1.tar.gz  01-Jan-2024 12\n</pre></body></html>";
+}
+
+// One package, and a document type declaring `count` entities.
+QString ManyDeclarationsOf(int count)
+{
+    QString declarations;
+    for (int i = 0; i < count; ++i)
+        declarations += QString("<!ENTITY e%1 \"x\">").arg(i);
+    return "<!DOCTYPE html [" + declarations + "]><html><body><pre>Zq5_1.tar.gz  01-Jan-2024 12\n</pre></body></html>";
 }
 
 void Parse(benchmark::State &state, const QString &page, int packages)
@@ -62,6 +81,21 @@ void BM_ShortNames(benchmark::State &state)
 }
 // 80000 names fill a page nearly to its limit (about 1 MB).
 BENCHMARK(BM_ShortNames)->ArgName("packages")->RangeMultiplier(2)->Range(5000, 80000)->Complexity()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_ManyAttributes(benchmark::State &state)
+{
+    Parse(state, ManyAttributesOf(int(state.range(0))), 1);
+}
+// 80000 attributes make a page of about 770 kB.
+BENCHMARK(BM_ManyAttributes)->ArgName("attributes")->RangeMultiplier(2)->Range(10000, 80000)->Complexity()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_ManyDeclarations(benchmark::State &state)
+{
+    Parse(state, ManyDeclarationsOf(int(state.range(0))), 1);
+}
+BENCHMARK(BM_ManyDeclarations)->ArgName("declarations")->RangeMultiplier(2)->Range(5000, 40000)->Complexity()
     ->Unit(benchmark::kMillisecond);
 }  // namespace
 

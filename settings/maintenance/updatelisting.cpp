@@ -3,16 +3,15 @@
 #include "settings/maintenance/updatelisting.h"
 
 #include <QDebug>
-#include <QDomDocument>
 #include <QEventLoop>
 #include <QFutureWatcher>
 #include <QNetworkAccessManager>
 #include <QSet>
-#include <QXmlStreamReader>
 #include <QtConcurrent>
 
 #include "platform/appsettings.h"
 #include "settings/maintenance/httpget.h"
+#include "settings/maintenance/listingpagereader.h"
 
 namespace {
 bool IsProductName(const QString &name)
@@ -48,25 +47,6 @@ QString PackageIn(const QString &piece)
             best = cut;
     }
     return best;
-}
-
-// True when no element of `text` lies deeper than `limit`. A malformed page counts as shallow here: the
-// document parse reports it.
-bool NestedWithin(const QString &text, int limit)
-{
-    QXmlStreamReader reader(text);
-    reader.setNamespaceProcessing(false);
-    int depth = 0;
-    while (!reader.atEnd()) {
-        const QXmlStreamReader::TokenType token = reader.readNext();
-        if (token == QXmlStreamReader::StartElement) {
-            if (++depth > limit)
-                return false;
-        } else if (token == QXmlStreamReader::EndElement) {
-            --depth;
-        }
-    }
-    return true;
 }
 }  // namespace
 
@@ -115,24 +95,21 @@ UpdateListing::Page UpdateListing::ParsePage(const QString &text)
     Page page;
     QString cleaned = text;
     cleaned.remove(QStringLiteral("<hr>"));
-    if (!NestedWithin(cleaned, MaxNesting)) {
+    const ListingPageReader reader(cleaned, MaxNesting);
+    if (reader.outcome() == ListingPageReader::Outcome::TooDeep) {
         page.tooDeep = true;
         return page;
     }
-    QDomDocument document;
-    QString message;
-    int line = 0;
-    int column = 0;
-    if (!document.setContent(cleaned, false, &message, &line, &column)) {
-        qInfo().noquote() << QStringLiteral("Error: Parse error at line %1, column %2: %3").arg(line).arg(column).arg(message);
+    if (reader.outcome() == ListingPageReader::Outcome::Malformed) {
+        qInfo().noquote() << QStringLiteral("Error: Parse error at line %1, column %2: %3")
+                                 .arg(reader.errorLine())
+                                 .arg(reader.errorColumn())
+                                 .arg(reader.errorMessage());
         return page;
     }
     page.parsed = true;
-    for (QDomNode node = document.documentElement().firstChild(); !node.isNull(); node = node.nextSibling()) {
-        const QDomElement element = node.toElement();
-        if (element.isNull() || element.tagName() != QLatin1String("body"))
-            continue;
-        const QStringList pieces = Pieces(element.text());
+    for (const QString &body : reader.bodies()) {
+        const QStringList pieces = Pieces(body);
         // Looked up in a set, not in the list: a page of tens of thousands of names stays linear.
         QSet<QString> found;
         for (int i = 0; i + 1 < pieces.size(); ++i) {

@@ -20,8 +20,8 @@ public:
     static constexpr int MaxDepth = 4;
     static constexpr int MaxPages = 64;
     static constexpr qint64 MaxPageBytes = 1024 * 1024;
-    // A directory page nests a handful of elements; the document parser recurses once per level, so a
-    // page nested deeper than this is refused before a tree is built.
+    // A directory page nests a handful of elements: a page nested deeper than this is no listing and is
+    // refused.
     static constexpr int MaxNesting = 100;
 
     struct Package {
@@ -40,8 +40,8 @@ public:
     // invalid when the setting is empty.
     static QUrl BaseAddress();
 
-    // Parses one listing page as an XML document (every "<hr>" removed first), after a streaming pass
-    // has checked its nesting; linear in the page's length.
+    // Parses one listing page as an XML document (every "<hr>" removed first) in one pass, in time
+    // linear in the page's length whatever its shape.
     static Page ParsePage(const QString &text);
     // ParsePage on a pool thread, waited for in a local event loop: the calling thread (the GUI thread,
     // which runs the machine cycle) goes on serving its timers and the result comes back queued.

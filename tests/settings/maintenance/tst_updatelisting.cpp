@@ -1,13 +1,16 @@
-// The update server's listing: the page parse over a table of pages (also a page of the largest size, and
-// parsed off the reading thread), the server address setting, and the whole listing read from a loopback server (nested folders, "Zq5" folders, a folder linking to itself, a
+// The update server's listing: the page parse over a table of pages (also a page of the largest size, pages
+// of shapes a document tree takes long over, and parsed off the reading thread), the page reader against
+// a document tree over well-formed and malformed pages, the server address setting, and the whole listing read from a loopback server (nested folders, "Zq5" folders, a folder linking to itself, a
 // chain deeper than allowed, a huge page, a refused connection, a server that never answers).
 #include <QtTest>
 
+#include <QDomDocument>
 #include <QTcpServer>
 
 #include "platform/appsettings.h"
 #include "loopbackhttpserver.h"
 #include "messagecapture.h"
+#include "settings/maintenance/listingpagereader.h"
 #include "settings/maintenance/updatelisting.h"
 #include "testworkdir.h"
 
@@ -19,6 +22,40 @@ QString NestedPage(int depth)
 {
     return "<html><body>" + QString("<div>").repeated(depth - 2) + "<pre>Zq5_1.tar.gz  01-Jan-2024 12\n</pre>"
            + QString("</div>").repeated(depth - 2) + "</body></html>";
+}
+
+// A listing page with one package whose <pre> carries `count` attributes.
+QString ManyAttributesPage(int count)
+{
+    QString attributes;
+    attributes.reserve(count * 10);
+    for (int i = 0; i < count; ++i)
+        attributes += QString(" a%1=\"\"").arg(i);
+    return "<html><body><pre" + attributes + ">Zq5_1.tar.gz  01-Jan-2024 12\n</pre></body></html>";
+}
+
+// A listing page whose document type declares `count` entities (never expanded by the reader).
+QString ManyDeclarationsPage(int count)
+{
+    QString declarations;
+    for (int i = 0; i < count; ++i)
+        declarations += QString("<!ENTITY e%1 \"x\">").arg(i);
+    return "<!DOCTYPE html [" + declarations + "]><html><body><pre>Zq5_1.tar.gz  01-Jan-2024 12\n</pre></body></html>";
+}
+
+// What a document tree makes of `text`: whether it is a document, and the text of each body below the root.
+QPair<bool, QStringList> DocumentTree(const QString &text)
+{
+    QDomDocument document;
+    if (!document.setContent(text, false))
+        return {false, {}};
+    QStringList bodies;
+    for (QDomNode node = document.documentElement().firstChild(); !node.isNull(); node = node.nextSibling()) {
+        const QDomElement element = node.toElement();
+        if (!element.isNull() && element.tagName() == "body")
+            bodies << element.text();
+    }
+    return {true, bodies};
 }
 
 QStringList Names(const QList<UpdateListing::Package> &group)
@@ -83,6 +120,102 @@ private slots:
         for (const QString &folder : folders)
             folderEntries << folder + "/";
         QTest::newRow("150 folders in one folder") << Page(folderEntries) << true << QStringList() << folders;
+    }
+
+    // Shapes a document tree is slow over (its time grows with the square of the count); the reader gives
+    // the same entries. Their time is the benchmark's.
+    void slowShapesGiveTheSameEntries_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::newRow("80,000 attributes on one element") << ManyAttributesPage(80000);
+        QTest::newRow("20,000 entity declarations") << ManyDeclarationsPage(20000);
+    }
+    void slowShapesGiveTheSameEntries()
+    {
+        QFETCH(QString, page);
+        QVERIFY(page.toUtf8().size() <= UpdateListing::MaxPageBytes);
+        const UpdateListing::Page parsed = UpdateListing::ParsePage(page);
+        QVERIFY(parsed.parsed);
+        QCOMPARE(parsed.packages, QStringList{"Zq5_1.tar.gz"});
+    }
+
+    // The page reader takes a page as a document tree does: the same pages are documents, and each body
+    // below the root holds the same text (white space between markup left out, references decoded,
+    // CDATA kept, comments and instructions not text, a body deeper down no listing).
+    void readerAgreesWithADocumentTree_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<bool>("document");
+        const auto row = [](const char *name, const QString &page) {
+            QTest::newRow(name) << page << DocumentTree(page).first;
+        };
+        row("a server's directory page", Page({"v1/", "Zq5_2.0.tar.gz", "a&b<c"}).remove("<hr>"));
+        row("nested elements", NestedPage(12));
+        row("white space between elements", "<r><body> a <b/> \n <c>x</c>\t</body></r>");
+        row("white space only", "<r><body>\t \n</body></r>");
+        row("white space of other kinds", QString::fromUtf8("<r><body>\u00a0<i/>\u3000<i/>\u2028<i/>x</body></r>"));
+        row("a CDATA section of blanks is kept", "<r><body><![CDATA[  ]]><i/>x</body></r>");
+        row("a CDATA section with brackets", "<r><body><![CDATA[a]]b<c>]]></body></r>");
+        row("a blank by reference alone", "<r><body>&#32;<i/>x</body></r>");
+        row("predefined entities", "<r><body> &amp; &lt;&gt;&quot;&apos; </body></r>");
+        row("character references", "<r><body>&#65;&#x42;&#10;z</body></r>");
+        row("an unknown entity reads as nothing", "<r><body>a&foo;b</body></r>");
+        row("line ends kept as they are", "<r><body>a\r\nb\rc</body></r>");
+        row("several bodies, one deeper down", "<r><body>x</body><body>y</body><p><body>z</body></p></r>");
+        row("text beside the body and inside it", "<r>text<body>y<p>q</p>w</body></r>");
+        row("comments and instructions", "<r><body>a<?pi x?>b<!-- c -->d<!---->e</body></r>");
+        row("an empty body", "<r><body/></r>");
+        row("blanks inside tags", "<r ><body\n a = 'x\"y' b=\"&amp;\">y</body ></r\t>  \n");
+        row("prefixed names", "<r:x><a:b/><body>x</body></r:x>");
+        row("a declaration, a document type and comments around",
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- c -->\n<!DOCTYPE html>\n<html><body>x</body></html>\n<!-- d -->");
+        row("a document type with an internal subset",
+            "<!DOCTYPE r [ <!-- ] > --> <!ATTLIST r a CDATA \"]>\"> ]><r><body>x</body></r>");
+        row("markup inside a comment, a CDATA section and a value is no element",
+            "<r><!-- <div><div> --><body><![CDATA[<div><div>]]><p a=\"&lt;div&gt;\"/></body></r>");
+        row("repeated attribute names", "<r><body a=\"1\" a=\"2\">x</body></r>");
+
+        row("not closed", "<html><body><p>open</body>");
+        row("ends inside an element", "<r><body>x");
+        row("tag mismatch", "<r><Body>y</body></r>");
+        row("text before the root", "x<r><body>y</body></r>");
+        row("text after the root", "<r><body>y</body></r>x");
+        row("a second root", "<r><body>y</body></r><r/>");
+        row("no root", "");
+        row("']]>' in text", "<r><body>a]]>b</body></r>");
+        row("'--' in a comment", "<r><body><!-- a -- b -->x</body></r>");
+        row("a comment never closed", "<r><body>x</body></r><!-- c");
+        row("'<' in an attribute value", "<r><body a=\"<\">y</body></r>");
+        row("an attribute without a value", "<r><body nowrap>y</body></r>");
+        row("an unquoted attribute value", "<r><body a=1>y</body></r>");
+        row("a name beginning with a digit", "<r><1a/></r>");
+        row("a reference without ';'", "<r><body>&amp</body></r>");
+        row("a character reference without digits", "<r><body>&#x;</body></r>");
+        row("a declaration not at the start", " <?xml version=\"1.0\"?><r><body>y</body></r>");
+        row("a declaration inside the root", "<r><?xml version=\"1.0\"?></r>");
+        row("a CDATA section outside the root", "<![CDATA[a]]><r/>");
+    }
+    void readerAgreesWithADocumentTree()
+    {
+        QFETCH(QString, page);
+        QFETCH(bool, document);
+        const ListingPageReader reader(page, UpdateListing::MaxNesting);
+        QCOMPARE(reader.outcome() == ListingPageReader::Outcome::Read, document);
+        QCOMPARE(reader.bodies(), DocumentTree(page).second);
+        if (!document) {
+            QVERIFY(!reader.errorMessage().isEmpty());
+            QVERIFY(reader.errorLine() >= 1);
+            QVERIFY(reader.errorColumn() >= 1);
+        }
+    }
+
+    void readerTellsWhereAPageFails()
+    {
+        const ListingPageReader reader("<r>\n<body>\n  x</bod>\n</r>", UpdateListing::MaxNesting);
+        QCOMPARE(reader.outcome(), ListingPageReader::Outcome::Malformed);
+        QCOMPARE(reader.errorLine(), 3);
+        QCOMPARE(reader.errorColumn(), 6);
+        QCOMPARE(reader.errorMessage(), QString("tag mismatch"));
     }
 
     // A page as large as a page may be, every package with its checksum beside it: the same entries, in order.
@@ -155,6 +288,34 @@ private slots:
         QCOMPARE(page.parsed, parsed);
         QCOMPARE(page.tooDeep, !parsed);
         QCOMPARE(page.packages, parsed ? QStringList{"Zq5_1.tar.gz"} : QStringList());
+    }
+
+    // Only elements nest: markup in comments, CDATA sections and values, and elements side by side, do not.
+    void onlyElementsNest_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<bool>("tooDeep");
+        const QString entry = "<pre>Zq5_1.tar.gz  01-Jan-2024 12\n</pre>";
+        const QString divs = QString("<div>").repeated(50000);
+        QTest::newRow("50,000 opened in a comment") << "<html><body><!--" + divs + "-->" + entry + "</body></html>" << false;
+        QTest::newRow("50,000 opened in a CDATA section")
+            << "<html><body><![CDATA[" + divs + "\n]]>" + entry + "</body></html>" << false;
+        QTest::newRow("50,000 empty elements side by side")
+            << "<html><body>" + QString("<br/>").repeated(50000) + entry + "</body></html>" << false;
+        QTest::newRow("50,000 elements opened and closed in turn")
+            << "<html><body>" + QString("<i>x\n</i>").repeated(50000) + entry + "</body></html>" << false;
+        QString deepEmpty = "<html><body>" + QString("<div>").repeated(UpdateListing::MaxNesting - 2) + "<br/>"
+                            + QString("</div>").repeated(UpdateListing::MaxNesting - 2) + entry + "</body></html>";
+        QTest::newRow("an empty element one past the limit") << deepEmpty << true;
+    }
+    void onlyElementsNest()
+    {
+        QFETCH(QString, page);
+        QFETCH(bool, tooDeep);
+        const UpdateListing::Page parsed = UpdateListing::ParsePage(page);
+        QCOMPARE(parsed.tooDeep, tooDeep);
+        QCOMPARE(parsed.parsed, !tooDeep);
+        QCOMPARE(parsed.packages, tooDeep ? QStringList() : QStringList{"Zq5_1.tar.gz"});
     }
 
     void tooDeepPageIsRefusedAsOffline()
