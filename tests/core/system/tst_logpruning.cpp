@@ -1,8 +1,6 @@
 // The log folder during a long run: once the run's files (a new one each time glog rotates) make more than
-// the folder keeps, the oldest files go, without waiting for the next start.
+// the folder keeps, the oldest files go within the next records, without waiting for the next start.
 #include <QtTest>
-
-#include <glog/logging.h>
 
 #include "core/system/logmanager.h"
 #include "testworkdir.h"
@@ -27,22 +25,23 @@ private slots:
     void filesAddedDuringTheRunPruneTheFolder()
     {
         TestWorkDir dir;
+        constexpr int Added = 5;
         {
             LogManager manager;
             // Files of earlier runs, as many as the folder may keep, appear after the start-up tidying.
             for (int i = 0; i < LogManager::KeptLogFiles; ++i)
                 MakeOldFile(QStringLiteral("glog_old%1.txt").arg(i, 2, 10, QLatin1Char('0')), 100 + i);
-            FLAGS_max_log_size = 1;  // MB: glog starts a new file after each
-            const QByteArray line(1000, 'n');
-            // Lines that differ: identical ones are held back by the repeat limit.
-            for (int i = 0; i < 3000; ++i)
-                qInfo() << line << i;
-            // glog names a file by the second and opens it exclusively: a file that filled up within the
-            // second it was opened starts its successor only in the next second, maybe after the last
-            // pruning check. Short lines in a new second let that file start and a check follow it.
-            QTest::qSleep(1100);
-            for (int i = 0; i < 2 * int(LogManager::PruneCheckRecords); ++i)
-                qInfo() << "short" << i;
+            qInfo() << "first record of the run";
+            // The run's own files, as glog adds one each time a file is full.
+            for (int i = 0; i < Added; ++i) {
+                QFile file(Folder + QStringLiteral("/log.rotated%1.log").arg(i));
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                file.write("full");
+            }
+            // The folder is looked at within any run of this many records (lines that differ: identical
+            // ones are held back by the repeat limit).
+            for (int i = 0; i < int(LogManager::PruneCheckRecords); ++i)
+                qInfo() << "record" << i;
             qInstallMessageHandler(nullptr);
         }
         const QFileInfoList files = QDir(Folder).entryInfoList(QDir::Files, QDir::Time);
@@ -52,7 +51,10 @@ private slots:
         QVERIFY2(files.size() <= LogManager::KeptLogFiles, qPrintable(names.join(" ")));
         // The newest go on; the oldest of earlier runs went first.
         QVERIFY2(!QFile::exists(Folder + "/glog_old49.txt"), qPrintable(names.join(" ")));
+        QVERIFY2(!QFile::exists(Folder + QStringLiteral("/glog_old%1.txt").arg(49 - Added)), qPrintable(names.join(" ")));
         QVERIFY(QFile::exists(Folder + "/glog_old00.txt"));
+        for (int i = 0; i < Added; ++i)
+            QVERIFY(QFile::exists(Folder + QStringLiteral("/log.rotated%1.log").arg(i)));
         QVERIFY(!QDir(Folder).entryList({"log*.log"}, QDir::Files).isEmpty());
     }
 };
