@@ -1,5 +1,6 @@
 // The running plant's timers: each one, fired as production fires it, runs the cycle's own entry for its
-// id (the debounce of its input, the delay of its index, the slot that stops it), with no window built.
+// id (the debounce of its input, the delay of its index, the slot that stops it), and the day check moves
+// the operator log to the new day; with no window built.
 #include <QTimer>
 #include <QtTest>
 
@@ -9,7 +10,11 @@
 #include "plant/plantscreens.h"
 #include "core/system/globals.h"
 #include "devices/io/controlport.h"
+#include "fakeosactions.h"
 #include "iotestfixture.h"
+#include "plant/operatorlog.h"
+#include "sqliteprobe.h"
+#include "testworkdir.h"
 
 namespace {
 // Screens that show nothing: the plant runs on its own.
@@ -168,6 +173,41 @@ private slots:
         plant.StartDetect();
         QCOMPARE(plant.detectionState, int(CycleState::DetectRunning));
         QCOMPARE(screens.stateChanges, 2);
+    }
+
+    // The day check runs on its timer: after midnight the day's file goes to "./RECORD" under its date, and
+    // the lines that follow go into the new day's file.
+    void dayCheckTimerStartsTheNewDaysLog()
+    {
+        TestWorkDir dir;
+        FakeOsActions os;
+        NoScreens screens;
+        Plant plant(screens);
+        plant.OpenOperatorLog([] { return 0; });
+        QDateTime now(QDate(2024, 5, 2), QTime(23, 59, 10));
+        plant.operatorLog()->SetClock([&now] { return now; });
+        plant.operatorLog()->StartDayCheck();
+        plant.InsertRecord(QStringLiteral("before midnight"));
+        const QString query = QStringLiteral("SELECT remarks FROM RECORD ORDER BY rowid");
+        const auto remarks = [&query](const QString &file) {
+            QStringList texts;
+            for (const QVariantList &row : SqliteProbe::Rows(file, query))
+                texts << row.value(0).toString();
+            return texts;
+        };
+
+        Fire(plant.dayCheckTimer());
+        QVERIFY(!QFile::exists(QStringLiteral("RECORD/2024-05-02.db")));
+
+        now = QDateTime(QDate(2024, 5, 3), QTime(0, 0, 40));
+        Fire(plant.dayCheckTimer());
+        plant.InsertRecord(QStringLiteral("after midnight"));
+        const QString automatic = QStringLiteral("自动条目,生成新的数据库");
+        QCOMPARE(remarks(QStringLiteral("RECORD/2024-05-02.db")),
+                 (QStringList{automatic, QStringLiteral("before midnight")}));
+        QCOMPARE(remarks(QString::fromLatin1(OperatorLog::FileName)),
+                 (QStringList{automatic, QStringLiteral("after midnight")}));
+        QCOMPARE(plant.operatorLog()->StoredDate(), QStringLiteral("2024-05-03"));
     }
 
 private:
