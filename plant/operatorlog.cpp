@@ -25,7 +25,12 @@ constexpr int RotationPauseMs = 300;
 
 QSqlDatabase RecordDatabase()
 {
-    return QSqlDatabase::database(QString::fromLatin1(OperatorLog::Connection), false);
+    const QString name = QString::fromLatin1(OperatorLog::Connection);
+    if (!QSqlDatabase::contains(name)) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(QString::fromLatin1(OperatorLog::FileName));
+    }
+    return QSqlDatabase::database(name, false);
 }
 
 // A first read lets SQLite roll back what a crash left half written, so no journal is left to move.
@@ -112,16 +117,24 @@ bool OperatorLog::Open()
 
 bool OperatorLog::EnsureOpen()
 {
-    if (!QSqlDatabase::contains(QString::fromLatin1(Connection))) {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QString::fromLatin1(Connection));
-        db.setDatabaseName(QString::fromLatin1(FileName));
-    }
     QSqlDatabase db = RecordDatabase();
     if (db.isOpen())
         return true;
     if (db.open())
         return true;
     qWarning().noquote() << "cannot open" << FileName << ":" << db.lastError().text();
+    return false;
+}
+
+bool OperatorLog::OpenForReading()
+{
+    // SQLite would make an empty file without table RECORD, which the next entry could not use.
+    if (!QFile::exists(QString::fromLatin1(FileName)))
+        return false;
+    QSqlDatabase db = RecordDatabase();
+    if (db.isOpen() || db.open())
+        return true;
+    qWarning().noquote() << "cannot open" << FileName << "for reading:" << db.lastError().text();
     return false;
 }
 

@@ -62,6 +62,10 @@ public:
     // Closes the connection (before a reboot, power off or restart); the next Insert opens it again.
     void Close();
     bool IsOpen() const;
+    // Opens the connection to today's file for a reader: the day check and the closing of the stores
+    // leave it closed until the next entry. A missing file is not made here; false then, or when the
+    // file does not open.
+    static bool OpenForReading();
 
     QString StoredDate() const { return storedDate_; }
 

@@ -2,6 +2,7 @@
 #include "settings/dialog/recordwidget.h"
 
 #include <QDebug>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QListWidget>
@@ -55,6 +56,15 @@ void RecordWidget::RefreshDays()
     UpdateRecord(days_->item(0));
 }
 
+void RecordWidget::SetColumnWidths(int time, int level, int text)
+{
+    widths_[0] = time;
+    widths_[1] = level;
+    widths_[2] = text;
+    if (model_ && model_->columnCount() >= 3)
+        StyleTable();
+}
+
 void RecordWidget::ShowError(const QString &text)
 {
     auto *model = new QStandardItemModel(1, 1);
@@ -62,7 +72,18 @@ void RecordWidget::ShowError(const QString &text)
     model_ = model;
     table_->setModel(model_);
     table_->horizontalHeader()->setVisible(false);
-    table_->setColumnWidth(0, 1547);
+    table_->setColumnWidth(0, widths_[0] + widths_[1] + widths_[2]);
+}
+
+void RecordWidget::ShowEmpty()
+{
+    auto *model = new QStandardItemModel(0, 3);
+    for (int column = 0; column < 3; ++column)
+        model->setHeaderData(column, Qt::Horizontal, TextRow(288 + column), Qt::EditRole);
+    model_ = model;
+    table_->setModel(model_);
+    table_->horizontalHeader()->setVisible(true);
+    StyleTable();
 }
 
 void RecordWidget::UpdateRecord(QListWidgetItem *item)
@@ -74,11 +95,15 @@ void RecordWidget::UpdateRecord(QListWidgetItem *item)
         return;
     QSqlDatabase db;
     if (days_->row(item) == 0) {
-        db = QSqlDatabase::database(QLatin1String(OperatorLog::Connection), false);
-        if (!db.isValid() || !db.isOpen()) {
-            ShowError(tr("今天的操作记录无法打开"));
+        // The day check leaves today's new file closed until its next line: it is opened here.
+        if (!OperatorLog::OpenForReading()) {
+            if (QFile::exists(QLatin1String(OperatorLog::FileName)))
+                ShowError(tr("今天的操作记录无法打开"));
+            else
+                ShowEmpty();
             return;
         }
+        db = QSqlDatabase::database(QLatin1String(OperatorLog::Connection), false);
     } else {
         QString error;
         const QString file = RecordDays::DayFile(QLatin1String(OperatorLog::DayFolder), item->text());
@@ -110,9 +135,8 @@ void RecordWidget::UpdateRecord(QListWidgetItem *item)
 void RecordWidget::StyleTable()
 {
     table_->verticalHeader()->hide();
-    table_->setColumnWidth(0, 267);
-    table_->setColumnWidth(1, 250);
-    table_->setColumnWidth(2, 1030);
+    for (int column = 0; column < 3; ++column)
+        table_->setColumnWidth(column, widths_[column]);
     table_->setAlternatingRowColors(true);
     table_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     table_->horizontalHeader()->setSectionsClickable(false);

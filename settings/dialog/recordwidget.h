@@ -26,6 +26,8 @@ public:
     QTableView *table() const { return table_; }
     // Rebuilds the day list and shows today.
     void RefreshDays();
+    // The widths of the time, level and text columns (the settings dialog's: 267, 250 and 1030).
+    void SetColumnWidths(int time, int level, int text);
 
 public slots:
     void UpdateRecord(QListWidgetItem *item);
@@ -35,9 +37,12 @@ protected:
 
 private:
     void ShowError(const QString &text);
+    // Today's file is not there yet: the columns without lines.
+    void ShowEmpty();
     void StyleTable();
 
     QListWidget *days_;
     QTableView *table_;
     QAbstractItemModel *model_ = nullptr;
+    int widths_[3] = {267, 250, 1030};
 };

@@ -260,6 +260,7 @@ void WizardParaWidget::BuildPages()
     // Page 5, operator log.
     record_ = new RecordWidget(this);
     record_->setGeometry(5, 50, 1800, 795);
+    record_->SetColumnWidths(120, 125, 1330);
     pageWidgets_[PageRecord] << record_;
     FitLabels();
 }

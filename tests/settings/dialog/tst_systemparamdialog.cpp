@@ -1,8 +1,10 @@
 // The settings dialog over a stand-in main window: filling and storing the tabs, the apply (unchanged,
 // confirmed, declined, refused, failed save), the camera values pushed and pushed back, the language
-// change, the counters, shut down, exit, clock and calibration, and the camera order dialog.
+// change, the counters, shut down, exit, clock and calibration, the camera order dialog and the operator log
+// viewer (stored days, and today's file across midnight).
 #include <QtTest>
 
+#include <QHeaderView>
 #include <QListWidget>
 #include <QTableView>
 
@@ -438,6 +440,61 @@ private slots:
         QCOMPARE(viewer.table()->model()->rowCount(), 1);
         QCOMPARE(viewer.table()->model()->index(0, 0).data().toString(), QStringLiteral("00.00.00"));
         QCOMPARE(QDir(QStringLiteral("RECORD")).entryList(QDir::Files).size(), 2);
+    }
+
+    // A night shift looks at the log with the viewer open across midnight and after it: today's new file
+    // (which the day check leaves closed) is opened, never reported lost; without a file, an empty table.
+    void logViewerAcrossMidnight()
+    {
+        TestWorkDir dir;
+        FakeSettingsHost host;
+        FakeOsActions os;
+        LanguageIndex = 1;
+        const QDate today = QDate::currentDate();
+        QDateTime now(today.addDays(-1), QTime(23, 59, 20));
+        OperatorLog log;
+        log.SetClock([&now] { return now; });
+        QVERIFY(log.Open());
+        log.StartDayCheck();
+        log.Insert(QStringLiteral("late shift"));
+        RecordWidget viewer(nullptr);
+        viewer.show();
+        QCOMPARE(viewer.table()->model()->rowCount(), 2);
+        QCOMPARE(viewer.table()->model()->index(0, 2).data().toString(), QStringLiteral("late shift"));
+
+        now = QDateTime(today, QTime(0, 0, 30));
+        log.CheckDate();
+        QVERIFY(!log.IsOpen());
+        // Today chosen again on the open viewer: the new day's file with its automatic row.
+        viewer.UpdateRecord(viewer.dayList()->item(0));
+        QAbstractItemModel *model = viewer.table()->model();
+        QCOMPARE(model->rowCount(), 1);
+        QCOMPARE(model->index(0, 0).data().toString(), QStringLiteral("00.00.00"));
+        QCOMPARE(model->index(0, 2).data().toString(), QStringLiteral("自动条目,生成新的数据库"));
+        QVERIFY(viewer.table()->horizontalHeader()->isVisible());
+
+        // Shown again after midnight: the day before follows today and holds the late line.
+        log.Close();
+        viewer.hide();
+        viewer.show();
+        QCOMPARE(viewer.dayList()->count(), 2);
+        QCOMPARE(viewer.table()->model()->rowCount(), 1);
+        QCOMPARE(viewer.dayList()->item(1)->text(), today.addDays(-1).toString(QStringLiteral("yyyy-MM-dd")));
+        viewer.UpdateRecord(viewer.dayList()->item(1));
+        QCOMPARE(viewer.table()->model()->index(0, 2).data().toString(), QStringLiteral("late shift"));
+        // The log writes on into the file the viewer opened.
+        log.Insert(QStringLiteral("after midnight"));
+        viewer.UpdateRecord(viewer.dayList()->item(0));
+        QCOMPARE(viewer.table()->model()->rowCount(), 2);
+
+        // No file of today at all: the columns without lines, and the viewer makes no file.
+        log.Close();
+        QVERIFY(QFile::remove(QString::fromLatin1(OperatorLog::FileName)));
+        viewer.UpdateRecord(viewer.dayList()->item(0));
+        QCOMPARE(viewer.table()->model()->rowCount(), 0);
+        QCOMPARE(viewer.table()->model()->columnCount(), 3);
+        QCOMPARE(viewer.table()->model()->headerData(2, Qt::Horizontal).toString(), TextRow(290));
+        QVERIFY(!QFile::exists(QString::fromLatin1(OperatorLog::FileName)));
     }
 };
 

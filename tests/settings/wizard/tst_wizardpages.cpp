@@ -3,10 +3,13 @@
 // service level on the pages, the camera page's next camera and one-key exposure read-back, the simple
 // display, the password fields of each language, the painted headings and lines, closed combos that show
 // their items whole in every language (the wizard's, the steps screen's and the IO names'), the language
-// change, the serial label and the controls that follow the page switches.
+// change, the serial label, the controls that follow the page switches and the record page after the day
+// check.
 #include <QtTest>
 
 #include <QComboBox>
+#include <QListWidget>
+#include <QTableView>
 #include <QJsonObject>
 #include <QPainter>
 #include <QPushButton>
@@ -15,16 +18,19 @@
 #include "core/params/sysparam.h"
 #include "core/system/globals.h"
 #include "core/text/texttable.h"
+#include "fakeosactions.h"
 #include "fakesettingshost.h"
 #include "core/system/skinpictures.h"
 #include "englishtexts.h"
 #include "modalanswer.h"
+#include "plant/operatorlog.h"
 #include "recordingcamera.h"
 #include "screenshot.h"
 #include "vision/engine/cameralink.h"
 #include "widgets/edit.h"
 #include "settings/io/customionamewidget.h"
 #include "settings/io/iowidget.h"
+#include "settings/dialog/recordwidget.h"
 #include "settings/wizard/wizardparawidget.h"
 #include "testworkdir.h"
 #include "widgets/checkbox.h"
@@ -147,6 +153,38 @@ private slots:
         QCOMPARE(wizard.currentPage(), int(WizardParaWidget::PageRecord));
         wizard.hide();
         QCOMPARE(wizard.currentPage(), int(WizardParaWidget::PageSystem));
+    }
+
+    // After the day check the record page opens the new day's file (left closed by the check) and lays
+    // out its columns as the wizard's.
+    void recordPageAfterTheDayCheck()
+    {
+        TestWorkDir dir;
+        FakeSettingsHost host;
+        FakeOsActions os;
+        QDateTime now(QDate::currentDate().addDays(-1), QTime(23, 59, 40));
+        OperatorLog log;
+        log.SetClock([&now] { return now; });
+        QVERIFY(log.Open());
+        log.StartDayCheck();
+        log.Insert(QStringLiteral("late shift"));
+        now = QDateTime(QDate::currentDate(), QTime(0, 0, 20));
+        log.CheckDate();
+        QVERIFY(!log.IsOpen());
+
+        WizardParaWidget wizard;
+        wizard.show();
+        wizard.SlotToRecord();
+        auto *record = wizard.findChild<RecordWidget *>();
+        QVERIFY(record);
+        QAbstractItemModel *model = record->table()->model();
+        QCOMPARE(model->rowCount(), 1);
+        QCOMPARE(model->index(0, 0).data().toString(), QStringLiteral("00.00.00"));
+        QCOMPARE((QList<int>{record->table()->columnWidth(0), record->table()->columnWidth(1),
+                             record->table()->columnWidth(2)}),
+                 (QList<int>{120, 125, 1330}));
+        record->UpdateRecord(record->dayList()->item(1));
+        QCOMPARE(record->table()->model()->index(0, 2).data().toString(), QStringLiteral("late shift"));
     }
 
     void nextCameraAndOneKeyExposure()
