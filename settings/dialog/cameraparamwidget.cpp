@@ -22,7 +22,7 @@
 namespace {
 // The per-camera fields, one row each: the slot of camera 0 (camera c is + c), the range and caption, and
 // for a thermal camera the slot, the top of the range, the caption and whether it is shown; then the
-// camera setter that takes the value at once (none for a thermal camera's temperature range).
+// camera setter that takes the value at once, and whether a thermal camera takes it too.
 struct CameraField
 {
     int slot;
@@ -44,10 +44,10 @@ const CameraField CameraFields[CameraParamWidget::FieldSpeed] = {
      QT_TRANSLATE_NOOP("CameraParamWidget", "反射温度"), false, &CameraLink::SetGain, true},
     {Slot::Sharpness0, 0, 100, QT_TRANSLATE_NOOP("CameraParamWidget", "清晰度"), Slot::Sharpness0, 100,
      QT_TRANSLATE_NOOP("CameraParamWidget", "大气温度"), false, &CameraLink::SetSharpness, true},
-    // A thermal camera's temperature range is kept in its own slots (64 on, 0 to 2); slot 24+c stays the
-    // contrast of the record.
-    {Slot::Contrast0, 0, 200, QT_TRANSLATE_NOOP("CameraParamWidget", "真实度"), Slot::ThermalTempSetting0, 2,
-     QT_TRANSLATE_NOOP("CameraParamWidget", "温度范围"), true, &CameraLink::SetContrast, false},
+    // A thermal camera takes its measuring range (0 to 2) as its contrast: slot 24+c, which it reads again
+    // at every open.
+    {Slot::Contrast0, 0, 200, QT_TRANSLATE_NOOP("CameraParamWidget", "真实度"), Slot::Contrast0, 2,
+     QT_TRANSLATE_NOOP("CameraParamWidget", "温度范围"), true, &CameraLink::SetContrast, true},
     {Slot::Gamma0, 0, 250, QT_TRANSLATE_NOOP("CameraParamWidget", "Gamma"), Slot::Gamma0, 250,
      QT_TRANSLATE_NOOP("CameraParamWidget", "目标距离"), true, &CameraLink::SetGamma, true},
 };

@@ -339,12 +339,12 @@ private slots:
         QCOMPARE(tab->currentCamera(), 1);
         QCOMPARE(tab->field(CameraParamWidget::FieldContrast)->maximum(), 2);
         QVERIFY(tab->field(CameraParamWidget::FieldExposure)->isHidden());
-        // The thermal temperature range is the record's slot 64+c; the contrast slot is left alone.
-        QCOMPARE(edit_.slot[Slot::Contrast0 + 1], 150);
-        QCOMPARE(tab->field(CameraParamWidget::FieldContrast)->value(), 1);
-        tab->field(CameraParamWidget::FieldContrast)->setValue(2);
-        QCOMPARE(edit_.slot[Slot::ThermalTempSetting0 + 1], 2);
-        QCOMPARE(edit_.slot[Slot::Contrast0 + 1], 150);
+        // The thermal measuring range is the contrast slot: a stored 150 is shown and written back as 2.
+        QCOMPARE(tab->field(CameraParamWidget::FieldContrast)->value(), 2);
+        QCOMPARE(edit_.slot[Slot::Contrast0 + 1], 2);
+        tab->field(CameraParamWidget::FieldContrast)->setValue(1);
+        QCOMPARE(edit_.slot[Slot::Contrast0 + 1], 1);
+        QCOMPARE(edit_.slot[Slot::ThermalTempSetting0 + 1], 1);
         tab->NextCamera();
         QCOMPARE(tab->currentCamera(), 0);
         // Spot detection shows the details.
