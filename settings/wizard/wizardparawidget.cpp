@@ -22,6 +22,7 @@
 #include "widgets/combobox.h"
 #include "widgets/editbox.h"
 #include "widgets/kitglobals.h"
+#include "widgets/modifytimewidget_choosebox.h"
 #include "widgets/numberinput.h"
 #include "widgets/numcharinput.h"
 #include "widgets/stylehelpers.h"
@@ -70,6 +71,7 @@ WizardParaWidget::WizardParaWidget(QWidget *parent) : QWidget(parent)
 
     exposureTimer_ = new QTimer(this);
     connect(exposureTimer_, &QTimer::timeout, this, &WizardParaWidget::SlotAutoExposeTimeTimeout);
+    clock_ = new ModifyTimeWidget(nullptr);
     steps_ = new IOWidget(this);
     connect(steps_, &IOWidget::confirmed, this, &WizardParaWidget::DoChangePage);
 
@@ -81,6 +83,11 @@ WizardParaWidget::WizardParaWidget(QWidget *parent) : QWidget(parent)
     ApplyBaseStyleSheet(this, QString());
     DoChangePage();
     hide();
+}
+
+WizardParaWidget::~WizardParaWidget()
+{
+    delete clock_;
 }
 
 EditBox *WizardParaWidget::field(int page, int slot) const

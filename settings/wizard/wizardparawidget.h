@@ -16,6 +16,7 @@ class ComboBox;
 class Edit;
 class EditBox;
 class IOWidget;
+class ModifyTimeWidget;
 class ParameterGroupWidget;
 class QPainter;
 class QTimer;
@@ -28,6 +29,7 @@ public:
     enum Page { PageSystem = 0, PageCamera = 1, PageNetwork = 2, PageIo = 3, PageAdvance = 4, PageRecord = 5 };
 
     explicit WizardParaWidget(QWidget *parent = nullptr);
+    ~WizardParaWidget() override;
 
     IOWidget *StepsScreen() const { return steps_; }
     int currentPage() const { return page_; }
@@ -142,6 +144,8 @@ private:
     CheckBox *saveAll_ = nullptr;
     RecordWidget *record_ = nullptr;
     QTimer *exposureTimer_ = nullptr;
+    // The clock dialog, a window of its own (a box without window frame), made once with the wizard.
+    ModifyTimeWidget *clock_ = nullptr;
     IOWidget *steps_ = nullptr;
     PaintedLabel cameraHeading_;
     PaintedLabel unitNote_;

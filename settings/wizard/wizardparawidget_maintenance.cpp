@@ -2,7 +2,9 @@
 #include "settings/wizard/wizardparawidget.h"
 
 #include <QApplication>
+#include <QDateEdit>
 #include <QDateTime>
+#include <QTimeEdit>
 
 #include "core/system/globals.h"
 #include "settings/settingshost.h"
@@ -11,7 +13,8 @@
 #include "widgets/edit.h"
 #include "widgets/colorbutton.h"
 #include "widgets/kitglobals.h"
-#include "widgets/modifytimewidget.h"
+#include "widgets/editdatetime.h"
+#include "widgets/modifytimewidget_choosebox.h"
 #include "widgets/tipbox.h"
 
 void WizardParaWidget::SlotChangeLan(int index)
@@ -46,12 +49,12 @@ void WizardParaWidget::SlotModifyTime()
 {
     if (!SettingsHost::Instance()->CheckServicePermission())
         return;
-    modifyTimeWidget picker(nullptr);
-    QDateTime chosen;
-    connect(&picker, &modifyTimeWidget::sendModifyTime, &picker, [&chosen](const QDateTime &time) { chosen = time; });
-    picker.exec();
-    if (chosen.isValid())
-        SettingsMaintenance::SetClockAndRestart(chosen, [this] { accept(); });
+    EditDateTime *editor = clock_->editor();
+    editor->SetCurrentDateTime();
+    if (clock_->exec() != QDialog::Accepted)
+        return;
+    SettingsMaintenance::SetClockAndRestart(QDateTime(editor->dateEdit()->date(), editor->timeEdit()->time()),
+                                            [this] { accept(); });
 }
 
 void WizardParaWidget::SlotCalibration()

@@ -3,11 +3,13 @@
 // service level on the pages, the camera page's next camera and one-key exposure read-back, the simple
 // display, the password fields of each language, the painted headings and lines, closed combos that show
 // their items whole in every language (the wizard's, the steps screen's and the IO names'), the language
-// change, the serial label, the controls that follow the page switches and the record page after the day
-// check.
+// change, the serial label, the controls that follow the page switches, the clock dialog and the record page
+// after the day check.
 #include <QtTest>
 
 #include <QComboBox>
+#include <QDateEdit>
+#include <QTimeEdit>
 #include <QListWidget>
 #include <QTableView>
 #include <QJsonObject>
@@ -39,6 +41,8 @@
 #include "widgets/colorbutton.h"
 #include "widgets/combobox.h"
 #include "widgets/editbox.h"
+#include "widgets/editdatetime.h"
+#include "widgets/modifytimewidget_choosebox.h"
 
 namespace {
 // The items of `combo` too wide for the closed combo beside its 30-pixel arrow.
@@ -185,6 +189,49 @@ private slots:
                  (QList<int>{120, 125, 1330}));
         record->UpdateRecord(record->dayList()->item(1));
         QCOMPARE(record->table()->model()->index(0, 2).data().toString(), QStringLiteral("late shift"));
+    }
+
+    // 修改时间 runs the wizard's clock dialog filled with the current date and time; confirmed, and the
+    // restart question too, the clock is set to what the operator chose and the machine restarts.
+    void clockDialog_data()
+    {
+        QTest::addColumn<int>("action");
+        QTest::addColumn<bool>("set");
+        QTest::newRow("confirmed sets the clock and restarts") << int(ModalAnswer::Confirm) << true;
+        QTest::newRow("cancelled changes nothing") << int(ModalAnswer::Cancel) << false;
+    }
+    void clockDialog()
+    {
+        QFETCH(int, action);
+        QFETCH(bool, set);
+        TestWorkDir dir;
+        FakeSettingsHost host;
+        FakeOsActions os;
+        WizardParaWidget wizard;
+        wizard.show();
+        QDateTime shown;
+        ModalAnswer answer(static_cast<ModalAnswer::Action>(action), [&shown](QWidget *box) {
+            auto *clock = qobject_cast<ModifyTimeWidget *>(box);
+            if (!clock)
+                return;
+            shown = QDateTime(clock->editor()->dateEdit()->date(), clock->editor()->timeEdit()->time());
+            clock->editor()->dateEdit()->setDate(QDate(2026, 3, 4));
+            clock->editor()->timeEdit()->setTime(QTime(5, 6, 7));
+        });
+        if (set)
+            answer.Then(ModalAnswer::Confirm);
+        wizard.SlotModifyTime();
+        QCOMPARE(answer.classNames().value(0), QStringLiteral("ModifyTimeWidget"));
+        QCOMPARE(answer.answered(), set ? 2 : 1);
+        QVERIFY(qAbs(shown.secsTo(QDateTime::currentDateTime())) < 120);
+        QCOMPARE(os.calls.contains(QStringLiteral("date -s 2026-03-04 05:06:07")), set);
+        QCOMPARE(host.calls.contains(QStringLiteral("reboot")), set);
+        if (set) {
+            QCOMPARE(answer.texts().value(1), TextRow(402));
+            QCOMPARE(host.records, QStringList{TextRow(401)});
+        } else {
+            QVERIFY(host.records.isEmpty());
+        }
     }
 
     void nextCameraAndOneKeyExposure()
