@@ -2,8 +2,11 @@
 # folder's Translator/tr_<language>.qm, which start-up installs when that is the display language.
 find_package(Qt5 5.15 REQUIRED COMPONENTS LinguistTools)
 set(MONITOR_TRANSLATION_QMS)
-foreach(language en zh_TW ja)
-  set(ts ${CMAKE_SOURCE_DIR}/translations/tr_${language}.ts)
+# Every file of translations/ is built; core/system/languages.cpp names the file of each language.
+file(GLOB MONITOR_TRANSLATION_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/translations/tr_*.ts)
+foreach(ts ${MONITOR_TRANSLATION_SOURCES})
+  get_filename_component(name ${ts} NAME_WE)
+  string(REGEX REPLACE "^tr_" "" language ${name})
   set(qm ${WORKDIR_TEMPLATE}/Translator/tr_${language}.qm)
   add_custom_command(
     OUTPUT ${qm}

@@ -13,6 +13,7 @@
 
 #include "core/system/globals.h"
 #include "core/text/translation.h"
+#include "core/system/languages.h"
 #include "widgets/monthdayclamp.h"
 
 namespace {
@@ -135,7 +136,5 @@ void CalendarWidget::ShowRemembered()
 QString CalendarWidget::MonthBarText(const QDate &date, int languageIndex)
 {
     // Chinese and Japanese write a date with 年月日; English in its own words and order.
-    if (languageIndex == 1)
-        return LanguageLocale(languageIndex).toString(date, QStringLiteral("MMMM d, yyyy"));
-    return date.toString(QStringLiteral("yyyy年MM月dd日"));
+    return LanguageLocale(languageIndex).toString(date, QString::fromUtf8(Languages::Of(languageIndex).dateFormat));
 }

@@ -10,6 +10,7 @@
 #include <QVariant>
 
 #include "core/system/globals.h"
+#include "core/system/languages.h"
 
 namespace {
 const char CaptionProperty[] = "caption";
@@ -164,16 +165,20 @@ const QSet<QString> &KatakanaWords()
     if (gathered)
         return words;
     for (int row = 0; row < TextTableSize / TextLanguages; ++row) {
-        const QString &japanese = TextTable[row * TextLanguages + 3];
-        int start = -1;
-        for (int i = 0; i <= japanese.size(); ++i) {
-            const bool katakana = i < japanese.size() && KindOf(japanese.at(i)) == Kind::Katakana;
-            if (katakana && start < 0)
-                start = i;
-            if (!katakana && start >= 0) {
-                if (i - start >= 2)
-                    words.insert(japanese.mid(start, i - start));
-                start = -1;
+        for (int language = 0; language < Languages::Count; ++language) {
+            if (!Languages::Of(language).katakanaWords)
+                continue;
+            const QString &text = TextTable[row * TextLanguages + language];
+            int start = -1;
+            for (int i = 0; i <= text.size(); ++i) {
+                const bool katakana = i < text.size() && KindOf(text.at(i)) == Kind::Katakana;
+                if (katakana && start < 0)
+                    start = i;
+                if (!katakana && start >= 0) {
+                    if (i - start >= 2)
+                        words.insert(text.mid(start, i - start));
+                    start = -1;
+                }
             }
         }
     }

@@ -13,6 +13,7 @@
 
 #include "core/system/globals.h"
 #include "core/system/statefile.h"
+#include "core/system/languages.h"
 
 namespace {
 
@@ -340,7 +341,7 @@ void SysParam::ApplyRangeChecks()
         repair(ScreenOffSeconds, 30, 9999, 600);
     repair(FrameRateIndex, 0, 100, 12);
     repair(InputTimeoutSeconds, 0, 100000000, 60);
-    if (Outside(LanguageIndex, 0, 3))
+    if (Outside(LanguageIndex, 0, Languages::Count - 1))
         LanguageIndex = 0;
     repair(SerialPortIndex, 0, 100, 0);
     repair(SmallestSpot, 1, 100, 3);

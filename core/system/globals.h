@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include "core/system/languages.h"
+
 class QMutex;
 class SysParam;
 
@@ -10,12 +12,12 @@ constexpr int MaxCameras = 8;
 constexpr int MaxPositions = 8;
 constexpr int MaxRois = 50;
 constexpr int TextTableSize = 8192;
-constexpr int TextLanguages = 4;
+constexpr int TextLanguages = Languages::Count;
 constexpr int CameraSerialBytes = 100;
 constexpr int StatusFlagCount = 256;
 
-// Operator texts: row r in language l at r * 4 + l (0 Simplified Chinese, 1 English,
-// 2 Traditional Chinese, 3 Japanese).
+// Operator texts: row r in language l at r * TextLanguages + l (the languages' table gives the
+// indexes).
 extern QString TextTable[TextTableSize];
 extern int LanguageIndex;
 

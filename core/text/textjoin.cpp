@@ -1,6 +1,8 @@
 // The joining of text pieces.
 #include "core/text/textjoin.h"
 
+#include "core/system/languages.h"
+
 namespace {
 // A letter or digit of a script written with blanks between words (not Chinese or Japanese).
 bool WordCharacter(QChar c)
@@ -46,7 +48,7 @@ namespace TextJoin {
 
 bool SeparatesWords(int language)
 {
-    return language == 1;
+    return Languages::Of(language).separatesWords;
 }
 
 QString Join(const QString &left, const QString &right, int language)

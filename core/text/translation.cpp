@@ -6,32 +6,16 @@
 #include <QFile>
 #include <QTranslator>
 
+#include "core/system/languages.h"
+
 QString TranslationFile(int languageIndex)
 {
-    switch (languageIndex) {
-    case 1:
-        return QStringLiteral("./Translator/tr_en.qm");
-    case 2:
-        return QStringLiteral("./Translator/tr_zh_TW.qm");
-    case 3:
-        return QStringLiteral("./Translator/tr_ja.qm");
-    default:
-        return QString();
-    }
+    return Languages::TranslationFile(languageIndex);
 }
 
 QLocale LanguageLocale(int languageIndex)
 {
-    switch (languageIndex) {
-    case 1:
-        return QLocale(QLocale::English, QLocale::UnitedStates);
-    case 2:
-        return QLocale(QLocale::Chinese, QLocale::TraditionalChineseScript, QLocale::Taiwan);
-    case 3:
-        return QLocale(QLocale::Japanese, QLocale::Japan);
-    default:
-        return QLocale(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China);
-    }
+    return QLocale(QString::fromLatin1(Languages::Of(languageIndex).localeName));
 }
 
 bool InstallTranslation(int languageIndex)

@@ -83,12 +83,12 @@ void AppendNamed(QString &line, const SysParam &before, const SysParam &after, i
 
 QList<int> SettingsChangeLine::ReportedSlots()
 {
-    QList<int> slots;
+    QList<int> reported;
     for (int slot : Leading)
-        slots << slot;
+        reported << slot;
     for (int slot : Trailing)
-        slots << slot;
-    return slots;
+        reported << slot;
+    return reported;
 }
 
 QString SettingsChangeLine::Build(const SysParam &before, const SysParam &after)

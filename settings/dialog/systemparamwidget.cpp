@@ -7,6 +7,7 @@
 
 #include "core/params/sysparam.h"
 #include "core/system/globals.h"
+#include "core/system/languages.h"
 #include "settings/settingshost.h"
 #include "settings/settingslayout.h"
 #include "settings/maintenance/settingsmaintenance.h"
@@ -49,9 +50,10 @@ SystemParamWidget::SystemParamWidget(SystemParamDialog *dialog)
     resetRow->addWidget(reset_);
     resetRow->addStretch();
 
-    language_ = SettingsLayout::Combo({QStringLiteral("简体中文"), QStringLiteral("English"),
-                                       QStringLiteral("繁體中文"), QStringLiteral("日文")},
-                                      this);
+    QStringList languages;
+    for (int l = 0; l < Languages::Count; ++l)
+        languages << TextTable[Languages::NameRow * TextLanguages + l];
+    language_ = SettingsLayout::Combo(languages, this);
     auto *languageRow = new QHBoxLayout;
     languageRow->setContentsMargins(40, 0, 20, 0);
     languageRow->addWidget(new QLabel(tr("系统语言"), this));

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/system/globals.h"
+#include "core/system/languages.h"
 #include "devices/cameras/cameraregistry.h"
 #include "settings/dialog/cameraorderrule.h"
 #include "settings/maintenance/settingsmaintenance.h"
@@ -19,7 +20,7 @@
 WidgetChangeCamera::WidgetChangeCamera(QWidget *parent) : CComp_DialogFrame(tr("相机排序"), parent)
 {
     const int count = qMin(CameraCount, MaxCameras);
-    const int w = LanguageIndex == 3 ? 750 : 550;
+    const int w = Languages::Current().wideLabels ? 750 : 550;
     setMinimumSize(0, 0);
     setFixedSize(w, 560);
     if (parent)

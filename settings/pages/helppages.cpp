@@ -3,11 +3,13 @@
 
 #include <QDir>
 
+#include "core/system/languages.h"
+
 int HelpPages::current_ = 0;
 
 QString HelpPages::FolderFor(int languageIndex)
 {
-    return languageIndex == 0 ? QStringLiteral("./help/") : QStringLiteral("./help-en/");
+    return QString::fromLatin1(Languages::Of(languageIndex).helpFolder);
 }
 
 QStringList HelpPages::PageFiles(const QString &folder)

@@ -10,7 +10,7 @@ public:
     static constexpr int MaxPages = 50;
     static constexpr int AlarmPage = 6;
 
-    // "./help/" for Simplified Chinese (0), "./help-en/" for every other language.
+    // The language's help folder ("./help/" for Simplified Chinese, "./help-en/" for the others).
     static QString FolderFor(int languageIndex);
     // The readable "*.png" files of `folder`, sorted by name, at most MaxPages.
     static QStringList PageFiles(const QString &folder);

@@ -8,6 +8,7 @@
 
 #include "core/params/sysparam.h"
 #include "core/system/globals.h"
+#include "core/system/languages.h"
 #include "settings/io/iowidget.h"
 #include "settings/maintenance/parametergroupwidget.h"
 #include "settings/dialog/recordwidget.h"
@@ -83,7 +84,7 @@ void WizardParaWidget::BuildPages()
             &WizardParaWidget::ResetTotal);
     QStringList languages;
     for (int l = 0; l < TextLanguages; ++l)
-        languages << TextTable[317 * TextLanguages + l];
+        languages << TextTable[Languages::NameRow * TextLanguages + l];
     language_ = AddCombo(PageSystem, -1, languages, QRect(1640, 175, 150, 55));
     connect(language_, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &WizardParaWidget::SlotChangeLan);
     connect(AddButton(PageSystem, TextRow(209), QRect(1640, 240, 150, 55)), &QPushButton::clicked, this,
@@ -227,9 +228,9 @@ void WizardParaWidget::BuildPages()
     };
     // The fields follow their painted labels, which are wider in Japanese; the old password stands in
     // the free place under the change-password button it belongs to, clear of the heading's row.
-    const bool japanese = LanguageIndex == 3;
-    const int passwordX = japanese ? 1130 : 1020;
-    const int passwordWidth = japanese ? 195 : 250;
+    const bool wide = Languages::Current().wideLabels;
+    const int passwordX = wide ? 1130 : 1020;
+    const int passwordWidth = wide ? 195 : 250;
     password_ = passwordEdit(QRect(passwordX, 115, passwordWidth, 50));
     confirm_ = passwordEdit(QRect(passwordX + passwordWidth + 100, 115, passwordWidth, 50));
     oldPassword_ = passwordEdit(QRect(1630, 170, 150, 50));
@@ -297,7 +298,7 @@ void WizardParaWidget::FitLabels()
     const QFont passwordFont(QStringLiteral("SimHei"), 25);
     const int right = width() / 2 + 30;
     passwordLabel_ = FitLabel(QRect(right, 117, 300, 50), passwordFont, TextRow(226), password_->x() - right - 5);
-    const int confirmX = password_->geometry().right() + 1 + (LanguageIndex == 3 ? 25 : 10);
+    const int confirmX = password_->geometry().right() + 1 + (Languages::Current().wideLabels ? 25 : 10);
     confirmLabel_ = FitLabel(QRect(confirmX, 117, 300, 50), passwordFont, TextRow(227), confirm_->x() - confirmX - 5);
 }
 

@@ -74,15 +74,14 @@ SimplifiedScript::SimplifiedScript()
                 translations_[language][simplified].insert(translated);
         }
     }
-    const char *const files[] = {nullptr, "en", "zh_TW", "ja"};
     for (int language = 1; language < TextLanguages; ++language) {
-        const auto messages =
-            ReadMessages(QStringLiteral(MONITOR_SOURCE_DIR "/translations/tr_%1.ts").arg(QLatin1String(files[language])));
+        const auto messages = ReadMessages(QStringLiteral(MONITOR_SOURCE_DIR "/translations/tr_%1.ts")
+                                               .arg(QLatin1String(Languages::Of(language).translationCode)));
         for (const auto &message : messages) {
             if (message.second.isEmpty())
                 continue;
             translations_[language][message.first].insert(message.second);
-            if (language != 1)
+            if (language != Languages::English)
                 used(message.second);
         }
     }

@@ -11,6 +11,7 @@
 #include <QXmlStreamReader>
 
 #include "core/system/globals.h"
+#include "core/system/languages.h"
 #include "core/text/texttable.h"
 
 namespace {
@@ -23,7 +24,16 @@ struct Entry
 // (context, source) to entry.
 using Entries = QMap<QPair<QString, QString>, Entry>;
 
-const char *const Languages[] = {"en", "zh_TW", "ja"};
+// The codes of the translated languages, as the languages' table names their files.
+QList<const char *> TranslatedLanguages()
+{
+    QList<const char *> codes;
+    for (int l = 0; l < Languages::Count; ++l) {
+        if (*Languages::Of(l).translationCode)
+            codes << Languages::Of(l).translationCode;
+    }
+    return codes;
+}
 
 QString TsFile(const char *language)
 {
@@ -130,13 +140,28 @@ private slots:
     void initTestCase()
     {
         FillTextTable();
-        for (const char *language : Languages) {
+        for (const char *language : TranslatedLanguages()) {
             QString error;
             Entries entries;
             QVERIFY2(ReadTs(TsFile(language), &entries, &error), qPrintable(error));
             QVERIFY2(!entries.isEmpty(), language);
             files_.insert(QLatin1String(language), entries);
         }
+    }
+
+    // The languages' table and translations/ agree: a file no language names would never be installed,
+    // and a language without a name could not be chosen.
+    void theLanguagesTableNamesEveryTranslationFile()
+    {
+        QStringList named;
+        for (const char *language : TranslatedLanguages())
+            named << QStringLiteral("tr_%1.ts").arg(QLatin1String(language));
+        QStringList present = QDir(QStringLiteral(MONITOR_SOURCE_DIR "/translations"))
+                                  .entryList({QStringLiteral("tr_*.ts")}, QDir::Files, QDir::Name);
+        named.sort();
+        QCOMPARE(present, named);
+        for (int l = 0; l < Languages::Count; ++l)
+            QVERIFY2(!TextTable[Languages::NameRow * TextLanguages + l].isEmpty(), qPrintable(QString::number(l)));
     }
 
     // A tr() text of the code that no file lists stays in Simplified Chinese in every other language.
@@ -163,7 +188,7 @@ private slots:
         QVERIFY(found.size() > 100);
         QStringList missing;
         for (auto it = found.cbegin(); it != found.cend(); ++it) {
-            for (const char *language : Languages) {
+            for (const char *language : TranslatedLanguages()) {
                 if (!files_.value(QLatin1String(language)).contains(it.key()))
                     missing << QStringLiteral("tr_%1.ts lacks %2 \"%3\"").arg(QLatin1String(language), it.key().first, it.key().second);
             }
@@ -183,7 +208,7 @@ private slots:
         }
         QStringList faults;
         for (const auto &key : qAsConst(all)) {
-            for (const char *language : Languages) {
+            for (const char *language : TranslatedLanguages()) {
                 const Entries &entries = files_[QLatin1String(language)];
                 if (!entries.contains(key))
                     faults << QStringLiteral("tr_%1.ts lacks %2 \"%3\"").arg(QLatin1String(language), key.first, key.second);
@@ -200,7 +225,7 @@ private slots:
     void translationsKeepThePlaceholders()
     {
         QStringList faults;
-        for (const char *language : Languages) {
+        for (const char *language : TranslatedLanguages()) {
             const Entries &entries = files_[QLatin1String(language)];
             for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
                 if (it.value().finished && Placeholders(it.key().second) != Placeholders(it.value().translation))
