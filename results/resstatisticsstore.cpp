@@ -38,18 +38,17 @@ std::function<void(int)> &OpenFailureHandler()
 
 int InUse(int count, int limit) { return qBound(0, count, limit); }
 
-// (camera, position) of every counter row of the cameras and positions in use, in file order: each
-// camera's positions and then its total over positions, then the totals over cameras and the grand total.
+// (camera, position) of every counter row of the first `cameras` cameras and `positions` positions, in file
+// order: each camera's positions and then its total over positions, then the totals over cameras and the
+// grand total.
 struct CounterKey
 {
     int camera;
     int position;
 };
 
-QVector<CounterKey> CountersInUse()
+QVector<CounterKey> Counters(int cameras, int positions)
 {
-    const int cameras = InUse(CameraCount, MaxCameras);
-    const int positions = InUse(DetectCount, MaxPositions);
     QVector<CounterKey> counters;
     for (int c = 0; c <= cameras; ++c) {
         const int camera = c < cameras ? c : MaxCameras;
@@ -58,6 +57,11 @@ QVector<CounterKey> CountersInUse()
         counters.append({camera, MaxPositions});
     }
     return counters;
+}
+
+QVector<CounterKey> CountersInUse()
+{
+    return Counters(InUse(CameraCount, MaxCameras), InUse(DetectCount, MaxPositions));
 }
 
 QString DateText(const QDate &date) { return date.toString(QStringLiteral("yyyy-MM-dd")); }
@@ -236,7 +240,9 @@ void ResStatisticsStore::LoadCounters()
 {
     for (CounterNode &node : nodes)
         node.Clear();
-    for (const CounterKey &key : CountersInUse())
+    // Every row, whatever is in use: the store is built before the cameras are counted, and a row not
+    // read would be written back from zero by the first count.
+    for (const CounterKey &key : Counters(MaxCameras, MaxPositions))
         ReadCounterRow(NodeOf(key.camera, key.position), ResultDatabase::CounterName(key.camera, key.position));
 }
 

@@ -395,6 +395,34 @@ private slots:
         QCOMPARE(again.Counter(0, 1).Ok(), Hours({{14, 1}}));
     }
 
+    // The store is built before the cameras are counted; each camera's counters still carry on from the
+    // run before, as the totals over cameras do.
+    void everyCamerasCountersCarryOnIntoTheNextRun()
+    {
+        ResultWorkDir dir;
+        FakeResultClock clock(QDateTime(Day17, QTime(10, 0)));
+        const auto run = [] {
+            CameraCount = 0;
+            ResStatisticsStore store;
+            CameraCount = 2;
+            for (int mould = 0; mould < 3; ++mould) {
+                QVERIFY(store.CountResult(10, true, 0, 1));
+                QVERIFY(store.CountResult(10, mould != 0, 1, 1));
+            }
+            ResultWriter::instance()->Drain();
+        };
+        run();
+        run();
+        const QString db = QStringLiteral("ResStatistics.db");
+        QCOMPARE(RowCounts(db, "C0_D1").first, Hours({{10, 6}}));
+        QCOMPARE(RowCounts(db, "C0_D8").first, Hours({{10, 6}}));
+        QCOMPARE(RowCounts(db, "C1_D1").first, Hours({{10, 4}}));
+        QCOMPARE(RowCounts(db, "C1_D1").second, Hours({{10, 2}}));
+        QCOMPARE(RowCounts(db, "C1_D8").second, Hours({{10, 2}}));
+        QCOMPARE(RowCounts(db, "C8_D1").first, Hours({{10, 10}}));
+        QCOMPARE(RowCounts(db, "C8_D8").second, Hours({{10, 2}}));
+    }
+
     void countRewritesExactlyTheRowsInUse()
     {
         ResultWorkDir dir;
