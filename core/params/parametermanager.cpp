@@ -46,11 +46,13 @@ QString Quoted(const QString &name)
     return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
 }
 
-// The first problem SQLite's own check finds in `db`; empty when there is none.
+// The first problem SQLite's own check finds in `db`; empty when there is none. The whole check, not the
+// quick one: an index that no longer matches its table (a key look-up that misses its row) counts as
+// damage too, and PARAM.db is small.
 QString Damage(QSqlDatabase db)
 {
     QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("PRAGMA quick_check")))
+    if (!query.exec(QStringLiteral("PRAGMA integrity_check")))
         return query.lastError().text();
     if (!query.next())
         return query.lastError().text();

@@ -34,7 +34,7 @@ public:
     // sysparam (that one set aside with its journal), is replaced by the factory copy and the machine is
     // rebooted (in log-only mode the program restarts in place); without a usable factory copy the file is
     // created from the record's defaults (logged as an error) and start-up goes on. A PARAM.db with damaged
-    // pages, or one that is truncated, empty or without table sysparam, is repaired and start-up goes on: a
+    // pages or indexes, or one that is truncated, empty or without table sysparam, is repaired and start-up goes on: a
     // new file is built beside it from the factory copy (or the defaults) and every row that can still be
     // read of it, flushed to the disk, the old one kept under its time, the repair noted on disk for the
     // operator (RepairsToTell), and only then the new file renamed into place. A repair cut off part way is
@@ -56,8 +56,8 @@ public:
     // half written.
     static bool StoreUsable(const QString &file);
 
-    // SQLite's first complaint about the pages of `file` ("database disk image is malformed", ...); empty
-    // when its check finds none.
+    // SQLite's first complaint about the pages or indexes of `file` ("database disk image is malformed",
+    // "row 2 missing from index ...", ...); empty when its check finds none.
     static QString DamageOf(const QString &file);
 
     // The note of the repairs of PARAM.db that the operator was not told of yet: the names the damaged or

@@ -13,13 +13,36 @@
 #include "testworkdir.h"
 
 namespace {
-enum FileState { Good, Missing, NoTable, NotDatabase, CrashedMidWrite };
+enum FileState { Good, Missing, NoTable, NotDatabase, CrashedMidWrite, KeyIndexDamaged };
+
+// Changes one byte of the first key of table sysparam's key index, as a bad sector would: every page
+// stays well formed, but a look-up by that key no longer finds its row.
+bool DamageKeyIndex(const QString &file, const QString &key)
+{
+    const QList<QVariantList> root = SqliteProbe::Rows(
+        file, "SELECT rootpage FROM sqlite_master WHERE type = 'index' AND tbl_name = 'sysparam'");
+    const QList<QVariantList> pageSize = SqliteProbe::Rows(file, "PRAGMA page_size");
+    if (root.size() != 1 || pageSize.size() != 1)
+        return false;
+    const qint64 size = pageSize[0][0].toLongLong();
+    QFile f(file);
+    if (!f.open(QIODevice::ReadWrite) || !f.seek((root[0][0].toLongLong() - 1) * size))
+        return false;
+    const QByteArray page = f.read(size);
+    const int at = page.indexOf(key.toLatin1());
+    return at >= 0 && f.seek((root[0][0].toLongLong() - 1) * size + at + key.size() - 1) && f.write("X", 1) == 1;
+}
 
 // A PARAM.db or SN.db in the given state; a good one holds `rows`.
 void MakeFile(const QString &file, int state, const SysparamRows &rows)
 {
     QFile::remove(file);
-    if (state == Good || state == CrashedMidWrite) {
+    if (state == KeyIndexDamaged) {
+        QVERIFY(SqliteProbe::Exec(file, "CREATE TABLE sysparam (name TEXT PRIMARY KEY, value TEXT)"));
+        for (const auto &row : rows)
+            QVERIFY(SqliteProbe::Exec(file, QString("INSERT INTO sysparam VALUES ('%1', '%2')").arg(row.first, row.second)));
+        QVERIFY(DamageKeyIndex(file, rows.first().first));
+    } else if (state == Good || state == CrashedMidWrite) {
         QVERIFY(WriteSysparamFile(file, rows));
         if (state == CrashedMidWrite)
             QVERIFY(SqliteProbe::LeaveHotJournal(file, "UPDATE sysparam SET value = 'torn'"));
@@ -148,6 +171,8 @@ private slots:
                                                                  << QStringList{"sync", "reboot"} << 5;
         QTest::newRow("empty file without table: factory values, told") << int(NoTable) << true << QStringList() << 5;
         QTest::newRow("not a database: factory values, told") << int(NotDatabase) << true << QStringList() << 5;
+        QTest::newRow("a damaged key index: operator's values kept, told") << int(KeyIndexDamaged) << true
+                                                                        << QStringList() << 9;
         QTest::newRow("missing without factory: defaults, no reboot") << int(Missing) << false << QStringList() << 0;
         QTest::newRow("empty without factory: defaults, no reboot") << int(NoTable) << false << QStringList() << 0;
     }
@@ -169,7 +194,7 @@ private slots:
         QTEST(os.calls, "calls");
         QTEST(manager.LiveParam()->slot[Slot::TriggerDelay0], "delay");
         // An unusable file is kept under its time and the operator told, until told once.
-        const bool repaired = state == NoTable || state == NotDatabase;
+        const bool repaired = state == NoTable || state == NotDatabase || state == KeyIndexDamaged;
         const QStringList told = ParameterManager::RepairsToTell();
         QCOMPARE(told.size(), repaired ? 1 : 0);
         if (repaired)
@@ -414,7 +439,8 @@ private slots:
             QVERIFY2(next.delay == whole.delay, qPrintable(where));
             QVERIFY2(next.records == whole.records,
                      qPrintable(where + QString(": %1 records of %2").arg(next.records.size()).arg(whole.records.size())));
-            QVERIFY2(!next.told.isEmpty(), qPrintable(where + ": the operator is not told"));
+            // Told of exactly the one broken file: a repair made again reuses the name it noted.
+            QVERIFY2(next.told.size() == 1, qPrintable(where + ": told " + next.told.join(", ")));
             for (const QString &name : next.told)
                 QVERIFY2(ReadAll(name) == original, qPrintable(where + ": " + name + " is not the broken file"));
             QVERIFY2(!QFile::exists("PARAM.db.repair"), qPrintable(where));
