@@ -18,6 +18,7 @@
 #include "core/params/sysparam.h"
 #include "plant/groupmoves.h"
 #include "plant/operatorlog.h"
+#include "plant/paramrepairnotice.h"
 #include "core/system/boardhelpers.h"
 #include "devices/cameras/camerainterface.h"
 #include "devices/cameras/cameradriver.h"
@@ -34,6 +35,7 @@
 #include "widgets/kitglobals.h"
 #include "widgets/numberinput.h"
 #include "widgets/numcharinput.h"
+#include "widgets/paintwatch.h"
 #include "widgets/tipbox.h"
 #include "widgets/warnbox.h"
 
@@ -198,8 +200,11 @@ MoJuWizard::MoJuWizard(QWidget *parent) : QWidget(parent)
     for (int line = LedCount - 1; line >= 0; --line)
         SetLed(line, 1);
 
-    // 27. Detection runs.
-    StartDetectHoldingClose();
+    // 27. Detection runs, unless PARAM.db gave no record: then nothing is judged and the machine is held.
+    if (ParameterManager::LastOpenProblem() == ParameterManager::ParamFailure::None)
+        StartDetectHoldingClose();
+    else
+        plant_->HoldWithoutRecord();
 
     // 28. No NG output pending, no position queued, the next verdict counted; the window filters its own
     // presses for the keypads; the start-up notice goes.
@@ -216,18 +221,7 @@ MoJuWizard::MoJuWizard(QWidget *parent) : QWidget(parent)
 
     // 30. The operator log notes the start with the number of cameras.
     plant_->InsertRecord(TextRow(150).arg(CameraCount));
-    // A damaged PARAM.db that a start repaired is told to the operator, on screen and in the log, at every
-    // start until both were done once.
-    const QStringList damagedParams = ParameterManager::RepairsToTell();
-    bool logged = true;
-    for (const QString &aside : damagedParams)
-        logged = plant_->operatorLog()->Insert(OperatorLog::DamagedFileText(aside)) && logged;
-    if (!damagedParams.isEmpty()) {
-        gpWarnbox->setText(tr("参数数据库已损坏，已移至%1。\n已恢复其中可读取的参数，请检查设置。").arg(damagedParams.last()));
-        gpWarnbox->show();
-        if (logged)
-            ParameterManager::RepairsTold();
-    }
+    TellParamStore();
 
     // 32-34. Counters from "count.txt", the cameras' frame rate, the screen-off timer.
     plant_->cycle()->verdict().CountRead();
@@ -257,6 +251,47 @@ MoJuWizard::MoJuWizard(QWidget *parent) : QWidget(parent)
         connect(this, &QObject::destroyed, box, &QObject::deleteLater);
         box->show();
     }
+}
+
+void MoJuWizard::TellParamStore()
+{
+    QString detail;
+    const ParameterManager::ParamFailure problem = ParameterManager::LastOpenProblem(&detail);
+    if (plant_->HeldWithoutRecord()) {
+        unusableRecordText_ = Plant::UnusableRecordText(int(problem));
+        qCritical().noquote() << "no usable system-parameter record (" << detail << "); the machine is held";
+        plant_->InsertRecord(unusableRecordText_);
+        ShowUnusableRecord();
+    }
+    TellParamRepairs();
+}
+
+void MoJuWizard::ShowUnusableRecord()
+{
+    if (!unusableRecordBox_) {
+        auto *box = new Warnbox(nullptr);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setText(unusableRecordText_);
+        connect(this, &QObject::destroyed, box, &QObject::deleteLater);
+        unusableRecordBox_ = box;
+    }
+    unusableRecordBox_->show();
+}
+
+// A damaged PARAM.db that a start repaired is told on screen and in the operator log; the note of it goes
+// only once its line is written and a box naming it was painted, so a start cut off meanwhile tells the
+// rest at the next start.
+void MoJuWizard::TellParamRepairs()
+{
+    const QStringList damaged = ParamRepairNotice(plant_->operatorLog()).Log();
+    if (damaged.isEmpty())
+        return;
+    auto *box = new Warnbox(nullptr);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setText(tr("参数数据库已损坏，已移至%1。\n已恢复其中可读取的参数，请检查设置。").arg(damaged.join(QStringLiteral(", "))));
+    connect(this, &QObject::destroyed, box, &QObject::deleteLater);
+    PaintWatch::Once(box, [damaged] { ParamRepairNotice(nullptr).Shown(damaged); });
+    box->show();
 }
 
 MoJuWizard::~MoJuWizard()

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QMetaObject>
+#include <QPointer>
 #include <QRgb>
 #include <QString>
 #include <QVector>
@@ -208,6 +209,11 @@ protected:
 private:
     // Starts detection; the mould close stays blocked when the record asks for it at the start.
     void StartDetectHoldingClose();
+    // Start-up's notices of PARAM.db: the machine held without a record, a repair not told yet.
+    void TellParamStore();
+    // The box saying that PARAM.db cannot be used, shown again while it is not closed yet.
+    void ShowUnusableRecord();
+    void TellParamRepairs();
     void CreateKeypads();
     void RecreateNumberInput();
     void RecreateNumCharInput();
@@ -228,4 +234,6 @@ private:
     std::unique_ptr<MainWindowSettingsHost> settingsHost_;
     std::unique_ptr<MainWindowResultScreenHost> resultScreenHost_;
     QList<QMetaObject::Connection> keypadConnections_;
+    QString unusableRecordText_;
+    QPointer<QWidget> unusableRecordBox_;
 };

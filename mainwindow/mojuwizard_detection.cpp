@@ -46,6 +46,10 @@ void MoJuWizard::SlotStartStop()
         return;
     QString text;
     const bool starting = plant_->detectionState == CycleState::DetectStopped;
+    if (starting && plant_->HeldWithoutRecord()) {
+        ShowUnusableRecord();
+        return;
+    }
     if (starting) {
         plant_->registerMap()->SetRunning(true);
         StartDetectHoldingClose();
@@ -92,6 +96,10 @@ void MoJuWizard::SlotReTrain()
 {
     if (ScreenBlocksOpening())
         return;
+    if (plant_->HeldWithoutRecord()) {
+        ShowUnusableRecord();
+        return;
+    }
     if (CheckPermission() == 0)
         return;
     if (!Confirm(TextRow(137)) || SettingsOrEditorShown() || plant_->viewMode == CycleState::ViewNg)

@@ -182,6 +182,20 @@ bool OperatorLog::ReplaceDamaged(const QString &reason)
     return true;
 }
 
+bool OperatorLog::Holds(const QString &text)
+{
+    if (!EnsureOpen())
+        return false;
+    QSqlQuery query(RecordDatabase());
+    query.prepare(QStringLiteral("SELECT 1 FROM RECORD WHERE remarks = ? LIMIT 1"));
+    query.addBindValue(text);
+    if (!query.exec()) {
+        qWarning().noquote() << "cannot read" << FileName << ":" << query.lastError().text();
+        return false;
+    }
+    return query.next();
+}
+
 bool OperatorLog::Insert(const QString &text)
 {
     QString error;

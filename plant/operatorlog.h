@@ -47,6 +47,8 @@ public:
     // so, and the row goes there.
     // False when the row could not be written (WARNING).
     bool Insert(const QString &text);
+    // True when the current file holds a row whose text is `text` (false also when it cannot be read).
+    bool Holds(const QString &text);
     // Records `lines` through `query` (on the store of a change, inside the change's open transaction) as
     // one batch in table RECORDSTAGED of that store, each stamped now with the level in force, so that
     // they are written with the change or not at all. False, with a WARNING, when they could not be.

@@ -112,7 +112,7 @@ void Plant::MakeDayFolders()
 
 void Plant::PublishStart()
 {
-    registerMap_->SetRunning(true);
+    registerMap_->SetRunning(!heldWithoutRecord_);
     registerMap_->SetGroupIndex(SysParamLive->slot[Slot::GroupIndex]);
     WriteCountsToModbus();
 }
@@ -165,6 +165,44 @@ void Plant::SetStopDetect()
 {
     cycle_->SetStopDetect();
     SetDetectionState(DetectStopped);
+}
+
+void Plant::HoldWithoutRecord()
+{
+    heldWithoutRecord_ = true;
+    StopDetect();
+    for (int output : {DetectionRules::OutputClose, DetectionRules::OutputEjector, DetectionRules::OutputAlarm})
+        controlPort->SetOutput(output, true);
+    controlPort->PublishOutputs();
+    if (registerMap_) {
+        registerMap_->SetRunning(false);
+        ModbusRegisterMap::CameraVerdict ng;
+        ng.overallOk = ng.ordinaryOk = false;
+        registerMap_->WriteVerdicts(QVector<ModbusRegisterMap::CameraVerdict>(qMax(CameraCount, 1), ng));
+    }
+    ::SetLed(1, 0);
+    ::SetLed(0, 1);
+}
+
+QString Plant::UnusableRecordText(int failure)
+{
+    using Failure = ParameterManager::ParamFailure;
+    int tried = 644;
+    switch (Failure(failure)) {
+    case Failure::NotAFile:
+        tried = 641;
+        break;
+    case Failure::RepairNotWritten:
+        tried = 642;
+        break;
+    case Failure::DamagedNotKept:
+        tried = 643;
+        break;
+    case Failure::None:
+    case Failure::NotOpened:
+        break;
+    }
+    return TextRow(640).arg(TextRow(tried));
 }
 
 void Plant::SetDetectionState(int state)

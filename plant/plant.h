@@ -84,6 +84,14 @@ public:
     // One function-16 request from `peer` stored the write registers listed, in ascending order.
     void SlotModbusDataChange(QList<int> chg_WriteData_index, QString peer);
 
+    // Without a usable system-parameter record nothing is judged: detection stops and the machine is held
+    // as an NG stop holds it (mould close and ejector blocked, alarm, red LED); Modbus reads detection
+    // stopped and every camera NG. Start and re-sampling stay refused for the rest of the run.
+    void HoldWithoutRecord();
+    bool HeldWithoutRecord() const { return heldWithoutRecord_; }
+    // The operator's text of a PARAM.db that cannot be used, saying what was tried (rows 640 to 644).
+    static QString UnusableRecordText(int failure);
+
     // Closes PARAM.db and the operator log, then waits 500 ms.
     void FLushAll();
     // After FLushAll: reboot or restart the program. When the action does not start the stores are
@@ -147,4 +155,5 @@ private:
     std::unique_ptr<ModbusRegisterMap> registerMap_;
     std::unique_ptr<ParameterGroupSwitch> groupSwitch_;
     std::unique_ptr<ModbusCommands> modbusCommands_;
+    bool heldWithoutRecord_ = false;
 };

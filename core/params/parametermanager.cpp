@@ -3,13 +3,14 @@
 
 #include <QDebug>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QMap>
 #include <QSqlError>
 #include <QSqlRecord>
-#include <QRegularExpression>
 
 #include "core/params/camerarecordtable.h"
+#include "core/params/paramrepairnote.h"
 #include "core/system/databasefile.h"
 #include "core/system/globals.h"
 #include "core/system/statefile.h"
@@ -20,26 +21,8 @@ const QString ProbeConnection = QStringLiteral("storeProbe");
 const QString CreateConnection = QStringLiteral("storeCreate");
 const QString SalvageConnection = QStringLiteral("storeSalvage");
 
-constexpr qint64 MaxRepairNoteBytes = 16 * 1024;
-constexpr int MaxRepairNotes = 64;
-
-// The names of the repair note: only names a repair gives, so nothing else read from the working folder
-// reaches the operator's screen.
-QStringList ReadRepairNote()
-{
-    QStringList names;
-    QFile note(QString::fromLatin1(ParameterManager::RepairNote));
-    if (!note.open(QIODevice::ReadOnly))
-        return names;
-    static const QRegularExpression form(QStringLiteral("^PARAM\\.db\\.damaged-\\d{8}-\\d{6}(-\\d{1,6})?$"));
-    const QStringList lines = QString::fromUtf8(note.read(MaxRepairNoteBytes)).split(QLatin1Char('\n'));
-    for (const QString &line : lines) {
-        const QString name = line.trimmed();
-        if (names.size() < MaxRepairNotes && form.match(name).hasMatch() && !names.contains(name))
-            names << name;
-    }
-    return names;
-}
+// The manager whose Open ran last and that still exists: the process's, or a test's.
+const ParameterManager *lastOpened = nullptr;
 
 QString Quoted(const QString &name)
 {
@@ -199,6 +182,8 @@ ParameterManager::ParameterManager(QObject *parent) : QObject(parent) {}
 
 ParameterManager::~ParameterManager()
 {
+    if (lastOpened == this)
+        lastOpened = nullptr;
     for (const char *name : {ParamConnection, SerialConnection}) {
         if (QSqlDatabase::contains(name)) {
             QSqlDatabase::database(name, false).close();
@@ -250,7 +235,7 @@ QString ParameterManager::DamageOf(const QString &file)
 QStringList ParameterManager::RepairsToTell()
 {
     QStringList names;
-    for (const QString &name : ReadRepairNote()) {
+    for (const QString &name : ParamRepairNote::Names(ParamRepairNote::Read())) {
         if (QFile::exists(name))
             names << name;
     }
@@ -259,9 +244,14 @@ QStringList ParameterManager::RepairsToTell()
 
 void ParameterManager::RepairsTold()
 {
-    const QString note = QString::fromLatin1(RepairNote);
-    if (QFile::exists(note) && !QFile::remove(note))
-        qWarning().noquote() << "cannot remove" << note << "; the repair of PARAM.db will be told again";
+    ParamRepairNote::Remove();
+}
+
+ParameterManager::ParamFailure ParameterManager::LastOpenProblem(QString *detail)
+{
+    if (detail)
+        *detail = lastOpened ? lastOpened->problemDetail_ : QString();
+    return lastOpened ? lastOpened->problem_ : ParamFailure::None;
 }
 
 void ParameterManager::Step() const
@@ -270,7 +260,7 @@ void ParameterManager::Step() const
         fileStep_();
 }
 
-bool ParameterManager::RepairParam(const QString &problem)
+ParameterManager::ParamFailure ParameterManager::RepairParam(const QString &problem)
 {
     const QString file = QString::fromLatin1(ParamFile);
     const QString building = file + QStringLiteral(".repair");
@@ -313,33 +303,46 @@ bool ParameterManager::RepairParam(const QString &problem)
     Step();
     if (!made || !StoreUsable(building) || !DatabaseFile::SyncFile(building)) {
         dropBuilding();
-        return false;
+        return ParamFailure::RepairNotWritten;
     }
     // The note is on disk before the new file goes into place, so every start after it tells the
     // operator. A repair cut off before its rename left its name in the note: the same one is taken.
-    QStringList notes = ReadRepairNote();
+    QList<ParamRepairNote::Entry> notes = ParamRepairNote::Read();
     QString aside;
-    for (const QString &name : notes) {
-        if (!QFile::exists(name) || DatabaseFile::SameFile(name, file)) {
-            aside = name;
+    for (const ParamRepairNote::Entry &entry : notes) {
+        if (!QFile::exists(entry.aside) || DatabaseFile::SameFile(entry.aside, file)) {
+            aside = entry.aside;
             break;
         }
     }
+    // A repair that fails from here on takes its name out of the note again: the note names only files
+    // that exist.
+    const auto giveUp = [&](ParamFailure failure) {
+        dropBuilding();
+        if (!QFile::exists(aside)) {
+            QList<ParamRepairNote::Entry> kept;
+            for (const ParamRepairNote::Entry &entry : notes) {
+                if (entry.aside != aside)
+                    kept << entry;
+            }
+            Step();
+            ParamRepairNote::Write(kept);
+        }
+        return failure;
+    };
     if (aside.isEmpty()) {
         aside = DatabaseFile::AsideName(file);
-        notes << aside;
+        ParamRepairNote::Entry entry;
+        entry.aside = aside;
+        notes << entry;
         Step();
-        if (!WriteStateFile(QString::fromLatin1(RepairNote), (notes.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8())) {
-            dropBuilding();
-            return false;
-        }
+        if (!ParamRepairNote::Write(notes))
+            return giveUp(ParamFailure::RepairNotWritten);
     }
     if (!QFile::exists(aside)) {
         Step();
-        if (!DatabaseFile::KeepAs(file, aside)) {
-            dropBuilding();
-            return false;
-        }
+        if (!DatabaseFile::KeepAs(file, aside))
+            return giveUp(ParamFailure::DamagedNotKept);
     }
     // A journal left beside the old file would be played back into the new one.
     Step();
@@ -347,29 +350,40 @@ bool ParameterManager::RepairParam(const QString &problem)
     Step();
     if (!DatabaseFile::Replace(building, file)) {
         dropBuilding();
-        return false;
+        return ParamFailure::RepairNotWritten;
     }
     Step();
     DatabaseFile::SyncFolder(QStringLiteral("."));
     qWarning().noquote() << file << "is damaged (" << problem << "); kept as" << aside << "and made anew from"
                          << (fromFactory ? factory : QStringLiteral("the built-in defaults")) << "and what could be read of it"
                          << (incomplete.isEmpty() ? QString() : QStringLiteral("(unreadable: %1)").arg(incomplete.join(QStringLiteral(", "))));
-    return StoreUsable(file);
+    return StoreUsable(file) ? ParamFailure::None : ParamFailure::NotOpened;
 }
 
 bool ParameterManager::RepairStore(Store store)
 {
     const QString file = QString::fromLatin1(store == Store::Param ? ParamFile : SerialFile);
     if (store == Store::Param && QFile::exists(file)) {
+        if (!QFileInfo(file).isFile()) {
+            // Something else in its place (a folder): never removed or moved, only told.
+            problem_ = ParamFailure::NotAFile;
+            problemDetail_ = QStringLiteral("%1 is not a file").arg(file);
+            qCritical().noquote() << problemDetail_ << "; it is left as it is and no record is used";
+            return false;
+        }
         QString problem;
         // Damaged pages do not show until a statement reads them; SQLite's own check finds them.
         if (!StoreUsable(file))
             problem = QStringLiteral("no readable table sysparam");
         else
             problem = DamageOf(file);
-        if (problem.isEmpty() || RepairParam(problem))
+        if (problem.isEmpty())
             return true;
-        qCritical().noquote() << file << "is damaged (" << problem << ") and could not be repaired";
+        problem_ = RepairParam(problem);
+        if (problem_ == ParamFailure::None)
+            return true;
+        problemDetail_ = QStringLiteral("%1 is damaged (%2) and could not be repaired").arg(file, problem);
+        qCritical().noquote() << problemDetail_;
         return false;
     }
     if (StoreUsable(file))
@@ -437,8 +451,17 @@ bool ParameterManager::OpenConnection(const char *connection, const char *file)
 
 bool ParameterManager::Open()
 {
+    lastOpened = this;
+    problem_ = ParamFailure::None;
+    problemDetail_.clear();
     bool ok = RepairStore(Store::Param);
-    ok = OpenConnection(ParamConnection, ParamFile) && ok;
+    if (!OpenConnection(ParamConnection, ParamFile)) {
+        ok = false;
+        if (problem_ == ParamFailure::None) {
+            problem_ = ParamFailure::NotOpened;
+            problemDetail_ = QStringLiteral("%1 does not open").arg(QString::fromLatin1(ParamFile));
+        }
+    }
     ok = RepairStore(Store::Serial) && ok;
     ok = OpenConnection(SerialConnection, SerialFile) && ok;
     return ok;

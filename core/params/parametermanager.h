@@ -38,7 +38,9 @@ public:
     // new file is built beside it from the factory copy (or the defaults) and every row that can still be
     // read of it, flushed to the disk, the old one kept under its time, the repair noted on disk for the
     // operator (RepairsToTell), and only then the new file renamed into place. A repair cut off part way is
-    // made again by the next start.
+    // made again by the next start. Something else than a file in the place of PARAM.db is left as it is.
+    // When PARAM.db cannot give the record (ParamProblem), the record keeps the built-in defaults and
+    // start-up holds the machine.
     bool Open();
 
     // Closes "dbIn" (before a reboot, power off, group switch or update); nothing reopens it.
@@ -60,14 +62,28 @@ public:
     // "row 2 missing from index ...", ...); empty when its check finds none.
     static QString DamageOf(const QString &file);
 
-    // The note of the repairs of PARAM.db that the operator was not told of yet: the names the damaged or
-    // unusable files were kept under, one a line.
+    // The note of the repairs of PARAM.db that the operator was not told of yet (ParamRepairNote): the
+    // names the damaged or unusable files were kept under, one a line. It names only files that exist:
+    // a repair that fails takes its name out again.
     static constexpr const char *RepairNote = "PARAM.db.repairs";
     // Those names (the files that still exist), for the operator's screen and log: every start tells them
     // until RepairsTold.
     static QStringList RepairsToTell();
     // The operator was told: the note goes.
     static void RepairsTold();
+
+    // What keeps PARAM.db from giving the record this run (set by Open).
+    enum class ParamFailure {
+        None,              // the record comes from PARAM.db
+        NotAFile,          // something else (a folder) stands in its place; left as it is
+        RepairNotWritten,  // damaged, and the repaired copy could not be written (read-only or full disk)
+        DamagedNotKept,    // damaged, and it could not be kept aside for the repaired copy to take its place
+        NotOpened,         // it does not open
+    };
+    ParamFailure ParamProblem() const { return problem_; }
+    // The failure of the manager whose Open ran last and that still exists (the process's own one at
+    // start-up), with the reason for the log in *detail.
+    static ParamFailure LastOpenProblem(QString *detail = nullptr);
 
     // Called before each file operation of a repair of PARAM.db that the repair makes itself (copy, flush,
     // link, rename, removal, the note); tests end the process there. By default nothing.
@@ -78,11 +94,13 @@ private:
     bool RepairStore(Store store);
     // Makes PARAM.db anew from the factory copy (or the built-in defaults) with every row that can still
     // be read of it, keeping the old file aside; `problem` says what is wrong with it.
-    bool RepairParam(const QString &problem);
+    ParamFailure RepairParam(const QString &problem);
     void Step() const;
     bool OpenConnection(const char *connection, const char *file);
 
     SysParam live_;
     SysParam edit_;
     std::function<void()> fileStep_;
+    ParamFailure problem_ = ParamFailure::None;
+    QString problemDetail_;
 };

@@ -144,8 +144,8 @@ private slots:
                 rows.indexOf(QRegularExpression(QStringLiteral(".*\\|") + QRegularExpression::escape(TextRow(150).arg(CameraCount)))));
     }
 
-    // A repair of PARAM.db noted on disk is told on screen and in the operator log, then the note goes, so
-    // the next start says nothing of it.
+    // A repair of PARAM.db noted on disk is told on screen and in the operator log, then, once the box was
+    // painted, the note goes, so the next start says nothing of it.
     void aRepairedParameterStoreIsToldOnce()
     {
         MainWindowFixture fixture;
@@ -154,8 +154,14 @@ private slots:
         QVERIFY(fixture.dir().writeFile(ParameterManager::RepairNote, aside.toUtf8() + "\n"));
         fixture.build();
         QCOMPARE(MainWindowFixture::RecordRows().filter(OperatorLog::DamagedFileText(aside)).size(), 1);
-        QVERIFY2(gpWarnbox->text().contains(aside), qPrintable(gpWarnbox->text()));
-        QCOMPARE(ParameterManager::RepairsToTell(), QStringList());
+        Warnbox *shown = nullptr;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<Warnbox *>(widget);
+            if (box && box->isVisible() && box->text().contains(aside))
+                shown = box;
+        }
+        QVERIFY(shown);
+        QTRY_COMPARE(ParameterManager::RepairsToTell(), QStringList());
         fixture.destroy();
         fixture.build();
         QCOMPARE(MainWindowFixture::RecordRows().filter(OperatorLog::DamagedFileText(aside)).size(), 1);

@@ -11,6 +11,8 @@
 #include "plant/cycle/modbusregistermap.h"
 #include "mainwindow/menubtnwidget.h"
 #include "mainwindow/mojuwizard.h"
+#include "modalanswer.h"
+#include "core/params/parametermanager.h"
 #include "plant/groupmoves.h"
 #include "plant/operatorlog.h"
 #include "core/system/globals.h"
@@ -232,6 +234,54 @@ private slots:
         QCOMPARE(Output(window, 0), close);
         QCOMPARE(Output(window, 1), ejector);
         QCOMPARE(Output(window, 2), false);
+    }
+
+    // A PARAM.db that gives no record judges nothing: the machine is held as an NG stop holds it, the screen
+    // and the operator log say that PARAM.db cannot be used and what was tried, and neither the start
+    // button nor re-sampling starts detection.
+    void anUnusableParameterStoreHoldsTheMachine()
+    {
+        MainWindowFixture fixture;
+        fixture.addCameras({"A1", "B2"});
+        QVERIFY(QDir().mkdir(QString::fromLatin1(ParameterManager::ParamFile)));
+        ParameterManager params;
+        QVERIFY(!params.Open());
+        MoJuWizard *window = fixture.build();
+        const QString text = TextRow(640).arg(TextRow(641));
+        const auto shownBox = [&text]() -> Warnbox * {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                auto *box = qobject_cast<Warnbox *>(widget);
+                if (box && box->isVisible() && box->text() == text)
+                    return box;
+            }
+            return nullptr;
+        };
+        const auto held = [&] {
+            QCOMPARE(window->plant()->detectionState, int(CycleState::DetectStopped));
+            for (int output : {0, 1, 2})
+                QVERIFY2(Output(window, output), qPrintable(QString::number(output)));
+            QCOMPARE(ReadRegisters(*window->plant()->modbusServer, ModbusRegisterMap::Running, 1), QVector<int>{0});
+            QCOMPARE(ReadRegisters(*window->plant()->modbusServer, ModbusRegisterMap::Verdicts, 1),
+                     QVector<int>{ModbusRegisterMap::VerdictNg});
+        };
+        held();
+        QVERIFY(shownBox());
+        QCOMPARE(MainWindowFixture::RecordRows().filter(QRegularExpression(
+                     QStringLiteral("\\|") + QRegularExpression::escape(text) + QStringLiteral("$"))).size(), 1);
+        QVERIFY(QFileInfo(QString::fromLatin1(ParameterManager::ParamFile)).isDir());
+
+        const int rows = MainWindowFixture::RecordRows().size();
+        shownBox()->acceptDialog();
+        QTRY_VERIFY(!shownBox());
+        {
+            ModalAnswer none(ModalAnswer::Nothing, {}, 200);
+            window->SlotStartStop();
+            window->SlotReTrain();
+            QCOMPARE(none.answered(), 0);
+        }
+        held();
+        QVERIFY(shownBox());
+        QCOMPARE(MainWindowFixture::RecordRows().size(), rows);
     }
 
     void operatorStopsAndStarts_data()

@@ -3,8 +3,11 @@
 #include <QtTest>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <csignal>
+#include <sys/resource.h>
 
 #include "core/params/parametermanager.h"
+#include "core/params/paramrepairnote.h"
 #include "core/system/globals.h"
 #include "fakeosactions.h"
 #include "powercut.h"
@@ -150,6 +153,37 @@ bool LayBrokenParam(int broken, int records)
     QFile f("PARAM.db");
     return f.resize(f.size() * 2 / 3 / 1024 * 1024);
 }
+// A disk that takes no more than `bytes` of any file while it lives (0: no limit): a write past that fails
+// as on a full disk.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        if (bytes == 0)
+            return;
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = old_;
+        limited.rlim_cur = bytes;
+        set_ = setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        if (!set_)
+            return;
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, previous_);
+    }
+    bool set() const { return set_; }
+
+private:
+    rlimit old_{};
+    void (*previous_)(int) = SIG_DFL;
+    bool set_ = false;
+};
+
+enum Unusable { FolderInPlace, DiskFull };
 }  // namespace
 
 class TestParameterManager : public QObject
@@ -359,6 +393,54 @@ private slots:
         QCOMPARE(SqliteProbe::Rows("PARAM.db", "SELECT value FROM cammer0 WHERE name = 'roi0'").value(0).value(0),
                  QVariant(QString(200, 'a')));
         QVERIFY(ReadSysparamFile("PARAM.db").contains("enable"));
+    }
+
+    // A PARAM.db that cannot give the record is left as it is and the start learns what was tried (and
+    // holds the machine); the note of the repairs names no file that is not there.
+    void unusableParamIsLeftAsItIs_data()
+    {
+        QTest::addColumn<int>("cause");
+        QTest::addColumn<int>("failure");
+        QTest::newRow("a folder in its place") << int(FolderInPlace) << int(ParameterManager::ParamFailure::NotAFile);
+        QTest::newRow("a full disk refuses the repaired copy")
+            << int(DiskFull) << int(ParameterManager::ParamFailure::RepairNotWritten);
+    }
+    void unusableParamIsLeftAsItIs()
+    {
+        QFETCH(int, cause);
+        TestWorkDir dir;
+        FakeOsActions os;
+        MakeFile("SN.db", Good, WorkingSerials);
+        MakeFile("paraGroup/default/PARAM.db", Good, FactoryParam);
+        QByteArray original;
+        if (cause == FolderInPlace) {
+            QVERIFY(QDir().mkdir("PARAM.db"));
+        } else {
+            QVERIFY(LayBrokenParam(DamagedPage, 40));
+            original = ReadAll("PARAM.db");
+        }
+        {
+            ParameterManager manager;
+            {
+                FileSizeLimit full(cause == DiskFull ? 1024 : 0);
+                QVERIFY(cause != DiskFull || full.set());
+                QVERIFY(!manager.Load());
+            }
+            QTEST(int(manager.ParamProblem()), "failure");
+            QTEST(int(ParameterManager::LastOpenProblem()), "failure");
+            if (cause == FolderInPlace)
+                QCOMPARE(manager.LiveParam()->slot[Slot::TriggerDelay0], 0);
+        }
+        QCOMPARE(int(ParameterManager::LastOpenProblem()), int(ParameterManager::ParamFailure::None));
+        QCOMPARE(os.calls, QStringList());
+        if (cause == FolderInPlace)
+            QVERIFY(QFileInfo("PARAM.db").isDir());
+        else
+            QCOMPARE(ReadAll("PARAM.db"), original);
+        QVERIFY(!QFile::exists("PARAM.db.repair"));
+        for (const QString &name : ParamRepairNote::Names(ParamRepairNote::Read()))
+            QVERIFY2(QFile::exists(name), qPrintable(name + " is noted but not there"));
+        QCOMPARE(ParameterManager::RepairsToTell(), QStringList());
     }
 
     // The repair of a broken PARAM.db killed before each of its file operations (its own and SQLite's):

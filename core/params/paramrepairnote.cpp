@@ -1,0 +1,71 @@
+// Reading and writing the note of the repairs of PARAM.db.
+#include "core/params/paramrepairnote.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QRegularExpression>
+
+#include "core/system/statefile.h"
+
+namespace {
+constexpr qint64 MaxNoteBytes = 16 * 1024;
+constexpr int MaxEntries = 64;
+const QString Logged = QStringLiteral("logged");
+const QString Shown = QStringLiteral("shown");
+}  // namespace
+
+QList<ParamRepairNote::Entry> ParamRepairNote::Read()
+{
+    QList<Entry> entries;
+    QFile note(QString::fromLatin1(FileName));
+    if (!note.open(QIODevice::ReadOnly))
+        return entries;
+    static const QRegularExpression form(QStringLiteral("^PARAM\\.db\\.damaged-\\d{8}-\\d{6}(-\\d{1,6})?$"));
+    const QStringList lines = QString::fromUtf8(note.read(MaxNoteBytes)).split(QLatin1Char('\n'));
+    for (const QString &line : lines) {
+        const QStringList words = line.simplified().split(QLatin1Char(' '), QString::SkipEmptyParts);
+        if (words.isEmpty() || !form.match(words.first()).hasMatch() || entries.size() >= MaxEntries)
+            continue;
+        if (Names(entries).contains(words.first()))
+            continue;
+        Entry entry;
+        entry.aside = words.first();
+        entry.logged = words.contains(Logged);
+        entry.shown = words.contains(Shown);
+        entries << entry;
+    }
+    return entries;
+}
+
+bool ParamRepairNote::Write(const QList<Entry> &entries)
+{
+    if (entries.isEmpty())
+        return Remove();
+    QByteArray content;
+    for (const Entry &entry : entries) {
+        QStringList words{entry.aside};
+        if (entry.logged)
+            words << Logged;
+        if (entry.shown)
+            words << Shown;
+        content += words.join(QLatin1Char(' ')).toUtf8() + '\n';
+    }
+    return WriteStateFile(QString::fromLatin1(FileName), content);
+}
+
+bool ParamRepairNote::Remove()
+{
+    const QString note = QString::fromLatin1(FileName);
+    if (!QFile::exists(note) || QFile::remove(note))
+        return true;
+    qWarning().noquote() << "cannot remove" << note << "; the repair of PARAM.db will be told again";
+    return false;
+}
+
+QStringList ParamRepairNote::Names(const QList<Entry> &entries)
+{
+    QStringList names;
+    for (const Entry &entry : entries)
+        names << entry.aside;
+    return names;
+}
