@@ -1,11 +1,13 @@
 // The operator log: rows with time and access level, the automatic first row of a new file, clearing,
-// and the move of a day's file into "./RECORD" at the first check of a new day (clock injected).
+// and the move of a day's file into "./RECORD" at the first check of a new day (clock injected); a
+// "time.txt" that is a symbolic link is neither read nor written through.
 #include <QtTest>
 
 #include "plant/operatorlog.h"
 #include "core/system/globals.h"
 #include "core/text/texttable.h"
 #include "fakeosactions.h"
+#include "outsidesentinel.h"
 #include "sqliteprobe.h"
 #include "testworkdir.h"
 
@@ -210,6 +212,33 @@ private slots:
         QCOMPARE(ReadFile(OperatorLog::DateFile), QByteArray("2024-05-02"));
         QVERIFY(QDir("RECORD").entryList(QDir::Files).isEmpty());
         QCOMPARE(ReadRows(OperatorLog::FileName), Rows{AutoRow});
+    }
+
+    // A linked "time.txt" is not read: today is stored, written as a file of its own in the link's place,
+    // and the file the link leads to is never touched.
+    void linkedDateFileIsNeitherReadNorWrittenThrough_data()
+    {
+        QTest::addColumn<int>("way");
+        const QStringList names = OutsideSentinel::WayNames();
+        for (int i = 0; i < names.size(); ++i)
+            QTest::newRow(qPrintable(names.at(i))) << i;
+    }
+    void linkedDateFileIsNeitherReadNorWrittenThrough()
+    {
+        QFETCH(int, way);
+        TestWorkDir dir;
+        FakeOsActions os;
+        OutsideSentinel outside("2024-05-01");
+        QVERIFY(outside.Link(OperatorLog::DateFile, OutsideSentinel::Way(way)));
+        OperatorLog log;
+        UseClock(log);
+        QVERIFY(log.Open());
+        log.StartDayCheck();
+        QVERIFY2(outside.Intact(), qPrintable(outside.Describe()));
+        QVERIFY(!QFileInfo(OperatorLog::DateFile).isSymLink());
+        QCOMPARE(ReadFile(OperatorLog::DateFile), QByteArray("2024-05-02"));
+        QCOMPARE(log.StoredDate(), QString("2024-05-02"));
+        QVERIFY(QDir("RECORD").entryList(QDir::Files).isEmpty());
     }
 
     // A crash in the middle of an entry, and the next start on a new day: the day file leaves complete,
