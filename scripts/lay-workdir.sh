@@ -1,16 +1,37 @@
 #!/usr/bin/env bash
-# Lays out a working folder for the monitor: the project's static files (workdir/) and what the
-# build generated for it (factory parameter set, pictures, translation files), and, when absent, a monitor.ini with
-# loopback addresses and log-only operating-system actions, so that no start from this folder reboots
-# the machine. Existing files are kept, so operator data of an earlier run survives.
-# Usage: scripts/lay-workdir.sh BUILD_DIR DEST_DIR
+# Lays out a working folder for the monitor, from a build folder or from an installed tree
+# (`cmake --install BUILD --prefix PREFIX`, which holds this script as PREFIX/share/mould-monitor/):
+# the project's static files and what the build generated for it (factory parameter set, pictures,
+# translation files, the exporter program), the factory PARAM.db and SN.db in place, so that a first start
+# restores nothing, and, when absent, a monitor.ini with loopback addresses and log-only
+# operating-system actions, so that no start from this folder reboots the machine. Existing files are
+# kept, so operator data of an earlier run survives.
+# Usage: lay-workdir.sh BUILD_DIR|INSTALL_PREFIX DEST_DIR
 set -euo pipefail
-here="$(cd "$(dirname "$0")/.." && pwd)"
-build="$1"; dest="$2"
+[ $# -eq 2 ] || { echo "usage: $0 BUILD_DIR|INSTALL_PREFIX DEST_DIR" >&2; exit 2; }
+from="$(cd "$1" && pwd)"
+dest="$2"
 mkdir -p "$dest"
-[ -d "$here/workdir" ] && cp -rn "$here/workdir/." "$dest/"
-[ -d "$build/workdir-template" ] && cp -rn "$build/workdir-template/." "$dest/"
-# The program finds the factory copy in paraGroup/default; a first start copies it in itself.
+exporter=vexa_net/export_temperature/temperature_export.exe
+if [ -d "$from/share/mould-monitor/workdir" ]; then
+  cp -rn "$from/share/mould-monitor/workdir/." "$dest/"
+  # The installed exporter finds the library by a path relative to its own place: the folder links to it.
+  if [ ! -e "$dest/$exporter" ]; then
+    mkdir -p "$(dirname "$dest/$exporter")"
+    ln -sfn "$from/libexec/mould-monitor/temperature_export.exe" "$dest/$exporter"
+  fi
+elif [ -d "$from/workdir-template" ]; then
+  here="$(cd "$(dirname "$0")/.." && pwd)"
+  [ -d "$here/workdir" ] && cp -rn "$here/workdir/." "$dest/"
+  cp -rn "$from/workdir-template/." "$dest/"
+else
+  echo "$from is neither a build folder nor an installed tree (no workdir-template/, no share/mould-monitor/workdir/)" >&2
+  exit 1
+fi
+# Without them the first start would copy the factory set in itself and reboot the machine.
+for store in PARAM.db SN.db; do
+  [ -e "$dest/$store" ] || cp "$dest/paraGroup/default/$store" "$dest/$store"
+done
 if [ ! -f "$dest/monitor.ini" ]; then
   cat > "$dest/monitor.ini" <<'INI'
 [os]
