@@ -3,8 +3,10 @@
 # folder and starts the monitor there. Network settings point at loopback and the operating-system
 # actions (reboot, power off, mount, clock) are only logged (the folder's monitor.ini, see
 # lay-workdir.sh). Without a display the program runs on a virtual X screen of this run's own, which a
-# VNC viewer reaches on 127.0.0.1 only, with a password made at start.
-# Environment: BUILD_DIR (default build), VNC_PORT (first port tried, default 5900), JOBS (build jobs).
+# VNC viewer reaches on 127.0.0.1 only, with a password made at start. Ctrl-C, kill and a closed terminal
+# all stop the program in order; the run's exit status is the program's.
+# Environment: BUILD_DIR (default build), WORK_DIR (the working folder, default BUILD_DIR/run),
+# VNC_PORT (first port tried, default 5900), JOBS (build jobs).
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$here/build}"
@@ -15,31 +17,68 @@ private="$(mktemp -d "${TMPDIR:-/tmp}/mould-monitor-run.XXXXXX")"
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$private}"
 xvfb_pid=""
 vnc_pid=""
+monitor_pid=""
+
+# The servers run in sessions of their own, out of reach of the terminal's Ctrl-C and hang-up: they go
+# only once the program has stopped (its ordered stop still draws on the screen), and the run waits for
+# them, so that a next run finds the display number and the port free.
+stop_server() {
+  local pid="$1"
+  [ -n "$pid" ] || return 0
+  kill "$pid" 2>/dev/null || true
+  for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -KILL "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
 stop() {
-  [ -n "$vnc_pid" ] && kill "$vnc_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  stop_server "$vnc_pid"
+  stop_server "$xvfb_pid"
   rm -rf "$private"
 }
 trap stop EXIT
+# A stop asked of the run is the program's ordered stop; before the program runs it ends the run. The
+# terminal's Ctrl-C reaches the program itself as well (one stop either way); a hang-up becomes SIGTERM,
+# which the program stops on.
+forward() {
+  if [ -n "$monitor_pid" ]; then
+    kill -"$1" "$monitor_pid" 2>/dev/null || true
+  else
+    exit "$2"
+  fi
+}
+trap 'forward INT 130' INT
+trap 'forward TERM 143' TERM
+trap 'forward TERM 129' HUP
 
 # The program, its tools and the working folder's files only: the tests are the test command's.
 "$here/scripts/setup.sh" "$build" all
-work="$build/run"
+work="${WORK_DIR:-$build/run}"
+new_folder=false
+[ -f "$work/PARAM.db" ] || new_folder=true
 "$here/scripts/lay-workdir.sh" "$build" "$work"
 # A new folder becomes a demonstration of the cycle on the simulated cameras (cavity templates, ROIs).
-[ -f "$work/PARAM.db" ] || "$build/makesimulateddemo" "$work"
+! "$new_folder" || "$build/makesimulateddemo" "$work"
 # The thermal camera is looked for on loopback only, where build/fakefotric can stand in for one.
 grep -q '^\[fotric\]' "$work/monitor.ini" || printf '[fotric]\naddresses=127.0.0.1\n' >> "$work/monitor.ini"
 cd "$work"
 export LD_LIBRARY_PATH="$build/platform/stubs${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
 
-# The program's own restart (a language change, a restored group) starts a new instance and ends this
-# one: the run ends when no instance of this build runs any more.
+# The program runs in the background of this script, so that a stop asked of the run reaches the
+# traps at once; it ignores the hang-up itself (the run turns it into SIGTERM). Its own restart (a
+# language change, a restored group) runs the program afresh in the same process.
 run_monitor() {
-  local status=0 program
-  "$build/MouldMonitor" || status=$?
-  program="$(realpath "$build/MouldMonitor")"
-  while pgrep -xf "$program" >/dev/null; do sleep 1; done
+  local status=0
+  ( trap '' HUP; exec "$build/MouldMonitor" ) &
+  monitor_pid=$!
+  # A trapped signal ends `wait` early: wait again until the program is gone, then take its status.
+  while kill -0 "$monitor_pid" 2>/dev/null; do
+    wait "$monitor_pid" || true
+  done
+  wait "$monitor_pid" || status=$?
+  monitor_pid=""
   return "$status"
 }
 
@@ -67,7 +106,7 @@ while :; do
   # The server writes its number to the file once it accepts connections; one that exits lost the
   # number to another server started at the same moment, and the next number is tried.
   : >"$private/display"
-  Xvfb ":$number" -displayfd 3 -auth "$auth" -screen 0 1920x1080x24 -nolisten tcp \
+  setsid Xvfb ":$number" -displayfd 3 -auth "$auth" -screen 0 1920x1080x24 -nolisten tcp \
     3>"$private/display" >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 300); do
@@ -88,7 +127,8 @@ password="$(od -An -N4 -tx1 /dev/urandom | tr -d ' \n')"
 printf '%s\n' "$password" >"$private/vncpassword"
 # x11vnc takes the first free port from the one asked for and prints "PORT=n" once it listens there.
 first_port="${VNC_PORT:-5900}"
-x11vnc -display "$display" -auth "$auth" -localhost -noipv6 -autoport "$first_port" -forever -shared \
+# No IPv6 listener: -noipv6 alone leaves one on [::1] at the library's own port.
+setsid x11vnc -display "$display" -auth "$auth" -localhost -noipv6 -rfbportv6 -1 -autoport "$first_port" -forever -shared \
   -passwdfile "$private/vncpassword" -quiet >"$private/x11vnc.port" 2>"$work/x11vnc.log" &
 vnc_pid=$!
 vnc_port=""
@@ -107,15 +147,17 @@ fi
 taken=""
 [ "$vnc_port" = "$first_port" ] || taken="Port $first_port is taken (another VNC server or monitor): this one serves on $vnc_port.
 "
+user="$(id -un)"
 cat <<TEXT
 The monitor runs on the virtual display $display without a screen of its own.
-${taken}Look at it and answer its questions with a VNC viewer on this machine (password $password, also in
-$private/vncpassword, which only $(id -un) reads):
-    vncviewer 127.0.0.1:$vnc_port
-From another machine, through SSH:  ssh -L $vnc_port:127.0.0.1:$vnc_port THIS-MACHINE  then  vncviewer 127.0.0.1:$vnc_port
+${taken}Look at it and answer its questions from the machine in front of you (the one with a display), through
+an SSH tunnel to this one, with a VNC viewer there (Debian: apt-get install tigervnc-viewer); password
+$password, also in $private/vncpassword, which only $user reads:
+    ssh -L $vnc_port:127.0.0.1:$vnc_port $user@$(hostname)
+    vncviewer 127.0.0.1::$vnc_port
 A screenshot:  XAUTHORITY=$auth DISPLAY=$display import -window root shot.png
-A touch at x, y:  XAUTHORITY=$auth DISPLAY=$display xdotool mousemove X Y click 1
-Stop it with Ctrl-C (or kill the MouldMonitor process): it closes its databases and exits.
+A touch at x, y, here 取消 of the first box:  XAUTHORITY=$auth DISPLAY=$display xdotool mousemove 877 690 click 1
+Stop it with Ctrl-C (or kill this command or the MouldMonitor process): it closes its databases and exits.
 TEXT
 export DISPLAY="$display"
 umask "$program_umask"
