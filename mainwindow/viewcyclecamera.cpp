@@ -119,9 +119,14 @@ QString ViewCycleCamera::SerialText() const
     return QString::fromLatin1(view_->serialText);
 }
 
-int ViewCycleCamera::FramesLastSecond() const
+int ViewCycleCamera::FrameRate() const
 {
-    return view_->framesLastSecond;
+    return view_->frameRate;
+}
+
+quint32 ViewCycleCamera::RefusedFrames() const
+{
+    return view_->camera ? view_->camera->RefusedFrameCount() : 0;
 }
 
 QString ViewCycleCamera::RefusedFramesNote() const

@@ -34,7 +34,8 @@ public:
     bool Simulated() const override;
     void LoadSimulatedFrame() override;
     QString SerialText() const override;
-    int FramesLastSecond() const override;
+    int FrameRate() const override;
+    quint32 RefusedFrames() const override;
     QString RefusedFramesNote() const override;
     void HandNoNewPicture(int position, const QString &reason) override;
 

@@ -76,6 +76,9 @@ public:
     // What the library said of the frames refused since the last stored one: their format and size and
     // why they were refused, or the error status it completed them with. Empty as RefusedFrameFormat.
     virtual QString RefusedFramesNote() { return QString(); }
+    // Frames the library delivered that were refused (not stored), counted since the driver was made; it
+    // may wrap. A check tells refused frames of its own from earlier ones by it.
+    virtual quint32 RefusedFrameCount() { return 0; }
 
 signals:
     // The library said the device is gone (any thread; receivers connect queued): the camera view's

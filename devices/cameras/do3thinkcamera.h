@@ -52,6 +52,7 @@ public:
     bool IsConnected() override { return connected_.load(); }
 
     quint32 RejectedFrames() const { return rejected_.load(); }
+    quint32 RefusedFrameCount() override { return rejected_.load(); }
 
 private:
     static int OnStream(DvpCameraLibrary::Handle, int event, void *context, DvpCameraLibrary::FrameInfo *info,

@@ -61,6 +61,7 @@ public:
     bool IsColourCapable() const { return colourCapable_; }
     // Frames that arrived but could not be stored (unknown format, too short).
     quint32 RejectedFrames() const { return rejected_.load(); }
+    quint32 RefusedFrameCount() override { return rejected_.load(); }
 
     // A reconnect attempt (discovery and open) is running in the background.
     bool Reconnecting() const { return reconnecting_.load(); }

@@ -54,6 +54,7 @@ public:
 
     bool IsColourCapable() const { return colourCapable_; }
     quint32 RejectedFrames() const { return rejected_.load(); }
+    quint32 RefusedFrameCount() override { return rejected_.load(); }
 
 private:
     static void OnFrame(MvCamSdkLibrary::Handle, uint8_t *raw, MvCamSdkLibrary::FrameHead *head, void *context);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 class CammerData;
 
@@ -45,10 +46,12 @@ public:
     virtual void LoadSimulatedFrame() = 0;
 
     // A camera that streams, when no frame newer than a position's trigger came: its device key, the
-    // frames it stored in the watchdog's last second, and what its library said of the frames it sent
-    // meanwhile (the frames refused and why; empty when none arrived at all).
+    // frames a second it sends (stored or refused, at its latest second with any; 0 before that), the
+    // count of frames its library refused (a check compares it with the count at its trigger), and what
+    // its library said of the latest refused frame (its format and size and why; empty when none).
     virtual QString SerialText() const = 0;
-    virtual int FramesLastSecond() const = 0;
+    virtual int FrameRate() const = 0;
+    virtual quint32 RefusedFrames() const = 0;
     virtual QString RefusedFramesNote() const = 0;
     // The position's NG for want of a picture goes to the result store with `reason` as its description.
     virtual void HandNoNewPicture(int position, const QString &reason) = 0;

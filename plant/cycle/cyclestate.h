@@ -63,6 +63,10 @@ struct CycleState
     // only a frame counted after it. The manual capture's count is taken at the press.
     int triggerFrames[MaxPositions][MaxCameras] = {};
     int manualFrames[MaxCameras] = {};
+    // The cameras' refused-frame counts at the same moments: a refusal is a check's cause of a missing
+    // picture only when it came after the trigger.
+    quint32 triggerRefused[MaxPositions][MaxCameras] = {};
+    quint32 manualRefused[MaxCameras] = {};
     // Per delay index: when its run-down began waiting for a fresh picture (-1 none), and whether the
     // evaluation waiting is the manual capture's or the safety door's.
     qint64 freshWaitSince[MaxPositions] = {-1, -1, -1, -1, -1, -1, -1, -1};

@@ -210,7 +210,7 @@ void MachineCycle::Run()
             for (int c = 0; c < CameraCount; ++c)
                 s.pictureState[c][evaluated] = CycleState::PictureEvaluated;
             // The capture's pictures are those that came after the press.
-            ArmFresh(evaluated, s.manualFrames);
+            ArmFresh(evaluated, s.manualFrames, s.manualRefused);
             ClearFreshWait(q);
             TimerUp(q);
             if (s.freshWaitSince[q] >= 0) {

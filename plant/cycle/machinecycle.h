@@ -67,9 +67,9 @@ public:
     // Dispatch of the cycle's timers (CycleTimer ids) to their slots.
     void OnTimer(int timer);
 
-    // How long a run-down waits for a fresh picture of a camera that stored `framesLastSecond` frames in
-    // the watchdog's last second: a few frame periods, the longest bound when it stored none.
-    static int FreshWaitMs(int framesLastSecond);
+    // How long a run-down waits for a fresh picture of a camera that sends `frameRate` frames a second:
+    // a few frame periods, the longest bound when its rate is not known.
+    static int FreshWaitMs(int frameRate);
 
     // The report rows of `position` of a camera: one per ROI of its live record.
     static CameraReportItems ReportRows(const CammerData &data, int position);
@@ -88,7 +88,8 @@ private:
     bool Streams(int camera) const;
     bool Fresh(int camera, int position) const;
     // The trigger of `position` is taken: the frames counted so far are older than it.
-    void ArmFresh(int position, const int *frameCounts);
+    // `refusedCounts` null: the cameras' refused-frame counts now.
+    void ArmFresh(int position, const int *frameCounts, const quint32 *refusedCounts = nullptr);
     void ClearFreshWait(int k);
     // The run-down of delay index k: true when every streaming camera has a fresh picture or the wait
     // for one is over; otherwise the wait goes on at the delay timer's next tick.

@@ -63,12 +63,17 @@ bool MachineCycle::Fresh(int c, int position) const
     return s.frameCounters[c] != s.triggerFrames[position][c];
 }
 
-void MachineCycle::ArmFresh(int position, const int *frameCounts)
+void MachineCycle::ArmFresh(int position, const int *frameCounts, const quint32 *refusedCounts)
 {
     if (position < 0 || position >= MaxPositions)
         return;
-    for (int c = 0; c < MaxCameras; ++c)
+    for (int c = 0; c < MaxCameras; ++c) {
         s.triggerFrames[position][c] = frameCounts[c];
+        if (refusedCounts)
+            s.triggerRefused[position][c] = refusedCounts[c];
+        else if (c < CameraCount)
+            s.triggerRefused[position][c] = host_.Camera(c)->RefusedFrames();
+    }
 }
 
 void MachineCycle::ClearFreshWait(int k)
@@ -80,11 +85,11 @@ void MachineCycle::ClearFreshWait(int k)
     s.freshWaitSafetyDoor[k] = false;
 }
 
-int MachineCycle::FreshWaitMs(int framesLastSecond)
+int MachineCycle::FreshWaitMs(int frameRate)
 {
-    if (framesLastSecond <= 0)
+    if (frameRate <= 0)
         return FreshWaitMaxMs;
-    return qBound(FreshWaitMinMs, FreshWaitPeriods * 1000 / framesLastSecond, FreshWaitMaxMs);
+    return qBound(FreshWaitMinMs, FreshWaitPeriods * 1000 / frameRate, FreshWaitMaxMs);
 }
 
 bool MachineCycle::FreshPicturesReady(int k, int position)
@@ -96,7 +101,7 @@ bool MachineCycle::FreshPicturesReady(int k, int position)
         // A frame may have come since the last cycle step.
         GrabCamera(c);
         if (!Fresh(c, position))
-            waitMs = qMax(waitMs, FreshWaitMs(host_.Camera(c)->FramesLastSecond()));
+            waitMs = qMax(waitMs, FreshWaitMs(host_.Camera(c)->FrameRate()));
     }
     if (waitMs == 0) {
         s.freshWaitSince[k] = -1;
@@ -131,14 +136,18 @@ void MachineCycle::JudgeNoNewPicture(int c, int p)
         if (slot < static_cast<int>(d.defectBoxes.size()))
             d.defectBoxes[slot].count = 0;
     }
-    const QString note = camera->RefusedFramesNote();
-    const QString line =
-        QStringLiteral("camera %1 (%2), position %3: no new picture since its trigger, judged NG; %4")
-            .arg(c + 1)
-            .arg(camera->SerialText())
-            .arg(p)
-            .arg(note.isEmpty() ? QStringLiteral("its library delivered no frame")
-                                : QStringLiteral("its library refused its frames: ") + note);
+    // Frames refused before the trigger are not this check's cause: the camera may have stopped since.
+    const bool refused = camera->RefusedFrames() != s.triggerRefused[p][c];
+    const QString note = refused ? camera->RefusedFramesNote() : QString();
+    QString cause = QStringLiteral("its library delivered no frame");
+    if (refused)
+        cause = note.isEmpty() ? QStringLiteral("its library refused its frames")
+                               : QStringLiteral("its library refused its frames: ") + note;
+    const QString line = QStringLiteral("camera %1 (%2), position %3: no new picture since its trigger, judged NG; %4")
+                             .arg(c + 1)
+                             .arg(camera->SerialText())
+                             .arg(p)
+                             .arg(cause);
     const RepeatLimiter::Decision decision = noPictureWarnings_.Pass(line, host_.NowMs());
     if (decision.write)
         qWarning().noquote() << line + decision.HeldBack(QStringLiteral("such NG"));

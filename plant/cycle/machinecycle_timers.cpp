@@ -53,6 +53,7 @@ void MachineCycle::SlotManualTrig(int position)
             GrabCamera(c);
         }
         s.manualFrames[c] = s.frameCounters[c];
+        s.manualRefused[c] = host_.Camera(c)->RefusedFrames();
     }
 }
 

@@ -47,6 +47,7 @@ public:
     int GetCameraKind() override { return kind_; }
     bool IsConnected() override;
     QString RefusedFrameFormat() override { return refusedFormat; }
+    quint32 RefusedFrameCount() override { return refusedFrames; }
 
     // The library side: delivers one frame of `value` in every byte.
     void Deliver(int value = 0);
@@ -58,7 +59,8 @@ public:
     // Scripted answers.
     bool connected = true;       // what IsConnected says
     bool reconnectWorks = false; // what Reconnect does: connects again, or fails
-    QString refusedFormat;       // what RefusedFrameFormat says: frames arrive in it and are refused
+    QString refusedFormat;       // what RefusedFrameFormat says: the format of the latest refused frame
+    quint32 refusedFrames = 0;   // what RefusedFrameCount says: frames refused so far
     QVariant temperature;        // what GetTemperature puts into its result (left alone while invalid)
     bool temperatureFails = false;  // GetTemperature empties its result, as a thermal camera that could not measure
     QVariant lastRegions;        // what SetTemperatureRegions was given

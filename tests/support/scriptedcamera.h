@@ -50,6 +50,8 @@ public:
             --waitingFrames;
             return true;
         }
+        if (!newFrame && refusing)
+            ++refusedFrames;
         return newFrame;
     }
     bool Alive() const override { return alive; }
@@ -65,7 +67,8 @@ public:
     bool Simulated() const override { return simulated; }
     void LoadSimulatedFrame() override { ++simulatedFrames; }
     QString SerialText() const override { return serial; }
-    int FramesLastSecond() const override { return framesLastSecond; }
+    int FrameRate() const override { return frameRate; }
+    quint32 RefusedFrames() const override { return refusedFrames; }
     QString RefusedFramesNote() const override { return refusedNote; }
     void HandNoNewPicture(int position, const QString &reason) override
     {
@@ -77,9 +80,11 @@ public:
     bool simulated = false;
     // Streaming: GrabFrame reports a new frame while `newFrame` is set (every step unless the test clears it).
     QString serial = QStringLiteral("SCRIPTED");
-    int framesLastSecond = 25;
+    int frameRate = 25;
     int waitingFrames = 0;        // frames that came already: the next grabs take them one each
-    QString refusedNote;          // what the camera's library said of the frames it refused
+    QString refusedNote;          // what the camera's library said of the latest frame it refused
+    bool refusing = false;        // a look without a new frame finds one more refused frame
+    quint32 refusedFrames = 0;    // frames the camera's library refused so far
     QStringList noNewPictures;    // "position reason" of each NG judged without a picture
     QList<int> evaluations;       // positions, in order
     QList<bool> safetyDoorRuns;   // the safety-door run flag at each evaluation

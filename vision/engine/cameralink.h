@@ -53,6 +53,9 @@ public:
     bool cameraAlive = true;  // the watchdog's view of the connection
     int lossCount = 1;        // number of the next camera-loss record
     int framesLastSecond = 0; // frames the camera counted since the watchdog's previous check
+    // Frames a second the camera sent, stored or refused, at the latest watchdog second that had any; 0
+    // until one had. A check waits for its picture by this period, also while every frame is refused.
+    int frameRate = 0;
 
 private:
     const int slotIndex_;

@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QDebug>
 
+#include <limits>
+
 #include "core/system/globals.h"
 #include "devices/cameras/camerainterface.h"
 #include "vision/engine/cameralink.h"
@@ -38,9 +40,12 @@ CameraWatchdog::Outcome CameraWatchdog::TryReconnect(CameraLink &link, const QSt
     return Reconnected;
 }
 
-void CameraWatchdog::CheckRefused(CameraLink &link, const QString &serialText, bool framesArrived)
+void CameraWatchdog::CheckRefused(CameraLink &link, const QString &serialText, bool framesArrived, bool refusedArrived)
 {
-    const QString refused = framesArrived || !link.grabbing ? QString() : link.camera->RefusedFrameFormat();
+    // The driver keeps the format of the last refused frame until one is stored: a camera that stopped
+    // sending altogether does not send that format now.
+    const QString refused =
+        framesArrived || !refusedArrived || !link.grabbing ? QString() : link.camera->RefusedFrameFormat();
     if (refused == refusedFormat_)
         return;
     refusedFormat_ = refused;
@@ -62,6 +67,13 @@ CameraWatchdog::Outcome CameraWatchdog::Tick(CameraLink &link, const QString &se
     int count = 0;
     const bool framesArrived = camera->FramesSinceLastCheck(&count);
     link.framesLastSecond = count;
+    const quint32 refusedNow = camera->RefusedFrameCount();
+    // A count below the last one started again (a driver made anew).
+    const quint32 refused = refusedNow >= refusedSeen_ ? refusedNow - refusedSeen_ : refusedNow;
+    refusedSeen_ = refusedNow;
+    const qint64 arrived = qint64(qMax(count, 0)) + refused;
+    if (arrived > 0)
+        link.frameRate = int(qMin<qint64>(arrived, std::numeric_limits<int>::max()));
 
     Outcome outcome = link.cameraAlive ? Alive : StillLost;
     if (!framesArrived && link.grabbing && link.cameraAlive) {
@@ -72,7 +84,7 @@ CameraWatchdog::Outcome CameraWatchdog::Tick(CameraLink &link, const QString &se
         }
     }
     if (link.cameraAlive) {
-        CheckRefused(link, serialText, framesArrived);
+        CheckRefused(link, serialText, framesArrived, refused != 0);
         return outcome;
     }
     return TryReconnect(link, serialText, log, outcome);

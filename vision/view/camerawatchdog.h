@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 #include <functional>
 
 class CameraLink;
@@ -29,14 +30,16 @@ public:
     Outcome LossNoticed(CameraLink &link, const QString &serialText, const Log &log);
 
     // The pixel format of the frames the camera delivers but cannot store, while it delivers only such
-    // frames; empty otherwise. Said once a run (the driver warns of the refused frames themselves).
+    // frames (some came in the last second, none stored); empty otherwise, also when it stopped sending.
+    // Said once a run (the driver warns of the refused frames themselves).
     QString RefusedFormat() const { return refusedFormat_; }
 
 private:
     // Records the loss: releases the camera, one WARNING, the numbered operator-log line.
     void RecordLoss(CameraLink &link, const QString &serialText, const Log &log);
     Outcome TryReconnect(CameraLink &link, const QString &serialText, const Log &log, Outcome outcome);
-    void CheckRefused(CameraLink &link, const QString &serialText, bool framesArrived);
+    void CheckRefused(CameraLink &link, const QString &serialText, bool framesArrived, bool refusedArrived);
 
     QString refusedFormat_;
+    quint32 refusedSeen_ = 0;  // the camera's refused-frame count at the previous tick
 };

@@ -1,6 +1,7 @@
 // A position's checks judge only a picture that came after its trigger: a streaming camera without one is NG
-// ("no new picture") after a bounded wait on the cycle's timers, with one held-back WARNING; a frame that
-// comes during the wait is judged; the simulated camera and a disabled camera need none.
+// ("no new picture") after a bounded wait on the cycle's timers, with one held-back WARNING telling the
+// cause of this check, and nothing of the check before; a frame that comes during the wait is judged; the
+// simulated camera and a disabled camera need none.
 #include <QtTest>
 
 #include "plant/cycle/cyclehost.h"
@@ -41,32 +42,41 @@ private slots:
     {
         QTest::addColumn<bool>("manual");
         QTest::addColumn<int>("delayTenths");
-        QTest::addColumn<int>("framesLastSecond");
+        QTest::addColumn<int>("frameRate");
         QTest::addColumn<qint64>("waitMs");  // after the delay
+        QTest::addColumn<bool>("refusedAfter");  // its library refused frames after the trigger, or before only
         QTest::newRow("input edge, no delay, 25 frames a second: 3 periods, at least 300 ms")
-            << false << 0 << 25 << qint64(300);
-        QTest::newRow("input edge, no delay, 5 frames a second: 3 periods") << false << 0 << 5 << qint64(600);
-        QTest::newRow("input edge, no frame counted: the longest wait") << false << 0 << 0 << qint64(1000);
-        QTest::newRow("input edge, 1 s delay: the wait follows the delay") << false << 10 << 25 << qint64(300);
-        QTest::newRow("manual capture, no frame after the press") << true << 0 << 25 << qint64(300);
-        QTest::newRow("manual capture, slow camera") << true << 0 << 2 << qint64(1000);
+            << false << 0 << 25 << qint64(300) << true;
+        QTest::newRow("input edge, no delay, 5 frames a second: 3 periods") << false << 0 << 5 << qint64(600) << true;
+        QTest::newRow("input edge, no frame rate known: the longest wait") << false << 0 << 0 << qint64(1000) << true;
+        QTest::newRow("input edge, 1 s delay: the wait follows the delay") << false << 10 << 25 << qint64(300) << true;
+        QTest::newRow("manual capture, no frame after the press") << true << 0 << 25 << qint64(300) << true;
+        QTest::newRow("manual capture, slow camera") << true << 0 << 2 << qint64(1000) << true;
+        QTest::newRow("input edge, frames refused before the trigger only: none came")
+            << false << 0 << 25 << qint64(300) << false;
+        QTest::newRow("manual capture, frames refused before the press only: none came")
+            << true << 0 << 25 << qint64(300) << false;
     }
 
     // The camera kept delivering up to the trigger and none after: NG for want of a picture, the camera
     // not evaluated, the result row described, the machine held, one WARNING naming the camera and what
-    // its library said; the cycle keeps stepping meanwhile.
+    // its library said of the frames after the trigger (none came: no word of earlier refusals); the
+    // cycle keeps stepping meanwhile.
     void noPictureAfterTheTrigger()
     {
         QFETCH(bool, manual);
         QFETCH(int, delayTenths);
-        QFETCH(int, framesLastSecond);
+        QFETCH(int, frameRate);
         QFETCH(qint64, waitMs);
+        QFETCH(bool, refusedAfter);
         CycleFixture f;
         CavityOnly(f, delayTenths);
         ScriptedCamera &camera = f.camera(0);
-        camera.framesLastSecond = framesLastSecond;
+        camera.frameRate = frameRate;
         camera.refusedNote = QStringLiteral("Mono16 frames of 1920x1080, 4147200 bytes, which has a pixel format "
                                             "that is not stored as grey");
+        camera.refusedFrames = 7;  // refused before the trigger, between stored ones
+        camera.refusing = refusedAfter;
         f.Step();
         MessageCapture log;
         if (manual) {
@@ -93,9 +103,13 @@ private slots:
         const QStringList warnings = log.texts(QtWarningMsg);
         QCOMPARE(warnings.size(), 1);
         QVERIFY2(warnings.first().contains(QStringLiteral("camera 1 (SCRIPTED)")) &&
-                     warnings.first().contains(QStringLiteral("no new picture")) &&
-                     warnings.first().contains(QStringLiteral("Mono16 frames of 1920x1080")),
+                     warnings.first().contains(QStringLiteral("no new picture")),
                  qPrintable(warnings.first()));
+        if (refusedAfter)
+            QVERIFY2(warnings.first().endsWith(QStringLiteral("its library refused its frames: ") + camera.refusedNote),
+                     qPrintable(warnings.first()));
+        else
+            QVERIFY2(warnings.first().endsWith(QStringLiteral("its library delivered no frame")), qPrintable(warnings.first()));
         // The camera is not declared lost for it.
         QVERIFY(!f.host.warningShown);
     }
@@ -205,6 +219,58 @@ private slots:
         QVERIFY2(warnings.last().contains(QStringLiteral("2 more")), qPrintable(warnings.last()));
     }
 
+    // A camera whose frames were refused at one check and that then sends nothing at all: the next
+    // check's line tells that no frame came, and it is written, not held back as a repeat of the first.
+    void causesAreNoRepeatsOfEachOther()
+    {
+        CycleFixture f;
+        CavityOnly(f, 0);
+        f.param().slot[Slot::OkNgPulses] = 1;
+        ScriptedCamera &camera = f.camera(0);
+        camera.newFrame = false;
+        camera.refusing = true;
+        camera.refusedNote = QStringLiteral("Mono8 frames of 3840x540, 2073600 bytes, which has another size than "
+                                            "the frame");
+        MessageCapture log;
+        f.Pulse(0);
+        QVERIFY(TimeUntilVerdict(f) > 0);
+        camera.refusing = false;
+        f.Advance(5000);
+        f.Pulse(0);
+        QVERIFY(TimeUntilVerdict(f) > 0);
+        QCOMPARE(camera.noNewPictures.size(), 2);
+        const QStringList warnings = log.texts(QtWarningMsg);
+        QCOMPARE(warnings.size(), 2);
+        QVERIFY2(warnings[0].endsWith(QStringLiteral("its library refused its frames: ") + camera.refusedNote),
+                 qPrintable(warnings[0]));
+        QVERIFY2(warnings[1].endsWith(QStringLiteral("its library delivered no frame")), qPrintable(warnings[1]));
+    }
+
+    // A check judged without a picture keeps nothing of the check before: the temperatures handed to the
+    // supervisor's registers are not the earlier measurement, and its last frame (an old picture, often
+    // of a good part) does not join the editor's recent NG pictures.
+    void aCheckWithoutPictureKeepsNothingOfTheOneBefore()
+    {
+        CycleFixture f;
+        CavityOnly(f, 0);
+        f.param().slot[Slot::OkNgPulses] = 1;
+        ScriptedCamera &camera = f.camera(0);
+        ScriptedCamera::Verdict hot = ScriptedCamera::Ng();
+        hot.temperatures = {250};
+        camera.SetVerdict(Cavity, hot);
+        f.Pulse(0);  // judged in the same step: a frame is there
+        QCOMPARE(camera.evaluations, QList<int>{Cavity});
+        QCOMPARE(f.host.temperatures, QVector<int>{250});
+        QCOMPARE(camera.Data().recentFrameCount[Cavity], 1);
+        f.Advance(5000);
+        camera.newFrame = false;
+        f.Pulse(0);
+        QVERIFY(TimeUntilVerdict(f) > 0);
+        QCOMPARE(camera.noNewPictures, QStringList{NoNewPicture});
+        QVERIFY(!f.host.temperatures.contains(250));
+        QCOMPARE(camera.Data().recentFrameCount[Cavity], 1);
+    }
+
     // The safety door's check that waited for its pictures is still the safety door's.
     void safetyDoorWaitKeepsItsMark()
     {
@@ -246,9 +312,9 @@ private slots:
 
     void waitBounds_data()
     {
-        QTest::addColumn<int>("framesLastSecond");
+        QTest::addColumn<int>("frameRate");
         QTest::addColumn<int>("waitMs");
-        QTest::newRow("none counted") << 0 << 1000;
+        QTest::newRow("not known") << 0 << 1000;
         QTest::newRow("one a second") << 1 << 1000;
         QTest::newRow("four a second") << 4 << 750;
         QTest::newRow("ten a second") << 10 << 300;
@@ -256,9 +322,9 @@ private slots:
     }
     void waitBounds()
     {
-        QFETCH(int, framesLastSecond);
+        QFETCH(int, frameRate);
         QFETCH(int, waitMs);
-        QCOMPARE(MachineCycle::FreshWaitMs(framesLastSecond), waitMs);
+        QCOMPARE(MachineCycle::FreshWaitMs(frameRate), waitMs);
     }
 };
 

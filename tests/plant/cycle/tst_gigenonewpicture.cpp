@@ -1,7 +1,8 @@
 // The whole program on the simulated GigE Vision camera: while the camera sends frames the program refuses
 // (another pixel format), the cavity check of a manual capture is NG "no new picture" within a cycle, with
-// the WARNING and the camera's title saying so; the camera is not lost, and with usable frames again the
-// next capture is judged on them.
+// the WARNING and the camera's title saying so and a result row holding nothing of the check before; when
+// it then sends nothing, the next check's WARNING and the title say that; the camera is not lost, and with
+// usable frames again the next capture is judged on them.
 #include <QLabel>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -30,8 +31,8 @@ constexpr int Cavity = 1;
 constexpr quint32 Mono8 = 0x01080001;
 constexpr quint32 Mono16 = 0x01100007;
 
-// res_report rows as "camera,position,result,description".
-QStringList ResultRows()
+// res_report rows as "camera,position,result,description", with ",roi_detail,roi_result" when `rois`.
+QStringList ResultRows(bool rois = false)
 {
     QStringList rows;
     {
@@ -39,13 +40,16 @@ QStringList ResultRows()
         db.setDatabaseName(QStringLiteral("ResStatistics.db"));
         if (db.open()) {
             QSqlQuery query(db);
-            query.exec(QStringLiteral("SELECT idx_camera, idx_detect, result, description FROM res_report ORDER BY rowid"));
+            query.exec(QStringLiteral("SELECT idx_camera, idx_detect, result, description, roi_detail, roi_result "
+                                      "FROM res_report ORDER BY rowid"));
             while (query.next())
                 rows << QStringLiteral("%1,%2,%3,%4")
-                            .arg(query.value(0).toInt())
-                            .arg(query.value(1).toInt())
-                            .arg(query.value(2).toInt())
-                            .arg(query.value(3).toString());
+                                .arg(query.value(0).toInt())
+                                .arg(query.value(1).toInt())
+                                .arg(query.value(2).toInt())
+                                .arg(query.value(3).toString()) +
+                            (rois ? QStringLiteral(",%1,%2").arg(query.value(4).toString(), query.value(5).toString())
+                                  : QString());
         }
         db.close();
     }
@@ -90,6 +94,11 @@ private slots:
         window->SlotManualTrig(Cavity);
         QTRY_COMPARE_WITH_TIMEOUT(ReadRegisters(*window->plant()->modbusServer, 150, 3), (QVector<int>{1, 1, 1}), 10000);
         QVERIFY(!view->noNewPicture);
+        // What the check before left in the result store, as a thermal camera's check measuring 250 does.
+        ResultRecord before = TemperatureChartData::instance()->CurrentResult();
+        before.roiDetails = {{9, 250, 0, 100}};
+        before.roiResults = {0};
+        TemperatureChartData::instance()->SetCurrentResult(before);
 
         // The camera is switched to a format the program does not take (as a camera takes it: between two
         // acquisitions): every frame is refused.
@@ -109,6 +118,8 @@ private slots:
                      warnings.first().contains(QStringLiteral("Mono16 frames of 64x48")),
                  qPrintable(warnings.first()));
         QTRY_VERIFY(ResultRows().contains(QStringLiteral("0,1,0,no new picture")));
+        QVERIFY2(ResultRows(true).contains(QStringLiteral("0,1,0,no new picture,[],[]")),
+                 qPrintable(ResultRows(true).join('\n')));
         CameraWgt_DataWidget_Title_Normal *title = window->cameraBox->GetDataWidget(0)->NormalTitle();
         title->UpdateStatus();
         const QString report = title->DetectReportLabel()->text();
@@ -116,6 +127,24 @@ private slots:
         // Not lost for it: the watchdog's rule stands.
         QVERIFY(view->cameraAlive);
         QVERIFY(log.texts(QtWarningMsg).filter(QStringLiteral("lost")).isEmpty());
+
+        // The camera stops sending while it stays connected: the next check is NG for want of a picture
+        // with a line of its own saying that no frame came, and the title no longer names Mono16.
+        QTRY_COMPARE_WITH_TIMEOUT(view->watchdog.RefusedFormat(), QStringLiteral("Mono16"), 10000);
+        camera->StopGrabbing();
+        QTRY_VERIFY_WITH_TIMEOUT(view->watchdog.RefusedFormat().isEmpty(), 10000);
+        window->SlotManualTrig(Cavity);
+        QTRY_COMPARE_WITH_TIMEOUT(ResultRows().count(QStringLiteral("0,1,0,no new picture")), 2, 10000);
+        const QStringList lines = log.texts(QtWarningMsg).filter(QStringLiteral("no new picture"));
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines.last().contains(QStringLiteral("camera 1 (SIMGIGE0001)")) &&
+                     lines.last().endsWith(QStringLiteral("its library delivered no frame")),
+                 qPrintable(lines.last()));
+        title->UpdateStatus();
+        const QString nothing = title->DetectReportLabel()->text();
+        QVERIFY2(nothing.contains(TextRow(CameraTitleText::TextNoNewPicture)) && !nothing.contains(QStringLiteral("Mono16")),
+                 qPrintable(nothing));
+        QVERIFY(view->cameraAlive);
 
         // Usable frames again: the next capture is judged on a new one.
         SwitchFormat(*camera, sim, Mono8);

@@ -144,8 +144,10 @@ private slots:
         Bench b;
         MessageCapture messages;
         b.camera.refusedFormat = QStringLiteral("Mono16");
-        for (int tick = 0; tick < 5; ++tick)
+        for (int tick = 0; tick < 5; ++tick) {
+            b.camera.refusedFrames += 8;
             QCOMPARE(b.Tick(), CameraWatchdog::Alive);
+        }
         QCOMPARE(b.watchdog.RefusedFormat(), QStringLiteral("Mono16"));
         const QStringList said = messages.texts(QtInfoMsg).filter(QStringLiteral("sends only"));
         QCOMPARE(said.size(), 1);
@@ -159,9 +161,60 @@ private slots:
         QCOMPARE(b.Tick(), CameraWatchdog::Alive);
         QVERIFY(b.watchdog.RefusedFormat().isEmpty());
         b.camera.refusedFormat = QStringLiteral("BayerGR8");
+        b.camera.refusedFrames += 8;
         QCOMPARE(b.Tick(), CameraWatchdog::Alive);
         QCOMPARE(b.watchdog.RefusedFormat(), QStringLiteral("BayerGR8"));
         QCOMPARE(messages.texts(QtInfoMsg).filter(QStringLiteral("sends only")).size(), 2);
+    }
+
+    // A camera whose frames were all refused and that then sends nothing: the refused format is no
+    // longer what it sends (the driver still names the last refused frame's), and nothing more is said.
+    void refusedThenNothingIsNotShownAsRefused()
+    {
+        Bench b;
+        MessageCapture messages;
+        b.camera.refusedFormat = QStringLiteral("Mono8");
+        b.camera.refusedFrames += 8;
+        QCOMPARE(b.Tick(), CameraWatchdog::Alive);
+        QCOMPARE(b.watchdog.RefusedFormat(), QStringLiteral("Mono8"));
+        for (int tick = 0; tick < 3; ++tick) {
+            QCOMPARE(b.Tick(), CameraWatchdog::Alive);
+            QVERIFY(b.watchdog.RefusedFormat().isEmpty());
+        }
+        QCOMPARE(messages.texts(QtInfoMsg).filter(QStringLiteral("sends only")).size(), 1);
+        QVERIFY(b.link.cameraAlive);
+    }
+
+    // The rate a check waits for its picture by: every frame that came in the watchdog's second, stored
+    // or refused; a second without any keeps the rate of the last one that had some.
+    void frameRateCountsEveryFrameThatCame_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("refused");
+        QTest::addColumn<int>("rate");
+        QTest::newRow("stored frames") << 3 << 0 << 3;
+        QTest::newRow("every frame refused") << 0 << 8 << 8;
+        QTest::newRow("some stored, some refused") << 2 << 5 << 7;
+    }
+    void frameRateCountsEveryFrameThatCame()
+    {
+        QFETCH(int, stored);
+        QFETCH(int, refused);
+        QFETCH(int, rate);
+        Bench b;
+        QCOMPARE(b.link.frameRate, 0);
+        b.camera.refusedFormat = QStringLiteral("Mono16");
+        for (int tick = 0; tick < 2; ++tick) {
+            for (int i = 0; i < stored; ++i)
+                b.camera.Deliver();
+            b.camera.refusedFrames += quint32(refused);
+            b.Tick();
+            QCOMPARE(b.link.frameRate, rate);
+        }
+        // Nothing comes: the camera's rate is still the one it sent at.
+        b.Tick();
+        QCOMPARE(b.link.frameRate, rate);
+        QCOMPARE(b.link.framesLastSecond, 0);
     }
 
     // The camera's loss notice records the loss at once, even right after frames were counted, and asks
