@@ -40,6 +40,25 @@ QString Without(const TestWorkDir &dir, const QString &name)
     return dir.writeFile(file, xml.toUtf8()) ? dir.filePath(file) : QString();
 }
 
+// The simulator's register description with the integer feature `name` given the range `min` to `max`.
+QString Ranged(const TestWorkDir &dir, const QString &name, int min, int max)
+{
+    QFile source(Sim::XmlPath());
+    if (!source.open(QIODevice::ReadOnly))
+        return QString();
+    QString xml = QString::fromUtf8(source.readAll());
+    const QRegularExpression node(QStringLiteral("(<Integer Name=\"%1\"[^>]*>.*?<Min>)[^<]*(</Min>\\s*<Max>)[^<]*(</Max>)")
+                                      .arg(QRegularExpression::escape(name)),
+                                  QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch found = node.match(xml);
+    if (!found.hasMatch())
+        return QString();
+    xml = xml.left(found.capturedEnd(1)) + QString::number(min) + found.captured(2) + QString::number(max) +
+          xml.mid(found.capturedStart(3));
+    const QString file = QStringLiteral("ranged-%1.xml").arg(name);
+    return dir.writeFile(file, xml.toUtf8()) ? dir.filePath(file) : QString();
+}
+
 }  // namespace
 
 class TestHikCameraFeatures : public QObject
@@ -49,6 +68,7 @@ private slots:
     void settingsThatDoNotTake_data()
     {
         QTest::addColumn<QString>("lacks");     // a feature the camera does not have, or empty
+        QTest::addColumn<QString>("ranged");    // "Feature min max": an integer feature of another range, or empty
         QTest::addColumn<int>("side");          // width and height of the picture (64 x 48 unless set)
         QTest::addColumn<QString>("setting");
         QTest::addColumn<int>("value");
@@ -56,39 +76,46 @@ private slots:
         QTest::addColumn<quint32>("holds");
         QTest::addColumn<QString>("warning");   // the one WARNING, after "camera SIMGIGE0001: "
         QTest::newRow("exposure above the camera's range is its maximum")
-            << "" << 0 << "exposure" << 2000 << quint32(Sim::ExposureRegister) << 1000000u
+            << "" << "" << 0 << "exposure" << 2000 << quint32(Sim::ExposureRegister) << 1000000u
             << "\"ExposureTime\" 2000000 is outside the camera's range 10 to 1000000; 1000000 set instead";
         QTest::newRow("exposure below the camera's range is its minimum")
-            << "" << 0 << "exposure" << 0 << quint32(Sim::ExposureRegister) << 10u
+            << "" << "" << 0 << "exposure" << 0 << quint32(Sim::ExposureRegister) << 10u
             << "\"ExposureTime\" 0 is outside the camera's range 10 to 1000000; 10 set instead";
         // 4000 x 4000 pixels: at most 7.8 frames a second, of which an eighth is below the minimum 1.
         QTest::newRow("a frame rate below the camera's range is its minimum")
-            << "" << 4000 << "framerate" << 5 << quint32(Sim::FramePeriodRegister) << 1000000u
+            << "" << "" << 4000 << "framerate" << 5 << quint32(Sim::FramePeriodRegister) << 1000000u
             << "\"AcquisitionFrameRate\" 0.976563 is outside the camera's range 1 to 7.8125; 1 set instead";
         QTest::newRow("gamma on a camera without it")
-            << "Gamma" << 0 << "gamma" << 125 << quint32(Sim::GammaRegister) << 0u
+            << "Gamma" << "" << 0 << "gamma" << 125 << quint32(Sim::GammaRegister) << 0u
             << "\"Gamma\" not set to step 125 of 250, its range is unknown: ";
         QTest::newRow("gain on a camera without automatic gain")
-            << "GainAuto" << 0 << "gain" << 32 << quint32(Sim::GainAutoRegister) << 2u
+            << "GainAuto" << "" << 0 << "gain" << 32 << quint32(Sim::GainAutoRegister) << 2u
             << "\"GainAuto\" not set to 0: ";
         QTest::newRow("gain on a camera without gain")
-            << "Gain" << 0 << "gain" << 32 << quint32(Sim::GainAutoRegister) << 0u
+            << "Gain" << "" << 0 << "gain" << 32 << quint32(Sim::GainAutoRegister) << 0u
             << "\"Gain\" not set to step 32 of 64, its range is unknown: ";
         QTest::newRow("trigger on a camera without a trigger source")
-            << "TriggerSource" << 0 << "trigger" << 1 << quint32(Sim::TriggerModeRegister) << 1u
+            << "TriggerSource" << "" << 0 << "trigger" << 1 << quint32(Sim::TriggerModeRegister) << 1u
             << "\"TriggerSource\" not set to 0: ";
         QTest::newRow("the user set's colour format on a camera without Bayer RG")
-            << "BayerRG8" << 0 << "userset" << 1 << quint32(Sim::PixelFormatRegister) << 0x02180014u
+            << "BayerRG8" << "" << 0 << "userset" << 1 << quint32(Sim::PixelFormatRegister) << 0x02180014u
             << "\"PixelFormat\" not set to BayerRG8 (0x01080009): ";
         QTest::newRow("the open on a camera without sharpness enable")
-            << "SharpnessEnable" << 0 << "open" << 0 << quint32(Sim::SharpnessEnableRegister) << 0u
+            << "SharpnessEnable" << "" << 0 << "open" << 0 << quint32(Sim::SharpnessEnableRegister) << 0u
             << "\"SharpnessEnable\" not set to true: ";
+        QTest::newRow("a sharpness step above the camera's range is its maximum")
+            << "" << "" << 0 << "sharpness" << 150 << quint32(Sim::SharpnessRegister) << 200u
+            << "\"Sharpness\" 300 is outside the camera's range 0 to 200; 200 set instead";
+        QTest::newRow("the open's heartbeat time-out below the camera's range is its minimum")
+            << "" << "GevHeartbeatTimeout 5000 60000" << 0 << "open" << 0 << quint32(Sim::HeartbeatTimeoutRegister)
+            << 5000u << "\"GevHeartbeatTimeout\" 1000 is outside the camera's range 5000 to 60000; 5000 set instead";
     }
 
     // Sent twice (opened twice), said once.
     void settingsThatDoNotTake()
     {
         QFETCH(QString, lacks);
+        QFETCH(QString, ranged);
         QFETCH(int, side);
         QFETCH(QString, setting);
         QFETCH(int, value);
@@ -106,6 +133,11 @@ private slots:
             setup.xml = Without(settings.dir, lacks);
             QVERIFY(!setup.xml.isEmpty());
         }
+        if (!ranged.isEmpty()) {
+            const QStringList range = ranged.split(QLatin1Char(' '));
+            setup.xml = Ranged(settings.dir, range[0], range[1].toInt(), range[2].toInt());
+            QVERIFY(!setup.xml.isEmpty());
+        }
         Sim sim(setup);
         QVERIFY(sim.Start());
         sim.WriteRegister(Sim::GainAutoRegister, 2);
@@ -117,6 +149,8 @@ private slots:
                 camera->SetExposure(value);
             } else if (setting == "framerate") {
                 camera->SetFrameRate(value);
+            } else if (setting == "sharpness") {
+                camera->SetSharpness(value);
             } else if (setting == "gamma") {
                 camera->SetGamma(value);
             } else if (setting == "gain") {
