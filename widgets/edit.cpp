@@ -1,11 +1,9 @@
 // The kit's line edit and its keypad binding.
 #include "widgets/edit.h"
 
-#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QIntValidator>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QtDebug>
 
 #include "core/system/globals.h"
@@ -175,14 +173,16 @@ void Edit::PlaceKeypad(QWidget *keypad)
 void Edit::keyPressEvent(QKeyEvent *event)
 {
     const int key = event->key();
-    if (key == Qt::Key_Return) {
-        if (gpNumCharInput && gpNumCharInput->isVisible()) {
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        // Return on a plugged keyboard ends the entry as the keypad's confirm key does: what was typed
+        // is kept (the focus-out commits it through the range rule) and the keypad closes.
+        if (gpNumCharInput && gpNumCharInput->isVisible())
             gpNumCharInput->HideUpdate();
-        } else {
-            QMouseEvent release(QEvent::MouseButtonRelease, QPointF(0, 0), Qt::LeftButton, Qt::NoButton,
-                                Qt::NoModifier);
-            QCoreApplication::sendEvent(this, &release);
-        }
+        auto *pad = qobject_cast<NumberKeyPad *>(boundKeypad_.data());
+        if (pad && !pad->isClosed() && gpNumKeyPad == pad)
+            pad->HideUpdate();
+        if (hasFocus())
+            clearFocus();
         return;
     }
     const bool digit = key >= Qt::Key_0 && key <= Qt::Key_9;

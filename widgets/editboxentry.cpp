@@ -3,6 +3,8 @@
 
 #include <QtGlobal>
 
+#include <cmath>
+
 namespace {
 // Nine digits fit into an int; further digits are ignored.
 constexpr qint64 TypedLimit = 100000000;
@@ -40,8 +42,22 @@ QString EditBoxEntry::TextOf(int value) const
 {
     if (kind_ == 0)
         return QString::number(value);
-    if (kind_ == 2)
-        return QString::number(double(value) / divisor_, 'g', 6);
+    if (kind_ == 2) {
+        // Fixed-point, so a long number shows its digits and never an exponent ("99999999.9", not
+        // "1e+08"); the decimals a divisor of ten gives, trailing zeros dropped (15 / 10 is 1.5, 20 is 2).
+        int decimals = 0;
+        for (int d = divisor_; d > 1 && d % 10 == 0; d /= 10)
+            ++decimals;
+        const bool tens = decimals > 0 && std::pow(10, decimals) == qAbs(divisor_);
+        QString text = QString::number(double(value) / divisor_, 'f', tens ? decimals : 6);
+        if (text.contains(QLatin1Char('.'))) {
+            while (text.endsWith(QLatin1Char('0')))
+                text.chop(1);
+            if (text.endsWith(QLatin1Char('.')))
+                text.chop(1);
+        }
+        return text == QLatin1String("-0") ? QStringLiteral("0") : text;
+    }
     return QString();
 }
 

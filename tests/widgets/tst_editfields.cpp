@@ -83,6 +83,10 @@ private slots:
         QTest::newRow("divisor 10 shows tenths") << 0 << 100 << false << 2 << 10 << 15 << "t16" << "1.6" << 16 << "1.6";
         QTest::newRow("divisor 10 whole number") << 0 << 100 << false << 2 << 10 << 15 << "t20" << "2" << 20 << "2";
         QTest::newRow("divisor 10 range in value units") << 5 << 100 << false << 2 << 10 << 15 << "t3" << "0.3" << 5 << "0.5";
+        // A long typed number shows its digits, never an exponent, typed and clamped alike.
+        QTest::newRow("divisor 10 long typed number") << 0 << 2147483647 << false << 2 << 10 << 0 << "t999999999999" << "99999999.9" << 999999999 << "99999999.9";
+        QTest::newRow("divisor 10 long number clamped") << 0 << 123456789 << false << 2 << 10 << 0 << "t999999999" << "99999999.9" << 123456789 << "12345678.9";
+        QTest::newRow("divisor 100 hundredths") << 0 << 2147483647 << false << 2 << 100 << 0 << "t12345678905" << "1234567.89" << 123456789 << "1234567.89";
         QTest::newRow("digits beyond nine are ignored") << 0 << 2147483647 << false << 0 << 1 << 0 << "t1234567890123" << "123456789" << 123456789 << "123456789";
     }
     void typedEntry()
@@ -254,6 +258,57 @@ private slots:
         QCOMPARE(box->field()->text(), QStringLiteral("12"));
         box->field()->clearFocus();
         QCOMPARE(box->value(), 12);
+    }
+
+    // Return on a plugged keyboard ends the entry as the keypad's confirm key does: what was typed is
+    // kept, clamped to the field's range, and the keypad closes.
+    void returnAcceptsWhatWasTyped_data()
+    {
+        QTest::addColumn<int>("min");
+        QTest::addColumn<int>("max");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<int>("value");
+        QTest::newRow("in range") << 0 << 10 << "7" << 7;
+        QTest::newRow("clamped to the range") << 0 << 10 << "12" << 10;
+        QTest::newRow("raised to the minimum") << 5 << 10 << "2" << 5;
+    }
+    void returnAcceptsWhatWasTyped()
+    {
+        QFETCH(int, min);
+        QFETCH(int, max);
+        QFETCH(QString, keys);
+        QFETCH(int, value);
+        QWidget page;
+        page.resize(1200, 700);
+        auto *box = new EditBox(min, max, &page, QStringLiteral("模腔重检"), QString(), 0, 1);
+        box->setValue(3);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        QTest::mouseClick(box->field(), Qt::LeftButton);
+        QVERIFY(gpNumKeyPad);
+        QPointer<NumberKeyPad> pad = gpNumKeyPad.data();
+        QTest::keyClicks(box->field(), keys);
+        QSignalSpy changed(box, &EditBox::valueChanged);
+        QTest::keyClick(box->field(), Qt::Key_Return);
+        QCOMPARE(box->value(), value);
+        QCOMPARE(box->field()->text(), QString::number(value));
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(!pad || pad->isClosed() || !pad->isVisible());
+        QVERIFY(!box->field()->hasFocus());
+
+        // A plain integer field keeps its typed text the same way.
+        auto *plain = new Edit(Edit::IntegerField, &page);
+        plain->setGeometry(50, 300, 150, 50);
+        plain->SetLimits(min, max);
+        plain->show();
+        QTest::mouseClick(plain, Qt::LeftButton);
+        QVERIFY(gpNumKeyPad);
+        pad = gpNumKeyPad.data();
+        for (const QChar key : keys)
+            pad->digitGroup()->button(key.digitValue())->click();
+        QTest::keyClick(plain, Qt::Key_Return);
+        QCOMPARE(plain->text(), QString::number(value));
+        QVERIFY(!pad || pad->isClosed() || !pad->isVisible());
     }
 
     void plainEditLimits()
