@@ -11,14 +11,23 @@
 namespace {
 InactivityTimers *current = nullptr;
 
-// Restarts `timer` with `slot` seconds of the live record; 0 (or no record) leaves it as it is.
+// The live record's `slot` seconds; 0 (never) without a record.
+int SecondsOf(int slot)
+{
+    return SysParamLive ? SysParamLive->slot[slot] : 0;
+}
+
+// Restarts `timer` with `slot` seconds of the live record; a time of 0 (never) stops it, so a time the
+// operator has just set to 0 does not run out once more with the old one.
 void RestartFromSlot(QTimer *timer, int slot)
 {
     if (!SysParamLive)
         return;
-    const int seconds = SysParamLive->slot[slot];
+    const int seconds = SecondsOf(slot);
     if (seconds > 0)
         timer->start(seconds * 1000);
+    else
+        timer->stop();
 }
 }  // namespace
 
@@ -67,11 +76,16 @@ void InactivityTimers::StartScreenOff()
 void InactivityTimers::TimerLogout()
 {
     logout_->stop();
+    // A time set to never since the timer started acts no more.
+    if (SecondsOf(Slot::LogoutSeconds) <= 0)
+        return;
     KitHost::Instance()->SetAccessLevel(0);
 }
 
 void InactivityTimers::TimerLCD()
 {
     screenOff_->stop();
+    if (SecondsOf(Slot::ScreenOffSeconds) <= 0)
+        return;
     SetBacklight(0);
 }

@@ -22,12 +22,13 @@ public:
     // the backlight is off, switches it on and returns true: the press is consumed.
     static bool OnPress();
 
-    // Restarts the logout timer (slot 141 > 0) and the screen-off timer (slot 138 > 0).
+    // Restarts the logout timer (slot 141 > 0) and the screen-off timer (slot 138 > 0); a time of 0 stops
+    // its timer. Also run when a settings apply changed the live record.
     void Restart();
     // Starts the screen-off timer alone (construction, NG stop) when slot 138 > 0.
     void StartScreenOff();
 
-    // The timers' slots: stop the timer, then access level 0 / backlight off.
+    // The timers' slots: stop the timer, then access level 0 / backlight off, unless the time is 0 now.
     void TimerLogout();
     void TimerLCD();
 

@@ -2,6 +2,7 @@
 #include "mainwindow/mainwindowscreenhosts.h"
 
 #include "plant/cycle/machinecycle.h"
+#include "mainwindow/inactivitytimers.h"
 #include "mainwindow/mojuwizard.h"
 #include "core/params/parametermanager.h"
 #include "plant/operatorlog.h"
@@ -429,6 +430,12 @@ void MainWindowSettingsHost::CopyCavityParams(int camera)
 void MainWindowSettingsHost::SetMouldSide(int side)
 {
     w_.plant()->side = side;
+}
+
+void MainWindowSettingsHost::ApplyInactivityTimes()
+{
+    if (w_.inactivity)
+        w_.inactivity->Restart();
 }
 
 bool MainWindowSettingsHost::SaveAllAsTestImages() const

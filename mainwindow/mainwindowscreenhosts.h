@@ -95,6 +95,7 @@ public:
     void Train(int camera, int position) override;
     void CopyCavityParams(int camera) override;
     void SetMouldSide(int side) override;
+    void ApplyInactivityTimes() override;
     bool SaveAllAsTestImages() const override;
     void SetSaveAllAsTestImages(bool on) override;
     bool SaveLiveRecord() override;

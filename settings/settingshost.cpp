@@ -30,6 +30,7 @@ void SettingsHost::InitRegister(int, int) {}
 void SettingsHost::Train(int, int) {}
 void SettingsHost::CopyCavityParams(int) {}
 void SettingsHost::SetMouldSide(int) {}
+void SettingsHost::ApplyInactivityTimes() {}
 bool SettingsHost::SaveAllAsTestImages() const { return false; }
 void SettingsHost::SetSaveAllAsTestImages(bool) {}
 bool SettingsHost::SaveLiveRecord() { return false; }

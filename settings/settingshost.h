@@ -67,6 +67,9 @@ public:
     virtual void CopyCavityParams(int camera);
     // Mould side of the two-mould IO modes (1 left, 0 right).
     virtual void SetMouldSide(int side);
+    // The logout and screen-off times of the live record take effect at once (a time of 0 stops its
+    // timer), after an apply wrote them.
+    virtual void ApplyInactivityTimes();
     // The switch that keeps every evaluated frame as a test image.
     virtual bool SaveAllAsTestImages() const;
     virtual void SetSaveAllAsTestImages(bool on);

@@ -161,6 +161,8 @@ void SystemParamDialog::ApplyParams()
     if (side >= 0)
         host->SetMouldSide(side);
     *SysParamLive = *SysParamEdit;
+    if (apply.Changed(Slot::ScreenOffSeconds) || apply.Changed(Slot::LogoutSeconds))
+        host->ApplyInactivityTimes();
     if (!SettingsMaintenance::SaveLiveRecord()) {
         outcome_ = ApplyOutcome::SaveFailed;
     } else {

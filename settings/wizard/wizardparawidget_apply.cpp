@@ -124,6 +124,9 @@ void WizardParaWidget::accept()
             if (side >= 0)
                 host->SetMouldSide(side);
             *SysParamLive = *SysParamEdit;
+            if (old.slot[Slot::ScreenOffSeconds] != SysParamLive->slot[Slot::ScreenOffSeconds]
+                || old.slot[Slot::LogoutSeconds] != SysParamLive->slot[Slot::LogoutSeconds])
+                host->ApplyInactivityTimes();
             if (SettingsMaintenance::SaveLiveRecord())
                 host->InsertRecord(line);
             for (const WizardApply::FollowUp &work : WizardApply::FollowUps(old, *SysParamLive, CameraCount, DetectCount)) {

@@ -21,6 +21,7 @@
 #include "vision/view/cammerwidget.h"
 #include "settings/settingshost.h"
 #include "settings/dialog/systemparamdialog.h"
+#include "settings/dialog/advanceparamwidget.h"
 #include "settings/dialog/systemparamwidget.h"
 #include "widgets/colorbutton.h"
 #include "widgets/editbox.h"
@@ -73,6 +74,44 @@ private slots:
         QCOMPARE(rows.size(), rowsBefore + 1);
         QVERIFY2(rows.last().endsWith(TextRow(235) + TextRow(245).arg(TextRow(24), "0", "321")), qPrintable(rows.last()));
         Q_UNUSED(window);
+    }
+
+    // The save box's press restarted the timers with the old times; the apply gives them the new ones
+    // at once, so a screen-off or logout time set to 0 (never) stops its timer.
+    void timesSetToZeroStopTheTimersAtOnce_data()
+    {
+        QTest::addColumn<int>("slot");
+        QTest::newRow("screen-off") << int(Slot::ScreenOffSeconds);
+        QTest::newRow("logout") << int(Slot::LogoutSeconds);
+    }
+    void timesSetToZeroStopTheTimersAtOnce()
+    {
+        QFETCH(int, slot);
+        MainWindowFixture fixture;
+        fixture.record().slot[Slot::DefectCheckOn] = 1;
+        fixture.record().slot[Slot::CameraEnabled0] = 1;
+        fixture.record().slot[Slot::CameraEnabled0 + 1] = 1;
+        for (int s : {Slot::FilterSize, Slot::LocatorMaxOffset, Slot::SmallestSpot, Slot::TemplatesKept})
+            fixture.record().slot[s] = 1;
+        fixture.record().slot[Slot::ScreenOffSeconds] = 60;
+        fixture.record().slot[Slot::LogoutSeconds] = 60;
+        MoJuWizard *window = fixture.build();
+        QVERIFY(fixture.openParamStore());
+        QTimer *timer = slot == Slot::ScreenOffSeconds ? window->screenOffTimer : window->logoutTimer;
+        timer->start(60000);
+        *SysParamEdit = *SysParamLive;
+        {
+            SystemParamDialog dialog;
+            EditBox *field = dialog.advanceTab()->field(slot);
+            QVERIFY(field);
+            field->SetZeroAllowed(true);
+            field->setValue(0);
+            ModalAnswer answer(ModalAnswer::Confirm);
+            dialog.acceptDialog();
+            QCOMPARE(answer.answered(), 1);
+        }
+        QCOMPARE(SysParamLive->slot[slot], 0);
+        QVERIFY(!timer->isActive());
     }
 
     void counterResetZeroesFileAndRegisters()

@@ -182,6 +182,37 @@ private slots:
         QVERIFY(!timers.screenOffTimer()->isActive());
     }
 
+    // A time set to 0 (never) after its timer started: the next restart stops the timer, and a timeout
+    // still under way does nothing, so neither the screen goes dark nor the operator is logged out.
+    void timeSetToZeroStopsItsTimer_data()
+    {
+        QTest::addColumn<bool>("screenOff");
+        QTest::newRow("screen-off") << true;
+        QTest::newRow("logout") << false;
+    }
+    void timeSetToZeroStopsItsTimer()
+    {
+        QFETCH(bool, screenOff);
+        const int slot = screenOff ? int(Slot::ScreenOffSeconds) : int(Slot::LogoutSeconds);
+        record_.slot[slot] = 60;
+        InactivityTimers timers;
+        QTimer *timer = screenOff ? timers.screenOffTimer() : timers.logoutTimer();
+        KitHost::Instance()->SetAccessLevel(1);
+        timers.Restart();
+        QVERIFY(timer->isActive());
+
+        record_.slot[slot] = 0;
+        Fire(timer);
+        QCOMPARE(BacklightOff, 0);
+        QCOMPARE(KitHost::Instance()->AccessLevel(), 1);
+
+        timer->start(60000);
+        timers.Restart();
+        QVERIFY(!timer->isActive());
+        QCOMPARE(BacklightOff, 0);
+        QCOMPARE(KitHost::Instance()->AccessLevel(), 1);
+    }
+
     void touchOnDarkScreenOnlyWakes_data()
     {
         QTest::addColumn<bool>("throughWindow");

@@ -44,6 +44,7 @@ public:
     void Train(int c, int k) override { calls << QStringLiteral("train %1 %2").arg(c).arg(k); }
     void CopyCavityParams(int c) override { calls << QStringLiteral("copy %1").arg(c); }
     void SetMouldSide(int s) override { side = s; }
+    void ApplyInactivityTimes() override { calls << QStringLiteral("inactivity times"); }
     bool SaveAllAsTestImages() const override { return saveAll; }
     void SetSaveAllAsTestImages(bool on) override { saveAll = on; }
     bool SaveLiveRecord() override
