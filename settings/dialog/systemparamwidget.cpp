@@ -3,6 +3,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "core/params/sysparam.h"
@@ -112,5 +113,9 @@ void SystemParamWidget::SlotResetCounters()
 
 void SystemParamWidget::SlotLanguage(int index)
 {
-    SettingsMaintenance::ChangeLanguage(index, [this] { dialog_->acceptDialog(); });
+    if (SettingsMaintenance::ChangeLanguage(index, [this] { dialog_->acceptDialog(); }))
+        return;
+    // Not changed: the choice shows the language in use again.
+    const QSignalBlocker blocker(language_);
+    language_->setCurrentIndex(LanguageIndex);
 }

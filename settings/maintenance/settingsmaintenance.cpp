@@ -29,10 +29,10 @@ bool SettingsMaintenance::SaveLiveRecord()
     return false;
 }
 
-void SettingsMaintenance::ChangeLanguage(int language, const ApplyScreen &apply)
+bool SettingsMaintenance::ChangeLanguage(int language, const ApplyScreen &apply)
 {
     if (!Ask(TextRow(318)))
-        return;
+        return false;
     SettingsHost *host = SettingsHost::Instance();
     host->InsertRecord(TextRow(319));
     const int previous = LanguageIndex;
@@ -42,11 +42,12 @@ void SettingsMaintenance::ChangeLanguage(int language, const ApplyScreen &apply)
     if (!SaveLiveRecord()) {
         // Not stored: the running program keeps its language.
         LanguageIndex = previous;
-        return;
+        return false;
     }
     SleepOneSecond();
     host->FlushAll();
     host->Reboot();
+    return true;
 }
 
 void SettingsMaintenance::ShutDown(const ApplyScreen &apply)

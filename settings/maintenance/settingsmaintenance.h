@@ -35,8 +35,10 @@ public:
     static bool SaveLiveRecord();
 
     // Language question, log, the new language applied and saved (on a failure the old one kept), then
-    // the stores closed and a restart, which shows every screen in the new language.
-    static void ChangeLanguage(int language, const ApplyScreen &apply);
+    // the stores closed and a restart, which shows every screen in the new language. False when the
+    // language stays as it was (the question cancelled, or the save failed): the caller's choice then
+    // shows the language in use again.
+    static bool ChangeLanguage(int language, const ApplyScreen &apply);
     // Power question, apply, save, log, close the stores, then restart or power off as the operator says.
     static void ShutDown(const ApplyScreen &apply);
     // Exit question (service level), log, apply, save, notice, cameras closed when asked, process end.

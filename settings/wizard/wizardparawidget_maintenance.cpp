@@ -4,10 +4,12 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QDateTime>
+#include <QSignalBlocker>
 #include <QTimeEdit>
 
 #include "core/system/globals.h"
 #include "settings/settingshost.h"
+#include "widgets/combobox.h"
 #include "settings/maintenance/settingsmaintenance.h"
 #include "settings/maintenance/settingsupdates.h"
 #include "widgets/edit.h"
@@ -21,7 +23,11 @@ void WizardParaWidget::SlotChangeLan(int index)
 {
     if (index == LanguageIndex || index < 0 || index >= TextLanguages)
         return;
-    SettingsMaintenance::ChangeLanguage(index, [this] { accept(); });
+    if (SettingsMaintenance::ChangeLanguage(index, [this] { accept(); }))
+        return;
+    // Not changed: the choice shows the language in use again.
+    const QSignalBlocker blocker(language_);
+    language_->setCurrentIndex(LanguageIndex);
 }
 
 void WizardParaWidget::ResetTotal()

@@ -191,6 +191,8 @@ private slots:
         dialog.systemTab()->languageCombo()->setCurrentIndex(2);
         QCOMPARE(answer.answered(), 1);
         QCOMPARE(LanguageIndex, 0);
+        // The choice shows the language still in use.
+        QCOMPARE(dialog.systemTab()->languageCombo()->currentIndex(), 0);
         QVERIFY(host.records.isEmpty());
         QVERIFY(host.calls.isEmpty() || !host.calls.contains("reboot"));
     }

@@ -423,9 +423,11 @@ private slots:
         WizardParaWidget wizard;
         wizard.show();
         ModalAnswer answer(confirm ? ModalAnswer::Confirm : ModalAnswer::Cancel);
-        wizard.SlotChangeLan(index);
+        wizard.languageCombo()->setCurrentIndex(index);
         QCOMPARE(answer.answered(), index == 0 ? 0 : 1);
         QCOMPARE(LanguageIndex, restarts ? index : 0);
+        // A declined change shows the language still in use.
+        QCOMPARE(wizard.languageCombo()->currentIndex(), LanguageIndex);
         if (restarts) {
             // Logged in the language of the question, then saved and restarted.
             QCOMPARE(host.records, QStringList{TextTable[319 * TextLanguages + 0]});
