@@ -6,6 +6,7 @@
 #include <QListView>
 #include <QVBoxLayout>
 
+#include "roieditor/drawroiwidget.h"
 #include "roieditor/editorhost.h"
 #include "roieditor/imageinfolistmodel.h"
 #include "roieditor/imagepickformlist.h"
@@ -79,6 +80,20 @@ int ImagePickForm::SelectedCamera() const
 QStringList ImagePickForm::ListRows() const
 {
     return list_->Model()->Rows();
+}
+
+void ImagePickForm::ShowInUse()
+{
+    const EditorHost *host = EditorHost::Instance();
+    source_->ShowInUse(ImageSource, host->SelectedCamera(), host->EditPosition());
+    list_->setVisible(source_->CurrentSource() != DrawROIWidget::SourceLive);
+    RebuildList();
+}
+
+void ImagePickForm::showEvent(QShowEvent *event)
+{
+    ShowInUse();
+    QWidget::showEvent(event);
 }
 
 void ImagePickForm::RebuildList()

@@ -24,6 +24,11 @@ public:
     // The rows the list shows now.
     QStringList ListRows() const;
 
+    // Marks the editor's source, camera and position (those in use) as chosen and lists what they
+    // give, without emitting: run each time the picker is shown, as the editor's own choices and the
+    // main window change them without the picker.
+    void ShowInUse();
+
     ImagePickForm_Source *SourcePart() const { return source_; }
     ImagePickForm_List *ListPart() const { return list_; }
 
@@ -32,6 +37,9 @@ signals:
     void cameraChange(int camera);
     void detectChange(int position);
     void imageChange(int row);
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     // Rebuilds the list for the current source (after the signal, so the editor has reacted).

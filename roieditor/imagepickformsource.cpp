@@ -135,6 +135,23 @@ void ImagePickForm_Source::MarkChosen(QButtonGroup *group, int id)
     update();
 }
 
+void ImagePickForm_Source::ShowInUse(int source, int camera, int position)
+{
+    const auto mark = [this](const char *name, int id, int &current) {
+        auto *group = findChild<QButtonGroup *>(QLatin1String(name));
+        if (!group || !group->button(id))
+            return false;
+        MarkChosen(group, id);
+        current = id;
+        return true;
+    };
+    const int before = currentSource_;
+    if (mark("sourcegroup", source, currentSource_) && (before == 1) != (source == 1))
+        SetDetectShown(source != 1);
+    mark("cameragroup", camera, currentCamera_);
+    mark("detectgroup", position, currentPosition_);
+}
+
 void ImagePickForm_Source::SetDetectShown(bool shown)
 {
     detectLabel_->setVisible(shown);

@@ -16,6 +16,9 @@ public:
     int CurrentSource() const { return currentSource_; }
     int CurrentCamera() const { return currentCamera_; }
     int CurrentPosition() const { return currentPosition_; }
+    // Marks the source, camera and position in use as the chosen ones without a click (nothing is
+    // emitted); a value outside its group leaves that group as it is.
+    void ShowInUse(int source, int camera, int position);
 
 signals:
     void sourceClicked(int source);

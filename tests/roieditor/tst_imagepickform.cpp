@@ -17,6 +17,7 @@
 #include "englishtexts.h"
 #include "fakeeditorhost.h"
 #include "results/picturefolders.h"
+#include "roieditor/drawroiwidget.h"
 #include "roieditor/imageinfolistmodel.h"
 #include "roieditor/imagepickform.h"
 #include "roieditor/imagepickformlist.h"
@@ -149,6 +150,58 @@ private slots:
         QCOMPARE(picker.SelectedSource(), 2);
         QVERIFY(!Group(picker, "sourcegroup")->button(1)->property("choose").toBool());
         QVERIFY(Group(picker, "sourcegroup")->button(2)->property("choose").toBool());
+    }
+
+    // The editor's own choices and the main window change the source, camera and position without the
+    // picker: each time it is shown it marks those in use, emitting nothing.
+    void showingMarksWhatIsInUse_data()
+    {
+        QTest::addColumn<int>("source");
+        QTest::addColumn<int>("camera");
+        QTest::addColumn<int>("position");
+        QTest::newRow("template, camera 1, cavity") << 0 << 0 << 1;
+        QTest::newRow("NG records, camera 3, product") << 4 << 2 << 0;
+        QTest::newRow("live, all cameras") << 1 << 4 << 0;
+    }
+    void showingMarksWhatIsInUse()
+    {
+        QFETCH(int, source);
+        QFETCH(int, camera);
+        QFETCH(int, position);
+        FakeEditorHost host;
+        ImagePickForm picker;
+        picker.show();
+        // Chosen on the picker before: live, all cameras, the cavity.
+        picker.SelectSource(1);
+        picker.SelectCamera(4);
+        picker.SelectDetect(1);
+        picker.hide();
+        const int sourceBefore = ImageSource;
+        ImageSource = source;
+        host.selectedCamera = camera;
+        host.editPosition = position;
+        QSignalSpy sources(&picker, &ImagePickForm::sourceChange);
+        QSignalSpy cameras(&picker, &ImagePickForm::cameraChange);
+        QSignalSpy positions(&picker, &ImagePickForm::detectChange);
+        picker.show();
+        ImageSource = sourceBefore;
+        const auto chosen = [&picker](const char *group) {
+            QList<int> ids;
+            for (QAbstractButton *button : Group(picker, group)->buttons()) {
+                if (button->property("choose").toBool())
+                    ids << Group(picker, group)->id(button);
+            }
+            return ids;
+        };
+        QCOMPARE(chosen("sourcegroup"), QList<int>{source});
+        QCOMPARE(chosen("cameragroup"), QList<int>{camera});
+        QCOMPARE(chosen("detectgroup"), QList<int>{position});
+        QCOMPARE(picker.SelectedSource(), source);
+        QCOMPARE(picker.SelectedCamera(), camera);
+        QCOMPARE(picker.SourcePart()->CurrentPosition(), position);
+        QCOMPARE(Group(picker, "detectgroup")->button(0)->isVisible(), source != 1);
+        QCOMPARE(picker.ListPart()->isVisible(), source != 1);
+        QCOMPARE(sources.count() + cameras.count() + positions.count(), 0);
     }
 
     // The editor reacts to the camera signal first; the template list is that of the camera it chose.
