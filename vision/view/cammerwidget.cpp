@@ -1,6 +1,8 @@
 // The camera view: construction, frame grab, size, and the function codes of its record.
 #include "vision/view/cammerwidget.h"
 
+#include "vision/view/overlaylayout.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -169,8 +171,11 @@ void CammerWidget::resizeEvent(QResizeEvent *event)
 {
     screenScaleX = static_cast<float>(width()) / ScreenWidth;
     screenScaleY = static_cast<float>(height()) / ScreenHeight;
-    scaleX = static_cast<float>(width()) / imageWidth;
-    scaleY = static_cast<float>(height()) / imageHeight;
+    // The picture keeps its aspect ratio in any view: a single camera's wide view is letterboxed, not
+    // a stretched picture with round parts drawn flat.
+    pictureRect = OverlayLayout::PictureRect(size(), QSize(imageWidth, imageHeight));
+    scaleX = static_cast<float>(pictureRect.width()) / imageWidth;
+    scaleY = static_cast<float>(pictureRect.height()) / imageHeight;
     QWidget::resizeEvent(event);
 }
 

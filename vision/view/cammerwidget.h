@@ -71,7 +71,9 @@ public:
     qint64 grabTime = 0;
     int externalReady = 0;
 
-    // Geometry: widget size over image size and over the shared screen size.
+    // Geometry: where the picture is drawn in the view (its aspect ratio kept, letterboxed), its size
+    // over the image size, and the widget size over the shared screen size.
+    QRect pictureRect;
     float scaleX = 1.0f;
     float scaleY = 1.0f;
     float screenScaleX = 1.0f;
@@ -150,6 +152,8 @@ private:
     bool IsSelectedCamera() const;
     // The view's zoom: translate by the offsets, then scale.
     void ApplyZoom(QPainter &painter) const;
+    // Clips to the letterboxed picture and puts the painter's origin at its top left.
+    void EnterPicture(QPainter &painter) const;
     // The live or template image with the ROI overlay.
     void PaintOverlay(QPainter &painter);
     void PaintRois(QPainter &painter, const CammerSingleton &record, int position, int source);

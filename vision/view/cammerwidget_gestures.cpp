@@ -82,7 +82,8 @@ bool CammerWidget::EditingTemplate() const
 
 QPoint CammerWidget::ImagePointOf(const QPoint &w) const
 {
-    return RoiRecordEdits::ImagePoint(w.x(), w.y(), context_->ZoomOffsetX(), context_->ZoomOffsetY(), scaleX, scaleY,
+    const QPoint p = w - pictureRect.topLeft();
+    return RoiRecordEdits::ImagePoint(p.x(), p.y(), context_->ZoomOffsetX(), context_->ZoomOffsetY(), scaleX, scaleY,
                                       context_->ZoomFactor());
 }
 

@@ -19,16 +19,27 @@ void CammerWidget::ApplyZoom(QPainter &painter) const
     painter.scale(context_->ZoomFactor(), context_->ZoomFactor());
 }
 
+void CammerWidget::EnterPicture(QPainter &painter) const
+{
+    painter.setClipRect(pictureRect);
+    painter.translate(pictureRect.topLeft());
+}
+
 void CammerWidget::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    // The bands the letterboxed picture leaves.
+    if (pictureRect != rect())
+        painter.fillRect(rect(), Qt::black);
+    const QRect picture(QPoint(0, 0), pictureRect.size());
     const int source = context_->ImageSource();
     switch (source) {
     case CameraViewContext::RecentNgSource:
         OverlayPixels::ConvertForDisplay(shownFrame, displayBuffer);
         painter.save();
+        EnterPicture(painter);
         ApplyZoom(painter);
-        painter.drawImage(rect(), displayImage);
+        painter.drawImage(picture, displayImage);
         painter.restore();
         break;
     case CameraViewContext::OkRecordSource:
@@ -37,8 +48,9 @@ void CammerWidget::paintEvent(QPaintEvent *)
         if (record.isNull())
             break;
         painter.save();
+        EnterPicture(painter);
         ApplyZoom(painter);
-        painter.drawImage(rect(), record);
+        painter.drawImage(picture, record);
         painter.restore();
         break;
     }
@@ -62,6 +74,7 @@ void CammerWidget::PaintOverlay(QPainter &painter)
     const QList<ROIInterface *> &rois = (m >= 0 && m < record.roiLists.size()) ? record.roiLists[m] : noRois;
 
     painter.save();
+    EnterPicture(painter);
     if (IsSelectedCamera())
         ApplyZoom(painter);
     QFont font(QStringLiteral("SimHei"));
@@ -87,7 +100,7 @@ void CammerWidget::PaintOverlay(QPainter &painter)
     if (previewShown && selectedRoi >= 0 && selectedRoi < rois.size())
         OverlayPixels::Highlight(displayBuffer, defectOverlay, *rois[selectedRoi], OverlayPixels::MarkColour);
 
-    painter.drawImage(rect(), displayImage);
+    painter.drawImage(QRect(QPoint(0, 0), pictureRect.size()), displayImage);
 
     if (OverlayLayout::ShowsOutlines(viewMode, source, SysParamLive->slot[Slot::LiveRoiDisplay] != 0))
         PaintRois(painter, record, m, source);
@@ -117,10 +130,14 @@ void CammerWidget::PaintRois(QPainter &painter, const CammerSingleton &record, i
         ROIInterface *shape = rois[i];
         if (source == CameraViewContext::LiveSource && code == FuncCode::Positioning)
             continue;
-        if (templateSource && anySelected && i != selectedRoi && moveMode != 2)
-            continue;
-        painter.setPen(OverlayLayout::OutlineColour(viewMode, overallOk, code, roiOk[slot]));
+        // Every area stays drawn while one is selected, the selected one in a wider line.
+        const bool highlighted = templateSource && anySelected && i == selectedRoi;
+        QPen outline(OverlayLayout::OutlineColour(viewMode, overallOk, code, roiOk[slot]));
+        if (highlighted)
+            outline.setWidth(OverlayLayout::SelectedOutlineWidth);
+        painter.setPen(outline);
         shape->DrawScaled(&painter, scaleX, scaleY);
+        painter.setPen(outline.color());
 
         const QPoint topLeft = shape->TopLeft();
         const QPoint anchor(static_cast<int>(topLeft.x() * scaleX), static_cast<int>(topLeft.y() * scaleY));
@@ -128,13 +145,8 @@ void CammerWidget::PaintRois(QPainter &painter, const CammerSingleton &record, i
             OverlayLayout::LimitText(code, record.minWH[slot], record.sensitivity[slot], record.area[slot], param);
         const QString label =
             OverlayLayout::LabelText(i + 1, rois.size(), limit, OverlayLayout::ValueText(code, roiValue[slot]));
-        QRect box;
-        if (!templateSource || !anySelected)
-            box = OverlayLayout::LabelRect(anchor);
-        else if (i == selectedRoi)
-            box = OverlayLayout::SelectedLabelRect(width());
-        if (!box.isNull())
-            painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, label);
+        // Each label by its own area, the selected one's too.
+        painter.drawText(OverlayLayout::LabelRect(anchor), Qt::AlignLeft | Qt::AlignVCenter, label);
 
         if (templateSource && code == FuncCode::Defect && (!anySelected || i == selectedRoi)) {
             const OverlayLayout::SizeSquares squares =

@@ -69,9 +69,12 @@ QRect OverlayLayout::LabelRect(QPoint anchor)
     return QRect(anchor.x() + 10, y, LabelWidth, LabelHeight);
 }
 
-QRect OverlayLayout::SelectedLabelRect(int widgetWidth)
+QRect OverlayLayout::PictureRect(const QSize &area, const QSize &picture)
 {
-    return QRect(widgetWidth / 2 - 100, 5, LabelWidth, LabelHeight);
+    if (picture.isEmpty() || area.isEmpty())
+        return QRect(QPoint(0, 0), area);
+    const QSize fitted = picture.scaled(area, Qt::KeepAspectRatio);
+    return QRect(QPoint((area.width() - fitted.width()) / 2, (area.height() - fitted.height()) / 2), fitted);
 }
 
 OverlayLayout::SizeSquares OverlayLayout::Squares(const QRect &bounds, int a, int c, const SysParam &param,

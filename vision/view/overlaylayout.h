@@ -15,6 +15,8 @@ class OverlayLayout
 public:
     static constexpr int LabelWidth = 400;
     static constexpr int LabelHeight = 25;
+    // The line width of the selected area's outline on the template (the others are one pixel).
+    static constexpr int SelectedOutlineWidth = 3;
     // Positions with more ROIs than this show labels without the limit.
     static constexpr int LongLabelRois = 10;
 
@@ -37,8 +39,9 @@ public:
     static QString ValueText(int code, int value);
     // The label box beside a shape's anchor (widget pixels): 10 to the right, 26 above when there is room.
     static QRect LabelRect(QPoint anchor);
-    // The label box of the selected ROI on the template: top centre.
-    static QRect SelectedLabelRect(int widgetWidth);
+    // Where a picture of `picture` size is drawn in a view of `area` size: as large as fits with its
+    // aspect ratio kept, centred, the bands beside or above and below it left empty (letterboxed).
+    static QRect PictureRect(const QSize &area, const QSize &picture);
 
     // The filter-size square (left) and the alarm-area square (right) of a defect ROI, in widget pixels.
     struct SizeSquares

@@ -293,7 +293,25 @@ private slots:
         QCOMPARE(OverlayLayout::ValueText(FuncCode::Defect, 359), QStringLiteral("359"));
         QCOMPARE(OverlayLayout::LabelRect(QPoint(100, 27)), QRect(110, 1, 400, 25));
         QCOMPARE(OverlayLayout::LabelRect(QPoint(100, 26)), QRect(110, 26, 400, 25));
-        QCOMPARE(OverlayLayout::SelectedLabelRect(1000), QRect(400, 5, 400, 25));
+    }
+
+    // A picture keeps its aspect ratio in any view, centred between empty bands.
+    void pictureRect_data()
+    {
+        QTest::addColumn<QSize>("area");
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QRect>("rect");
+        QTest::newRow("wide view: bands left and right") << QSize(1600, 800) << QSize(1280, 1024) << QRect(300, 0, 1000, 800);
+        QTest::newRow("tall view: bands above and below") << QSize(800, 1000) << QSize(1280, 1024) << QRect(0, 180, 800, 640);
+        QTest::newRow("same shape: the whole view") << QSize(640, 512) << QSize(1280, 1024) << QRect(0, 0, 640, 512);
+        QTest::newRow("no picture yet: the whole view") << QSize(640, 480) << QSize(0, 0) << QRect(0, 0, 640, 480);
+    }
+    void pictureRect()
+    {
+        QFETCH(QSize, area);
+        QFETCH(QSize, picture);
+        QFETCH(QRect, rect);
+        QCOMPARE(OverlayLayout::PictureRect(area, picture), rect);
     }
 
     void sizeSquares()
@@ -484,6 +502,68 @@ private slots:
         QCOMPARE(inside == OverlayPixels::DefectColour, red);
         QCOMPARE(view.displayBuffer.at<uint32_t>(15, 15), uint32_t(beneath) * 0x010101u);
         QCOMPARE(view.displayBuffer.at<uint32_t>(5, 5), 128u * 0x010101u);
+    }
+
+    // A view of another shape than its picture draws the picture whole with its aspect ratio, between
+    // black bands; the areas are drawn on it at the one scale.
+    void viewLetterboxesThePicture_data()
+    {
+        QTest::addColumn<QSize>("view");
+        QTest::addColumn<QRect>("picture");
+        QTest::newRow("tall view: bands above and below") << QSize(128, 128) << QRect(0, 32, 128, 64);
+        QTest::newRow("wide view: bands left and right") << QSize(256, 64) << QRect(64, 0, 128, 64);
+    }
+    void viewLetterboxesThePicture()
+    {
+        QFETCH(QSize, view);
+        QFETCH(QRect, picture);
+        TestWorkDir dir;
+        Globals g;
+        g.context.currentPosition = 0;
+        g.context.viewMode = 0;
+        auto camera = OpenFake(64, 32);
+        CammerWidget widget(nullptr, 0, camera.get());
+        widget.resize(view);
+        cv::Mat frame(32, 64, CV_8UC1, cv::Scalar(128));
+        camera->Frames().StoreFrame(frame.data, 64 * 32);
+        widget.GrabFrame();
+        const QImage shot = widget.grab().toImage();
+        QCOMPARE(widget.pictureRect, picture);
+        QCOMPARE(widget.scaleX, 2.0f);
+        QCOMPARE(widget.scaleY, 2.0f);
+        QCOMPARE(QColor(shot.pixel(picture.center())), QColor(128, 128, 128));
+        QCOMPARE(QColor(shot.pixel(picture.topLeft() + QPoint(1, 1))), QColor(128, 128, 128));
+        QCOMPARE(QColor(shot.pixel(picture.bottomRight() - QPoint(1, 1))), QColor(128, 128, 128));
+        // The bands beside the picture.
+        const QPoint band = picture.top() > 0 ? QPoint(view.width() / 2, picture.top() / 2)
+                                              : QPoint(picture.left() / 2, view.height() / 2);
+        QCOMPARE(QColor(shot.pixel(band)), QColor(Qt::black));
+    }
+
+    // Selecting an area on the template keeps the other areas' frames drawn.
+    void selectionKeepsTheOtherFrames()
+    {
+        TestWorkDir dir;
+        Globals g;
+        ParamDb db(0, {{"detect0", "2 0 0 0 0 0 0 0 0"},
+                       {"ROI0-0", "3 25 100 4 1 0 0 4 4 20 20"},
+                       {"ROI0-1", "3 25 100 4 1 0 0 40 4 60 20"}});
+        g.context.imageSource = CameraViewContext::TemplateSource;
+        g.context.editorPosition = 0;
+        g.context.viewMode = CameraViewContext::RoiEditView;
+        auto camera = OpenFake(64, 32);
+        CammerWidget widget(nullptr, 0, camera.get());
+        widget.workRecord.CopyFrom(widget.liveRecord);
+        widget.resize(128, 128);
+        QCOMPARE(widget.workRecord.roiLists[0].size(), 2);
+        widget.selectedRoi = 0;
+        const QImage shot = widget.grab().toImage();
+        // The bottom edge of the other area (below image row 20, widget row 32 + 41) against the row
+        // below it.
+        int drawn = 0;
+        for (int x = 84; x < 118; x += 4)
+            drawn += shot.pixel(x, 73) != shot.pixel(x, 80);
+        QVERIFY2(drawn >= 6, qPrintable(QString::number(drawn)));
     }
 
     // Alarm blink: toggles while the camera is NG, back to 0 and stopped once it is OK.
