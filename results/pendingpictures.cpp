@@ -29,7 +29,7 @@ void AllocatePendingPictures(int camera, int width, int height)
             PendingPicture &p = PendingPictures[camera][d][k];
             p.width = width;
             p.height = height;
-            p.pixels.fill(0, width * height);
+            p.pixels = QVector<quint32>();
             StatusFlags[PendingFlagIndex(camera, d, k)] = 0;
         }
         FirstNgRoi[camera][d] = 0;
@@ -55,9 +55,15 @@ void StorePendingPicture(int camera, int position, int kind, const QImage &pictu
 
 QImage PendingPictureToImageLocked(const PendingPicture &picture)
 {
-    if (picture.width <= 0 || picture.height <= 0 || picture.pixels.size() < picture.width * picture.height)
+    if (picture.width <= 0 || picture.height <= 0)
         return QImage();
     QImage image(picture.width, picture.height, QImage::Format_RGB32);
+    if (picture.pixels.isEmpty()) {
+        image.fill(Qt::black);
+        return image;
+    }
+    if (picture.pixels.size() < picture.width * picture.height)
+        return QImage();
     for (int y = 0; y < picture.height; ++y)
         std::memcpy(image.scanLine(y), picture.pixels.constData() + y * picture.width, size_t(picture.width) * 4);
     return image;

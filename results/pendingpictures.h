@@ -8,12 +8,13 @@
 #include "core/system/globals.h"
 
 // One waiting picture: its own size travels with its pixels, so a reader never copies more than the
-// buffer holds even when a camera's frame size changes.
+// buffer holds even when a camera's frame size changes. The pixels are made by the first picture stored:
+// a position the cycle never evaluates holds no frame-sized buffer.
 struct PendingPicture
 {
     int width = 0;
     int height = 0;
-    QVector<quint32> pixels;  // width * height pixels 0x00RRGGBB, row by row
+    QVector<quint32> pixels;  // width * height pixels 0x00RRGGBB, row by row; empty until a picture is stored
 };
 
 constexpr int PendingKindNg = 0;
@@ -27,8 +28,9 @@ extern int FirstNgRoi[MaxCameras][MaxPositions];
 
 // Each of these takes FailImageMutex itself; camera, position and kind out of range do nothing.
 
-// Gives every position of `camera` an NG and an OK buffer of width x height black pixels and clears
-// their pending flags and the first-NG ROI number.
+// Gives every position of `camera` an NG and an OK picture of width x height black pixels and clears
+// their pending flags and the first-NG ROI number. The black pixels take no memory until a picture is
+// stored; a picture read before that is black at this size.
 void AllocatePendingPictures(int camera, int width, int height);
 
 // Copies `picture` (converted to 32-bit RGB when needed) into the buffer; the buffer takes its size.
@@ -52,5 +54,6 @@ inline int PendingFlagIndex(int camera, int position, int kind)
     return kind == PendingKindNg ? StatusFlag::PendingNg(camera, position) : StatusFlag::PendingOk(camera, position);
 }
 
-// Copies pixels into a W x H 32-bit RGB image; the caller holds FailImageMutex.
+// Copies pixels into a W x H 32-bit RGB image (black while none were stored); the caller holds
+// FailImageMutex.
 QImage PendingPictureToImageLocked(const PendingPicture &picture);

@@ -181,6 +181,72 @@ private slots:
         QCOMPARE(QImage(SaveFialImageThread::FolderPath(0, 0, PendingKindNg) + "/" + saved[0]).size(), QSize(40, 30));
     }
 
+    // The buffers are made by the first picture stored: whatever was stored, or a black picture of the
+    // frame size when a flag is raised before anything was composed; a new frame size made at start
+    // replaces what was held.
+    void picturesMadeWhenFirstNeeded_data()
+    {
+        QTest::addColumn<QSize>("frame");
+        QTest::addColumn<QSize>("first");      // stored before the frame size changed; empty: none
+        QTest::addColumn<QSize>("newFrame");   // the frame size allocated again; empty: unchanged
+        QTest::addColumn<QSize>("second");     // stored after; empty: none
+        QTest::addColumn<QSize>("savedSize");
+        QTest::addColumn<bool>("savedBlack");
+        QTest::newRow("composed at a position used later") << QSize(64, 48) << QSize(64, 48) << QSize() << QSize()
+                                                           << QSize(64, 48) << false;
+        QTest::newRow("raised before anything composed") << QSize(64, 48) << QSize() << QSize() << QSize()
+                                                         << QSize(64, 48) << true;
+        QTest::newRow("smaller picture after a larger one") << QSize(64, 48) << QSize(64, 48) << QSize()
+                                                            << QSize(20, 10) << QSize(20, 10) << false;
+        QTest::newRow("new frame size drops the held picture") << QSize(64, 48) << QSize(64, 48) << QSize(32, 24)
+                                                               << QSize() << QSize(32, 24) << true;
+        QTest::newRow("new frame size, then composed") << QSize(64, 48) << QSize(64, 48) << QSize(40, 30)
+                                                       << QSize(40, 30) << QSize(40, 30) << false;
+    }
+    void picturesMadeWhenFirstNeeded()
+    {
+        QFETCH(QSize, frame);
+        QFETCH(QSize, first);
+        QFETCH(QSize, newFrame);
+        QFETCH(QSize, second);
+        QFETCH(QSize, savedSize);
+        QFETCH(bool, savedBlack);
+        TestWorkDir dir;
+        FakeResultClock clock(Noon);
+        DetectCount = 8;
+        MakeFolders(1);
+        constexpr int Position = 6;
+        AllocatePendingPictures(0, frame.width(), frame.height());
+        if (!first.isEmpty())
+            StorePendingPicture(0, Position, PendingKindOk, Filled(first.width(), first.height(), qRgb(0, 0, 250)));
+        if (!newFrame.isEmpty())
+            AllocatePendingPictures(0, newFrame.width(), newFrame.height());
+        if (!second.isEmpty())
+            StorePendingPicture(0, Position, PendingKindOk, Filled(second.width(), second.height(), qRgb(0, 0, 250)));
+        RaisePendingPicture(0, Position, PendingKindOk);
+
+        SaveFialImageThread saver;
+        saver.SetKeepCounts(3, 3);
+        saver.RunPass();
+        const QString folder = SaveFialImageThread::FolderPath(0, Position, PendingKindOk);
+        const QStringList saved = Jpegs(folder);
+        QCOMPARE(saved.size(), 1);
+        const QImage picture(folder + "/" + saved[0]);
+        QCOMPARE(picture.size(), savedSize);
+        const QRgb middle = picture.pixel(savedSize.width() / 2, savedSize.height() / 2);
+        if (savedBlack)
+            QVERIFY2(qBlue(middle) < 20 && qRed(middle) < 20, qPrintable(QString::number(middle, 16)));
+        else
+            QVERIFY2(qBlue(middle) > 200 && qRed(middle) < 50, qPrintable(QString::number(middle, 16)));
+        // The picture read for a stamp is the same one.
+        QCOMPARE(CopyPendingPicture(0, Position, PendingKindOk).size(), savedSize);
+        // Positions nothing was stored for read black at the frame size the camera has now.
+        const QSize current = newFrame.isEmpty() ? frame : newFrame;
+        const QImage unused = CopyPendingPicture(0, 2, PendingKindNg);
+        QCOMPARE(unused.size(), current);
+        QCOMPARE(qRed(unused.pixel(0, 0)) + qGreen(unused.pixel(0, 0)) + qBlue(unused.pixel(0, 0)), 0);
+    }
+
     void failuresAreLoggedAndTheFlagCleared()
     {
         TestWorkDir dir;
