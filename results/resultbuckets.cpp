@@ -68,16 +68,11 @@ void ResultBuckets::CountCyclesPerBucket(const ResultFilter &filter, const RoiRe
 {
     BeginCount(filter);
     for (auto it = results.cbegin(); it != results.cend(); ++it) {
-        // "T:yyyy-MM-dd hh:mm:ss.zzz_C:c_D:d_F:p"
-        const QString &key = it.key();
-        if (key.size() < 37)
-            continue;
-        bool positionOk = false;
-        const int position = key.mid(36).toInt(&positionOk);
-        if (!positionOk)
+        const RoiVerdictKey &key = it.key();
+        if (!key.HasTime())
             continue;
         const RoiResultEntry &entry = it.value();
-        CountEntry(key.at(28).unicode() - '0', key.at(32).unicode() - '0', position, entry.verdict,
+        CountEntry(key.camera, key.detect, key.roi, entry.verdict,
                    entry.roundStart.isValid() ? entry.roundStart.toMSecsSinceEpoch() : 0,
                    entry.roundStart.isValid());
     }

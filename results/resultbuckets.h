@@ -10,11 +10,12 @@
 
 #include "results/resultfilter.h"
 #include "results/roiresultentry.h"
+#include "results/roiverdictkey.h"
 
 struct ResultBuckets
 {
     // Per-ROI result key -> verdict, in key (time) order.
-    using RoiResults = QMap<QString, RoiResultEntry>;
+    using RoiResults = QMap<RoiVerdictKey, RoiResultEntry>;
 
     double bucketSeconds = 3600.0;
     QList<QStringList> bucketLabels{QStringList(), QStringList()};  // [start labels, end labels], "MM-dd hh:mm:ss"
@@ -35,7 +36,7 @@ struct ResultBuckets
     void BuildRangeBuckets(const ResultFilter &filter);
     // Counts each moulding cycle of `results` that matches the filter once, in the bucket of its cycle start;
     // a cycle is NG when any of its matching entries is NG. A cycle that starts at the range end or later
-    // lies outside the range.
+    // lies outside the range; an entry whose key holds no time is not counted.
     void CountCyclesPerBucket(const ResultFilter &filter, const RoiResults &results);
 
     // The same count fed one per-ROI entry at a time, in key order (a search feeds it without a map):

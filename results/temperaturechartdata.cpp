@@ -31,7 +31,7 @@ QJsonArray ParseArray(const QString &text, bool *ok)
 // Today's verdicts are keyed by cycle start, so a position checked again in the same cycle meets its first
 // verdict: an NG stays NG and an NG of the second check wins over an OK. The cycle then counts NG, as a
 // search (which keeps both checks) counts it, live, after a restart and in a search alike.
-void KeepVerdict(TemperatureChartData::RoiResults &results, const QString &key, const RoiResultEntry &entry)
+void KeepVerdict(TemperatureChartData::RoiResults &results, const RoiVerdictKey &key, const RoiResultEntry &entry)
 {
     auto it = results.find(key);
     if (it == results.end())
@@ -286,11 +286,6 @@ TemperatureChartData::RoiResults TemperatureChartData::TodayRoiResults()
 QString TemperatureChartData::SeriesKey(int camera, int detect, int position)
 {
     return QStringLiteral("C:%1_D:%2_F:%3").arg(camera).arg(detect).arg(position);
-}
-
-QString TemperatureChartData::RoiResultKey(const QString &timeText, int camera, int detect, int position)
-{
-    return QStringLiteral("T:%1_C:%2_D:%3_F:%4").arg(timeText).arg(camera).arg(detect).arg(position);
 }
 
 void TemperatureChartData::BuildTodayBuckets()

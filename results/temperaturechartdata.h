@@ -89,9 +89,13 @@ public:
     // "C:%1_D:%2_F:%3"
     static QString SeriesKey(int camera, int detect, int position);
     static QString SeriesKey(const ResultFilter &f) { return SeriesKey(f.camera, f.detect, f.position); }
-    // "T:%1_C:%2_D:%3_F:%4" with the cycle start as "yyyy-MM-dd hh:mm:ss.zzz".
-    static QString RoiResultKey(const QString &timeText, int camera, int detect, int position);
-    static QString RoiResultKey(const ResultFilter &f)
+    // The key of ROI `position` of (camera, detect) in the cycle started at `timeText`, the stored form
+    // "yyyy-MM-dd hh:mm:ss.zzz".
+    static RoiVerdictKey RoiResultKey(const QString &timeText, int camera, int detect, int position)
+    {
+        return RoiVerdictKey(timeText, camera, detect, position);
+    }
+    static RoiVerdictKey RoiResultKey(const ResultFilter &f)
     {
         return RoiResultKey(f.timeText, f.camera, f.detect, f.position);
     }

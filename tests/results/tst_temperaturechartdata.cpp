@@ -179,14 +179,14 @@ private slots:
         const TemperatureChartData::RoiResults results = after.TodayRoiResults();
         const QString t = round.toString(ResultTimeFormat());
         const QString last = QDateTime(Today, QTime(23, 59, 59, 500)).toString(ResultTimeFormat());
-        QCOMPARE(results.keys(), (QStringList{"T:" + t + "_C:0_D:1_F:0", "T:" + t + "_C:0_D:1_F:1",
-                                              "T:" + t + "_C:1_D:0_F:0", "T:" + last + "_C:2_D:0_F:0"}));
-        const RoiResultEntry ng = results.value("T:" + t + "_C:0_D:1_F:1");
+        using Key = RoiVerdictKey;
+        QCOMPARE(results.keys(), (QList<Key>{Key(t, 0, 1, 0), Key(t, 0, 1, 1), Key(t, 1, 0, 0), Key(last, 2, 0, 0)}));
+        const RoiResultEntry ng = results.value(Key(t, 0, 1, 1));
         QCOMPARE(ng.verdict, 0);
         QCOMPARE(ng.roundStart, round);
         QCOMPARE(ng.detectStart, round.addMSecs(700));
-        QCOMPARE(results.value("T:" + t + "_C:1_D:0_F:0").verdict, 0);
-        QCOMPARE(results.value("T:" + t + "_C:0_D:1_F:0").verdict, 1);
+        QCOMPARE(results.value(Key(t, 1, 0, 0)).verdict, 0);
+        QCOMPARE(results.value(Key(t, 0, 1, 0)).verdict, 1);
     }
 
     void liveSamplesAndVerdicts()
@@ -208,10 +208,11 @@ private slots:
         QCOMPARE(data.TodaySeries().keys(), QStringList{"C:2_D:1_F:0"});
         QCOMPARE(data.TodaySeries().value("C:2_D:1_F:0"), points);
         QCOMPARE(data.PendingSeries().value("C:2_D:1_F:0"), points);
-        const QString key = TemperatureChartData::RoiResultKey(round.toString(ResultTimeFormat()), 2, 1, 0);
-        QCOMPARE(key.mid(28, 1), QStringLiteral("2"));
-        QCOMPARE(key.mid(32, 1), QStringLiteral("1"));
-        QCOMPARE(key.mid(36), QStringLiteral("0"));
+        const RoiVerdictKey key = TemperatureChartData::RoiResultKey(round.toString(ResultTimeFormat()), 2, 1, 0);
+        QCOMPARE(key.camera, qint16(2));
+        QCOMPARE(key.detect, qint16(1));
+        QCOMPARE(key.roi, 0);
+        QCOMPARE(key.time, 20261217110000000LL);  // 2026-12-17 11:00:00.000
         QCOMPARE(data.TodayRoiResults().size(), 3);
         QCOMPARE(data.TodayRoiResults().value(key).verdict, 0);
 
@@ -221,6 +222,123 @@ private slots:
         data.chartMode = 2;
         data.searchSeries.insert("C:0_D:0_F:0", {});
         QCOMPARE(data.GetTemperatureSeries().keys(), QStringList{"C:0_D:0_F:0"});
+    }
+
+    // A verdict's key reads the stored time into one number that orders like the text; a time of any
+    // other form has none.
+    void verdictKeyTime_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("digits");
+        QTest::newRow("stored form") << "2026-12-17 08:15:02.045" << 20261217081502045LL;
+        QTest::newRow("last of the day") << "2026-12-17 23:59:59.999" << 20261217235959999LL;
+        QTest::newRow("empty: invalid cycle start") << "" << -1LL;
+        QTest::newRow("no milliseconds") << "2026-12-17 08:15:02" << -1LL;
+        QTest::newRow("ISO separator") << "2026-12-17T08:15:02.045" << -1LL;
+        QTest::newRow("letter among the digits") << "2026-12-17 08:15:0x.045" << -1LL;
+    }
+    void verdictKeyTime()
+    {
+        QFETCH(QString, text);
+        QFETCH(qint64, digits);
+        QCOMPARE(RoiVerdictKey::TimeDigits(text), digits);
+        QCOMPARE(RoiVerdictKey(text, 1, 2, 3).HasTime(), digits >= 0);
+    }
+
+    // Keys order by time, then camera, position and ROI, as the day's map and a search walk them.
+    void verdictKeysOrderLikeTheTime_data()
+    {
+        QTest::addColumn<QString>("earlierTime");
+        QTest::addColumn<QList<int>>("earlier");  // camera, detect, ROI
+        QTest::addColumn<QString>("laterTime");
+        QTest::addColumn<QList<int>>("later");
+        const QString t = QStringLiteral("2026-12-17 08:15:02.045");
+        QTest::newRow("a millisecond later") << t << QList<int>{7, 7, 9} << "2026-12-17 08:15:02.046"
+                                             << QList<int>{0, 0, 0};
+        QTest::newRow("the next day") << "2026-12-17 23:59:59.999" << QList<int>{5, 1, 0}
+                                      << "2026-12-18 00:00:00.000" << QList<int>{0, 0, 0};
+        QTest::newRow("same time, next camera") << t << QList<int>{1, 7, 9} << t << QList<int>{2, 0, 0};
+        QTest::newRow("same camera, next position") << t << QList<int>{3, 1, 9} << t << QList<int>{3, 2, 0};
+        QTest::newRow("same position, next ROI") << t << QList<int>{3, 2, 4} << t << QList<int>{3, 2, 5};
+    }
+    void verdictKeysOrderLikeTheTime()
+    {
+        QFETCH(QString, earlierTime);
+        QFETCH(QList<int>, earlier);
+        QFETCH(QString, laterTime);
+        QFETCH(QList<int>, later);
+        const RoiVerdictKey a(earlierTime, earlier[0], earlier[1], earlier[2]);
+        const RoiVerdictKey b(laterTime, later[0], later[1], later[2]);
+        QVERIFY(a < b);
+        QVERIFY(!(b < a));
+        QVERIFY(a != b);
+        QVERIFY(!(a < a));
+        QCOMPARE(a, RoiVerdictKey(earlierTime, earlier[0], earlier[1], earlier[2]));
+    }
+
+    // Today's verdicts, gathered live, count each cycle once per camera, position and ROI chosen, in the
+    // hour of its start; cameras, positions and ROIs past 9 keep apart.
+    void todaysVerdictsCountByCameraPositionAndRoi_data()
+    {
+        QTest::addColumn<int>("camera");
+        QTest::addColumn<int>("detect");
+        QTest::addColumn<int>("roi");
+        QTest::addColumn<int>("ok8");
+        QTest::addColumn<int>("ng8");
+        QTest::addColumn<int>("ok9");
+        QTest::addColumn<int>("ng9");
+        QTest::newRow("everything: one cycle at 8") << -1 << -1 << -1 << 0 << 1 << 1 << 0;
+        QTest::newRow("camera 7") << 7 << -1 << -1 << 0 << 1 << 1 << 0;
+        QTest::newRow("camera 7, position 1") << 7 << 1 << -1 << 1 << 0 << 1 << 0;
+        QTest::newRow("camera 7, position 5, ROI 12") << 7 << 5 << 12 << 0 << 1 << 0 << 0;
+        QTest::newRow("camera 7, position 5, ROI 2") << 7 << 5 << 2 << 1 << 0 << 0 << 0;
+        QTest::newRow("camera 1, ROI 1") << 1 << -1 << 1 << 1 << 0 << 0 << 0;
+        QTest::newRow("camera 1, ROI 0") << 1 << -1 << 0 << 0 << 1 << 0 << 0;
+        QTest::newRow("camera 3: nothing") << 3 << -1 << -1 << 0 << 0 << 0 << 0;
+    }
+    void todaysVerdictsCountByCameraPositionAndRoi()
+    {
+        QFETCH(int, camera);
+        QFETCH(int, detect);
+        QFETCH(int, roi);
+        QFETCH(int, ok8);
+        QFETCH(int, ng8);
+        QFETCH(int, ok9);
+        QFETCH(int, ng9);
+        FakeResultClock clock(QDateTime(Today, QTime(12, 0)));
+        TemperatureChartData data;
+        const QDateTime first(Today, QTime(8, 20, 1, 5));
+        const QDateTime second(Today, QTime(9, 40));
+        QList<QList<int>> details;
+        QList<int> thirteen;
+        for (int i = 0; i < 13; ++i) {
+            details << QList<int>{1};
+            thirteen << (i == 12 ? 0 : 1);
+        }
+        data.SetCurrentResult(Record(7, 5, first, details, thirteen));
+        data.AppendTemperatureSamples();
+        data.SetCurrentResult(Record(7, 1, first, {{1}, {1}}, {1, 1}));
+        data.AppendTemperatureSamples();
+        data.SetCurrentResult(Record(1, 0, first, {{1}, {1}}, {0, 1}));
+        data.AppendTemperatureSamples();
+        data.SetCurrentResult(Record(7, 1, second, {{1}}, {1}));
+        data.AppendTemperatureSamples();
+
+        ResultFilter filter;
+        filter.camera = camera;
+        filter.detect = detect;
+        filter.position = roi;
+        filter.start = QDateTime(Today, QTime(0, 0));
+        filter.end = QDateTime(Today.addDays(1), QTime(0, 0));
+        data.SetFilter(filter);
+        data.BuildTodayBuckets();
+        data.CountCyclesPerBucket();
+        QCOMPARE(data.okCounts.size(), 24);
+        QCOMPARE(data.okCounts.at(8), ok8);
+        QCOMPARE(data.ngCounts.at(8), ng8);
+        QCOMPARE(data.okCounts.at(9), ok9);
+        QCOMPARE(data.ngCounts.at(9), ng9);
+        QCOMPARE(data.totalCycles, ok8 + ng8 + ok9 + ng9);
     }
 
     void regularInterval_data()
