@@ -1,4 +1,4 @@
-// Help viewer: pages loaded once from the language's folder, paging by HelpPages.
+// Help viewer: pages found once in the language's folder and decoded when shown, paging by HelpPages.
 #include "settings/pages/helpwidget.h"
 
 #include <QPainter>
@@ -13,7 +13,7 @@ HelpWidget::HelpWidget(QWidget *parent) : QWidget(parent)
     setGeometry(0, 0, ScreenWidth, ScreenHeight);
     const QString folder = HelpPages::FolderFor(LanguageIndex);
     for (const QString &file : HelpPages::PageFiles(folder))
-        pages_.append(QPixmap(folder + file));
+        pages_.append(folder + file);
 
     struct ButtonDef
     {
@@ -58,12 +58,31 @@ void HelpWidget::SlotReturn()
     hide();
 }
 
+QPixmap HelpWidget::Page(int index) const
+{
+    if (index < 0 || index >= pages_.size())
+        return QPixmap();
+    return QPixmap(pages_.at(index));
+}
+
+void HelpWidget::hideEvent(QHideEvent *event)
+{
+    decodedIndex_ = -1;
+    decoded_ = QPixmap();
+    QWidget::hideEvent(event);
+}
+
 void HelpWidget::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     const int shown = HelpPages::Shown(HelpPages::Current(), pages_.size());
-    if (shown >= 0)
-        painter.drawPixmap(0, 0, pages_[shown]);
+    if (shown >= 0) {
+        if (shown != decodedIndex_) {
+            decoded_ = Page(shown);
+            decodedIndex_ = shown;
+        }
+        painter.drawPixmap(0, 0, decoded_);
+    }
     else
         painter.fillRect(rect(), Qt::black);  // no pictures: a plain page behind the buttons
     painter.fillRect(0, 0, 630, 70, Qt::gray);

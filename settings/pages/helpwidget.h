@@ -3,7 +3,7 @@
 #pragma once
 
 #include <QPixmap>
-#include <QVector>
+#include <QStringList>
 #include <QWidget>
 
 class HelpWidget : public QWidget
@@ -13,7 +13,8 @@ public:
     explicit HelpWidget(QWidget *parent = nullptr);
 
     int PageCount() const { return pages_.size(); }
-    const QVector<QPixmap> &Pages() const { return pages_; }
+    // The picture of page `index`, read from its file (a null pixmap for no such page).
+    QPixmap Page(int index) const;
 
 public slots:
     void SlotLast();
@@ -23,7 +24,12 @@ public slots:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
-    QVector<QPixmap> pages_;
+    // The pages' files, found at construction; a page is decoded when it is shown, and only the one on
+    // the screen is held (a manual of full-screen pictures would otherwise stay in memory all day).
+    QStringList pages_;
+    int decodedIndex_ = -1;
+    QPixmap decoded_;
 };

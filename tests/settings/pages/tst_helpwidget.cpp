@@ -13,11 +13,11 @@
 
 namespace {
 // Pages "pageNN.png" whose red channel is NN, written last to first so that the sort puts them in place.
-void WritePages(const TestWorkDir &dir, const QString &folder, int count)
+void WritePages(const TestWorkDir &dir, const QString &folder, int count, const QSize &size = QSize(40, 30))
 {
     QDir().mkpath(dir.filePath(folder));
     for (int n = count - 1; n >= 0; --n) {
-        QImage page(40, 30, QImage::Format_RGB32);
+        QImage page(size, QImage::Format_RGB32);
         page.fill(QColor(n, 100, 0));
         QVERIFY(page.save(dir.filePath(QStringLiteral("%1/page%2.png").arg(folder).arg(n, 2, 10, QChar('0')))));
     }
@@ -105,7 +105,7 @@ private slots:
         viewer.SlotAlarm();
         QCOMPARE(HelpPages::Current(), 6);
         // The seventh picture in name order is "page06.png", whose red channel is 6.
-        QCOMPARE(viewer.Pages()[HelpPages::Current()].toImage().pixelColor(0, 0).red(), 6);
+        QCOMPARE(viewer.Page(HelpPages::Current()).toImage().pixelColor(0, 0).red(), 6);
         viewer.show();
         QVERIFY(QTest::qWaitForWindowExposed(&viewer));
         SaveScreenshot(&viewer, "help_alarm_page");
@@ -113,6 +113,44 @@ private slots:
         QCOMPARE(viewer.grab().toImage().pixelColor(620, 68), QColor(Qt::gray));
         viewer.findChild<QPushButton *>("helpReturn")->click();
         QVERIFY(viewer.isHidden());
+    }
+
+    // The page on the screen is the current one, read when it is shown: stepping, the alarm page and a
+    // new opening at another page each draw their own picture below the band.
+    void shownPageFollowsTheSteps_data()
+    {
+        QTest::addColumn<QStringList>("steps");  // button names pressed in turn, "reopen" hides and shows
+        QTest::addColumn<QList<int>>("shown");   // the page drawn after each step
+        QTest::newRow("next, next, last") << QStringList{"helpNext", "helpNext", "helpLast"} << QList<int>{1, 2, 1};
+        QTest::newRow("back past the first") << QStringList{"helpLast", "helpNext"} << QList<int>{7, 0};
+        QTest::newRow("alarm, then next") << QStringList{"helpAlarm", "helpNext"} << QList<int>{6, 7};
+        QTest::newRow("reopened after a step") << QStringList{"helpNext", "reopen", "helpNext", "reopen"}
+                                               << QList<int>{1, 1, 2, 2};
+    }
+    void shownPageFollowsTheSteps()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QList<int>, shown);
+        TestWorkDir dir;
+        WritePages(dir, "help", 8, QSize(300, 200));
+        HelpWidget viewer;
+        viewer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+        QCOMPARE(viewer.grab().toImage().pixelColor(150, 150).red(), 0);
+        for (int i = 0; i < steps.size(); ++i) {
+            if (steps[i] == "reopen") {
+                viewer.findChild<QPushButton *>("helpReturn")->click();
+                QVERIFY(viewer.isHidden());
+                viewer.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+            } else {
+                viewer.findChild<QPushButton *>(steps[i])->click();
+            }
+            QCOMPARE(HelpPages::Current(), shown[i]);
+            const QColor colour = viewer.grab().toImage().pixelColor(150, 150);
+            QCOMPARE(colour.red(), shown[i]);
+            QCOMPARE(colour.green(), 100);
+        }
     }
 
     void emptyAndShortFolders_data()
