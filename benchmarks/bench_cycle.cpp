@@ -84,13 +84,21 @@ struct Rig
     }
     ~Rig() { fixture.reset(); }
 
-    // Every camera takes the mould with the part left (ng) or the clean one.
-    void Show(bool ng)
+    // Every camera takes the mould with the part left (ng) or the clean one. For the cycle the position
+    // is armed first, as the mould's close does, and the cycle takes the frames newer than that itself;
+    // alone, each camera view takes its frame at once.
+    void Show(bool ng, bool forCycle = false)
     {
+        if (forCycle) {
+            Plant *plant = window->plant();
+            for (int c = 0; c < count; ++c)
+                plant->triggerFrames[Cavity][c] = plant->frameCounters[c];
+        }
         const cv::Mat &frame = ng ? partLeft : mould;
         for (int c = 0; c < count; ++c) {
             static_cast<FakeCamera *>(OpenedCameras.at(c))->Frames().StoreFrame(frame.data, int(frame.total()));
-            window->cammerWidgets[c]->GrabFrame();
+            if (!forCycle)
+                window->cammerWidgets[c]->GrabFrame();
         }
     }
 
@@ -148,7 +156,7 @@ void DelayEndToBoard(benchmark::State &state)
     std::vector<double> samples, decided;
     bool ng = true;
     for (auto _ : state) {
-        r.Show(ng);
+        r.Show(ng, true);
         r.board.clear();
         r.window->plant()->remainingDelay[Cavity] = 0;
         const Clock::time_point start = Clock::now();
