@@ -30,6 +30,8 @@
 #include "results/screens/temperaturechartwidget.h"
 #include "roieditor/drawroiwidget.h"
 #include "roieditor/imagepickform.h"
+#include "settings/maintenance/settingsupdates.h"
+#include "settings/maintenance/usbmaintenance.h"
 #include "vision/view/camerawgtbox.h"
 #include "vision/view/cammerwidget.h"
 #include "widgets/kitglobals.h"
@@ -250,6 +252,19 @@ MoJuWizard::MoJuWizard(QWidget *parent) : QWidget(parent)
         box->setText(text);
         connect(this, &QObject::destroyed, box, &QObject::deleteLater);
         box->show();
+    }
+
+    // 38. The operator-log lines of changes a cut start left untold: a group switch that this start
+    // finished (naming who asked for it) and a factory restore whose archive was placed.
+    QString doneLine;
+    if (GroupMoves::PendingDoneLine(&doneLine)) {
+        plant_->InsertRecord(doneLine);
+        GroupMoves::DoneLineTold();
+    }
+    const QString installFolder = SettingsUpdates::InstallFolder();
+    if (UsbMaintenance::FactoryRestoreUntold(installFolder)) {
+        plant_->InsertRecord(SettingsUpdates::FactoryRestoreText(UsbMaintenance::Outcome::Done));
+        UsbMaintenance::FactoryRestoreTold(installFolder);
     }
 }
 

@@ -22,6 +22,8 @@
 #include "core/system/statefile.h"
 
 namespace {
+// An operator-log line, not a document.
+constexpr int MaxDoneLineChars = 1024;
 constexpr QDir::Filters EveryEntry = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
 // The record lists a few hundred paths at most; anything far larger is not ours.
 constexpr qint64 MaxRecordBytes = 4 * 1024 * 1024;
@@ -158,6 +160,7 @@ Reading ReadRecord(GroupMoves::Change *change, bool *undoing, QString *why)
     }
     change->fromIndex = int(index);
     change->group = root.value(QLatin1String("group")).toString();
+    change->doneLine = root.value(QLatin1String("doneLine")).toString().left(MaxDoneLineChars);
     *undoing = root.value(QLatin1String("undoing")).toBool();
     // Every path is checked before anything is acted on: one outside refuses the whole record.
     Reading reading = ReadPath(root.value(QLatin1String("groupsFolder")), &change->groupsFolder, why);
@@ -186,6 +189,7 @@ Reading ReadRecord(GroupMoves::Change *change, bool *undoing, QString *why)
 }
 
 const QString RefusalNoteName = QString::fromLatin1(GroupMoves::RefusalNote);
+const QString DoneNoteName = QString::fromLatin1(GroupMoves::DoneNote);
 constexpr qint64 MaxNoteBytes = 64 * 1024;
 }  // namespace
 
@@ -235,6 +239,7 @@ bool GroupMoves::Record(const Change &change, bool undoing) const
         leftovers.append(Local(folder));
     const QJsonObject root{{QLatin1String("fromIndex"), change.fromIndex},
                            {QLatin1String("group"), change.group},
+                           {QLatin1String("doneLine"), change.doneLine},
                            {QLatin1String("groupsFolder"), Local(change.groupsFolder)},
                            {QLatin1String("undoing"), undoing},
                            {QLatin1String("moves"), moves},
@@ -374,6 +379,8 @@ GroupMoves::Result GroupMoves::RecoverAtStart(const QString &groupsFolder)
             qWarning().noquote() << "an interrupted change to parameter group" << change.group << "was finished";
             if (!Done(change, nullptr))
                 return Result::Stuck;
+            if (!change.doneLine.isEmpty())
+                WriteStateFile(DoneNoteName, QJsonDocument(QJsonObject{{QLatin1String("line"), change.doneLine}}).toJson());
             result = Result::Done;
         } else {
             Record(change, true);
@@ -428,6 +435,25 @@ void GroupMoves::RefusalTold()
 {
     if (!QFile::remove(RefusalNoteName) && QFile::exists(RefusalNoteName))
         qWarning().noquote() << "cannot remove" << RefusalNoteName << "; the refused record is told again";
+}
+
+bool GroupMoves::PendingDoneLine(QString *line)
+{
+    QFile file(DoneNoteName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    *line = QJsonDocument::fromJson(file.read(MaxNoteBytes)).object().value(QLatin1String("line")).toString().left(MaxDoneLineChars);
+    if (line->isEmpty()) {
+        DoneLineTold();
+        return false;
+    }
+    return true;
+}
+
+void GroupMoves::DoneLineTold()
+{
+    if (!QFile::remove(DoneNoteName) && QFile::exists(DoneNoteName))
+        qWarning().noquote() << "cannot remove" << DoneNoteName << "; the finished group change is told again";
 }
 
 QString GroupMoves::RefusalText(const Refusal &refusal)

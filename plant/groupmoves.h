@@ -26,6 +26,7 @@ public:
         QString groupsFolder;  // where that position is looked up
         QList<Move> moves;     // in order
         QStringList leftovers; // staging and set-aside folders, removed once the change is made or undone
+        QString doneLine;      // the operator-log line of the change once made; empty: none
     };
 
     enum class Result {
@@ -51,6 +52,13 @@ public:
     static constexpr const char *RefusalNote = ".paraGroup-refusal.json";
     // The operator's text for `refusal`, in the current language.
     static QString RefusalText(const Refusal &refusal);
+
+    // The operator-log line of a change that a start finished (its doneLine), noted on disk
+    // ("DoneNote") since the operator log is not open yet then; the main window writes it and calls
+    // DoneLineTold.
+    static bool PendingDoneLine(QString *line);
+    static void DoneLineTold();
+    static constexpr const char *DoneNote = ".paraGroup-done.json";
 
     // Renames a path to a free name. Tests stand in a disk that fails, or a process that dies, at a chosen
     // rename; the default is rename(2).

@@ -80,7 +80,8 @@ bool ModbusCommands::SwitchGroup(const QString &peer)
         return false;
     }
 
-    switch (parts_.groups->Restore(index, SysParamLive, CameraCount, DetectCount)) {
+    const auto line = [&peer](const QString &name) { return FromPeer(TextRow(286).arg(name), peer); };
+    switch (parts_.groups->Restore(index, SysParamLive, CameraCount, DetectCount, line)) {
     case ParameterGroupSwitch::Outcome::UnknownGroup:
         Refused(Text(QT_TRANSLATE_NOOP("ModbusCommands", "参数组%1不存在，未切换")).arg(index), peer);
         return false;
@@ -101,7 +102,7 @@ bool ModbusCommands::SwitchGroup(const QString &peer)
     }
     const QString name = parts_.groups->GroupName();
     qInfo().noquote() << QStringLiteral("paramgroup change to %1, index is %2").arg(name).arg(index);
-    parts_.log->Insert(FromPeer(TextRow(286).arg(name), peer));
+    parts_.log->Insert(line(name));
     FlushDatabases(parts_.params, parts_.log);
     return RestartAfterFlush(parts_.params, parts_.log);
 }

@@ -58,7 +58,8 @@ bool ParameterGroupSwitch::CopyTree(const QString &from, const QString &to) cons
 void ParameterGroupSwitch::ReopenParams() const { ReopenDatabases(params_, nullptr); }
 
 ParameterGroupSwitch::Outcome ParameterGroupSwitch::Restore(int index, SysParam *live, int cameraCount,
-                                                            int detectCount)
+                                                            int detectCount,
+                                                            const std::function<QString(const QString &)> &doneLine)
 {
     const QStringList names = GroupNames();
     if (index < 0 || index >= names.size()) {
@@ -107,6 +108,8 @@ ParameterGroupSwitch::Outcome ParameterGroupSwitch::Restore(int index, SysParam 
     change.group = groupName_;
     change.groupsFolder = groupsFolder_;
     change.leftovers = QStringList{stagingPath, asidePath};
+    if (doneLine)
+        change.doneLine = doneLine(groupName_);
     // The template folders in use are replaced whole (removed when the group has none); everything else
     // of the group is merged in, file by file.
     QStringList inUse;

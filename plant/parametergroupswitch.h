@@ -37,8 +37,11 @@ public:
     // copied whole into a staging folder of the working folder; then, recorded before the first rename
     // (GroupMoves), the template folders "cammer<c><p>" in use are replaced by the group's (removed when
     // the group has none) and every other file of the group replaces the working one. Only then slot 355
-    // of `live` becomes `index` and is stored, and the record is dropped.
-    Outcome Restore(int index, SysParam *live, int cameraCount, int detectCount);
+    // of `live` becomes `index` and is stored, and the record is dropped. `doneLine` gives the caller's
+    // operator-log line for the group's name: the record keeps it, so a start that finishes a switch cut
+    // off during its renames writes it (GroupMoves::PendingDoneLine).
+    Outcome Restore(int index, SysParam *live, int cameraCount, int detectCount,
+                    const std::function<QString(const QString &group)> &doneLine = {});
 
     // The name of the group of the last Restore that found its group.
     QString GroupName() const { return groupName_; }

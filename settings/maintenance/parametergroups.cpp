@@ -9,6 +9,7 @@
 
 #include "core/params/sysparam.h"
 #include "core/params/sysparamslots.h"
+#include "core/system/globals.h"
 
 ParameterGroups::ParameterGroups(ParameterManager *params, const QString &groupsFolder)
     : groupsFolder_(groupsFolder), switch_(params, groupsFolder)
@@ -143,5 +144,6 @@ ParameterGroupSwitch::Outcome ParameterGroups::Restore(const QString &name, SysP
     const int index = Names().indexOf(name);
     if (index < 0)
         return ParameterGroupSwitch::Outcome::UnknownGroup;
-    return switch_.Restore(index, live, cameraCount, detectCount);
+    return switch_.Restore(index, live, cameraCount, detectCount,
+                           [](const QString &group) { return TextRow(286).arg(group); });
 }

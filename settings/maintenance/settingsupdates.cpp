@@ -141,6 +141,8 @@ void SettingsUpdates::RestoreFactorySet()
     const QString text = FactoryRestoreText(placed);
     SettingsHost::Instance()->InsertRecord(text);
     if (placed == UsbMaintenance::Outcome::Done)
+        UsbMaintenance::FactoryRestoreTold(InstallFolder());
+    if (placed == UsbMaintenance::Outcome::Done)
         SettingsMaintenance::Notice(text);
     else
         SettingsMaintenance::Warn(text);

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 
+#include "core/system/statefile.h"
 #include "plant/parametergroupswitch.h"
 #include "platform/appsettings.h"
 #include "platform/osactions.h"
@@ -226,6 +227,27 @@ UsbMaintenance::Outcome UsbMaintenance::CheckCopy(const QString &copy, const QSt
     return Outcome::BadArchive;
 }
 
+bool UsbMaintenance::FactoryRestoreUntold(const QString &installFolder)
+{
+    const QString note = installFolder + QLatin1Char('/') + QString::fromLatin1(FactoryRestoreNote);
+    if (!QFileInfo::exists(note))
+        return false;
+    const QString part = installFolder + QStringLiteral("/.factoryrestore.part");
+    if (!QFileInfo::exists(part))
+        return true;
+    qWarning().noquote() << "factory restore: a restore was cut off before its archive was placed; nothing was placed";
+    QFile::remove(part);
+    FactoryRestoreTold(installFolder);
+    return false;
+}
+
+void UsbMaintenance::FactoryRestoreTold(const QString &installFolder)
+{
+    const QString note = installFolder + QLatin1Char('/') + QString::fromLatin1(FactoryRestoreNote);
+    if (!QFile::remove(note) && QFileInfo::exists(note))
+        qWarning().noquote() << "cannot remove" << note << "; the factory restore is told again";
+}
+
 UsbMaintenance::Outcome UsbMaintenance::PlaceFactoryArchive()
 {
     const QString archive = QString::fromLatin1(FactoryArchive);
@@ -240,10 +262,14 @@ UsbMaintenance::Outcome UsbMaintenance::PlaceFactoryArchive()
     }
     // Copied under a hidden name first, so the installer never takes a half copy for the package.
     const QString part = installFolder_ + QStringLiteral("/.factoryrestore.part");
+    const QString note = installFolder_ + QLatin1Char('/') + QString::fromLatin1(FactoryRestoreNote);
     QFile::remove(part);
-    if (!copy_.CopyFile(archive, part) || !QFile::rename(part, target)) {
+    // The note comes after the copy and before its rename: while the half copy is there, the archive was
+    // not placed, whatever the note says.
+    if (!copy_.CopyFile(archive, part) || !WriteStateFile(note, QByteArray()) || !QFile::rename(part, target)) {
         qWarning().noquote() << "factory restore: cannot copy" << archive << "to" << target;
         QFile::remove(part);
+        QFile::remove(note);
         return Outcome::CopyFailed;
     }
     qInfo().noquote() << "factory restore: placed" << archive << "as" << target;

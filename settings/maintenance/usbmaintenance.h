@@ -62,8 +62,16 @@ public:
     // Copies the factory archive as "newupdate.tar.gz" into the installation folder unless a file of that
     // name waits there already (AlreadyWaiting), by a hidden copy renamed into place: Missing and
     // CopyFailed leave the folder as it was.
+    // Before the archive takes its name a note is left beside it, so a restore cut off before its
+    // operator-log line is told at the next start (FactoryRestoreUntold); the caller removes it once the
+    // line is written (FactoryRestoreTold).
     Outcome PlaceFactoryArchive();
     static constexpr const char *FactoryArchive = "paraGroup/default/20clearsh.tar.gz";
+    static constexpr const char *FactoryRestoreNote = ".factoryrestore.untold";
+    // True when a factory restore placed its archive in `installFolder` and its operator-log line was
+    // not written; a note left by a restore cut off before the archive took its name goes, with the half copy.
+    static bool FactoryRestoreUntold(const QString &installFolder);
+    static void FactoryRestoreTold(const QString &installFolder);
 
     void SetFileCopier(FolderCopy::FileCopier copier) { copy_ = FolderCopy(copier); }
 

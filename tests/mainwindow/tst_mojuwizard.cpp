@@ -14,6 +14,7 @@
 #include "modalanswer.h"
 #include "core/params/parametermanager.h"
 #include "plant/groupmoves.h"
+#include "settings/maintenance/usbmaintenance.h"
 #include "plant/operatorlog.h"
 #include "core/system/globals.h"
 #include "core/text/texttable.h"
@@ -525,6 +526,52 @@ private slots:
         const int rows = MainWindowFixture::RecordRows().size();
         fixture.build();
         QCOMPARE(MainWindowFixture::RecordRows().size(), rows + 1);  // the start line only
+    }
+
+    // The operator-log line of a change that the start before could not write is written by the next
+    // start, once: a group switch that start-up finished, a factory restore whose archive was placed.
+    void linesACutStartKeptFromTheLogAreWrittenAtTheNextStart_data()
+    {
+        QTest::addColumn<QString>("cut");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("a group switch cut during its renames, naming the peer")
+            << "switch" << "Restore the parameter group to alpha (Modbus 127.0.0.2)";
+        QTest::newRow("a factory restore cut after its archive was placed") << "factory placed" << "row 630";
+        QTest::newRow("a factory restore cut before its archive took its name") << "factory half copied" << QString();
+    }
+    void linesACutStartKeptFromTheLogAreWrittenAtTheNextStart()
+    {
+        QFETCH(QString, cut);
+        QFETCH(QString, line);
+        MainWindowFixture fixture;
+        fixture.addCameras({"A1", "B2"});
+        if (line == "row 630")
+            line = TextRow(630);
+        QVERIFY(fixture.dir().writeFile("paraGroup/alpha/sysadd.txt", "0"));
+        if (cut == "switch") {
+            QVERIFY(fixture.dir().writeFile(GroupMoves::StateFile,
+                                            "{\"fromIndex\": 0, \"group\": \"alpha\", \"groupsFolder\": \"paraGroup\", "
+                                            "\"moves\": [], \"leftovers\": [], \"doneLine\": \"" + line.toUtf8() + "\"}"));
+            // As the start does before PARAM.db is read.
+            QCOMPARE(GroupMoves().RecoverAtStart(QStringLiteral("./paraGroup")), GroupMoves::Result::Done);
+        } else if (cut == "factory placed") {
+            QVERIFY(fixture.dir().writeFile(UsbMaintenance::FactoryArchive, "factory"));
+            QCOMPARE(UsbMaintenance(QString(), QDir::currentPath()).PlaceFactoryArchive(), UsbMaintenance::Outcome::Done);
+        } else {
+            QVERIFY(fixture.dir().writeFile(".factoryrestore.part", "half a copy"));
+            QVERIFY(fixture.dir().writeFile(UsbMaintenance::FactoryRestoreNote, ""));
+        }
+        fixture.build();
+        const QStringList rows = MainWindowFixture::RecordRows();
+        const QString expected = line.isEmpty() ? TextRow(630) : line;
+        QCOMPARE(rows.filter(QRegularExpression(QStringLiteral("\\|") + QRegularExpression::escape(expected) + "$")).size(),
+                 line.isEmpty() ? 0 : 1);
+        QVERIFY(!QFile::exists(GroupMoves::DoneNote));
+        QVERIFY(!QFile::exists(UsbMaintenance::FactoryRestoreNote));
+        QVERIFY(!QFile::exists(".factoryrestore.part"));
+        fixture.destroy();
+        fixture.build();
+        QCOMPARE(MainWindowFixture::RecordRows().size(), rows.size() + 1);  // the start line only
     }
 
     void remoteSwitchDuringAnNgStopIsRefused()

@@ -132,6 +132,39 @@ private slots:
         QVERIFY(!station.log.IsOpen());
     }
 
+    // A switch whose process dies part way through its renames is finished at the next start, which then
+    // writes the switch's line naming the peer.
+    void switchFinishedAtTheNextStartNamesThePeer()
+    {
+        struct Cut {};
+        Station station;
+        int renames = 0;
+        station.groups.SetRenamer([&renames](const QString &from, const QString &to) {
+            if (++renames > 2)
+                throw Cut();
+            return QDir().rename(from, to);
+        });
+        // The request is stored; the commands then run here, where the cut can end them.
+        QObject::disconnect(&station.modbus.server(), nullptr, &station.receiver, nullptr);
+        QVERIFY(station.Write(ModbusRegisterMap::CommandGroupSwitch, {GroupTree::Alpha}));
+        bool cut = false;
+        try {
+            station.commands.Handle({ModbusRegisterMap::CommandGroupSwitch}, Peer);
+        } catch (const Cut &) {
+            cut = true;
+        }
+        QVERIFY(cut);
+        QVERIFY(QFile::exists(GroupMoves::StateFile));
+        QCOMPARE(LogLines(), QStringList());
+        station.params.Close();
+        station.log.Close();
+        QCOMPARE(GroupMoves().RecoverAtStart("./paraGroup"), GroupMoves::Result::Done);
+        QCOMPARE(GroupTree::ParamOwner("PARAM.db"), QString("alpha"));
+        QString line;
+        QVERIFY(GroupMoves::PendingDoneLine(&line));
+        QCOMPARE(line, QString("Restore the parameter group to alpha (Modbus 127.0.0.2)"));
+    }
+
     void clearComesBeforeTheSwitch()
     {
         Station station;

@@ -346,14 +346,21 @@ private slots:
         disk.cutAfter = cutAfter;
         ParameterGroupSwitch groups(params_.get());
         groups.SetRenamer(disk.Renamer());
+        const auto line = [](const QString &name) { return QStringLiteral("switched to ") + name; };
         try {
-            groups.Restore(group, params_->LiveParam(), 2, 2);
+            groups.Restore(group, params_->LiveParam(), 2, 2, line);
         } catch (const Cut &) {
         }
         QVERIFY2(disk.cut, "the switch made fewer renames than the row cuts after");
         QVERIFY(QFile::exists(GroupMoves::StateFile));
 
         QCOMPARE(Restart(), GroupMoves::Result::Done);
+        // The switch's operator-log line waits for the operator log of this start.
+        QString pending;
+        QVERIFY(GroupMoves::PendingDoneLine(&pending));
+        QCOMPARE(pending, line(ParameterGroupSwitch::GroupNames("./paraGroup").at(group)));
+        GroupMoves::DoneLineTold();
+        QVERIFY(!GroupMoves::PendingDoneLine(&pending));
         QCOMPARE(GroupTree::Working(), restored_.value(group));
         QCOMPARE(Leftovers(), QStringList());
     }
