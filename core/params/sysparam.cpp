@@ -9,6 +9,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
+#include <cstdint>
 #include <vector>
 
 #include "core/system/globals.h"
@@ -297,55 +298,84 @@ SysParam::SysParam()
     slot[Slot::RegularRecordMinutes] = 30;
 }
 
+namespace {
+
+// One repair of a loaded value: a value outside low..high is replaced. The ranges and replacements are
+// the record's own, wider than the screens' controls allow, so a value a screen cannot set still loads.
+struct RangeCheck
+{
+    enum Kind {
+        Range,           // the slot
+        EveryCamera,     // the slot of each of the 8 cameras
+        RangeUnlessZero, // the slot, 0 standing for "never" and kept
+    };
+    int slot;
+    Kind kind;
+    int32_t low;
+    int32_t high;
+    int32_t replacement;
+};
+
+// In the order they run.
+const RangeCheck RangeChecks[] = {
+    {Slot::Exposure0, RangeCheck::EveryCamera, 0, 10000, 30},
+    {Slot::Gain0, RangeCheck::EveryCamera, 0, 10000, 32},
+    {Slot::Sharpness0, RangeCheck::EveryCamera, 0, 10000, 0},
+    {Slot::Contrast0, RangeCheck::EveryCamera, 0, 10000, 50},
+    {Slot::Gamma0, RangeCheck::EveryCamera, 0, 10000, 70},
+    {Slot::ThermalTempSetting0, RangeCheck::EveryCamera, 0, 2, 1},
+    {Slot::MultiSteps, RangeCheck::Range, 2, 8, 2},
+    {Slot::IoMode, RangeCheck::Range, 0, 2, 0},
+    {Slot::ClosePreCut, RangeCheck::Range, 0, 10000, 0},
+    {Slot::ReDetectCount, RangeCheck::Range, 0, 10000, 0},
+    {Slot::FilterSize, RangeCheck::Range, 1, 100, 3},
+    {Slot::DefectAlarmArea, RangeCheck::Range, 1, 100000, 100},
+    {Slot::TemplatesKept, RangeCheck::Range, 1, 100, 10},
+    {Slot::NgPicturesKept, RangeCheck::Range, 0, 10000, 0},
+    {Slot::OkPicturesKept, RangeCheck::Range, 0, 10000, 0},
+    {Slot::EjectorPulse, RangeCheck::Range, 0, 10000, 0},
+    {Slot::ClampPulse, RangeCheck::Range, 0, 10000, 0},
+    // Debounce and alarm duration become timer intervals: a negative one must not reach a timer.
+    {Slot::InputDebounce, RangeCheck::Range, 0, INT32_MAX, 0},
+    {Slot::AlarmDuration, RangeCheck::Range, 0, INT32_MAX, 0},
+    // Off (-1) or on (0).
+    {Slot::MotionCorrection, RangeCheck::Range, -1, 0, -1},
+    {Slot::LocatorRotationRange, RangeCheck::Range, 0, 180, 0},
+    {Slot::LogoutSeconds, RangeCheck::Range, 0, 10000, 0},
+    {Slot::DefectFactor, RangeCheck::Range, 0, 4, 0},
+    {Slot::LocatorMaxOffset, RangeCheck::Range, 1, 8000, 8000},
+    {Slot::ScreenOffSeconds, RangeCheck::RangeUnlessZero, 30, 9999, 600},
+    {Slot::FrameRateIndex, RangeCheck::Range, 0, 100, 12},
+    {Slot::InputTimeoutSeconds, RangeCheck::Range, 0, 100000000, 60},
+    {Slot::SerialPortIndex, RangeCheck::Range, 0, 100, 0},
+    {Slot::SmallestSpot, RangeCheck::Range, 1, 100, 3},
+    {Slot::Sink, RangeCheck::Range, 0, 100000000, 0},
+};
+
+void Repair(int32_t &value, const RangeCheck &check)
+{
+    if (check.kind == RangeCheck::RangeUnlessZero && value == 0)
+        return;
+    if (Outside(value, check.low, check.high))
+        value = check.replacement;
+}
+
+}  // namespace
+
 void SysParam::ApplyRangeChecks()
 {
     using namespace Slot;
-    auto repair = [this](int s, int32_t low, int32_t high, int32_t replacement) {
-        if (Outside(slot[s], low, high))
-            slot[s] = replacement;
-    };
+    // Output bits 5 to 9 take the polarity of output bit 4.
     for (int i = 5; i < 10; ++i)
         slot[OutputPolarity0 + i] = slot[OutputPolarity0 + 4];
-    for (int c = 0; c < 8; ++c) {
-        repair(Exposure0 + c, 0, 10000, 30);
-        repair(Gain0 + c, 0, 10000, 32);
-        repair(Sharpness0 + c, 0, 10000, 0);
-        repair(Contrast0 + c, 0, 10000, 50);
-        repair(Gamma0 + c, 0, 10000, 70);
-        repair(ThermalTempSetting0 + c, 0, 2, 1);
+    for (const RangeCheck &check : RangeChecks) {
+        const int count = check.kind == RangeCheck::EveryCamera ? 8 : 1;
+        for (int c = 0; c < count; ++c)
+            Repair(slot[check.slot + c], check);
     }
-    repair(MultiSteps, 2, 8, 2);
-    repair(IoMode, 0, 2, 0);
     slot[IoModeChosen] = slot[IoMode];
-    repair(ClosePreCut, 0, 10000, 0);
-    repair(ReDetectCount, 0, 10000, 0);
-    repair(FilterSize, 1, 100, 3);
-    repair(DefectAlarmArea, 1, 100000, 100);
-    repair(TemplatesKept, 1, 100, 10);
-    repair(NgPicturesKept, 0, 10000, 0);
-    repair(OkPicturesKept, 0, 10000, 0);
-    repair(EjectorPulse, 0, 10000, 0);
-    repair(ClampPulse, 0, 10000, 0);
-    // Debounce and alarm duration become timer intervals: a negative one must not reach a timer.
-    if (slot[InputDebounce] < 0)
-        slot[InputDebounce] = 0;
-    if (slot[AlarmDuration] < 0)
-        slot[AlarmDuration] = 0;
-    if (slot[MotionCorrection] != -1 && slot[MotionCorrection] != 0)
-        slot[MotionCorrection] = -1;
-    repair(LocatorRotationRange, 0, 180, 0);
-    repair(LogoutSeconds, 0, 10000, 0);
-    repair(DefectFactor, 0, 4, 0);
-    repair(LocatorMaxOffset, 1, 8000, 8000);
-    if (slot[ScreenOffSeconds] != 0)
-        repair(ScreenOffSeconds, 30, 9999, 600);
-    repair(FrameRateIndex, 0, 100, 12);
-    repair(InputTimeoutSeconds, 0, 100000000, 60);
     if (Outside(LanguageIndex, 0, Languages::Count - 1))
         LanguageIndex = 0;
-    repair(SerialPortIndex, 0, 100, 0);
-    repair(SmallestSpot, 1, 100, 3);
-    repair(Sink, 0, 100000000, 0);
     if (slot[DefectCheckOn] == 0 && slot[SpotCheckOn] == 0 && slot[BlackSpotCheckOn] == 0
         && slot[WhiteSpotCheckOn] == 0 && slot[SimilarityCheckOn] == 0 && slot[WhiteSpotCountCheckOn] == 0)
         slot[DefectCheckOn] = 1;
