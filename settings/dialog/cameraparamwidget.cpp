@@ -20,37 +20,11 @@
 #include "widgets/stylehelpers.h"
 
 namespace {
-// The per-camera fields, one row each: the slot of camera 0 (camera c is + c), the range and caption, and
-// for a thermal camera the slot, the top of the range, the caption and whether it is shown; then the
-// camera setter that takes the value at once, and whether a thermal camera takes it too.
-struct CameraField
+// The image value fields in screen order, one row each (its slot is camera 0's, camera c's is + c).
+const SettingRow &ValueRow(int index)
 {
-    int slot;
-    int low;
-    int high;
-    const char *caption;
-    int thermalSlot;
-    int thermalHigh;
-    const char *thermalCaption;
-    bool thermalShown;
-    void (CameraLink::*push)(bool);
-    bool thermalPush;
-};
-
-const CameraField CameraFields[CameraParamWidget::FieldSpeed] = {
-    {Slot::Exposure0, 1, 100, QT_TRANSLATE_NOOP("CameraParamWidget", "曝光时间"), Slot::Exposure0, 100,
-     QT_TRANSLATE_NOOP("CameraParamWidget", "发射率"), false, &CameraLink::SetExposure, true},
-    {Slot::Gain0, 0, 64, QT_TRANSLATE_NOOP("CameraParamWidget", "增益调节"), Slot::Gain0, 64,
-     QT_TRANSLATE_NOOP("CameraParamWidget", "反射温度"), false, &CameraLink::SetGain, true},
-    {Slot::Sharpness0, 0, 100, QT_TRANSLATE_NOOP("CameraParamWidget", "清晰度"), Slot::Sharpness0, 100,
-     QT_TRANSLATE_NOOP("CameraParamWidget", "大气温度"), false, &CameraLink::SetSharpness, true},
-    // A thermal camera takes its measuring range (0 to 2) as its contrast: slot 24+c, which it reads again
-    // at every open.
-    {Slot::Contrast0, 0, 200, QT_TRANSLATE_NOOP("CameraParamWidget", "真实度"), Slot::Contrast0, 2,
-     QT_TRANSLATE_NOOP("CameraParamWidget", "温度范围"), true, &CameraLink::SetContrast, true},
-    {Slot::Gamma0, 0, 250, QT_TRANSLATE_NOOP("CameraParamWidget", "Gamma"), Slot::Gamma0, 250,
-     QT_TRANSLATE_NOOP("CameraParamWidget", "目标距离"), true, &CameraLink::SetGamma, true},
-};
+    return *(SettingRows::CameraValues().begin() + index);
+}
 }  // namespace
 
 CameraParamWidget::CameraParamWidget(QWidget *dialog)
@@ -78,7 +52,8 @@ CameraParamWidget::CameraParamWidget(QWidget *dialog)
         b->setFixedSize(170, 50);
 
     for (int i = 0; i < FieldSpeed; ++i) {
-        fields_[i] = new EditBox(CameraFields[i].low, CameraFields[i].high, this, QString());
+        Q_ASSERT(ValueRow(i).place == SettingRows::CameraValueColumn);
+        fields_[i] = new EditBox(ValueRow(i).low, ValueRow(i).high, this, QString());
         connect(fields_[i], &EditBox::valueChanged, this, [this, i](int value) { FieldChanged(i, value); });
     }
     fields_[FieldSpeed] = static_cast<EditBox *>(controls_.Build(SettingRows::CameraSpeed, this).first());
@@ -179,7 +154,8 @@ CameraParamWidget::CameraParamWidget(QWidget *dialog)
 
 int CameraParamWidget::FieldBase(int index) const
 {
-    return thermal_ ? CameraFields[index].thermalSlot : CameraFields[index].slot;
+    const SettingRow &row = ValueRow(index);
+    return thermal_ && row.thermalSlot != SettingRow::NoSlot ? row.thermalSlot : row.slot;
 }
 
 void CameraParamWidget::ApplyCameraKind()
@@ -188,9 +164,9 @@ void CameraParamWidget::ApplyCameraKind()
     thermal_ = thermal;
     title_->setText(tr("%1 号相机").arg(camera_ + 1));
     for (int i = 0; i < FieldSpeed; ++i) {
-        const CameraField &f = CameraFields[i];
-        fields_[i]->setText(tr(thermal ? f.thermalCaption : f.caption));
-        if (f.thermalHigh != f.high)
+        const SettingRow &f = ValueRow(i);
+        fields_[i]->setText(thermal ? f.thermalCaption.text() : f.caption.text());
+        if (f.thermalHigh >= 0 && f.thermalHigh != f.high)
             fields_[i]->SetRange(f.low, thermal ? f.thermalHigh : f.high);
         if (!f.thermalShown)
             fields_[i]->setVisible(!thermal);
@@ -202,9 +178,8 @@ void CameraParamWidget::FieldChanged(int index, int value)
 {
     SysParamEdit->slot[FieldBase(index) + camera_] = value;
     CameraLink *view = SettingsHost::Instance()->CameraView(camera_);
-    if (!view || (thermal_ && !CameraFields[index].thermalPush))
-        return;
-    (view->*CameraFields[index].push)(true);
+    if (view)
+        SettingControls::Push(view, ValueRow(index).push);
 }
 
 void CameraParamWidget::SetPerCameraControls()

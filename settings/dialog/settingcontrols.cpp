@@ -4,8 +4,10 @@
 #include <QStringList>
 
 #include "core/params/sysparam.h"
+#include "settings/dialog/settingrows.h"
 #include "settings/settingshost.h"
 #include "settings/settingslayout.h"
+#include "vision/engine/cameralink.h"
 #include "widgets/checkbox.h"
 #include "widgets/combobox.h"
 #include "widgets/editbox.h"
@@ -13,12 +15,13 @@
 namespace {
 constexpr int SerialPorts = 9;
 
-QWidget *Create(const SettingRow &row, QWidget *parent)
+QWidget *Create(const SettingRow &row, QWidget *parent, bool wizard = false)
 {
+    const QString caption = wizard ? row.WizardCaption().text() : row.caption.text();
     switch (row.control) {
     case SettingRow::Control::Field: {
-        auto *box = new EditBox(row.low, row.high, parent, row.caption.text(), row.unit.text(), row.display,
-                                row.divisor);
+        auto *box = new EditBox(row.low, row.high, parent, caption, wizard ? row.WizardUnit().text() : row.unit.text(),
+                                row.display, row.divisor);
         if (row.zeroAllowed)
             box->SetZeroAllowed(true);
         return box;
@@ -26,11 +29,12 @@ QWidget *Create(const SettingRow &row, QWidget *parent)
     case SettingRow::Control::Switch:
     case SettingRow::Control::MinusOneSwitch:
     case SettingRow::Control::SaveAllSwitch:
-        return new CheckBox(parent, row.caption.text());
+        return new CheckBox(parent, caption);
     case SettingRow::Control::Combo: {
+        const SettingItems &choices = wizard ? row.WizardChoices() : row.items;
         QStringList items;
-        for (int i = 0; i < row.items.count; ++i)
-            items << row.items.item[i].text();
+        for (int i = 0; i < choices.count; ++i)
+            items << choices.item[i].text();
         return SettingsLayout::Combo(items, parent);
     }
     case SettingRow::Control::PortCombo: {
@@ -53,6 +57,30 @@ QList<QWidget *> SettingControls::Build(int place, QWidget *parent)
         QWidget *control = Create(row, parent);
         built_.append({&row, control});
         made << control;
+    }
+    return made;
+}
+
+QList<QWidget *> SettingControls::BuildWizardPage(int page, QWidget *parent)
+{
+    QList<QWidget *> made;
+    for (const SettingTable &table : SettingRows::All()) {
+        for (const SettingRow &row : table) {
+            if (row.wizardPage != page)
+                continue;
+            QWidget *control = Create(row, parent, true);
+            const QRect at(row.wizardAt.x, row.wizardAt.y, row.wizardAt.width, row.wizardAt.height);
+            if (row.isCombo()) {
+                auto *box = static_cast<ComboBox *>(control);
+                box->setFixedSize(at.size());
+                box->move(at.topLeft());
+                SettingsLayout::FitComboFont(box, 25);
+            } else {
+                control->setGeometry(at);
+            }
+            built_.append({&row, control});
+            made << control;
+        }
     }
     return made;
 }
@@ -100,6 +128,14 @@ QList<const SettingRow *> SettingControls::rows(int place) const
         if (b.row->place == place)
             found << b.row;
     }
+    return found;
+}
+
+QList<const SettingRow *> SettingControls::builtRows() const
+{
+    QList<const SettingRow *> found;
+    for (const Built &b : built_)
+        found << b.row;
     return found;
 }
 
@@ -158,5 +194,62 @@ void SettingControls::Store(SysParam &record) const
             record.slot[row.slot] = static_cast<ComboBox *>(b.control)->currentData().toInt();
             break;
         }
+    }
+}
+
+int SettingControls::Shown(const Built &built)
+{
+    const SettingRow &row = *built.row;
+    switch (row.control) {
+    case SettingRow::Control::Field:
+        return static_cast<EditBox *>(built.control)->value();
+    case SettingRow::Control::Switch:
+    case SettingRow::Control::MinusOneSwitch:
+    case SettingRow::Control::SaveAllSwitch:
+        return row.SwitchValue(static_cast<CheckBox *>(built.control)->isChecked());
+    case SettingRow::Control::Combo:
+    case SettingRow::Control::PortCombo: {
+        auto *box = static_cast<ComboBox *>(built.control);
+        return box->currentIndex() < 0 ? -1 : box->currentData().toInt();
+    }
+    }
+    return 0;
+}
+
+void SettingControls::Fill(const SysParam &record, int camera)
+{
+    QList<bool> blocked;
+    for (const Built &b : built_)
+        blocked << b.control->blockSignals(true);
+    Load(record, camera);
+    for (int i = 0; i < built_.size(); ++i) {
+        built_[i].filled = Shown(built_[i]);
+        built_[i].control->blockSignals(blocked.at(i));
+    }
+}
+
+void SettingControls::StoreChanged(SysParam &record) const
+{
+    for (const Built &b : built_) {
+        const SettingRow &row = *b.row;
+        const int value = Shown(b);
+        if (row.perCamera || value == b.filled)
+            continue;
+        if (row.control == SettingRow::Control::SaveAllSwitch)
+            SettingsHost::Instance()->SetSaveAllAsTestImages(value != 0);
+        else
+            record.slot[row.slot] = value;
+    }
+}
+
+void SettingControls::Push(CameraLink *view, SettingRow::Push setter)
+{
+    switch (setter) {
+    case SettingRow::Push::Exposure: view->SetExposure(true); break;
+    case SettingRow::Push::Gain: view->SetGain(true); break;
+    case SettingRow::Push::Sharpness: view->SetSharpness(true); break;
+    case SettingRow::Push::Contrast: view->SetContrast(true); break;
+    case SettingRow::Push::Gamma: view->SetGamma(true); break;
+    case SettingRow::Push::None: break;
     }
 }

@@ -1,7 +1,7 @@
-// One setting of a settings tab as one row: its named slot, its caption, its control with the control's
-// limits, the place the tab gives it and the way the settings change line names it. A tab builds, fills
-// and stores its controls from its rows, and the change line words a changed slot from the same row, so
-// a setting is described once.
+// One setting of the settings screens as one row: its named slot, its caption, its control with the
+// control's limits, the place the tab and the settings wizard give it and the way the settings change line
+// names it. The tabs and the wizard build, fill and store their controls from the rows, and the change line
+// words a changed slot from the same row, so a setting is described once.
 #pragma once
 
 #include <QString>
@@ -51,6 +51,17 @@ struct SettingRow
         SaveAllSwitch,  // CheckBox of the main window's "save all as test images" flag, not in the record
     };
     // How the change line words a change of the slot.
+    // The running camera's setter a per-camera value goes to as it changes.
+    enum class Push { None, Exposure, Gain, Sharpness, Contrast, Gamma };
+    // The wizard's pages a row can stand on (the wizard's own page numbers).
+    enum WizardPage { NotOnWizard = -1, WizardSystem = 0, WizardCamera = 1, WizardIo = 3, WizardAdvance = 4 };
+    struct Box
+    {
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+    };
     enum class Piece {
         None,           // never named
         Number,         // label, old value, new value
@@ -78,6 +89,20 @@ struct SettingRow
     Piece piece = Piece::None;
     int pieceTemplate = -1;
     SettingText pieceLabel;
+    // A per-camera value: the camera's setter, and for a thermal camera the slot the value lives in instead
+    // (NoSlot: its own) and the camera tab's caption, top of range (-1: the same) and whether it is shown.
+    Push push = Push::None;
+    int thermalSlot = NoSlot;
+    SettingText thermalCaption;
+    int thermalHigh = -1;
+    bool thermalShown = true;
+    // The wizard: its page and place, and its own caption, unit and items where it words them otherwise
+    // (empty: the row's).
+    int wizardPage = NotOnWizard;
+    Box wizardAt;
+    SettingText wizardCaption;
+    SettingText wizardUnit;
+    SettingItems wizardItems;
 
     static constexpr SettingRow Make(int slot, Control control, int place, SettingText caption)
     {
@@ -133,6 +158,46 @@ struct SettingRow
         r.pieceLabel = label;
         return r;
     }
+    constexpr SettingRow Pushed(Push setter) const
+    {
+        SettingRow r = *this;
+        r.push = setter;
+        return r;
+    }
+    constexpr SettingRow Thermal(SettingText caption, int high, bool shown) const
+    {
+        SettingRow r = *this;
+        r.thermalCaption = caption;
+        r.thermalHigh = high;
+        r.thermalShown = shown;
+        return r;
+    }
+    constexpr SettingRow ThermalIn(int otherSlot) const
+    {
+        SettingRow r = *this;
+        r.thermalSlot = otherSlot;
+        return r;
+    }
+    constexpr SettingRow OnWizard(int page, int x, int y, int width, int height) const
+    {
+        SettingRow r = *this;
+        r.wizardPage = page;
+        r.wizardAt = Box{x, y, width, height};
+        return r;
+    }
+    constexpr SettingRow WizardWords(SettingText caption, SettingText unitText = SettingText()) const
+    {
+        SettingRow r = *this;
+        r.wizardCaption = caption;
+        r.wizardUnit = unitText;
+        return r;
+    }
+    constexpr SettingRow WizardItems(SettingItems choices) const
+    {
+        SettingRow r = *this;
+        r.wizardItems = choices;
+        return r;
+    }
     // A switch named with "Prohibit to clamp" / "Allow to clamp" instead of "active" / "deactive".
     constexpr SettingRow ClampWording() const
     {
@@ -149,6 +214,10 @@ struct SettingRow
     // The stored value for a ticked or unticked switch, and whether a stored value shows ticked.
     int SwitchValue(bool ticked) const;
     bool SwitchTicked(int value) const;
+    // The caption, unit and items the wizard shows.
+    SettingText WizardCaption() const { return wizardCaption.isEmpty() ? caption : wizardCaption; }
+    SettingText WizardUnit() const { return wizardCaption.isEmpty() ? unit : wizardUnit; }
+    const SettingItems &WizardChoices() const { return wizardItems.count > 0 ? wizardItems : items; }
 };
 
 // The rows of one tab in screen order.

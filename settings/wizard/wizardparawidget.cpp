@@ -92,29 +92,17 @@ WizardParaWidget::~WizardParaWidget()
 
 EditBox *WizardParaWidget::field(int page, int slot) const
 {
-    for (const FieldEntry &f : fields_) {
-        if (f.page == page && f.slot == slot)
-            return f.box;
-    }
-    return nullptr;
+    return page >= 0 && page < 6 ? controls_[page].field(slot) : nullptr;
 }
 
 CheckBox *WizardParaWidget::switchFor(int page, int slot) const
 {
-    for (const SwitchEntry &s : switches_) {
-        if (s.page == page && s.slot == slot)
-            return s.box;
-    }
-    return nullptr;
+    return page >= 0 && page < 6 ? controls_[page].switchFor(slot) : nullptr;
 }
 
 ComboBox *WizardParaWidget::combo(int page, int slot) const
 {
-    for (const ComboEntry &c : combos_) {
-        if (c.page == page && c.slot == slot)
-            return c.box;
-    }
-    return nullptr;
+    return page >= 0 && page < 6 ? controls_[page].combo(slot) : nullptr;
 }
 
 bool WizardParaWidget::DetailsShown() const
@@ -147,13 +135,12 @@ void WizardParaWidget::DoChangePage()
         field(PageSystem, Slot::FilterSize)->setVisible(!details);
         field(PageSystem, Slot::DefectAlarmArea)->setVisible(!details);
     } else if (page_ == PageCamera) {
-        for (const FieldEntry &f : fields_) {
-            if (f.page == PageCamera && f.slot != Slot::Exposure0 && f.slot != Slot::Gain0)
-                f.box->setVisible(factory && !(simple_ && f.slot == Slot::FrameRateIndex));
-        }
-        for (const SwitchEntry &s : switches_) {
-            if (s.page == PageCamera)
-                s.box->setVisible(factory && !simple_);
+        for (const SettingRow *row : controls_[PageCamera].builtRows()) {
+            QWidget *control = controls_[PageCamera].control(row);
+            if (row->isSwitch())
+                control->setVisible(factory && !simple_);
+            else if (row->slot != Slot::Exposure0 && row->slot != Slot::Gain0)
+                control->setVisible(factory && !(simple_ && row->slot == Slot::FrameRateIndex));
         }
         order_->setVisible(!simple_);
     } else if (page_ == PageIo) {

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "settings/dialog/settingcontrols.h"
+
 class CheckBox;
 class ColorButton;
 class ComboBox;
@@ -93,26 +95,20 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
-    struct FieldEntry { EditBox *box; int page; int slot; bool perCamera; int loaded; };
-    struct SwitchEntry { CheckBox *box; int page; int slot; bool perCamera; bool loaded; };
-    struct ComboEntry { ComboBox *box; int page; int slot; int loaded; };
     // A label the page paints left-aligned in `box`, its font made smaller where the text would run into
     // the control beside it. Worked out when the pages are built, as the texts change only with the
     // language (the camera heading with the camera), so paint only draws it.
     struct PaintedLabel { QRect box; QFont font; QString text; };
-    // The save-all switch has no slot of the record.
-    static constexpr int SaveAllSlot = -2;
-
-    EditBox *AddField(int page, int slot, bool perCamera, int min, int max, const QString &caption, const QRect &at,
-                      const QString &unit = QString(), int kind = 0, int divisor = 1);
-    CheckBox *AddSwitch(int page, int slot, bool perCamera, const QString &text, const QRect &at);
-    ComboBox *AddCombo(int page, int slot, const QStringList &items, const QRect &at);
+    ComboBox *AddCombo(int page, const QStringList &items, const QRect &at);
     ColorButton *AddButton(int page, const QString &text, const QRect &at);
-    int SlotOf(int slot, bool perCamera) const { return perCamera ? slot + camera_ : slot; }
+    // The row a camera value of the current camera lives in: its own, or for a thermal camera the one it
+    // stands in instead.
+    const SettingRow &ValueRow(const SettingRow &row) const;
     // The camera page's value handler: the working record and, for image values, the camera.
-    void CameraValueChanged(int base, int value);
-    // Camera values of the current camera shown without their handlers (nothing written); the camera
-    // gets the stored values.
+    void CameraValueChanged(const SettingRow &row, int value);
+    // The current camera's values shown without their handlers (nothing written).
+    void ShowCameraFields();
+    // The same, and the camera gets the stored values.
     void ShowCameraValues();
     bool FactoryShown() const;
     bool DetailsShown() const;
@@ -127,12 +123,10 @@ private:
     int camera_ = 0;
     int simple_ = 0;
     QString serial_;
-    QList<FieldEntry> fields_;
-    QList<SwitchEntry> switches_;
-    QList<ComboEntry> combos_;
+    // The settings of pages 0, 1, 3 and 4, built from the rows.
+    SettingControls controls_[6];
     QList<QWidget *> pageWidgets_[6];
     QList<ColorButton *> pageButtons_;
-    QList<QWidget *> simpleHidden_;
     ComboBox *language_ = nullptr;
     ParameterGroupWidget *groups_ = nullptr;
     Edit *oldPassword_ = nullptr;
@@ -141,7 +135,6 @@ private:
     ColorButton *showMode_ = nullptr;
     ColorButton *order_ = nullptr;
     ColorButton *version_ = nullptr;
-    CheckBox *saveAll_ = nullptr;
     RecordWidget *record_ = nullptr;
     QTimer *exposureTimer_ = nullptr;
     // The clock dialog, a window of its own (a box without window frame), made once with the wizard.

@@ -32,29 +32,9 @@ void WizardParaWidget::LoadFromRecord()
     showMode_->setText(TextRow(300));
     // Filling shows the stored values and writes nothing: a value outside a field's range is shown clamped
     // but goes back only when the operator changes it.
-    for (FieldEntry &f : fields_) {
-        const bool blocked = f.box->blockSignals(true);
-        f.box->setValue(r.slot[SlotOf(f.slot, f.perCamera)]);
-        f.loaded = f.box->value();
-        f.box->blockSignals(blocked);
-    }
-    for (SwitchEntry &s : switches_) {
-        const bool blocked = s.box->blockSignals(true);
-        if (s.slot == SaveAllSlot)
-            s.box->setChecked(SettingsHost::Instance()->SaveAllAsTestImages());
-        else if (s.slot == Slot::MotionCorrection)
-            s.box->setChecked(r.slot[s.slot] != -1);
-        else
-            s.box->setChecked(r.slot[SlotOf(s.slot, s.perCamera)] != 0);
-        s.loaded = s.box->isChecked();
-        s.box->blockSignals(blocked);
-    }
-    for (ComboEntry &c : combos_) {
-        const bool blocked = c.box->blockSignals(true);
-        SettingsLayout::SelectValue(c.box, r.slot[c.slot]);
-        c.loaded = c.box->currentIndex();
-        c.box->blockSignals(blocked);
-    }
+    for (SettingControls &page : controls_)
+        page.Fill(r, camera_);
+    ShowCameraFields();
     const bool blocked = language_->blockSignals(true);
     language_->setCurrentIndex(LanguageIndex);
     language_->blockSignals(blocked);
@@ -74,27 +54,9 @@ void WizardParaWidget::StoreToRecord()
 {
     if (!SysParamEdit)
         return;
-    SysParam &r = *SysParamEdit;
-    for (const FieldEntry &f : fields_) {
-        // Camera values went in as they changed; the rest only when the operator changed them.
-        if (!f.perCamera && f.box->value() != f.loaded)
-            r.slot[f.slot] = f.box->value();
-    }
-    for (const SwitchEntry &s : switches_) {
-        const bool on = s.box->isChecked();
-        if (on == s.loaded || s.perCamera)
-            continue;
-        if (s.slot == SaveAllSlot)
-            SettingsHost::Instance()->SetSaveAllAsTestImages(on);
-        else if (s.slot == Slot::MotionCorrection)
-            r.slot[s.slot] = on ? 0 : -1;
-        else
-            r.slot[s.slot] = on ? 1 : 0;
-    }
-    for (const ComboEntry &c : combos_) {
-        if (c.box->currentIndex() != c.loaded)
-            r.slot[c.slot] = c.box->currentData().toInt();
-    }
+    // Camera values went in as they changed; the rest only when the operator changed them.
+    for (const SettingControls &page : controls_)
+        page.StoreChanged(*SysParamEdit);
 }
 
 void WizardParaWidget::accept()

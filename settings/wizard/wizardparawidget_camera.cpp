@@ -1,4 +1,5 @@
-// Settings wizard: the camera page, its camera choice, one-key exposure, simple mode and restored defaults.
+// Settings wizard: the camera page, its values written and sent as they change, its camera choice, one-key
+// exposure, simple mode and restored defaults.
 #include "settings/wizard/wizardparawidget.h"
 
 #include <QJsonObject>
@@ -7,6 +8,7 @@
 
 #include "core/params/sysparam.h"
 #include "core/system/globals.h"
+#include "settings/dialog/settingrows.h"
 #include "settings/settingshost.h"
 #include "settings/maintenance/settingsmaintenance.h"
 #include "settings/wizard/wizardcameratuning.h"
@@ -15,19 +17,30 @@
 #include "widgets/editbox.h"
 #include "widgets/kitglobals.h"
 
-void WizardParaWidget::CameraValueChanged(int base, int value)
+const SettingRow &WizardParaWidget::ValueRow(const SettingRow &row) const
 {
-    SysParamEdit->slot[base + camera_] = value;
-    CameraLink *view = SettingsHost::Instance()->CameraView(camera_);
-    if (!view)
-        return;
-    switch (base) {
-    case Slot::Exposure0: view->SetExposure(true); break;
-    case Slot::Gain0: view->SetGain(true); break;
-    case Slot::Sharpness0: view->SetSharpness(true); break;
-    case Slot::Contrast0: view->SetContrast(true); break;
-    case Slot::Gamma0: view->SetGamma(true); break;
-    default: break;
+    if (row.thermalSlot == SettingRow::NoSlot || !SettingsHost::Instance()->CameraIsThermal(camera_))
+        return row;
+    const SettingRow *other = SettingRows::Find(row.thermalSlot);
+    return other ? *other : row;
+}
+
+void WizardParaWidget::CameraValueChanged(const SettingRow &row, int value)
+{
+    const SettingRow &target = ValueRow(row);
+    SysParamEdit->slot[target.slot + camera_] = value;
+    if (CameraLink *view = SettingsHost::Instance()->CameraView(camera_))
+        SettingControls::Push(view, target.push);
+}
+
+void WizardParaWidget::ShowCameraFields()
+{
+    for (const SettingRow *row : controls_[PageCamera].builtRows()) {
+        if (!row->perCamera || row->control != SettingRow::Control::Field)
+            continue;
+        EditBox *box = field(PageCamera, row->slot);
+        const QSignalBlocker blocker(box);
+        box->setValue(SysParamEdit->slot[ValueRow(*row).slot + camera_]);
     }
 }
 
@@ -35,12 +48,7 @@ void WizardParaWidget::ShowCameraValues()
 {
     // The fields show the new camera's values and the camera gets them as stored: a value outside a
     // field's range is shown clamped but rewritten only when the operator changes it.
-    for (FieldEntry &f : fields_) {
-        if (!f.perCamera)
-            continue;
-        const QSignalBlocker blocker(f.box);
-        f.box->setValue(SysParamEdit->slot[f.slot + camera_]);
-    }
+    ShowCameraFields();
     if (CameraLink *view = SettingsHost::Instance()->CameraView(camera_)) {
         view->SetExposure(true);
         view->SetGain(true);
@@ -105,9 +113,9 @@ void WizardParaWidget::SlotRestoreDefaultSettings()
     if (CameraLink *view = SettingsHost::Instance()->CameraView(camera_))
         view->LoadUserSet();
     // The camera's own values go through the handlers as typed ones do.
-    for (FieldEntry &f : fields_) {
-        if (f.perCamera)
-            f.box->setValue(SysParamEdit->slot[f.slot + camera_]);
+    for (const SettingRow *row : controls_[PageCamera].builtRows()) {
+        if (row->perCamera && row->control == SettingRow::Control::Field)
+            field(PageCamera, row->slot)->setValue(SysParamEdit->slot[ValueRow(*row).slot + camera_]);
     }
     field(PageCamera, Slot::FrameRateIndex)->setValue(SysParamEdit->slot[Slot::FrameRateIndex]);
 }

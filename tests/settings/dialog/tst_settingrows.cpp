@@ -1,8 +1,10 @@
-// The settings tabs' rows: no slot on two rows, every named row in the change line's order exactly once,
-// and each tab shows and stores every row's slot through that row's own control (the camera tab's
-// per-camera switches are written as they change, not stored).
+// The settings screens' rows: no slot on two rows, every named row in the change line's order exactly once,
+// each tab shows and stores every row's slot through that row's own control (the camera tab's per-camera
+// switches are written as they change, not stored), and every setting control of the settings wizard is a
+// row's, where the row places it, which the wizard fills from and stores to the row's slot.
 #include <QtTest>
 
+#include <QLabel>
 #include <QSet>
 
 #include "core/params/sysparam.h"
@@ -16,6 +18,7 @@
 #include "settings/dialog/settingschangeline.h"
 #include "settings/dialog/systemparamdialog.h"
 #include "settings/dialog/systemparamwidget.h"
+#include "settings/wizard/wizardparawidget.h"
 #include "testworkdir.h"
 #include "widgets/checkbox.h"
 #include "widgets/combobox.h"
@@ -49,6 +52,52 @@ int ValueFor(const SettingRow &row, int k)
         return row.SwitchValue(k % 2 == 1);
     }
 }
+
+// The wizard's control of `row`, or nullptr.
+QWidget *WizardControl(const WizardParaWidget &wizard, const SettingRow &row)
+{
+    if (row.control == SettingRow::Control::Field)
+        return wizard.field(row.wizardPage, row.slot);
+    if (row.isCombo())
+        return wizard.combo(row.wizardPage, row.slot);
+    return wizard.switchFor(row.wizardPage, row.slot);
+}
+
+QList<const SettingRow *> WizardRows()
+{
+    QList<const SettingRow *> rows;
+    for (const SettingTable &table : SettingRows::All()) {
+        for (const SettingRow &row : table) {
+            if (row.wizardPage != SettingRow::NotOnWizard)
+                rows << &row;
+        }
+    }
+    return rows;
+}
+
+// The value the wizard's control of `row` shows, as the record holds it.
+int WizardShown(const WizardParaWidget &wizard, const SettingRow &row)
+{
+    QWidget *control = WizardControl(wizard, row);
+    if (!control)
+        return -1000;
+    if (row.control == SettingRow::Control::Field)
+        return static_cast<EditBox *>(control)->value();
+    if (row.isCombo())
+        return static_cast<ComboBox *>(control)->currentData().toInt();
+    return row.SwitchValue(static_cast<CheckBox *>(control)->isChecked());
+}
+
+void SetWizardControl(const WizardParaWidget &wizard, const SettingRow &row, int value)
+{
+    QWidget *control = WizardControl(wizard, row);
+    if (row.control == SettingRow::Control::Field)
+        static_cast<EditBox *>(control)->setValue(value);
+    else if (row.isCombo())
+        static_cast<ComboBox *>(control)->setCurrentIndex(static_cast<ComboBox *>(control)->findData(value));
+    else
+        static_cast<CheckBox *>(control)->setChecked(row.SwitchTicked(value));
+}
 }  // namespace
 
 class TestSettingRows : public QObject
@@ -79,8 +128,7 @@ private slots:
     void noSlotOnTwoRows()
     {
         QSet<int> seen;
-        for (const SettingTable &table : {SettingRows::System(), SettingRows::InputOutput(), SettingRows::Advance(),
-                                          SettingRows::Camera()}) {
+        for (const SettingTable &table : SettingRows::All()) {
             for (const SettingRow &row : table) {
                 if (row.slot == SettingRow::NoSlot)
                     continue;
@@ -93,8 +141,7 @@ private slots:
     void changeLineNamesEveryNamedRowOnce()
     {
         QSet<int> named;
-        for (const SettingTable &table : {SettingRows::System(), SettingRows::InputOutput(), SettingRows::Advance(),
-                                          SettingRows::Camera()}) {
+        for (const SettingTable &table : SettingRows::All()) {
             for (const SettingRow &row : table) {
                 if (row.piece != SettingRow::Piece::None)
                     named << row.slot;
@@ -194,6 +241,101 @@ private slots:
             QVERIFY2(stored == ValueFor(row, k),
                      qPrintable(QStringLiteral("row %1 (slot %2) stored %3").arg(k - phase).arg(row.slot).arg(stored)));
             ++k;
+        }
+    }
+
+    void wizardControlsAreRows()
+    {
+        TestWorkDir dir;
+        FakeSettingsHost host;
+        live_ = SysParam();
+        edit_ = live_;
+        WizardParaWidget wizard;
+        QSet<QWidget *> ofRows;
+        for (const SettingRow *row : WizardRows()) {
+            const QString which = QStringLiteral("page %1 slot %2").arg(row->wizardPage).arg(row->slot);
+            QWidget *control = WizardControl(wizard, *row);
+            QVERIFY2(control, qPrintable(which + " has no control of its kind"));
+            QVERIFY2(!ofRows.contains(control), qPrintable(which + " shares a control"));
+            ofRows << control;
+            // Where the row places it, as wide as the control may grow.
+            QCOMPARE(control->geometry(), QRect(row->wizardAt.x, row->wizardAt.y,
+                                                qMin(row->wizardAt.width, control->maximumWidth()),
+                                                row->wizardAt.height));
+            if (row->control == SettingRow::Control::Field) {
+                auto *field = static_cast<EditBox *>(control);
+                QVERIFY2(field->minimum() == row->low && field->maximum() == row->high, qPrintable(which));
+                QCOMPARE(field->captionLabel()->text(), row->WizardCaption().text());
+            } else if (row->isCombo()) {
+                auto *combo = static_cast<ComboBox *>(control);
+                const int items = row->control == SettingRow::Control::PortCombo ? 9 : row->WizardChoices().count;
+                QVERIFY2(combo->count() == items, qPrintable(which));
+                if (row->control == SettingRow::Control::Combo)
+                    QCOMPARE(combo->itemText(items - 1), row->WizardChoices().item[items - 1].text());
+            } else if (row->slot != Slot::CavityUsesProductParams) {
+                QCOMPARE(static_cast<CheckBox *>(control)->text(), row->WizardCaption().text());
+            }
+        }
+        QVERIFY(wizard.switchFor(SettingRow::WizardAdvance, SettingRow::NoSlot));
+        // No setting control of the wizard's own besides the language choice.
+        for (QWidget *child : wizard.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (child == wizard.languageCombo() || ofRows.contains(child))
+                continue;
+            QVERIFY2(!qobject_cast<EditBox *>(child) && !qobject_cast<CheckBox *>(child)
+                         && !qobject_cast<ComboBox *>(child),
+                     qPrintable(QStringLiteral("%1 \"%2\" is no row's").arg(child->metaObject()->className(),
+                                                                             child->property("text").toString())));
+        }
+    }
+
+    void wizardFillsAndStoresEveryRow_data()
+    {
+        QTest::addColumn<int>("phase");
+        QTest::newRow("one set of values") << 0;
+        QTest::newRow("the other set") << 1;
+    }
+    void wizardFillsAndStoresEveryRow()
+    {
+        QFETCH(int, phase);
+        TestWorkDir dir;
+        FakeSettingsHost host;
+        const QList<const SettingRow *> rows = WizardRows();
+        live_ = SysParam();
+        auto put = [&](SysParam &record, const SettingRow &row, int value) {
+            if (row.control == SettingRow::Control::SaveAllSwitch)
+                host.saveAll = value != 0;
+            else
+                record.slot[row.slot] = value;
+        };
+        auto held = [&](const SysParam &record, const SettingRow &row) {
+            return row.control == SettingRow::Control::SaveAllSwitch ? int(host.saveAll) : record.slot[row.slot];
+        };
+        for (int k = 0; k < rows.size(); ++k)
+            put(live_, *rows[k], ValueFor(*rows[k], k + phase));
+        edit_ = live_;
+        WizardParaWidget wizard;
+        wizard.LoadFromRecord();
+        for (int k = 0; k < rows.size(); ++k) {
+            QVERIFY2(WizardShown(wizard, *rows[k]) == ValueFor(*rows[k], k + phase),
+                     qPrintable(QStringLiteral("slot %1 shows %2").arg(rows[k]->slot).arg(WizardShown(wizard, *rows[k]))));
+        }
+        // Every control set to another value; a camera's image values are written at once, its colour
+        // switch never.
+        for (int k = 0; k < rows.size(); ++k)
+            SetWizardControl(wizard, *rows[k], ValueFor(*rows[k], k + phase + 1));
+        for (int k = 0; k < rows.size(); ++k) {
+            if (!rows[k]->perCamera)
+                continue;
+            const int expected = ValueFor(*rows[k], k + phase + (rows[k]->isSwitch() ? 0 : 1));
+            QVERIFY2(held(edit_, *rows[k]) == expected, qPrintable(QStringLiteral("slot %1").arg(rows[k]->slot)));
+        }
+        edit_ = SysParam();
+        wizard.StoreToRecord();
+        for (int k = 0; k < rows.size(); ++k) {
+            if (rows[k]->perCamera)
+                continue;
+            QVERIFY2(held(edit_, *rows[k]) == ValueFor(*rows[k], k + phase + 1),
+                     qPrintable(QStringLiteral("slot %1 stored %2").arg(rows[k]->slot).arg(held(edit_, *rows[k]))));
         }
     }
 };
