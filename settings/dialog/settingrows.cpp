@@ -296,8 +296,9 @@ const SettingRow CameraValueRows[] = {
     // The wizard's own: kept for the camera, not sent to it.
     Field(Slot::ThermalDistance0, SettingRows::CameraNotShown, Row(575), 0, 300).PerCamera()
         .OnWizard(OnCamera, FieldX, 480, Wide, High),
+    // A thermal camera's measuring range is its contrast slot, sent at once; another camera keeps the value.
     Field(Slot::ThermalTempSetting0, SettingRows::CameraNotShown, Row(581), 0, 2).PerCamera()
-        .OnWizard(OnCamera, FieldX, 540, Wide, High),
+        .ThermalIn(Slot::Contrast0).OnWizard(OnCamera, FieldX, 540, Wide, High),
 };
 
 template <int N>

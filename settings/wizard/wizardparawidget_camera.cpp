@@ -29,6 +29,14 @@ void WizardParaWidget::CameraValueChanged(const SettingRow &row, int value)
 {
     const SettingRow &target = ValueRow(row);
     SysParamEdit->slot[target.slot + camera_] = value;
+    // Another field that shows the same slot follows it.
+    for (const SettingRow *other : controls_[PageCamera].builtRows()) {
+        if (other != &row && other->perCamera && other->control == SettingRow::Control::Field
+            && ValueRow(*other).slot == target.slot) {
+            const QSignalBlocker blocker(field(PageCamera, other->slot));
+            field(PageCamera, other->slot)->setValue(value);
+        }
+    }
     if (CameraLink *view = SettingsHost::Instance()->CameraView(camera_))
         SettingControls::Push(view, target.push);
 }

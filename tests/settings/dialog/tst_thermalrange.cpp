@@ -1,6 +1,7 @@
 // A network thermal camera's measuring range set on the camera tab, over the stand-in of the device library:
 // each step reaches the camera at once as one write of its measuring parameters, the apply keeps it or puts
-// the live range back, the wizard's camera page leaves it, and the saved record opens the camera with it.
+// the live range back, the wizard's camera page leaves it, and the saved record opens the camera with it;
+// the wizard's temperature range field shows and sets that range too, another camera's keeps its own slot.
 #include <QtTest>
 
 #include <QSqlDatabase>
@@ -218,6 +219,46 @@ private slots:
         SysParamLive = &restarted;
         QVERIFY(Open());
         QCOMPARE(stubs_->range(), range);
+    }
+
+    void wizardRangeField_data()
+    {
+        QTest::addColumn<bool>("thermal");
+        QTest::newRow("thermal camera: its range, sent at once") << true;
+        QTest::newRow("other camera: its own value, not sent") << false;
+    }
+    void wizardRangeField()
+    {
+        QFETCH(bool, thermal);
+        live_.slot[Slot::Contrast0] = 2;
+        live_.slot[Slot::ThermalTempSetting0] = 0;
+        edit_ = live_;
+        HikIRCamera *camera = Open();
+        QVERIFY(camera);
+        CameraLink view(0, camera);
+        FakeSettingsHost host;
+        host.views.insert(0, &view);
+        host.thermal[0] = thermal;
+        WizardParaWidget wizard;
+        wizard.show();
+        EditBox *range = wizard.field(WizardParaWidget::PageCamera, Slot::ThermalTempSetting0);
+        QVERIFY(range);
+        QCOMPARE(range->value(), thermal ? 2 : 0);
+        const int writes = stubs_->rangeWrites();
+        range->setValue(1);
+        if (thermal) {
+            QCOMPARE(stubs_->rangeWrites(), writes + 1);
+            QCOMPARE(stubs_->range(), 1);
+            QCOMPARE(edit_.slot[Slot::Contrast0], 1);
+            QCOMPARE(edit_.slot[Slot::ThermalTempSetting0], 0);
+            // The contrast field shows the same slot.
+            QCOMPARE(wizard.field(WizardParaWidget::PageCamera, Slot::Contrast0)->value(), 1);
+        } else {
+            QCOMPARE(stubs_->rangeWrites(), writes);
+            QCOMPARE(stubs_->range(), 2);
+            QCOMPARE(edit_.slot[Slot::Contrast0], 2);
+            QCOMPARE(edit_.slot[Slot::ThermalTempSetting0], 1);
+        }
     }
 
 private:
