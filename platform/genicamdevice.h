@@ -18,6 +18,8 @@ public:
     // Transport layers, as a mask for Enumerate.
     static constexpr int LayerGige = 0x1;
     static constexpr int LayerUsb = 0x4;
+    // The GigE Vision control channel's UDP port (discovery and the control register watch).
+    static constexpr quint16 ControlPort = 3956;
 
     // Status codes: 0 is success, everything else a failure the driver may log as 8 hex digits.
     static constexpr quint32 Ok = 0;
