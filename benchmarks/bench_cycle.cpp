@@ -158,7 +158,7 @@ void DelayEndToBoard(benchmark::State &state)
     for (auto _ : state) {
         r.Show(ng, true);
         r.board.clear();
-        r.window->plant()->remainingDelay[Cavity] = 0;
+        r.window->plant()->MutableState().remainingDelay[Cavity] = 0;
         const Clock::time_point start = Clock::now();
         r.window->plant()->cycle()->TimerUp(Cavity);
         const Clock::time_point published = Clock::now();

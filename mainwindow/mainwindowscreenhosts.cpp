@@ -58,16 +58,16 @@ void MainWindowEditorHost::WriteStagedRecords()
 
 void MainWindowEditorHost::ReturnToNormalView()
 {
-    w_.plant()->viewMode = CycleState::ViewNormal;
+    w_.plant()->ShowNormalView();
     if (AreaCheckPending != 0) {
         AreaCheckPending = 0;
-        w_.BackTrain();
+        w_.plant()->EndTraining();
     }
 }
 
 void MainWindowEditorHost::ShowViewMode()
 {
-    w_.SetViewMode(w_.plant()->viewMode);
+    w_.SetViewMode(w_.plant()->State().viewMode);
 }
 
 void MainWindowEditorHost::HideCharKeypad()
@@ -102,7 +102,7 @@ int MainWindowEditorHost::EditPosition() const
 
 int MainWindowEditorHost::CyclePosition() const
 {
-    return w_.plant()->currentPosition;
+    return w_.plant()->State().currentPosition;
 }
 
 int MainWindowEditorHost::SelectedCamera() const
@@ -122,7 +122,7 @@ void MainWindowEditorHost::ChangeCamera()
 
 int MainWindowEditorHost::ViewMode() const
 {
-    return w_.plant()->viewMode;
+    return w_.plant()->State().viewMode;
 }
 
 int MainWindowEditorHost::WindowHeight() const
@@ -225,7 +225,7 @@ CammerAlgorithm *MainWindowEditorHost::Engine(int camera) const
 
 bool MainWindowEditorHost::LastVerdictNg() const
 {
-    return w_.plant()->lastVerdictNg;
+    return w_.plant()->State().lastVerdictNg;
 }
 
 int MainWindowEditorHost::PictureState(int camera, int position) const
@@ -245,8 +245,7 @@ void MainWindowEditorHost::ResetRun()
 
 void MainWindowEditorHost::SetCameraMask(int kind, int mask)
 {
-    if (kind == 0 || kind == 1)
-        w_.plant()->pendingCameraMask[kind] = mask;
+    w_.plant()->SetCameraMask(kind, mask);
 }
 
 void MainWindowEditorHost::RunAlgorithm(int camera, int position)
@@ -429,7 +428,7 @@ void MainWindowSettingsHost::CopyCavityParams(int camera)
 
 void MainWindowSettingsHost::SetMouldSide(int side)
 {
-    w_.plant()->side = side;
+    w_.plant()->SetMouldSide(side);
 }
 
 void MainWindowSettingsHost::ApplyInactivityTimes()
@@ -440,12 +439,12 @@ void MainWindowSettingsHost::ApplyInactivityTimes()
 
 bool MainWindowSettingsHost::SaveAllAsTestImages() const
 {
-    return w_.plant()->saveAllFrames;
+    return w_.plant()->State().saveAllFrames;
 }
 
 void MainWindowSettingsHost::SetSaveAllAsTestImages(bool on)
 {
-    w_.plant()->saveAllFrames = on;
+    w_.plant()->SetSaveAllFrames(on);
 }
 
 bool MainWindowSettingsHost::SaveLiveRecord()
@@ -455,7 +454,7 @@ bool MainWindowSettingsHost::SaveLiveRecord()
 
 void MainWindowSettingsHost::ClearCounters(bool publish)
 {
-    w_.plant()->counters.Clear();
+    w_.plant()->ClearCounters();
     if (publish)
         w_.plant()->WriteCountsToModbus();
     w_.plant()->cycle()->verdict().CountWrite();

@@ -75,8 +75,14 @@ MoJuWizard::MoJuWizard(QWidget *parent) : QWidget(parent)
     }
     setFixedSize(screenWidth, screenHeight);
 
-    // 3. The one result statistics store (creates or opens ResStatistics.db; reboots when it cannot).
-    plant_->OpenResultStore();
+    // 3. The plant starts: the result statistics store (a box, then a reboot, when it cannot open), the
+    // operator log at the window's access level, its start-up copies of the record, the IO port, Modbus
+    // and the day checks. The camera binding writes its lines to the operator log too.
+    plant_->Start(*SysParamLive, [this] { return accessLevel; });
+    CameraOperatorLog = [](const QString &line) {
+        if (MainWizard)
+            MainWizard->plant()->InsertRecord(line);
+    };
 
     // 4. The shared warning box tells the operator that start-up runs.
     gpWarnbox = new Warnbox(nullptr);
@@ -87,52 +93,33 @@ MoJuWizard::MoJuWizard(QWidget *parent) : QWidget(parent)
 
     // 5. Camera classes to try; the access and screen timers (the plant made the cycle's timers).
     CameraVendorMask = AllCameraVendors();
-    plant_->pendingCameraMask[0] = plant_->pendingCameraMask[1] = 0;
     inactivity = new InactivityTimers(this);
     logoutTimer = inactivity->logoutTimer();
     screenOffTimer = inactivity->screenOffTimer();
 
-    // 6. Operator log at the window's access level; the camera binding writes its lines there too.
-    plant_->OpenOperatorLog([this] { return accessLevel; });
-    CameraOperatorLog = [](const QString &line) {
-        if (MainWizard)
-            MainWizard->plant()->InsertRecord(line);
-    };
-
-    // 7. Start-up copies of the record.
-    plant_->statisticsOn = Live(Slot::StatisticsScreenOn) != 0;
+    // 6. The window's start-up copies of the record (changes need a restart).
     TemplateLimit = Live(Slot::TemplatesKept);
-    plant_->ngPicturesKept = Live(Slot::NgPicturesKept);
-    plant_->okPicturesKept = Live(Slot::OkPicturesKept);
-    plant_->ioPortIndex = Live(Slot::SerialPortIndex);
     greyChannel = Live(Slot::GreyChannel);
     // In 64 bits: a stored INT_MIN must not overflow.
     StartupLensFlag = int(qBound<qint64>(INT_MIN, 1 - qint64(Live(Slot::LensOptimisationOff)), INT_MAX));
-    plant_->currentPosition = Live(Slot::ProductDetection) == 1 ? 0 : 1;
-    // The side of IO modes 1 and 2 as their sub-mode asks for it (the cycle sets it afresh later).
-    const int ioMode = Live(Slot::IoMode);
-    plant_->side = (ioMode == 1 || ioMode == 2) && Live(Slot::IoSubMode) == 1 ? 0 : 1;
 
-    // 8. Every device of the classes in use.
+    // 7. Every device of the classes in use.
     EnumerateCameras();
 
-    // 9. The shared confirmation box and the keypads.
+    // 8. The shared confirmation box and the keypads.
     gpTipbox = new tipbox(2, nullptr, 600, 420);
     gpTipbox->hide();
     CreateKeypads();
 
-    // 10. The IO port; the mould close stays blocked until detection starts.
-    plant_->OpenIoPort();
-
-    // 11. Grey colour table for 8-bit pictures.
+    // 9. Grey colour table for 8-bit pictures.
     greyTable.reserve(256);
     for (int i = 0; i < 256; ++i)
         greyTable.append(qRgb(i, i, i));
 
-    // 12. Cameras: the devices found, or the simulated ones when none opens.
+    // 10. Cameras: the devices found, or the simulated ones when none opens.
     OpenCameras(SysParamLive);
 
-    // 13. Layout: cameras and side menu above the bottom bar.
+    // 11. Layout: cameras and side menu above the bottom bar.
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -158,89 +145,73 @@ MoJuWizard::MoJuWizard(QWidget *parent) : QWidget(parent)
     bottomBar->setObjectName(QStringLiteral("pWgtDottomDock"));
     column->addWidget(bottomBar);
 
-    // 14. Stored camera serials against what was found.
+    // 12. Stored camera serials against what was found.
     CheckCameraBinding();
 
-    // 15. Modbus server and the remote commands.
-    plant_->OpenModbus();
-
-    // 16. Settings screens, zoom slider.
+    // 13. Settings screens, zoom slider.
     CreateScreens();
 
-    // 17. Camera panels by their enable switches, all cameras shown.
+    // 14. Camera panels by their enable switches, all cameras shown.
     ApplyCameraEnable();
 
-    // 18. Picture, template and capture folders.
+    // 15. Picture, template and capture folders.
     MakeFolders();
 
-    // 19. The hint timer of the ROI parameter sliders.
+    // 16. The hint timer of the ROI parameter sliders.
     hintTimer = new QTimer(this);
     connect(hintTimer, &QTimer::timeout, this, &MoJuWizard::SlotDrawHint);
 
-    // 20. Pending pictures of every camera and position.
+    // 17. Pending pictures of every camera and position.
     for (int c = 0; c < CameraCount; ++c) {
         int width = 0, height = 0;
         OpenedCameras.at(c)->GetImageSize(&width, &height);
         AllocatePendingPictures(c, width, height);
     }
 
-    // 21. Image saver.
+    // 18. Image saver.
     gpSaveFialImageThread = new SaveFialImageThread();
-    gpSaveFialImageThread->SetKeepCounts(plant_->ngPicturesKept, plant_->okPicturesKept);
+    gpSaveFialImageThread->SetKeepCounts(plant_->State().ngPicturesKept, plant_->State().okPicturesKept);
     gpSaveFialImageThread->start();
 
-    // 23. Day folders (the plant made the day-check timer).
-    plant_->MakeDayFolders();
-
-    // 24. Date of the current operator log; a log of an earlier day moves away now.
-    plant_->operatorLog()->StartDayCheck();
-
-    // 25. Day of the result statistics.
-    gpResStatisticsStore->CheckNewDay();
-
-    // 26. All LEDs dark.
+    // 19. All LEDs dark.
     for (int line = LedCount - 1; line >= 0; --line)
         SetLed(line, 1);
 
-    // 27. Detection runs, unless PARAM.db gave no record: then nothing is judged and the machine is held.
+    // 20. Detection runs, unless PARAM.db gave no record: then nothing is judged and the machine is held.
     if (ParameterManager::LastOpenProblem() == ParameterManager::ParamFailure::None)
-        StartDetectHoldingClose();
+        plant_->StartDetectHoldingClose();
     else
         plant_->HoldWithoutRecord();
 
-    // 28. No NG output pending, no position queued, the next verdict counted; the window filters its own
-    // presses for the keypads; the start-up notice goes.
-    for (bool &flag : plant_->outputNg)
-        flag = false;
-    plant_->queuedPosition = DetectCount;
-    plant_->doNotCount = false;
+    // 21. The window filters its own presses for the keypads; the start-up notice goes.
     installEventFilter(this);
     gpWarnbox->hide();
 
-    // 29. The cycle starts 5 ms after construction; output changes restart it; the day check, the run LED
-    // and the cycle clock start.
-    plant_->Start();
+    // 22. The cycle runs: no NG output pending, no position queued, the next verdict counted; its first
+    // step 5 ms after construction; output changes restart it; the day check, the run LED and the cycle
+    // clock start.
+    plant_->StartCycle();
 
-    // 30. The operator log notes the start with the number of cameras.
+    // 23. The operator log notes the start with the number of cameras; what start-up found of PARAM.db.
     plant_->InsertRecord(TextRow(150).arg(CameraCount));
     TellParamStore();
 
-    // 32-34. Counters from "count.txt", the cameras' frame rate, the screen-off timer.
+    // 24. Counters from "count.txt", the cameras' frame rate, the screen-off timer.
     plant_->cycle()->verdict().CountRead();
     ApplyFrameRate();
     inactivity->StartScreenOff();
 
-    // 35. The shared confirmation box stays on top; the keypads live in the window.
+    // 25. The shared confirmation box stays on top; the keypads live in the window.
     gpTipbox->setWindowFlags(gpTipbox->windowFlags() | Qt::CustomizeWindowHint | Qt::WindowStaysOnTopHint);
     if (gpNumberInput)
         gpNumberInput->setParent(this);
     if (gpNumCharInput)
         gpNumCharInput->setParent(this);
 
-    // 36. Modbus: running, parameter group, counters.
+    // 26. Modbus: running, parameter group, counters.
     plant_->PublishStart();
 
-    // 37. A group-switch record that start-up did not act on (outside the working folder, unreadable)
+    // 27. A group-switch record that start-up did not act on (outside the working folder, unreadable)
     // is told: the box stays until the operator closes it.
     GroupMoves::Refusal refusal;
     if (GroupMoves::PendingRefusal(&refusal)) {
@@ -395,8 +366,8 @@ void MoJuWizard::MakeFolders()
         for (int p = 0; p < MaxPositions; ++p) {
             ngFolders[c][p] = PictureFolders::NgFolder(c, p);
             okFolders[c][p] = PictureFolders::OkFolder(c, p);
-            plant_->pictureState[c][p] = 0;
         }
     }
+    plant_->ClearPictureStates();
     PictureFolders::MakeAll(CameraCount, MaxPositions);
 }

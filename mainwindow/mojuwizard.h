@@ -1,6 +1,7 @@
-// The full-screen main window: it builds the running plant (the cycle, the IO port, Modbus, the operator
-// log, the stores) piece by piece in its start-up order, the cameras and their views, the screens, the
-// keypads, the picture folders and the image saver, then starts detection; reached through MainWizard.
+// The full-screen main window: it builds and starts the running plant (the cycle, the IO port, Modbus, the
+// operator log, the stores), then the cameras and their views, the screens, the keypads, the picture
+// folders and the image saver, then lets the plant start detection and its cycle; reached through
+// MainWizard.
 #pragma once
 
 #include <QList>
@@ -72,8 +73,8 @@ public:
     // WizardHost: what the bottom bar, the side menu and the task ticker read; the operator's actions
     // are the slots of the same names.
     QWidget *Window() const override { return const_cast<MoJuWizard *>(this); }
-    int DetectionState() const override { return plant_->detectionState; }
-    int LastCycleTime() const override { return int(plant_->lastCycleTime); }
+    int DetectionState() const override { return plant_->State().detectionState; }
+    int LastCycleTime() const override { return int(plant_->State().lastCycleTime); }
     ControlPort *IoPort() const override { return plant_->controlPort; }
     // The side menu's manual capture: one evaluation of `position` on the next cycle step, not counted.
     void SlotManualTrig(int position) override;
@@ -82,11 +83,11 @@ public:
     // CameraViewContext: the state the camera views and their engines read, and what they hand back.
     int SelectedCamera() const override { return selectedCamera; }
     void SetSelectedCamera(int camera) override { selectedCamera = camera; }
-    int ViewMode() const override { return plant_->viewMode; }
+    int ViewMode() const override { return plant_->State().viewMode; }
     // The editor's source; unset (editor closed) shows the live frames.
     int ImageSource() const override;
     int EditorPosition() const override { return editPosition; }
-    int CurrentPosition() const override { return plant_->currentPosition; }
+    int CurrentPosition() const override { return plant_->State().currentPosition; }
     double ZoomFactor() const override { return zoom.factor; }
     double ZoomOffsetX() const override { return zoom.offsetX; }
     double ZoomOffsetY() const override { return zoom.offsetY; }
@@ -103,10 +104,10 @@ public:
     void InsertRecord(const QString &s) override;
     QImage RecordImage() const override;
     void AppendTemperature(int camera, int value) override { plant_->AppendTemperature(camera, value); }
-    bool SafetyDoorRun() const override { return plant_->safetyDoorRun; }
+    bool SafetyDoorRun() const override { return plant_->State().safetyDoorRun; }
     int PictureState(int camera, int position) const override;
     void SetPictureState(int camera, int position, int state) override;
-    int DisplayState() const override { return plant_->displayState; }
+    int DisplayState() const override { return plant_->State().displayState; }
     double DelayCountdown() const override;
     quint32 CameraNgCount(int camera) const override;
     quint32 CameraTotalCount(int camera) const override;
@@ -162,7 +163,7 @@ public:
     int editPosition = 0;
 
     // Start-up copies of the record (changes need a restart).
-    // (slots 172, 136 and 137 are kept in CycleState, slot 181 by the plant)
+    // (slots 172, 136, 137 and 181 are the plant's own)
     int greyChannel = 0;         // slot 190
 
     // ---- The running plant ----
@@ -195,7 +196,6 @@ public slots:
     void SlotReturn();
     void CheckArea(int Flag);
     void CheckArea();
-    void BackTrain();
     void SlotShowStatisticsWidget();
 
     // Functor-style handlers.
@@ -207,8 +207,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    // Starts detection; the mould close stays blocked when the record asks for it at the start.
-    void StartDetectHoldingClose();
     // Start-up's notices of PARAM.db: the machine held without a record, a repair not told yet.
     void TellParamStore();
     // The box saying that PARAM.db cannot be used, shown again while it is not closed yet.

@@ -20,15 +20,6 @@
 
 // ---- Detection start and stop ----
 
-void MoJuWizard::StartDetectHoldingClose()
-{
-    plant_->StartDetect();
-    if (DetectionRules::StartHoldsClose(*SysParamLive)) {
-        plant_->controlPort->SetOutput(DetectionRules::OutputClose, true);
-        plant_->controlPort->PublishOutputs();
-    }
-}
-
 bool MoJuWizard::SettingsOrEditorShown() const
 {
     return (wizardPara && wizardPara->isVisible()) || (drawROI && drawROI->isVisible());
@@ -42,17 +33,17 @@ bool MoJuWizard::ScreenBlocksOpening() const
 
 void MoJuWizard::SlotStartStop()
 {
-    if (SettingsOrEditorShown() || plant_->viewMode == CycleState::ViewNg)
+    if (SettingsOrEditorShown() || plant_->State().viewMode == CycleState::ViewNg)
         return;
     QString text;
-    const bool starting = plant_->detectionState == CycleState::DetectStopped;
+    const bool starting = plant_->State().detectionState == CycleState::DetectStopped;
     if (starting && plant_->HeldWithoutRecord()) {
         ShowUnusableRecord();
         return;
     }
     if (starting) {
         plant_->registerMap()->SetRunning(true);
-        StartDetectHoldingClose();
+        plant_->StartDetectHoldingClose();
         text = tr("手动设置开始检测");
     } else {
         if (DetectionRules::StopAccess(*SysParamLive) == DetectionRules::StopCheck::Permission) {
@@ -77,21 +68,6 @@ void MoJuWizard::SlotStartStop()
     update();
 }
 
-void MoJuWizard::BackTrain()
-{
-    const DetectionRules::BackTrainOutputs outputs = DetectionRules::BackTrainOutputsFor(*SysParamLive);
-    if (outputs.change) {
-        plant_->controlPort->SetOutput(DetectionRules::OutputClose, false);
-        if (outputs.ejectorOn)
-            plant_->controlPort->SetOutput(DetectionRules::OutputEjector, true);
-        plant_->controlPort->PublishOutputs();
-    }
-    plant_->SetDetectionState(CycleState::DetectRunning);
-    plant_->cycle()->CheckNG(true);
-    plant_->displayState = 2;
-    plant_->retrainAll = true;
-}
-
 void MoJuWizard::SlotReTrain()
 {
     if (ScreenBlocksOpening())
@@ -102,9 +78,9 @@ void MoJuWizard::SlotReTrain()
     }
     if (CheckPermission() == 0)
         return;
-    if (!Confirm(TextRow(137)) || SettingsOrEditorShown() || plant_->viewMode == CycleState::ViewNg)
+    if (!Confirm(TextRow(137)) || SettingsOrEditorShown() || plant_->State().viewMode == CycleState::ViewNg)
         return;
-    plant_->viewMode = CycleState::ViewNormal;
+    plant_->ShowNormalView();
     for (int c = 0; c < CameraCount; ++c) {
         if (!cammerWidgets[c])
             continue;
@@ -112,7 +88,7 @@ void MoJuWizard::SlotReTrain()
         for (bool &ok : cammerWidgets[c]->roiOk)
             ok = true;
     }
-    if (plant_->detectionState == CycleState::DetectStopped) {
+    if (plant_->State().detectionState == CycleState::DetectStopped) {
         plant_->StartDetect();
         if (DetectionRules::StartHoldsClose(*SysParamLive))
             plant_->controlPort->SetOutput(DetectionRules::OutputClose, true);

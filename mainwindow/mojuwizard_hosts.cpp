@@ -74,32 +74,31 @@ int MoJuWizard::PictureState(int camera, int position) const
 {
     if (camera < 0 || camera >= MaxCameras || position < 0 || position >= MaxPositions)
         return 0;
-    return plant_->pictureState[camera][position];
+    return plant_->State().pictureState[camera][position];
 }
 
 void MoJuWizard::SetPictureState(int camera, int position, int state)
 {
-    if (camera >= 0 && camera < MaxCameras && position >= 0 && position < MaxPositions)
-        plant_->pictureState[camera][position] = state;
+    plant_->SetPictureState(camera, position, state);
 }
 
 double MoJuWizard::DelayCountdown() const
 {
     for (int k = 0; k < DetectCount && k < MaxPositions; ++k) {
         if (plant_->TimerActive(CycleTimer::Delay0 + k))
-            return plant_->remainingDelay[k];
+            return plant_->State().remainingDelay[k];
     }
     return 0.0;
 }
 
 quint32 MoJuWizard::CameraNgCount(int camera) const
 {
-    return camera >= 0 && camera < MaxCameras ? plant_->counters.cameraNg[camera] : 0;
+    return camera >= 0 && camera < MaxCameras ? plant_->State().counters.cameraNg[camera] : 0;
 }
 
 quint32 MoJuWizard::CameraTotalCount(int camera) const
 {
-    return camera >= 0 && camera < MaxCameras ? plant_->counters.cameraTotal[camera] : 0;
+    return camera >= 0 && camera < MaxCameras ? plant_->State().counters.cameraTotal[camera] : 0;
 }
 
 // ---- Operator log ----

@@ -136,7 +136,7 @@ void MoJuWizard::RefreshReports()
 {
     for (int c = 0; c < CameraCount; ++c) {
         if (cammerWidgets[c])
-            plantScreens_->SetReportItems(c, MachineCycle::ReportRows(*cammerWidgets[c], plant_->currentPosition));
+            plantScreens_->SetReportItems(c, MachineCycle::ReportRows(*cammerWidgets[c], plant_->State().currentPosition));
     }
 }
 
@@ -183,7 +183,7 @@ void MoJuWizard::SlotSystemPara()
         return;
     // The service level lasts until the settings are opened again.
     PermissionCheck::LowerForSettingsDialog(SysParamLive, this);
-    if (CheckPermission() == 0 || plant_->viewMode == CycleState::ViewNg)
+    if (CheckPermission() == 0 || plant_->State().viewMode == CycleState::ViewNg)
         return;
     *SysParamEdit = *SysParamLive;
     SystemParamDialog dialog(nullptr);
@@ -192,14 +192,14 @@ void MoJuWizard::SlotSystemPara()
 
 void MoJuWizard::SlotAdjustArea()
 {
-    if (ScreenBlocksOpening() || plant_->viewMode == CycleState::ViewNg)
+    if (ScreenBlocksOpening() || plant_->State().viewMode == CycleState::ViewNg)
         return;
     if (CheckPermission() == 0)
         return;
     imagePicker->SelectSource(DrawROIWidget::SourceTemplate);
     imagePicker->SelectCamera(selectedCamera);
     drawROI->EnterEdit(false);
-    plant_->viewMode = CycleState::ViewEdit;
+    plant_->ShowEditingView();
     SetViewMode(CycleState::ViewEdit);
 }
 
@@ -216,7 +216,7 @@ void MoJuWizard::CheckArea()
         plant_->SetDetectionState(CycleState::DetectRunning);
         return;
     }
-    plant_->viewMode = CycleState::ViewEdit;
+    plant_->ShowEditingView();
     drawROI->EnterEdit(false);
     drawROI->hide();
     SetViewMode(CycleState::ViewEdit);

@@ -27,9 +27,9 @@
 #include "results/temperaturechartdata.h"
 
 Plant::Plant(PlantScreens &screens, QObject *parent)
-    : QObject(parent), screens_(screens), cycle_(std::make_unique<MachineCycle>(*this, *this))
+    : QObject(parent), screens_(screens), cycle_(std::make_unique<MachineCycle>(state_, *this))
 {
-    queuedPosition = DetectCount;
+    state_.queuedPosition = DetectCount;
     for (int id = 0; id < CycleTimer::Count; ++id) {
         timers_[id] = new QTimer(this);
         timers_[id]->setSingleShot(CycleTimer::IsSingleShot(id));
@@ -95,11 +95,11 @@ void Plant::OpenModbus()
     ModbusCommands::Parts parts;
     parts.server = modbusServer;
     parts.registers = registerMap_.get();
-    parts.counters = &counters;
+    parts.counters = &state_.counters;
     parts.groups = groupSwitch_.get();
     parts.params = ParameterManager::instance();
     parts.log = operatorLog_.get();
-    parts.ngStopHolds = [this] { return viewMode == ViewNg; };
+    parts.ngStopHolds = [this] { return state_.viewMode == CycleState::ViewNg; };
     modbusCommands_ = std::make_unique<ModbusCommands>(parts);
     connect(modbusServer, &ModbusServer::sigWriteChange, this, &Plant::SlotModbusDataChange);
 }
@@ -122,14 +122,41 @@ QTimer *Plant::timer(int id) const
     return id >= 0 && id < CycleTimer::Count ? timers_[id] : nullptr;
 }
 
-void Plant::Start()
+void Plant::Start(const SysParam &record, std::function<int()> level)
 {
+    OpenResultStore();
+    state_.pendingCameraMask[0] = state_.pendingCameraMask[1] = 0;
+    OpenOperatorLog(std::move(level));
+    // Start-up copies of the record (changes need a restart).
+    state_.statisticsOn = record.slot[Slot::StatisticsScreenOn] != 0;
+    state_.ngPicturesKept = record.slot[Slot::NgPicturesKept];
+    state_.okPicturesKept = record.slot[Slot::OkPicturesKept];
+    ioPortIndex = record.slot[Slot::SerialPortIndex];
+    state_.currentPosition = record.slot[Slot::ProductDetection] == 1 ? 0 : 1;
+    // The side of IO modes 1 and 2 as their sub-mode asks for it (the cycle sets it afresh later).
+    const int ioMode = record.slot[Slot::IoMode];
+    state_.side = (ioMode == 1 || ioMode == 2) && record.slot[Slot::IoSubMode] == 1 ? 0 : 1;
+    OpenIoPort();
+    OpenModbus();
+    MakeDayFolders();
+    // The date of the current operator log (a log of an earlier day moves away now), the day of the
+    // result statistics.
+    operatorLog_->StartDayCheck();
+    CheckNewDay();
+}
+
+void Plant::StartCycle()
+{
+    for (bool &flag : state_.outputNg)
+        flag = false;
+    state_.queuedPosition = DetectCount;
+    state_.doNotCount = false;
     timers_[CycleTimer::Run]->start(RunStartMs);
     connect(controlPort, &ControlPort::sigIOChange, this, &Plant::OnIOChange, Qt::QueuedConnection);
     dayCheckTimer_->start(OperatorLog::CheckIntervalMs);
     ledBlinkTimer_->start(LedBlinkMs);
-    lastCycleTime = 0;
-    cycleStartTime = QDateTime::currentMSecsSinceEpoch() / 100;
+    state_.lastCycleTime = 0;
+    state_.cycleStartTime = QDateTime::currentMSecsSinceEpoch() / 100;
 }
 
 void Plant::StartIOThread()
@@ -149,22 +176,31 @@ void Plant::OnIOChange()
 
 // ---- Detection control ----
 
+void Plant::StartDetectHoldingClose()
+{
+    StartDetect();
+    if (DetectionRules::StartHoldsClose(*SysParamLive)) {
+        controlPort->SetOutput(DetectionRules::OutputClose, true);
+        controlPort->PublishOutputs();
+    }
+}
+
 void Plant::StartDetect()
 {
     cycle_->StartDetect();
-    SetDetectionState(DetectRunning);
+    SetDetectionState(CycleState::DetectRunning);
 }
 
 void Plant::StopDetect()
 {
     cycle_->StopDetect();
-    SetDetectionState(DetectStopped);
+    SetDetectionState(CycleState::DetectStopped);
 }
 
 void Plant::SetStopDetect()
 {
     cycle_->SetStopDetect();
-    SetDetectionState(DetectStopped);
+    SetDetectionState(CycleState::DetectStopped);
 }
 
 void Plant::HoldWithoutRecord()
@@ -207,13 +243,74 @@ QString Plant::UnusableRecordText(int failure)
 
 void Plant::SetDetectionState(int state)
 {
-    detectionState = state;
+    state_.detectionState = state;
     screens_.DetectionStateChanged();
 }
 
 void Plant::SlotFPS()
 {
-    RunLed::Tick(detectionState);
+    RunLed::Tick(state_.detectionState);
+}
+
+// ---- What the screens change ----
+
+void Plant::ShowNormalView()
+{
+    state_.viewMode = CycleState::ViewNormal;
+}
+
+void Plant::ShowEditingView()
+{
+    state_.viewMode = CycleState::ViewEdit;
+}
+
+void Plant::EndTraining()
+{
+    const DetectionRules::BackTrainOutputs outputs = DetectionRules::BackTrainOutputsFor(*SysParamLive);
+    if (outputs.change) {
+        controlPort->SetOutput(DetectionRules::OutputClose, false);
+        if (outputs.ejectorOn)
+            controlPort->SetOutput(DetectionRules::OutputEjector, true);
+        controlPort->PublishOutputs();
+    }
+    SetDetectionState(CycleState::DetectRunning);
+    cycle_->CheckNG(true);
+    state_.displayState = CycleState::DisplayResult;
+    state_.retrainAll = true;
+}
+
+void Plant::SetPictureState(int camera, int position, int state)
+{
+    if (camera >= 0 && camera < MaxCameras && position >= 0 && position < MaxPositions)
+        state_.pictureState[camera][position] = state;
+}
+
+void Plant::ClearPictureStates()
+{
+    for (auto &camera : state_.pictureState)
+        for (int &picture : camera)
+            picture = CycleState::PictureNone;
+}
+
+void Plant::SetCameraMask(int kind, int mask)
+{
+    if (kind == 0 || kind == 1)
+        state_.pendingCameraMask[kind] = mask;
+}
+
+void Plant::SetMouldSide(int side)
+{
+    state_.side = side;
+}
+
+void Plant::SetSaveAllFrames(bool on)
+{
+    state_.saveAllFrames = on;
+}
+
+void Plant::ClearCounters()
+{
+    state_.counters.Clear();
 }
 
 // ---- Operator log, Modbus, closing the stores ----
@@ -239,7 +336,7 @@ void Plant::SlotCheckDate()
 void Plant::WriteCountsToModbus()
 {
     if (registerMap_)
-        registerMap_->WriteCounts(counters, CameraCount);
+        registerMap_->WriteCounts(state_.counters, CameraCount);
 }
 
 void Plant::SlotModbusDataChange(QList<int> chg_WriteData_index, QString peer)

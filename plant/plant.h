@@ -1,8 +1,9 @@
 // The running plant: the cycle's state, the machine cycle and its timers, detection start and stop, the run
 // LED, the IO port and its thread, the Modbus server with its register map and commands, the operator log,
 // the parameter-group switch, the result statistics store and the closing of the stores before an exit.
-// A plain object the main window builds first, in its start-up order; the screens it needs are a small
-// interface the window implements.
+// A plain object the main window builds and starts first, then builds the screens; the screens read its
+// state and change it through its verbs, and what it needs of them is a small interface the window
+// implements.
 #pragma once
 
 #include <QList>
@@ -22,8 +23,9 @@ class ParameterGroupSwitch;
 class ParameterManager;
 class PlantScreens;
 class QTimer;
+class SysParam;
 
-class Plant : public QObject, public CycleState, public CycleHost
+class Plant : public QObject, public CycleHost
 {
     Q_OBJECT
 public:
@@ -34,6 +36,11 @@ public:
     ~Plant() override;
 
     MachineCycle *cycle() const { return cycle_.get(); }
+    // The cycle's state as the screens read it.
+    const CycleState &State() const { return state_; }
+    // The same state to set a situation up in a test or a benchmark; the program changes it through the
+    // cycle and the verbs below.
+    CycleState &MutableState() { return state_; }
     // The timer of a CycleTimer id: each one runs the cycle's own timer entry.
     QTimer *timer(int id) const;
     QTimer *ledBlinkTimer() const { return ledBlinkTimer_; }
@@ -41,7 +48,12 @@ public:
     OperatorLog *operatorLog() const { return operatorLog_.get(); }
     ModbusRegisterMap *registerMap() const { return registerMap_.get(); }
 
-    // ---- Start-up pieces, called by the window in its start-up order ----
+    // The plant's start, before the screens are built: the result statistics store, the operator log at
+    // access level `level`, the start-up copies of `record`, the IO port (the mould close blocked until
+    // detection starts), the Modbus server and its commands, the day folders and the day checks.
+    void Start(const SysParam &record, std::function<int()> level);
+
+    // ---- The pieces Start runs in its order ----
     // The one result statistics store (creates or opens ResStatistics.db; a box, then a reboot, when it
     // cannot).
     void OpenResultStore();
@@ -57,9 +69,10 @@ public:
     // Modbus at the end of start-up: running, the parameter group, the counters.
     void PublishStart();
 
-    // The cycle runs: its first step 5 ms from now, output changes restart it, the run LED blinks and the
+    // The cycle runs, once the screens are built: no NG output pending, no position queued, the next
+    // verdict counted; its first step 5 ms from now, output changes restart it, the run LED blinks and the
     // cycle clock starts.
-    void Start();
+    void StartCycle();
     // The IO port's thread delivers its input changes to Run; started once the window is built.
     void StartIOThread();
     // One cycle step (the IO thread's input changes).
@@ -68,12 +81,37 @@ public:
     void OnIOChange();
 
     // Detection control (the operator's, the NG stop's, re-sampling's); the screens learn the new state.
+    // Detection starts; the mould close stays blocked when the record asks for it at the start.
+    void StartDetectHoldingClose();
     void StartDetect() override;
     void StopDetect();
     void SetStopDetect() override;
     void SetDetectionState(int state);
     // The run LED's blink step.
     void SlotFPS();
+
+    // ---- What the screens change, named for the operator's action ----
+    // The editor or the NG review closed: the normal view; an editor opened on the templates or for the
+    // check after re-sampling: the editing view.
+    void ShowNormalView();
+    void ShowEditingView();
+    // Re-sampling ends (the check after it accepted): outputs back as the record asks, detection runs,
+    // the verdict decided again with the NG cleared, the result shown and every model rebuilt.
+    void EndTraining();
+    // The editor's or the NG review's picture state of (camera, position); every picture state cleared
+    // when the picture folders are made.
+    void SetPictureState(int camera, int position, int state);
+    void ClearPictureStates();
+    // The cameras the editor's re-check runs at position kind `kind` (0 product, 1 cavity).
+    void SetCameraMask(int kind, int mask);
+    // The mould side of IO modes 1 and 2 chosen in the settings.
+    void SetMouldSide(int side);
+    // Every evaluated frame kept as a test image, or not.
+    void SetSaveAllFrames(bool on);
+    // The production counters cleared from the settings.
+    void ClearCounters();
+    // A temperature a camera measured at its evaluation (in the order measured).
+    void AppendTemperature(int camera, int value) { state_.AppendTemperature(camera, value); }
 
     // Operator log: one line, today's lines cleared, the day check.
     void InsertRecord(const QString &s) override;
@@ -147,6 +185,7 @@ private:
     bool FlushThen(bool (*action)(ParameterManager *, OperatorLog *), const QString &failure);
 
     PlantScreens &screens_;
+    CycleState state_;
     std::unique_ptr<MachineCycle> cycle_;
     QTimer *timers_[CycleTimer::Count] = {};
     QTimer *ledBlinkTimer_ = nullptr;

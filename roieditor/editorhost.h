@@ -34,7 +34,7 @@ public:
     // The lines of the committed save written to the operator log.
     virtual void WriteStagedRecords();
     // View mode 0; after the area check that follows a training, the editor's hold on the cycle
-    // released and the cycle handed back (BackTrain).
+    // released and the cycle handed back (the plant ends the training).
     virtual void ReturnToNormalView();
     // The panels' titles and the side column set for the view mode in force.
     virtual void ShowViewMode();

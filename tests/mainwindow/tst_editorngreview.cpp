@@ -27,14 +27,14 @@ void StopOnNg(MoJuWizard *window, int shown)
 {
     window->plant()->cycle()->ResetRun();
     window->cammerWidgets[0]->overallOk = false;
-    window->plant()->lastVerdictNg = true;
-    window->plant()->currentPosition = 1;
-    window->plant()->viewMode = CycleState::ViewNg;
+    window->plant()->MutableState().lastVerdictNg = true;
+    window->plant()->MutableState().currentPosition = 1;
+    window->plant()->MutableState().viewMode = CycleState::ViewNg;
     window->selectedCamera = shown;
-    window->plant()->pictureState[0][1] = CycleState::PictureNgHeld;
+    window->plant()->MutableState().pictureState[0][1] = CycleState::PictureNgHeld;
     // The mould was looked at: every camera's picture came after the trigger of the position.
     for (int c = 0; c < CameraCount; ++c)
-        window->plant()->frameCounters[c] = window->plant()->triggerFrames[1][c] + 1;
+        window->plant()->MutableState().frameCounters[c] = window->plant()->State().triggerFrames[1][c] + 1;
     window->plant()->controlPort->SetOutput(0, true);
     window->plant()->controlPort->PublishOutputs();
 }
@@ -73,7 +73,7 @@ private slots:
         window->drawROI->SlotNoCheckCur();
         QCOMPARE(answer.texts(), QStringList{TextRow(105).arg(1)});
         QCOMPARE(int(window->cammerWidgets[0]->skipFlags[1]), 1);
-        QVERIFY(!window->plant()->lastVerdictNg);
+        QVERIFY(!window->plant()->State().lastVerdictNg);
         QVERIFY(!Output(window, 0));
         QTRY_COMPARE(board.outputs() & 1, 0);
         QVERIFY(Logged(TextRow(106).arg(1)));
@@ -92,7 +92,7 @@ private slots:
         ModalAnswer answer(ModalAnswer::Confirm);
         window->drawROI->SlotNoCheckCur();
         QCOMPARE(answer.texts(), QStringList{TextRow(102)});
-        QVERIFY(!window->plant()->lastVerdictNg);
+        QVERIFY(!window->plant()->State().lastVerdictNg);
         QVERIFY(Logged(TextRow(103)));
         QCOMPARE(ImageSource, -1);
     }

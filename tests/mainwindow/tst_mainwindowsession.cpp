@@ -94,16 +94,16 @@ private slots:
         EditorHost::Instance()->EndDrawing();
         QCOMPARE(window->drawMode, 0);
         // Leaving the editor hands the cycle back (BackTrain, training all again) only after an area check.
-        window->plant()->viewMode = CycleState::ViewEdit;
-        window->plant()->retrainAll = false;
+        window->plant()->MutableState().viewMode = CycleState::ViewEdit;
+        window->plant()->MutableState().retrainAll = false;
         AreaCheckPending = 0;
         EditorHost::Instance()->ReturnToNormalView();
-        QCOMPARE(window->plant()->viewMode, int(CycleState::ViewNormal));
-        QVERIFY(!window->plant()->retrainAll);
+        QCOMPARE(window->plant()->State().viewMode, int(CycleState::ViewNormal));
+        QVERIFY(!window->plant()->State().retrainAll);
         AreaCheckPending = 1;
         EditorHost::Instance()->ReturnToNormalView();
         QCOMPARE(AreaCheckPending, 0);
-        QVERIFY(window->plant()->retrainAll);
+        QVERIFY(window->plant()->State().retrainAll);
         SettingsHost::Instance()->InsertRecord(QStringLiteral("from settings"));
         ResultScreenHost::Instance()->InsertRecord(QStringLiteral("from results"));
         EditorHost::Instance()->InsertRecord(QStringLiteral("from the editor"));
@@ -179,7 +179,7 @@ private slots:
         window->plant()->StopDetect();
         QVERIFY(ShowsStopped(window));
         // A state written without the window's own operations shows within one tick.
-        window->plant()->detectionState = CycleState::DetectTraining;
+        window->plant()->MutableState().detectionState = CycleState::DetectTraining;
         TaskManager::instance()->SlotLoopShowTask();
         QVERIFY(ShowsRunning(window));
     }
@@ -257,7 +257,7 @@ private slots:
         QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
                           button->mapTo(window, button->rect().center()));
         QCOMPARE(BacklightOff, 0);
-        QCOMPARE(window->plant()->detectionState, int(CycleState::DetectRunning));
+        QCOMPARE(window->plant()->State().detectionState, int(CycleState::DetectRunning));
         QCOMPARE(answer.answered(), 0);
         QVERIFY(capture.texts().filter(QStringLiteral("手动设置")).isEmpty());
         QVERIFY(window->screenOffTimer->isActive());

@@ -126,7 +126,7 @@ private slots:
         ModalAnswer answer(ModalAnswer::Confirm);
         dialog.systemTab()->resetButton()->click();
         QCOMPARE(answer.answered(), 1);
-        QCOMPARE(window->plant()->counters.mouldsTotal, 0u);
+        QCOMPARE(window->plant()->State().counters.mouldsTotal, 0u);
         QCOMPARE(ReadRegisters(*window->plant()->modbusServer, 50, 6), (QVector<int>{0, 0, 0, 0, 0, 0}));
         QFile counts(QStringLiteral("count.txt"));
         QVERIFY(counts.open(QIODevice::ReadOnly));

@@ -101,7 +101,7 @@ private slots:
         QVERIFY(rows.first().endsWith(QStringLiteral("自动条目,生成新的数据库")));
         QVERIFY(rows.last().endsWith(QStringLiteral("|未登录|") + TextRow(150).arg(2)));
 
-        QCOMPARE(window->plant()->detectionState, int(CycleState::DetectRunning));
+        QCOMPARE(window->plant()->State().detectionState, int(CycleState::DetectRunning));
         QVERIFY(window->plant()->timer(CycleTimer::Run)->isActive());
         QVERIFY(window->plant()->timer(CycleTimer::Run)->isSingleShot());
         QCOMPARE(window->plant()->dayCheckTimer()->interval(), 60000);
@@ -258,7 +258,7 @@ private slots:
             return nullptr;
         };
         const auto held = [&] {
-            QCOMPARE(window->plant()->detectionState, int(CycleState::DetectStopped));
+            QCOMPARE(window->plant()->State().detectionState, int(CycleState::DetectStopped));
             for (int output : {0, 1, 2})
                 QVERIFY2(Output(window, output), qPrintable(QString::number(output)));
             QCOMPARE(ReadRegisters(*window->plant()->modbusServer, ModbusRegisterMap::Running, 1), QVector<int>{0});
@@ -326,7 +326,7 @@ private slots:
         MoJuWizard *window = fixture.build();
         window->accessLevel = level;
         window->plant()->timer(CycleTimer::Delay0 + 1)->start();
-        window->plant()->remainingDelay[1] = 1.5f;
+        window->plant()->MutableState().remainingDelay[1] = 1.5f;
         const int rowsBefore = MainWindowFixture::RecordRows().size();
 
         MessageCapture capture;
@@ -338,7 +338,7 @@ private slots:
             QCOMPARE(answer.classNames(), boxes);
             QVERIFY(!answer.unexpectedBox());
         }
-        QCOMPARE(window->plant()->detectionState == CycleState::DetectStopped, stopped);
+        QCOMPARE(window->plant()->State().detectionState == CycleState::DetectStopped, stopped);
         QCOMPARE(ReadRegisters(*window->plant()->modbusServer, 0, 1), QVector<int>{stopped ? 0 : 1});
         const QStringList rows = MainWindowFixture::RecordRows();
         if (!stopped) {
@@ -355,7 +355,7 @@ private slots:
         QCOMPARE(LedLines(capture).filter(QStringLiteral("LED 2")),
                  (QStringList{QStringLiteral("LED 2 红色 0"), QStringLiteral("LED 2 绿色 1")}));
         QVERIFY(!window->plant()->timer(CycleTimer::Delay0 + 1)->isActive());
-        QCOMPARE(window->plant()->remainingDelay[1], 0.0f);
+        QCOMPARE(window->plant()->State().remainingDelay[1], 0.0f);
 
         // Starting again needs no box.
         capture.clear();
@@ -366,7 +366,7 @@ private slots:
             window->SlotStartStop();
             QCOMPARE(none.answered(), 0);
         }
-        QCOMPARE(window->plant()->detectionState, int(CycleState::DetectRunning));
+        QCOMPARE(window->plant()->State().detectionState, int(CycleState::DetectRunning));
         QCOMPARE(ReadRegisters(*window->plant()->modbusServer, 0, 1), QVector<int>{1});
         QVERIFY(MainWindowFixture::RecordRows().last().endsWith(QStringLiteral("|手动设置开始检测")));
         QCOMPARE(Output(window, 0), true);
@@ -420,12 +420,12 @@ private slots:
         MainWindowFixture fixture;
         fixture.addCameras({"A1", "B2"});
         MoJuWizard *window = fixture.build();
-        window->plant()->viewMode = CycleState::ViewNg;
+        window->plant()->MutableState().viewMode = CycleState::ViewNg;
         const int rowsBefore = MainWindowFixture::RecordRows().size();
         ModalAnswer answer(ModalAnswer::Confirm, {}, 200);
         window->SlotStartStop();
         QCOMPARE(answer.answered(), 0);
-        QCOMPARE(window->plant()->detectionState, int(CycleState::DetectRunning));
+        QCOMPARE(window->plant()->State().detectionState, int(CycleState::DetectRunning));
         QCOMPARE(MainWindowFixture::RecordRows().size(), rowsBefore);
     }
 
@@ -486,7 +486,7 @@ private slots:
         QVERIFY(client.connectTo(window->plant()->modbusServer->ListeningPort()));
         QVERIFY(client.send(ModbusTestClient::writeRequest(9, 1, 0, {1})));
         QCOMPARE(client.receive(12).size(), 12);
-        QTRY_COMPARE(window->plant()->counters.mouldsTotal, 0u);
+        QTRY_COMPARE(window->plant()->State().counters.mouldsTotal, 0u);
         QCOMPARE(ReadRegisters(*window->plant()->modbusServer, 50, 2), (QVector<int>{0, 0}));
         const QString last = MainWindowFixture::RecordRows().last();
         QVERIFY2(last.contains(TextRow(255)) && last.contains(QStringLiteral("127.0.0.1")), qPrintable(last));
@@ -581,7 +581,7 @@ private slots:
         QDir().mkpath(QStringLiteral("paraGroup/default"));
         QDir().mkpath(QStringLiteral("paraGroup/mould B"));
         MoJuWizard *window = fixture.build();
-        window->plant()->viewMode = CycleState::ViewNg;
+        window->plant()->MutableState().viewMode = CycleState::ViewNg;
         ModbusTestClient client;
         QVERIFY(client.connectTo(window->plant()->modbusServer->ListeningPort()));
         QVERIFY(client.send(ModbusTestClient::writeRequest(9, 1, 1, {1})));
@@ -693,9 +693,9 @@ private slots:
 
         // An input change reaches the cycle.
         window->plant()->timer(CycleTimer::Run)->stop();
-        const int runs = window->plant()->runCounter;
+        const int runs = window->plant()->State().runCounter;
         board.injectInputs(0x1);
-        QTRY_VERIFY(window->plant()->runCounter > runs);
+        QTRY_VERIFY(window->plant()->State().runCounter > runs);
 
         {
             ModalAnswer answer(ModalAnswer::Confirm);

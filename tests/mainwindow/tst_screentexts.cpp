@@ -106,7 +106,7 @@ class TestScreenTexts : public QObject
         SaveScreenshot(window->imagePicker, Shot(language, QStringLiteral("image picker")));
         window->ToggleImagePicker(100);
 
-        window->plant()->viewMode = CycleState::ViewNg;
+        window->plant()->MutableState().viewMode = CycleState::ViewNg;
         window->selectedCamera = CameraCount;
         column->EnterEdit(false);
         texts.Walk(window, QStringLiteral("NG view"));

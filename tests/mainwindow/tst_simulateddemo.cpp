@@ -98,15 +98,15 @@ private slots:
         window->SlotManualTrig(1);
         window->plant()->Run();
         QCOMPARE(ReadRegisters(*window->plant()->modbusServer, 150, 1), QVector<int>{1});
-        QVERIFY(!window->plant()->lastVerdictNg);
+        QVERIFY(!window->plant()->State().lastVerdictNg);
         CheckPanels(window, true);
         window->SlotManualTrig(1);
         window->plant()->Run();
         QCOMPARE(ReadRegisters(*window->plant()->modbusServer, 150, 1), QVector<int>{2});
-        QVERIFY(window->plant()->lastVerdictNg);
+        QVERIFY(window->plant()->State().lastVerdictNg);
         QVERIFY(!window->cammerWidgets[0]->overallOk);
         QVERIFY(!window->cammerWidgets[1]->overallOk);
-        QCOMPARE(window->plant()->counters.mouldsTotal, 0u);
+        QCOMPARE(window->plant()->State().counters.mouldsTotal, 0u);
         // Camera 1's part fills its right cavity: the NG area is the part's, and every defect box lies on
         // it, not on cavity edges of a moved frame.
         const CammerWidget *first = window->cammerWidgets[0];

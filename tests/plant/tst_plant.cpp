@@ -13,6 +13,7 @@
 #include "fakeosactions.h"
 #include "iotestfixture.h"
 #include "plant/operatorlog.h"
+#include "core/params/sysparam.h"
 #include "sqliteprobe.h"
 #include "testworkdir.h"
 
@@ -110,11 +111,11 @@ private slots:
         NoScreens screens;
         Plant plant(screens);
         plant.OpenIoPort();
-        for (bool &latch : plant.inputLatch)
+        for (bool &latch : plant.MutableState().inputLatch)
             latch = true;
         Fire(plant.timer(CycleTimer::Debounce0 + input));
         for (int j = 0; j < CycleState::TriggerInputs; ++j)
-            QCOMPARE(plant.inputLatch[j], j != input);
+            QCOMPARE(plant.State().inputLatch[j], j != input);
     }
 
     // Delay timer k counts down the delay of index k by one tick and keeps running.
@@ -132,7 +133,7 @@ private slots:
         NoScreens screens;
         Plant plant(screens);
         plant.OpenIoPort();
-        for (float &delay : plant.remainingDelay)
+        for (float &delay : plant.MutableState().remainingDelay)
             delay = 1.0f;
         QTimer *timer = plant.timer(CycleTimer::Delay0 + index);
         QVERIFY(!timer->isSingleShot());
@@ -141,7 +142,7 @@ private slots:
         Fire(timer);
         QVERIFY(timer->isActive());
         for (int k = 0; k < MaxPositions; ++k)
-            QCOMPARE(plant.remainingDelay[k], k == index ? 0.9f : 1.0f);
+            QCOMPARE(plant.State().remainingDelay[k], k == index ? 0.9f : 1.0f);
     }
 
     // The Run timer is single-shot and runs one cycle step, which arms it again for the next.
@@ -154,9 +155,9 @@ private slots:
         QTimer *run = plant.timer(CycleTimer::Run);
         QVERIFY(run->isSingleShot());
         QVERIFY(plant.timer(CycleTimer::AlarmReset)->isSingleShot());
-        const int before = plant.runCounter;
+        const int before = plant.State().runCounter;
         Fire(run);
-        QCOMPARE(plant.runCounter, before + 1);
+        QCOMPARE(plant.State().runCounter, before + 1);
         QVERIFY(run->isActive());
         QCOMPARE(run->interval(), MachineCycle::RunPeriodMs);
     }
@@ -169,10 +170,60 @@ private slots:
         Plant plant(screens);
         plant.OpenIoPort();
         plant.SetStopDetect();
-        QCOMPARE(plant.detectionState, int(CycleState::DetectStopped));
+        QCOMPARE(plant.State().detectionState, int(CycleState::DetectStopped));
         plant.StartDetect();
-        QCOMPARE(plant.detectionState, int(CycleState::DetectRunning));
+        QCOMPARE(plant.State().detectionState, int(CycleState::DetectRunning));
         QCOMPARE(screens.stateChanges, 2);
+    }
+
+    // Start reads the plant's own start-up copies of the record it is given (the side of IO modes 1 and 2
+    // by their sub-mode, the first position by product detection, the pictures kept, the statistics
+    // switch) and opens what runs the machine before any screen is built.
+    void startTakesItsStartupCopies_data()
+    {
+        QTest::addColumn<int>("ioMode");
+        QTest::addColumn<int>("subMode");
+        QTest::addColumn<int>("productDetection");
+        QTest::addColumn<int>("side");
+        QTest::addColumn<int>("position");
+        QTest::newRow("mode 0, product detection") << 0 << 1 << 1 << 1 << 0;
+        QTest::newRow("mode 1, sub-mode 1") << 1 << 1 << 0 << 0 << 1;
+        QTest::newRow("mode 2, sub-mode 1") << 2 << 1 << 0 << 0 << 1;
+        QTest::newRow("mode 2, sub-mode 0") << 2 << 0 << 1 << 1 << 0;
+        QTest::newRow("mode 3, sub-mode 1") << 3 << 1 << 0 << 1 << 1;
+    }
+
+    void startTakesItsStartupCopies()
+    {
+        QFETCH(int, ioMode);
+        QFETCH(int, subMode);
+        QFETCH(int, productDetection);
+        QFETCH(int, side);
+        QFETCH(int, position);
+        IoTestFixture io;
+        io.writeSettings("[modbus]\nport=0\nlistenAddress=127.0.0.1\n");
+        FakeOsActions os;
+        NoScreens screens;
+        SysParam record = io.record();
+        record.slot[Slot::IoMode] = ioMode;
+        record.slot[Slot::IoSubMode] = subMode;
+        record.slot[Slot::ProductDetection] = productDetection;
+        record.slot[Slot::NgPicturesKept] = 7;
+        record.slot[Slot::OkPicturesKept] = 3;
+        record.slot[Slot::StatisticsScreenOn] = 1;
+        Plant plant(screens);
+        plant.Start(record, [] { return 0; });
+        QCOMPARE(plant.State().side, side);
+        QCOMPARE(plant.State().currentPosition, position);
+        QCOMPARE(plant.State().ngPicturesKept, 7);
+        QCOMPARE(plant.State().okPicturesKept, 3);
+        QVERIFY(plant.State().statisticsOn);
+        QVERIFY(plant.controlPort);
+        QVERIFY(plant.modbusServer);
+        QVERIFY(plant.registerMap());
+        QVERIFY(plant.operatorLog());
+        QVERIFY(QFileInfo(plant.recordFolder).isDir());
+        QVERIFY(QFileInfo(plant.statsFolder).isDir());
     }
 
     // The day check runs on its timer: after midnight the day's file goes to "./RECORD" under its date, and

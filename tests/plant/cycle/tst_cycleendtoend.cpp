@@ -117,8 +117,8 @@ void TestCycleEndToEnd::mouldWithPartLeftStopsTheMachine()
     QTRY_COMPARE_WITH_TIMEOUT(NgPictures().size(), 1, 10000);
     KeepPictureFile(QStringLiteral("alarmimage/camera1/detect2/NG/") + NgPictures().first(),
                     QStringLiteral("cycle-ng-picture.jpg"));
-    QCOMPARE(window->plant()->counters.mouldsTotal, 1u);
-    QCOMPARE(window->plant()->counters.mouldsNg, 1u);
+    QCOMPARE(window->plant()->State().counters.mouldsTotal, 1u);
+    QCOMPARE(window->plant()->State().counters.mouldsNg, 1u);
     qInfo() << "NG mould in" << clock.restart() << "ms";
 
     // The next mould is clean; the mould closes first (the cycle sees the input drop).
@@ -129,8 +129,8 @@ void TestCycleEndToEnd::mouldWithPartLeftStopsTheMachine()
     QTRY_COMPARE_WITH_TIMEOUT(board.outputs() & (OutClose | OutEjector | OutAlarm), OutEjector, 10000);
     QTRY_COMPARE(ReadRegisters(*window->plant()->modbusServer, 150, 3), (QVector<int>{1, 1, 1}));
     QTRY_COMPARE(ResultRows(), (QStringList{QStringLiteral("0,1,0"), QStringLiteral("0,1,1")}));
-    QCOMPARE(window->plant()->counters.mouldsTotal, 2u);
-    QCOMPARE(window->plant()->counters.mouldsNg, 1u);
+    QCOMPARE(window->plant()->State().counters.mouldsTotal, 2u);
+    QCOMPARE(window->plant()->State().counters.mouldsNg, 1u);
     QCOMPARE(NgPictures().size(), 1);
 }
 
