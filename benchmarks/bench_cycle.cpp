@@ -76,8 +76,8 @@ struct Rig
         window = fixture->build({});
         for (int c = 0; c < cameras; ++c) {
             // Stand-in cameras deliver frames only when told; no watchdog decides they are lost.
-            window->cammerWidgets[c]->watchdogTimer->stop();
-            engines.append(window->cammerWidgets[c]->engine.get());
+            window->cammerWidgets[c]->station.watchdogTimer->stop();
+            engines.append(window->cammerWidgets[c]->station.engine.get());
         }
         window->plant()->StartIOThread();
         board.waitForCommands(4, 5000);
@@ -92,13 +92,13 @@ struct Rig
         if (forCycle) {
             Plant *plant = window->plant();
             for (int c = 0; c < count; ++c)
-                plant->triggerFrames[Cavity][c] = plant->frameCounters[c];
+                plant->MutableState().triggerFrames[Cavity][c] = plant->State().frameCounters[c];
         }
         const cv::Mat &frame = ng ? partLeft : mould;
         for (int c = 0; c < count; ++c) {
             static_cast<FakeCamera *>(OpenedCameras.at(c))->Frames().StoreFrame(frame.data, int(frame.total()));
             if (!forCycle)
-                window->cammerWidgets[c]->GrabFrame();
+                window->cammerWidgets[c]->station.GrabFrame();
         }
     }
 

@@ -13,40 +13,8 @@
 #include "settings/wizard/wizardparawidget.h"
 #include "vision/view/camerawgt_datawidget.h"
 #include "vision/view/camerawgtbox.h"
-#include "vision/engine/cammeralgorithm.h"
-#include "vision/view/cammerwidget.h"
-#include "vision/engine/parallelevaluation.h"
 #include "widgets/kitglobals.h"
 #include "widgets/warnbox.h"
-
-CycleCamera *MainWindowPlantScreens::Camera(int camera)
-{
-    if (camera < 0 || camera >= MaxCameras || !w_.cammerWidgets[camera])
-        return nullptr;
-    std::unique_ptr<ViewCycleCamera> &adapter = cameras_[camera];
-    if (!adapter || adapter->View() != w_.cammerWidgets[camera])
-        adapter = std::make_unique<ViewCycleCamera>(w_.cammerWidgets[camera]);
-    return adapter.get();
-}
-
-void MainWindowPlantScreens::EvaluateCameras(const QList<int> &cameras, int position)
-{
-    QList<CammerAlgorithm *> engines;
-    QList<CammerWidget *> views;
-    for (int c : cameras) {
-        CammerWidget *view = w_.cammerWidgets[c];
-        if (view && view->engine) {
-            engines.append(view->engine.get());
-            views.append(view);
-        }
-    }
-    // The image work of every camera runs at once; the frame shown is the camera's own, and the result
-    // store learns each camera just before its result is handed on, in camera order.
-    ParallelEvaluation::Hooks hooks;
-    hooks.imageWork = [&views](int k) { ViewCycleCamera::CopyShownFrame(views[k]); };
-    hooks.beforeCommit = [&views](int k) { ViewCycleCamera::SetResultCamera(views[k]->cameraIndex); };
-    ParallelEvaluation::Run(engines, position, position, hooks);
-}
 
 void MainWindowPlantScreens::SetReportItems(int camera, const CameraReportItems &items)
 {

@@ -1,10 +1,7 @@
-// The main window as what the running plant needs of the screens: its camera views (evaluated at once on
-// the pool), report tables, warning boxes, backlight, editor, settings wizard and NG view.
+// The main window as what the running plant needs of the screens: the report tables, warning boxes,
+// backlight, editor, settings wizard and NG view.
 #pragma once
 
-#include <memory>
-
-#include "mainwindow/viewcyclecamera.h"
 #include "plant/plantscreens.h"
 #include "core/system/globals.h"
 
@@ -15,8 +12,6 @@ class MainWindowPlantScreens : public PlantScreens
 public:
     explicit MainWindowPlantScreens(MoJuWizard &window) : w_(window) {}
 
-    CycleCamera *Camera(int camera) override;
-    void EvaluateCameras(const QList<int> &cameras, int position) override;
     void SetReportItems(int camera, const CameraReportItems &items) override;
     void ShowWarning(const QString &text) override;
     void HideWarning() override;
@@ -39,5 +34,4 @@ public:
 
 private:
     MoJuWizard &w_;
-    std::unique_ptr<ViewCycleCamera> cameras_[MaxCameras];
 };

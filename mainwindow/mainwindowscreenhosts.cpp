@@ -16,6 +16,8 @@
 #include "settings/pages/helpwidget.h"
 #include "settings/wizard/wizardparawidget.h"
 #include "vision/view/camerawgtbox.h"
+#include "vision/record/roirecordedits.h"
+#include "vision/view/camerastation.h"
 #include "vision/view/cammerwidget.h"
 
 #include <QDebug>
@@ -85,8 +87,8 @@ void MainWindowEditorHost::HidePicker()
 void MainWindowEditorHost::SendParamToCameras()
 {
     for (int c = 0; c < CameraCount && c < MaxCameras; ++c) {
-        if (w_.cammerWidgets[c])
-            w_.cammerWidgets[c]->SendParamToCamera();
+        if (CameraStation *station = w_.plant()->Station(c))
+            station->SendParamToCamera();
     }
 }
 
@@ -214,13 +216,13 @@ void MainWindowEditorHost::ShowAlarmHelp()
 
 CammerData *MainWindowEditorHost::Camera(int camera) const
 {
-    return camera >= 0 && camera < MaxCameras ? w_.cammerWidgets[camera] : nullptr;
+    return w_.plant()->Station(camera);
 }
 
 CammerAlgorithm *MainWindowEditorHost::Engine(int camera) const
 {
-    CammerWidget *view = camera >= 0 && camera < MaxCameras ? w_.cammerWidgets[camera] : nullptr;
-    return view ? view->engine.get() : nullptr;
+    CameraStation *station = w_.plant()->Station(camera);
+    return station ? station->engine.get() : nullptr;
 }
 
 bool MainWindowEditorHost::LastVerdictNg() const
@@ -315,7 +317,7 @@ void MainWindowSettingsHost::ShowIoNames()
 
 bool MainWindowSettingsHost::FirstCameraSimulated() const
 {
-    return CameraCount > 0 && w_.cammerWidgets[0] && w_.cammerWidgets[0]->IsSimulated();
+    return CameraCount > 0 && w_.plant()->Station(0) && w_.plant()->Station(0)->IsSimulated();
 }
 
 bool MainWindowSettingsHost::LensOptimisedAtStartup() const
@@ -337,7 +339,7 @@ CameraLink *MainWindowSettingsHost::CameraView(int camera) const
 {
     if (camera < 0 || camera >= MaxCameras || camera >= CameraCount)
         return nullptr;
-    return w_.cammerWidgets[camera];
+    return w_.plant()->Station(camera);
 }
 
 bool MainWindowSettingsHost::CameraIsThermal(int camera) const
@@ -400,29 +402,29 @@ void MainWindowSettingsHost::ApplyCameraEnable()
 
 void MainWindowSettingsHost::InitLocate(int camera, int position)
 {
-    if (CameraView(camera) && w_.cammerWidgets[camera]->engine)
-        w_.cammerWidgets[camera]->engine->InitLocate(position);
+    if (CameraView(camera) && w_.plant()->Station(camera)->engine)
+        w_.plant()->Station(camera)->engine->InitLocate(position);
 }
 
 void MainWindowSettingsHost::InitRegister(int camera, int position)
 {
-    if (CameraView(camera) && w_.cammerWidgets[camera]->engine)
-        w_.cammerWidgets[camera]->engine->InitRegister(position);
+    if (CameraView(camera) && w_.plant()->Station(camera)->engine)
+        w_.plant()->Station(camera)->engine->InitRegister(position);
 }
 
 void MainWindowSettingsHost::Train(int camera, int position)
 {
-    if (CameraView(camera) && w_.cammerWidgets[camera]->engine)
-        w_.cammerWidgets[camera]->engine->Train(position);
+    if (CameraView(camera) && w_.plant()->Station(camera)->engine)
+        w_.plant()->Station(camera)->engine->Train(position);
 }
 
 void MainWindowSettingsHost::CopyCavityParams(int camera)
 {
     if (!CameraView(camera))
         return;
-    CammerWidget *view = w_.cammerWidgets[camera];
-    view->CopyPara();
-    if (!view->liveRecord.SaveToDB(ParameterManager::instance()->ParamQuery()))
+    CameraStation *station = w_.plant()->Station(camera);
+    RoiRecordEdits::CopyPara(*station, SysParamLive->slot[Slot::IoMode]);
+    if (!station->liveRecord.SaveToDB(ParameterManager::instance()->ParamQuery()))
         qWarning() << "camera record of camera" << camera + 1 << "not saved after the settings apply";
 }
 

@@ -116,8 +116,9 @@ MoJuWizard::MoJuWizard(QWidget *parent) : QWidget(parent)
     for (int i = 0; i < 256; ++i)
         greyTable.append(qRgb(i, i, i));
 
-    // 10. Cameras: the devices found, or the simulated ones when none opens.
+    // 10. Cameras: the devices found, or the simulated ones when none opens; the plant's station of each.
     OpenCameras(SysParamLive);
+    plant_->OpenStations(OpenedCameras);
 
     // 11. Layout: cameras and side menu above the bottom bar.
     auto *column = new QVBoxLayout(this);
@@ -127,7 +128,10 @@ MoJuWizard::MoJuWizard(QWidget *parent) : QWidget(parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     column->addLayout(row, 1);
-    cameraBox = new CameraWgtBox(OpenedCameras, this);
+    QList<CameraStation *> stations;
+    for (int c = 0; c < OpenedCameras.size(); ++c)
+        stations.append(plant_->Station(c));
+    cameraBox = new CameraWgtBox(OpenedCameras, this, stations);
     for (int c = 0; c < MaxCameras; ++c)
         cammerWidgets[c] = cameraBox->GetCammerWidget(c);
     row->addWidget(cameraBox, 1);

@@ -14,6 +14,7 @@
 #include "settings/io/customionamewidget.h"
 #include "settings/dialog/widgetchangecamera.h"
 #include "settings/wizard/wizardparawidget.h"
+#include "vision/view/camerastation.h"
 #include "vision/view/cammerwidget.h"
 #include "widgets/inputbox.h"
 #include "widgets/warnbox.h"
@@ -82,10 +83,11 @@ void MoJuWizard::SlotReTrain()
         return;
     plant_->ShowNormalView();
     for (int c = 0; c < CameraCount; ++c) {
-        if (!cammerWidgets[c])
+        CameraStation *station = plant_->Station(c);
+        if (!station)
             continue;
-        cammerWidgets[c]->overallOk = true;
-        for (bool &ok : cammerWidgets[c]->roiOk)
+        station->overallOk = true;
+        for (bool &ok : station->roiOk)
             ok = true;
     }
     if (plant_->State().detectionState == CycleState::DetectStopped) {
@@ -101,9 +103,9 @@ void MoJuWizard::SlotReTrain()
         CammerWidget *view = cammerWidgets[c];
         if (!view)
             continue;
-        for (int p = 0; p < DetectCount && p < view->positions; ++p) {
-            view->trainingPending[p] = Live(Slot::PositionEnabled0 + p) != 0;
-            view->ignoreMask[p].setTo(0);
+        for (int p = 0; p < DetectCount && p < view->station.positions; ++p) {
+            view->station.trainingPending[p] = Live(Slot::PositionEnabled0 + p) != 0;
+            view->station.ignoreMask[p].setTo(0);
             view->SaveIgnoreMask(p);
         }
     }
@@ -123,9 +125,9 @@ void MoJuWizard::DetectionStateChanged()
 void MoJuWizard::CloseCameras()
 {
     for (int c = 0; c < CameraCount && c < MaxCameras; ++c) {
-        if (CammerWidget *view = cammerWidgets[c]) {
-            view->StopGrab();
-            view->CloseCamera();
+        if (CameraStation *station = plant_->Station(c)) {
+            station->StopGrab();
+            station->CloseCamera();
         }
     }
 }
@@ -133,7 +135,7 @@ void MoJuWizard::CloseCameras()
 void MoJuWizard::ApplyFrameRate()
 {
     for (int c = 0; c < CameraCount && c < MaxCameras; ++c) {
-        if (CammerWidget *view = cammerWidgets[c])
-            view->SetFrameRate();
+        if (CameraStation *station = plant_->Station(c))
+            station->SetFrameRate();
     }
 }

@@ -29,6 +29,7 @@
 #include "vision/view/camerawgt_datawidget_title.h"
 #include "vision/view/camerawgt_datawidget_title_setroi.h"
 #include "vision/view/camerawgtbox.h"
+#include "vision/view/camerastation.h"
 #include "vision/view/cammerwidget.h"
 #include "widgets/floatslider.h"
 #include "widgets/warnbox.h"
@@ -135,8 +136,8 @@ void MoJuWizard::SlotReturn()
 void MoJuWizard::RefreshReports()
 {
     for (int c = 0; c < CameraCount; ++c) {
-        if (cammerWidgets[c])
-            plantScreens_->SetReportItems(c, MachineCycle::ReportRows(*cammerWidgets[c], plant_->State().currentPosition));
+        if (CameraStation *station = plant_->Station(c))
+            plantScreens_->SetReportItems(c, MachineCycle::ReportRows(*station, plant_->State().currentPosition));
     }
 }
 

@@ -17,6 +17,7 @@
 #include "plant/operatorlog.h"
 #include "plant/parametergroupswitch.h"
 #include "plant/plantscreens.h"
+#include "plant/plantstation.h"
 #include "core/system/boardhelpers.h"
 #include "devices/io/controlport.h"
 #include "devices/io/modbusserver.h"
@@ -25,6 +26,8 @@
 #include "results/resultdatabase.h"
 #include "results/resultwriter.h"
 #include "results/temperaturechartdata.h"
+#include "vision/engine/cammeralgorithm.h"
+#include "vision/engine/parallelevaluation.h"
 
 Plant::Plant(PlantScreens &screens, QObject *parent)
     : QObject(parent), screens_(screens), cycle_(std::make_unique<MachineCycle>(state_, *this))
@@ -115,6 +118,18 @@ void Plant::PublishStart()
     registerMap_->SetRunning(!heldWithoutRecord_);
     registerMap_->SetGroupIndex(SysParamLive->slot[Slot::GroupIndex]);
     WriteCountsToModbus();
+}
+
+void Plant::OpenStations(const QList<CameraInterface *> &cameras)
+{
+    for (int c = 0; c < cameras.size() && c < MaxCameras; ++c)
+        stations_[c] = std::make_unique<PlantStation>(c, cameras.at(c),
+                                                      [this](int textRow) { screens_.WarnModal(TextRow(textRow)); });
+}
+
+CameraStation *Plant::Station(int camera) const
+{
+    return camera >= 0 && camera < MaxCameras && stations_[camera] ? &stations_[camera]->Station() : nullptr;
 }
 
 QTimer *Plant::timer(int id) const
@@ -411,12 +426,26 @@ ControlPort *Plant::Port()
 
 CycleCamera *Plant::Camera(int camera)
 {
-    return screens_.Camera(camera);
+    return camera >= 0 && camera < MaxCameras ? stations_[camera].get() : nullptr;
 }
 
 void Plant::EvaluateCameras(const QList<int> &cameras, int position)
 {
-    screens_.EvaluateCameras(cameras, position);
+    QList<CammerAlgorithm *> engines;
+    QList<CameraStation *> stations;
+    for (int c : cameras) {
+        CameraStation *station = Station(c);
+        if (station && station->engine) {
+            engines.append(station->engine.get());
+            stations.append(station);
+        }
+    }
+    // The image work of every camera runs at once; the frame shown is the camera's own, and the result
+    // store learns each camera just before its result is handed on, in camera order.
+    ParallelEvaluation::Hooks hooks;
+    hooks.imageWork = [&stations](int k) { PlantStation::CopyShownFrame(*stations[k]); };
+    hooks.beforeCommit = [&stations](int k) { PlantStation::SetResultCamera(stations[k]->cameraIndex); };
+    ParallelEvaluation::Run(engines, position, position, hooks);
 }
 
 void Plant::CheckNewDay()

@@ -1,5 +1,5 @@
-// The running plant: the cycle's state, the machine cycle and its timers, detection start and stop, the run
-// LED, the IO port and its thread, the Modbus server with its register map and commands, the operator log,
+// The running plant: the cycle's state, a station per camera (its driver, record, frames and detection
+// engine), the machine cycle and its timers, detection start and stop, the run LED, the IO port and its thread, the Modbus server with its register map and commands, the operator log,
 // the parameter-group switch, the result statistics store and the closing of the stores before an exit.
 // A plain object the main window builds and starts first, then builds the screens; the screens read its
 // state and change it through its verbs, and what it needs of them is a small interface the window
@@ -15,6 +15,8 @@
 #include "plant/cycle/cyclehost.h"
 #include "plant/cycle/cyclestate.h"
 
+class CameraInterface;
+class CameraStation;
 class MachineCycle;
 class ModbusCommands;
 class ModbusServer;
@@ -22,6 +24,7 @@ class OperatorLog;
 class ParameterGroupSwitch;
 class ParameterManager;
 class PlantScreens;
+class PlantStation;
 class QTimer;
 class SysParam;
 
@@ -52,6 +55,12 @@ public:
     // access level `level`, the start-up copies of `record`, the IO port (the mould close blocked until
     // detection starts), the Modbus server and its commands, the day folders and the day checks.
     void Start(const SysParam &record, std::function<int()> level);
+
+    // A station per camera opened, in camera order (a record that cannot be read is told in a box); the
+    // cycle evaluates them, the camera views show them.
+    void OpenStations(const QList<CameraInterface *> &cameras);
+    // Camera c's station, null past the stations.
+    CameraStation *Station(int camera) const;
 
     // ---- The pieces Start runs in its order ----
     // The one result statistics store (creates or opens ResStatistics.db; a box, then a reboot, when it
@@ -186,6 +195,7 @@ private:
 
     PlantScreens &screens_;
     CycleState state_;
+    std::unique_ptr<PlantStation> stations_[MaxCameras];
     std::unique_ptr<MachineCycle> cycle_;
     QTimer *timers_[CycleTimer::Count] = {};
     QTimer *ledBlinkTimer_ = nullptr;

@@ -1,5 +1,6 @@
-// What the running plant needs of the screens: the camera views, the report tables, the warning boxes, the
-// backlight, the editor and the settings wizard, and the NG view. The main window implements it.
+// What the running plant needs of the screens: the report tables that show a verdict, the warning boxes, the
+// backlight, the editor and the settings wizard, and the NG view. The main window implements it; the
+// cameras themselves are the plant's stations.
 #pragma once
 
 #include <QList>
@@ -7,17 +8,12 @@
 
 #include "results/camerareportitem.h"
 
-class CycleCamera;
-
 class PlantScreens
 {
 public:
     virtual ~PlantScreens() = default;
 
-    // Camera c's view as the cycle sees it (null past the views); the evaluation of several at once; a
-    // camera panel's report table.
-    virtual CycleCamera *Camera(int camera) = 0;
-    virtual void EvaluateCameras(const QList<int> &cameras, int position) = 0;
+    // A camera panel's report table.
     virtual void SetReportItems(int camera, const CameraReportItems &items) = 0;
 
     // The shared warning box, shown without blocking, and a warning box the operator closes; the backlight.

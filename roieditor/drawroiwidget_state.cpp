@@ -23,7 +23,7 @@ void DrawROIWidget::RefreshWorkingRecords()
 {
     for (int c = 0; c < CameraCount; ++c) {
         if (CammerWidget *view = Host()->CameraView(c)) {
-            view->workRecord.CopyFrom(view->liveRecord);
+            view->station.workRecord.CopyFrom(view->station.liveRecord);
             view->LoadEditMasks();
         }
     }
@@ -178,7 +178,7 @@ void DrawROIWidget::SlotChangeSource(int source)
         if (host->ViewMode() == 2) {
             for (int c = 0; c < CameraCount; ++c) {
                 if (CammerWidget *v = host->CameraView(c))
-                    v->blinkState = 0;
+                    v->station.blinkState = 0;
             }
         }
         emit recentNgImg(tr("实时画面"));
@@ -274,8 +274,8 @@ void DrawROIWidget::SlotAutoChange()
         pComboChangeSource->setCurrentIndex(SourceLive);
         for (int c = 0; c < CameraCount; ++c) {
             CammerWidget *view = Host()->CameraView(c);
-            if (view && !view->overallOk) {
-                view->blinkState = 0;
+            if (view && !view->station.overallOk) {
+                view->station.blinkState = 0;
                 if (view->alarmTimer)
                     view->alarmTimer->start(1000);
             }

@@ -117,14 +117,14 @@ void DrawROIWidget::SlotDeleteAllROI()
         return;
     CammerWidget *view = host->CameraView(camera);
     const int position = editPosition_;
-    if (view && SingleCamera() == camera && ImageSource == SourceTemplate && position < view->positions) {
-        view->workRecord.roiCount[position] = 0;
-        CammerSingleton::ClearROIList(view->workRecord.roiLists[position]);
+    if (view && SingleCamera() == camera && ImageSource == SourceTemplate && position < view->station.positions) {
+        view->station.workRecord.roiCount[position] = 0;
+        CammerSingleton::ClearROIList(view->station.workRecord.roiLists[position]);
         view->selectedRoi = -1;
         view->PlaceMovePanel();
         // As for a single deletion, the working ignore mask changes; the file follows when the edits
         // are saved, so leaving without saving keeps the stored mask.
-        view->editIgnoreMask[position].setTo(0);
+        view->station.editIgnoreMask[position].setTo(0);
         view->update();
     }
     host->Repaint();

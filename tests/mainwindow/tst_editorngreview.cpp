@@ -26,7 +26,7 @@ namespace {
 void StopOnNg(MoJuWizard *window, int shown)
 {
     window->plant()->cycle()->ResetRun();
-    window->cammerWidgets[0]->overallOk = false;
+    window->cammerWidgets[0]->station.overallOk = false;
     window->plant()->MutableState().lastVerdictNg = true;
     window->plant()->MutableState().currentPosition = 1;
     window->plant()->MutableState().viewMode = CycleState::ViewNg;
@@ -72,7 +72,7 @@ private slots:
         ModalAnswer answer(ModalAnswer::Confirm);
         window->drawROI->SlotNoCheckCur();
         QCOMPARE(answer.texts(), QStringList{TextRow(105).arg(1)});
-        QCOMPARE(int(window->cammerWidgets[0]->skipFlags[1]), 1);
+        QCOMPARE(int(window->cammerWidgets[0]->station.skipFlags[1]), 1);
         QVERIFY(!window->plant()->State().lastVerdictNg);
         QVERIFY(!Output(window, 0));
         QTRY_COMPARE(board.outputs() & 1, 0);

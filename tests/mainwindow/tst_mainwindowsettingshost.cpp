@@ -177,8 +177,8 @@ private slots:
         QVERIFY(view);
         SettlingCamera camera;
         camera.settled = QJsonObject{{"ExposureTime", microseconds}, {"Gain", gain}};
-        CameraInterface *own = view->camera;
-        view->camera = &camera;
+        CameraInterface *own = view->station.camera;
+        view->station.camera = &camera;
         WizardParaWidget *wizard = window->wizardPara;
         wizard->show();
         wizard->SlotAutoExposeTime();
@@ -187,7 +187,7 @@ private slots:
         if (!realTimer)
             QVERIFY(QMetaObject::invokeMethod(wizard->exposureTimer(), "timeout"));
         QTRY_VERIFY_WITH_TIMEOUT(!wizard->exposureTimer()->isActive(), 6000);
-        view->camera = own;
+        view->station.camera = own;
         QCOMPARE(camera.CallsNamed({"SetAutoExposure"}), (QStringList{"SetAutoExposure 1", "SetAutoExposure 0"}));
         QCOMPARE(wizard->field(WizardParaWidget::PageCamera, Slot::Exposure0)->value(), shownExposure);
         QCOMPARE(wizard->field(WizardParaWidget::PageCamera, Slot::Gain0)->value(), shownGain);

@@ -385,7 +385,7 @@ private slots:
         QDir().mkpath(QStringLiteral("cammer21"));
         QVERIFY(mask.save(QStringLiteral("cammer21/ignorepoint.bmp"), "BMP"));
         MoJuWizard *window = fixture.build();
-        QCOMPARE(cv::countNonZero(window->cammerWidgets[1]->ignoreMask[0]), 64 * 32);
+        QCOMPARE(cv::countNonZero(window->cammerWidgets[1]->station.ignoreMask[0]), 64 * 32);
         {
             ModalAnswer confirm(ModalAnswer::Confirm);
             window->SlotReTrain();
@@ -397,7 +397,7 @@ private slots:
                 QCOMPARE(file.size(), QSize(64, 32));
                 QVERIFY(file.allGray() && file.pixelIndex(10, 10) == 0);
             }
-        QCOMPARE(cv::countNonZero(window->cammerWidgets[1]->ignoreMask[0]), 0);
+        QCOMPARE(cv::countNonZero(window->cammerWidgets[1]->station.ignoreMask[0]), 0);
     }
 
     // Frame rate and closing go through the camera views, which then leave their cameras alone.
@@ -407,11 +407,11 @@ private slots:
         fixture.addCameras({"A1", "B2"});
         MoJuWizard *window = fixture.build();
         window->ApplyFrameRate();
-        QVERIFY(window->cammerWidgets[0]->grabbing);
+        QVERIFY(window->cammerWidgets[0]->station.grabbing);
         window->CloseCameras();
         for (int c = 0; c < 2; ++c) {
-            QVERIFY(!window->cammerWidgets[c]->cameraOpen);
-            QVERIFY(!window->cammerWidgets[c]->grabbing);
+            QVERIFY(!window->cammerWidgets[c]->station.cameraOpen);
+            QVERIFY(!window->cammerWidgets[c]->station.grabbing);
         }
     }
 

@@ -50,8 +50,8 @@ void CheckPanels(MoJuWizard *window, bool ok)
         QVERIFY(!rows.isEmpty());
         const CameraReportItem &roi = rows.first();
         QCOMPARE(roi.tool, CammerWidget::FuncName(FuncCode::Defect));
-        QCOMPARE(roi.upper, double(window->cammerWidgets[c]->liveRecord.area[RoiSlot(1, 0)]));
-        QCOMPARE(roi.value, double(window->cammerWidgets[c]->roiValue[RoiSlot(1, 0)]));
+        QCOMPARE(roi.upper, double(window->cammerWidgets[c]->station.liveRecord.area[RoiSlot(1, 0)]));
+        QCOMPARE(roi.value, double(window->cammerWidgets[c]->station.roiValue[RoiSlot(1, 0)]));
         QCOMPARE(roi.ok, ok);
     }
 }
@@ -104,17 +104,17 @@ private slots:
         window->plant()->Run();
         QCOMPARE(ReadRegisters(*window->plant()->modbusServer, 150, 1), QVector<int>{2});
         QVERIFY(window->plant()->State().lastVerdictNg);
-        QVERIFY(!window->cammerWidgets[0]->overallOk);
-        QVERIFY(!window->cammerWidgets[1]->overallOk);
+        QVERIFY(!window->cammerWidgets[0]->station.overallOk);
+        QVERIFY(!window->cammerWidgets[1]->station.overallOk);
         QCOMPARE(window->plant()->State().counters.mouldsTotal, 0u);
         // Camera 1's part fills its right cavity: the NG area is the part's, and every defect box lies on
         // it, not on cavity edges of a moved frame.
         const CammerWidget *first = window->cammerWidgets[0];
         const int slot = RoiSlot(1, 0);
-        QVERIFY2(first->roiValue[slot] > 200000 && first->roiValue[slot] < 300000,
-                 qPrintable(QString::number(first->roiValue[slot])));
+        QVERIFY2(first->station.roiValue[slot] > 200000 && first->station.roiValue[slot] < 300000,
+                 qPrintable(QString::number(first->station.roiValue[slot])));
         const QRect part(1030, 300, 560, 480);
-        const DefectBoxes &boxes = first->defectBoxes[slot];
+        const DefectBoxes &boxes = first->station.defectBoxes[slot];
         QVERIFY(boxes.count > 0);
         for (int j = 0; j < boxes.count; ++j) {
             const QRect box(QPoint(boxes.box[j][0], boxes.box[j][1]), QPoint(boxes.box[j][2] - 1, boxes.box[j][3] - 1));

@@ -1,9 +1,16 @@
-// The running plant's timers: each one, fired as production fires it, runs the cycle's own entry for its
-// id (the debounce of its input, the delay of its index, the slot that stops it), and the day check moves
-// the operator log to the new day; with no window built.
+// The running plant with no window built (the program runs without a screen here, so no widget can be
+// made): its timers, each one, fired as production fires it, run the cycle's own entry for its id (the
+// debounce of its input, the delay of its index, the slot that stops it); the day check moves the
+// operator log to the new day; start takes its own copies of the record; and a camera's station detects,
+// simulated pictures in, verdict and result out.
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTimer>
 #include <QtTest>
 
+#include <opencv2/imgproc.hpp>
+
+#include "plant/cycle/cyclecamera.h"
 #include "plant/cycle/cyclehost.h"
 #include "plant/cycle/machinecycle.h"
 #include "plant/plant.h"
@@ -13,7 +20,14 @@
 #include "fakeosactions.h"
 #include "iotestfixture.h"
 #include "plant/operatorlog.h"
+#include "core/params/parametermanager.h"
 #include "core/params/sysparam.h"
+#include "devices/cameras/cameraregistry.h"
+#include "devices/cameras/simulatecamera.h"
+#include "mouldsetup.h"
+#include "results/temperaturechartdata.h"
+#include "syntheticimages.h"
+#include "vision/view/camerastation.h"
 #include "sqliteprobe.h"
 #include "testworkdir.h"
 
@@ -22,8 +36,6 @@ namespace {
 class NoScreens : public PlantScreens
 {
 public:
-    CycleCamera *Camera(int) override { return nullptr; }
-    void EvaluateCameras(const QList<int> &, int) override {}
     void SetReportItems(int, const CameraReportItems &) override {}
     void ShowWarning(const QString &) override {}
     void HideWarning() override {}
@@ -224,6 +236,93 @@ private slots:
         QVERIFY(plant.operatorLog());
         QVERIFY(QFileInfo(plant.recordFolder).isDir());
         QVERIFY(QFileInfo(plant.statsFolder).isDir());
+    }
+
+    // The plant detects on its own: a simulated camera shows the cavity with a part left in it or the clean
+    // mould, the manual capture evaluates the cavity on the plant's station of the camera, and the verdict
+    // and the camera's result come out NG or OK.
+    void stationDetectsWithoutScreens_data()
+    {
+        QTest::addColumn<int>("picture");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("part left in the cavity") << 0 << false;
+        QTest::newRow("clean mould") << 1 << true;
+    }
+
+    void stationDetectsWithoutScreens()
+    {
+        QFETCH(int, picture);
+        QFETCH(bool, ok);
+        constexpr int Cavity = 1;
+        IoTestFixture io;
+        FakeOsActions os;
+        SysParam &r = io.record();
+        r.slot[Slot::ProductDetection] = 0;
+        r.DeriveFromIoMode();
+        r.slot[Slot::TriggerDelay0 + Cavity] = 0;
+        r.slot[Slot::MotionCorrection] = -1;
+        r.slot[Slot::AngleCorrectionByRegistration] = 0;
+        r.slot[Slot::FilterSize] = 3;
+        r.slot[Slot::DefectAlarmArea] = 100;
+        r.slot[Slot::SmallestSpot] = 3;
+        r.slot[Slot::DefectFactor] = 1;
+        r.slot[Slot::GreyChannel] = 1;
+
+        // The clean mould is the cavity's template; the camera's stored pictures are the mould with a part
+        // left in it, then the clean mould.
+        const cv::Size size(SimulateCamera::Width, SimulateCamera::Height);
+        const cv::Mat mould = SyntheticImages::Texture(size, 77);
+        cv::Mat partLeft = mould.clone();
+        cv::rectangle(partLeft, cv::Rect(1180, 610, 24, 18), cv::Scalar(255), cv::FILLED);
+        QVERIFY(SaveGrey(mould, QStringLiteral("cammer12/template0.bmp")));
+        QVERIFY(SaveGrey(partLeft, QStringLiteral("cammer15/template0.bmp")));
+        QVERIFY(SaveGrey(mould, QStringLiteral("cammer15/template1.bmp")));
+        const QString connection = QString::fromLatin1(ParameterManager::ParamConnection);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+            db.setDatabaseName(io.dir().filePath(QString::fromLatin1(ParameterManager::ParamFile)));
+            QVERIFY(db.open());
+            QVERIFY(SysParam::CreateParamTable(QSqlQuery(db), r));
+        }
+        QVERIFY(SaveDefectRoi(0, Cavity, cv::Rect(1000, 500, 400, 300)));
+        TemperatureChartData::instance()->Init();
+
+        CameraInfo info;
+        info.index = 0;
+        info.interfaceId = SimulateCamera::InterfaceId;
+        SimulateCamera camera(info);
+        QVERIFY(camera.OpenCamera());
+        // The manual capture steps the simulated camera to its next stored picture.
+        for (int k = 0; k < picture; ++k)
+            camera.LoadSimulatedFrame();
+        CameraCount = 1;
+        const bool simulation = CameraSimulation;
+        CameraSimulation = true;
+        {
+            NoScreens screens;
+            Plant plant(screens);
+            plant.OpenIoPort();
+            plant.OpenStations({&camera});
+            CameraStation *station = plant.Station(0);
+            QVERIFY(station);
+            QVERIFY(!plant.Station(1));
+            QCOMPARE(plant.Camera(0)->Data().cameraIndex, 0);
+            plant.StartDetect();
+            plant.cycle()->SlotManualTrig(Cavity);
+            plant.Run();
+
+            QCOMPARE(plant.State().lastVerdictNg, !ok);
+            QCOMPARE(station->overallOk, ok);
+            QCOMPARE(station->roiOk[RoiSlot(Cavity, 0)], ok);
+            const ResultRecord result = TemperatureChartData::instance()->CurrentResult();
+            QCOMPARE(result.camera, 0);
+            QCOMPARE(result.detect, Cavity);
+            QCOMPARE(result.result, ok ? 1 : 0);
+            QCOMPARE(result.roiResults, QList<int>{ok ? 1 : 0});
+        }
+        CameraSimulation = simulation;
+        QSqlDatabase::database(connection, false).close();
+        QSqlDatabase::removeDatabase(connection);
     }
 
     // The day check runs on its timer: after midnight the day's file goes to "./RECORD" under its date, and

@@ -100,12 +100,12 @@ struct ToolBench
     {
         auto *shape = new ClustomRect;
         shape->setRect(r.x(), r.y(), r.width(), r.height());
-        const int i = RoiRecordEdits::AddRoi(*view, position, shape, FuncCode::Defect, globals.param);
+        const int i = RoiRecordEdits::AddRoi(view->station, position, shape, FuncCode::Defect, globals.param);
         shape->SetSelected(0);
         view->selectedRoi = -1;
         return i;
     }
-    int Count(int position = 0) const { return view->workRecord.roiLists[position].size(); }
+    int Count(int position = 0) const { return view->station.workRecord.roiLists[position].size(); }
     QString PolygonText() const
     {
         return column->findChild<QPushButton *>(QStringLiteral("pCButtonDrawPloygn"))->text();
@@ -260,8 +260,8 @@ private slots:
         b.AddRect(0, QRect(10, 10, 30, 30));
         b.AddRect(1, QRect(10, 10, 30, 30));
         b.AddRect(1, QRect(60, 10, 30, 30));
-        b.view->editIgnoreMask[1].setTo(255);
-        b.view->editIgnoreMask[0].setTo(255);
+        b.view->station.editIgnoreMask[1].setTo(255);
+        b.view->station.editIgnoreMask[0].setTo(255);
         b.column->SlotChangeDetect(1);
         QCOMPARE(b.globals.context.editorPosition, 1);
         {
@@ -273,10 +273,10 @@ private slots:
         ModalAnswer answer(ModalAnswer::Confirm);
         b.column->SlotDeleteAllROI();
         QCOMPARE(b.Count(1), 0);
-        QCOMPARE(b.view->workRecord.roiCount[1], 0);
+        QCOMPARE(b.view->station.workRecord.roiCount[1], 0);
         QCOMPARE(b.Count(0), 1);
-        QCOMPARE(cv::countNonZero(b.view->editIgnoreMask[1]), 0);
-        QVERIFY(cv::countNonZero(b.view->editIgnoreMask[0]) > 0);
+        QCOMPARE(cv::countNonZero(b.view->station.editIgnoreMask[1]), 0);
+        QVERIFY(cv::countNonZero(b.view->station.editIgnoreMask[0]) > 0);
     }
 
     // With the live source the tools do nothing.

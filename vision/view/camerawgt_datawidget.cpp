@@ -17,7 +17,8 @@
 #include "vision/record/templatefiles.h"
 #include "widgets/stylehelpers.h"
 
-CameraWgt_DataWidget::CameraWgt_DataWidget(int camera, CameraWgtBox *box, CameraInterface *device)
+CameraWgt_DataWidget::CameraWgt_DataWidget(int camera, CameraWgtBox *box, CameraInterface *device,
+                                           CameraStation *station)
     : QWidget(box), camera_(camera), box_(box)
 {
     layout_ = new QVBoxLayout(this);
@@ -27,7 +28,7 @@ CameraWgt_DataWidget::CameraWgt_DataWidget(int camera, CameraWgtBox *box, Camera
     titles_->setFixedHeight(CameraWgt_DataWidget_Title::TitleHeight);
     layout_->addWidget(titles_);
 
-    view_ = new CammerWidget(this, camera, device);
+    view_ = station ? new CammerWidget(this, *station) : new CammerWidget(this, camera, device);
     view_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     // A press on a view while all cameras are shown selects that camera.
     connect(view_, &CammerWidget::click, this, &CameraWgt_DataWidget::sigChangeCameraLayout);
@@ -78,9 +79,9 @@ void CameraWgt_DataWidget::SetTitleMode(int mode)
         const CameraViewContext *context = view_->Context();
         const int position = context->EditorPosition();
         // The panel's own camera: with all cameras shown each title names its own template file.
-        TemplateTimeText = TemplateFiles::ModifiedTimeText(camera_, position, view_->shownTemplate);
-        const int total = position >= 0 && position < MaxPositions ? view_->templateTotal[position] : 0;
-        roiTitle_->SetInfoText(CameraTitleText::TemplateLine(view_->shownTemplate, total, TemplateTimeText));
+        TemplateTimeText = TemplateFiles::ModifiedTimeText(camera_, position, view_->station.shownTemplate);
+        const int total = position >= 0 && position < MaxPositions ? view_->station.templateTotal[position] : 0;
+        roiTitle_->SetInfoText(CameraTitleText::TemplateLine(view_->station.shownTemplate, total, TemplateTimeText));
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class CameraInterface;
+class CameraStation;
 class CameraReportForm;
 class CameraWgtBox;
 class CameraWgt_DataWidget_Title;
@@ -20,7 +21,8 @@ class CameraWgt_DataWidget : public QWidget
 {
     Q_OBJECT
 public:
-    CameraWgt_DataWidget(int camera, CameraWgtBox *box, CameraInterface *device);
+    // `station` null: the view makes a station of its own on `device`.
+    CameraWgt_DataWidget(int camera, CameraWgtBox *box, CameraInterface *device, CameraStation *station = nullptr);
 
     int CameraIndex() const { return camera_; }
     CameraWgtBox *Box() const { return box_; }

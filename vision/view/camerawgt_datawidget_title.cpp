@@ -55,7 +55,7 @@ void CameraWgt_DataWidget_Title::UpdateStatus()
     // No run-time flag records a temperature alarm, so the stopped text never carries one.
     const bool temperatureAlarm = false;
     runStatus_->setText(CameraTitleText::RunStatusHtml(
-        panel_->View()->cameraIndex, context->DetectionState(), context->DisplayState(), temperatureAlarm,
+        panel_->View()->station.cameraIndex, context->DetectionState(), context->DisplayState(), temperatureAlarm,
         SysParamLive ? SysParamLive->slot[Slot::IoMode] : 0, context->CurrentPosition(),
         context->DelayCountdown()));
 }

@@ -62,10 +62,10 @@ void CameraWgt_DataWidget_Title_Normal::UpdateStatus()
         return;
     CammerWidget *view = panel_->View();
     const CameraViewContext *context = view->Context();
-    detectReport_->setText(CameraTitleText::DetectReport(view->framesLastSecond, context->CameraNgCount(camera_),
+    detectReport_->setText(CameraTitleText::DetectReport(view->station.framesLastSecond, context->CameraNgCount(camera_),
                                                          context->CameraTotalCount(camera_),
-                                                         view->watchdog.RefusedFormat(), view->noNewPicture));
-    const bool ok = view->overallOk;
+                                                         view->station.watchdog.RefusedFormat(), view->station.noNewPicture));
+    const bool ok = view->station.overallOk;
     if (result_->property("isok").toBool() != ok || result_->text().isEmpty()) {
         result_->setStyleSheet(QString::fromLatin1(ok ? OkSheet : NgSheet));
         result_->setText(ok ? QStringLiteral("OK") : QStringLiteral("NG"));

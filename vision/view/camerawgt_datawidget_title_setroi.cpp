@@ -31,7 +31,7 @@ CameraWgt_DataWidget_Title_SetROI::CameraWgt_DataWidget_Title_SetROI(QWidget *pa
 void CameraWgt_DataWidget_Title_SetROI::UpdateStatus()
 {
     CameraWgt_DataWidget_Title::UpdateStatus();
-    if (panel_ && panel_->View()->noNewPicture)
+    if (panel_ && panel_->View()->station.noNewPicture)
         runStatus_->setText(CameraTitleText::NoNewPictureHtml() + QLatin1Char(' ') + runStatus_->text());
 }
 

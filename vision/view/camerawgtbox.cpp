@@ -9,7 +9,8 @@
 #include "vision/view/camerawgt_datawidget.h"
 #include "widgets/stylehelpers.h"
 
-CameraWgtBox::CameraWgtBox(const QList<CameraInterface *> &cameras, QWidget *parent)
+CameraWgtBox::CameraWgtBox(const QList<CameraInterface *> &cameras, QWidget *parent,
+                           const QList<CameraStation *> &stations)
     : QMainWindow(parent), cameras_(cameras)
 {
     // A main window is a top-level window by default; this one lives inside the main window's layout.
@@ -19,7 +20,7 @@ CameraWgtBox::CameraWgtBox(const QList<CameraInterface *> &cameras, QWidget *par
     mainSplitter_->setHandleWidth(0);
     setCentralWidget(mainSplitter_);
     for (int i = 0; i < cameras_.size(); ++i) {
-        auto *panel = new CameraWgt_DataWidget(i, this, cameras_.at(i));
+        auto *panel = new CameraWgt_DataWidget(i, this, cameras_.at(i), stations.value(i, nullptr));
         connect(panel, &CameraWgt_DataWidget::sigChangeCameraLayout, this, &CameraWgtBox::slotChangeCameraLayout);
         panels_.append(panel);
     }

@@ -7,6 +7,7 @@
 #include <QVector>
 
 class CameraInterface;
+class CameraStation;
 class CameraWgt_DataWidget;
 class CammerWidget;
 class QSplitter;
@@ -15,7 +16,9 @@ class CameraWgtBox : public QMainWindow
 {
     Q_OBJECT
 public:
-    CameraWgtBox(const QList<CameraInterface *> &cameras, QWidget *parent);
+    // One panel per camera; panel k shows station k when `stations` has one, else a station of its own.
+    CameraWgtBox(const QList<CameraInterface *> &cameras, QWidget *parent,
+                 const QList<CameraStation *> &stations = {});
 
     // The view of panel `camera`, or null outside the panel list.
     CammerWidget *GetCammerWidget(int camera) const;

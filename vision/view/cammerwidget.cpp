@@ -1,4 +1,4 @@
-// The camera view: construction, frame grab, size, and the function codes of its record.
+// The camera view: construction over its station, size, and the function codes of its record.
 #include "vision/view/cammerwidget.h"
 
 #include "vision/view/overlaylayout.h"
@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include <QDateTime>
+#include <QPointer>
 #include <QTimer>
 
 #include "core/params/parametermanager.h"
@@ -26,88 +26,58 @@
 #include "widgets/warnbox.h"
 
 namespace {
-
-const SysParam &Param()
-{
-    return *SysParamLive;
-}
-
-QSize ImageSize(CameraInterface *camera)
-{
-    int width = 0, height = 0;
-    camera->GetImageSize(&width, &height);
-    return QSize(width, height);
-}
-
-int TemplatesKept()
-{
-    return std::max(1, static_cast<int>(Param().slot[Slot::TemplatesKept]));
-}
+constexpr int AlarmBlinkMs = 1000;
+constexpr int CountdownX = 520;
+constexpr int CountdownY = 5;
+constexpr int CountdownWidth = 130;
+constexpr int CountdownHeight = 36;
 }  // namespace
+
+CammerWidget::CammerWidget(QWidget *parent, CameraStation &shown)
+    : QWidget(parent), station(shown), polygonPoints(8096), context_(shown.Context())
+{
+    Build();
+}
 
 CammerWidget::CammerWidget(QWidget *parent, int index, CameraInterface *cam, CameraViewContext *context)
     : QWidget(parent),
-      CammerData(index, ImageSize(cam).width(), ImageSize(cam).height(), cam->IsColorMode(), DetectCount,
-                 TemplatesKept()),
-      CameraLink(index, cam),
+      ownStation_(std::make_unique<CameraStation>(index, cam, context,
+                                                  [](int textRow) { Warnbox::ShowModal(TextRow(textRow)); })),
+      station(*ownStation_),
       polygonPoints(8096),
-      context_(context ? context : CameraViewContext::Current())
+      context_(station.Context())
 {
-    // 1. Identity.
-    interfaceId = camera->GetInterfaceID();
-    const QByteArray key = camera->GetSerialNumber().toLatin1().left(SerialTextBytes - 1);
-    std::memcpy(serialText, key.constData(), key.size());
-    serialText[key.size()] = 0;
+    Build();
+}
+
+void CammerWidget::Build()
+{
     setMouseTracking(true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    cameraOpen = true;
+    station.camera->SetDisplayWidget(this);
+    // The display image wraps the station's buffer.
+    displayImage = QImage(station.displayBuffer.data, station.imageWidth, station.imageHeight,
+                          station.imageWidth * 4, QImage::Format_RGB32);
 
-    // 2. Kind.
-    const int kind = camera->GetCameraKind();
-    thermal = (kind & CAMERA_THERMAL) != 0;
-    simulated = kind == CAMERA_SIMULATED;
-    camera->SetDisplayWidget(this);
-
-    // 3. Stored settings.
-    ApplyCameraParams();
-
-    // 4, 6, 9. The buffers were allocated zeroed with the data; the display image wraps its buffer.
-    displayImage = QImage(displayBuffer.data, imageWidth, imageHeight, imageWidth * 4, QImage::Format_RGB32);
-
-    // 7, 8. Templates, with the synthetic one where template 0 is missing.
-    TemplateFiles::LoadTemplates(*this);
-
-    // 10. Ignore masks.
-    LoadIgnoreMasks();
-
-    // 11. The live record and its ROI masks.
-    liveRecord.LoadFromDB(ParameterManager::instance()->ParamQuery(), imageWidth, imageHeight, liveRoiMasks,
-                          [](int textRow) { Warnbox::ShowModal(TextRow(textRow)); });
-
-    // 12. The engine, which trains every enabled position.
-    engine = std::make_unique<CammerAlgorithm>(&liveRecord, this, context_);
-    engine->temperatureOf = [this](int position, int roi) -> std::optional<int> {
-        bool measured = true;
-        const int t = TemperatureOf(position, roi, &measured);
-        return measured ? std::optional<int>(t) : std::nullopt;
-    };
-    engine->repaint = [this]() { update(); };
-
-    // 13, 14.
-    if (thermal)
-        SendParamToCamera();
-    if (cameraOpen) {
-        grabbing = true;
-        camera->StartGrabbing();
-    }
-
-    // 15. Timers.
+    // The station repaints its view; the NG just decided blinks its alarm.
     alarmTimer = new QTimer(this);
     connect(alarmTimer, &QTimer::timeout, this, &CammerWidget::TimerShowAlarm);
-    watchdogTimer = new QTimer(this);
-    connect(watchdogTimer, &QTimer::timeout, this, &CammerWidget::TimerFPS);
-    watchdogTimer->start(CameraWatchdog::IntervalMs);
-    connect(camera, &CameraInterface::sigConnectionLost, this, &CammerWidget::SlotCameraLost, Qt::QueuedConnection);
+    // Either may go first (the window's plant ends before its views): the hooks check that the view is
+    // still there.
+    const QPointer<CammerWidget> self(this);
+    station.repaint = [self] {
+        if (self)
+            self->update();
+    };
+    station.repaintCountdown = [self] {
+        if (self)
+            self->update(static_cast<int>(CountdownX * self->scaleX), static_cast<int>(CountdownY * self->scaleY),
+                         CountdownWidth, CountdownHeight);
+    };
+    station.startAlarmBlink = [self] {
+        if (self)
+            self->alarmTimer->start(AlarmBlinkMs);
+    };
     moveMode = 0;
     paramHalf = false;
 
@@ -138,11 +108,6 @@ CammerWidget::~CammerWidget()
     delete drawingShape;
 }
 
-void CammerWidget::SendParamToCamera()
-{
-    SendTemperatureRegions(&liveRecord);
-}
-
 QString CammerWidget::FuncName(int code)
 {
     return FuncReportName(code);
@@ -150,21 +115,8 @@ QString CammerWidget::FuncName(int code)
 
 int CammerWidget::DefaultFuncCode() const
 {
-    return ::DefaultFuncCode(workRecord, context_->EditorPosition(), Param(), thermal || simulated);
-}
-
-bool CammerWidget::GrabFrame()
-{
-    const bool fresh = camera->GetFrame(rawFrame.data);
-    if (fresh)
-        ++frameCounter;
-    grabTime = 0;
-    if (Param().slot[Slot::ExternalTrigger] != 0 || context_->ImageSource() != CameraViewContext::LiveSource)
-        return fresh;
-    grabTime = QDateTime::currentMSecsSinceEpoch();
-    std::memcpy(shownFrame.data, rawFrame.data, frameBytes);
-    update();
-    return fresh;
+    return ::DefaultFuncCode(station.workRecord, context_->EditorPosition(), *SysParamLive,
+                             station.thermal || station.simulated);
 }
 
 void CammerWidget::resizeEvent(QResizeEvent *event)
@@ -173,14 +125,14 @@ void CammerWidget::resizeEvent(QResizeEvent *event)
     screenScaleY = static_cast<float>(height()) / ScreenHeight;
     // The picture keeps its aspect ratio in any view: a single camera's wide view is letterboxed, not
     // a stretched picture with round parts drawn flat.
-    pictureRect = OverlayLayout::PictureRect(size(), QSize(imageWidth, imageHeight));
-    scaleX = static_cast<float>(pictureRect.width()) / imageWidth;
-    scaleY = static_cast<float>(pictureRect.height()) / imageHeight;
+    pictureRect = OverlayLayout::PictureRect(size(), QSize(station.imageWidth, station.imageHeight));
+    scaleX = static_cast<float>(pictureRect.width()) / station.imageWidth;
+    scaleY = static_cast<float>(pictureRect.height()) / station.imageHeight;
     QWidget::resizeEvent(event);
 }
 
 bool CammerWidget::IsSelectedCamera() const
 {
-    return context_->SelectedCamera() == cameraIndex;
+    return context_->SelectedCamera() == station.cameraIndex;
 }
 

@@ -1,7 +1,7 @@
-// The on-screen view of one camera and the owner of everything per camera that the cycle, the engine and
-// the editors share (its CammerData part): it grabs frames, shows the live frame, the template or a
-// stored picture with the ROI outlines, labels and highlights, follows the zoom and pan of the main
-// window and reports the pixel under the cursor.
+// The on-screen view of one camera's station (the camera, its record, frames and engine, which the cycle and
+// the editors share): it shows the live frame, the template or a stored picture with the ROI outlines,
+// labels and highlights, follows the zoom and pan of the main window, reports the pixel under the cursor
+// and forwards the operator's ROI editing to the station's working record.
 #pragma once
 
 #include <memory>
@@ -9,38 +9,37 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 #include <QWidget>
 
-#include "vision/engine/cameralink.h"
-#include "vision/view/camerawatchdog.h"
-#include "vision/record/cammerdata.h"
+#include "vision/view/camerastation.h"
 
 class CameraInterface;
 class CameraViewContext;
-class CammerAlgorithm;
 class QTimer;
 class ROIInterface;
 class RoiPanelControls;
 
-class CammerWidget : public QWidget, public CammerData, public CameraLink
+class CammerWidget : public QWidget
 {
     Q_OBJECT
+
+    // Set only for a view with a station of its own; declared first, as the station below refers to it.
+    std::unique_ptr<CameraStation> ownStation_;
+
 public:
-    // Builds the view of camera slot `cameraIndex`: buffers, templates, ignore masks, the live record
-    // from PARAM.db and the engine (which trains every enabled position), then starts grabbing.
-    // `context` null: the process's camera-view context.
+    // The view of a station owned elsewhere (the plant's); it repaints when the station says so.
+    CammerWidget(QWidget *parent, CameraStation &station);
+    // A view with a station of its own, of camera slot `cameraIndex` (a view on its own, as in tests); a
+    // record that cannot be read is told in a box. `context` null: the process's camera-view context.
     CammerWidget(QWidget *parent, int cameraIndex, CameraInterface *camera, CameraViewContext *context = nullptr);
     ~CammerWidget() override;
 
-    // Fetches the newest frame; true when the camera delivered a new one. The live image shows it unless
-    // the camera runs on external trigger or another image is shown.
-    bool GrabFrame();
+    // What the view shows and edits.
+    CameraStation &station;
+
     // The pixel readout at widget point (x, y).
     void ShowPixelValue(int x, int y);
-    // Passes the live record to a thermal camera for its measurement regions.
-    void SendParamToCamera();
-    // Every position's ignore mask from "ignorepoint.bmp".
-    void LoadIgnoreMasks();
     // Writes the position's ignore mask; a failed write is shown to the operator, whose action asked for it.
     bool SaveIgnoreMask(int position);
 
@@ -66,11 +65,6 @@ public:
     int ApplyEditMasks();
     RoiPanelControls *Panel() const { return panel_.get(); }
 
-    // Camera and identity (the camera, its open, grabbing and alive state are the CameraLink part).
-    int frameCounter = 0;
-    qint64 grabTime = 0;
-    int externalReady = 0;
-
     // Geometry: where the picture is drawn in the view (its aspect ratio kept, letterboxed), its size
     // over the image size, and the widget size over the shared screen size.
     QRect pictureRect;
@@ -79,8 +73,7 @@ public:
     float screenScaleX = 1.0f;
     float screenScaleY = 1.0f;
 
-    QImage displayImage;  // RGB32 over displayBuffer
-    std::unique_ptr<CammerAlgorithm> engine;
+    QImage displayImage;  // RGB32 over the station's displayBuffer
 
     // ROI editing state the painter reads (selection, move mode, the shape being drawn).
     int selectedRoi = -1;
@@ -101,24 +94,16 @@ public:
     bool mouseDown = false;
 
     QTimer *alarmTimer = nullptr;
-    QTimer *watchdogTimer = nullptr;
-    CameraWatchdog watchdog;
 
 signals:
     void click(int camera);
 
 public slots:
-    void SaveReTrainImage(int position);
-    void SaveFailImage(int position, int kind);
-    void UpdateFailImage(int position, int kind);
     void SaveNewROI();
     void SavePolygon();
     void SlotCopyArea(QPoint point);
     void CopyPara();
     void TimerShowAlarm();
-    void TimerFPS();
-    // The camera's loss notice (queued from its library thread): the loss is recorded at once.
-    void SlotCameraLost();
     void SlotMinWH(int value);
     void SlotSensitivity(int value);
     void SlotArea(int value);
@@ -148,6 +133,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Hooks, alarm timer and panel, for either constructor.
+    void Build();
     // This camera is the one shown over the whole screen.
     bool IsSelectedCamera() const;
     // The view's zoom: translate by the offsets, then scale.
@@ -165,7 +152,7 @@ private:
     QPoint ImagePointOf(const QPoint &widgetPoint) const;
     ROIInterface *SelectedShape() const;
     int EditSlot() const;
-    bool ThermalOrSimulated() const { return thermal || simulated; }
+    bool ThermalOrSimulated() const { return station.thermal || station.simulated; }
     void EditPress(const QPoint &p);
     void EditMove(QMouseEvent *event, const QPoint &p);
     void EditRelease();

@@ -22,9 +22,9 @@ void CammerWidget::mousePressEvent(QMouseEvent *event)
         context_->SetPanAnchor(event->x(), event->y());
         ShowPixelValue(event->x(), event->y());
     }
-    if (cameraIndex < CameraCount) {
+    if (station.cameraIndex < CameraCount) {
         if (context_->SelectedCamera() == CameraCount) {
-            emit click(cameraIndex);
+            emit click(station.cameraIndex);
         } else if (context_->ImageSource() != CameraViewContext::TemplateSource) {
             setCursor(Qt::ArrowCursor);
         } else if (IsSelectedCamera()) {
@@ -77,7 +77,7 @@ void ShowSharedWarning(const QString &text)
 
 bool CammerWidget::EditingTemplate() const
 {
-    return cameraIndex < CameraCount && context_->ImageSource() == CameraViewContext::TemplateSource;
+    return station.cameraIndex < CameraCount && context_->ImageSource() == CameraViewContext::TemplateSource;
 }
 
 QPoint CammerWidget::ImagePointOf(const QPoint &w) const
@@ -95,9 +95,9 @@ int CammerWidget::EditSlot() const
 ROIInterface *CammerWidget::SelectedShape() const
 {
     const int e = context_->EditorPosition();
-    if (e < 0 || e >= workRecord.roiLists.size())
+    if (e < 0 || e >= station.workRecord.roiLists.size())
         return nullptr;
-    const QList<ROIInterface *> &rois = workRecord.roiLists[e];
+    const QList<ROIInterface *> &rois = station.workRecord.roiLists[e];
     return selectedRoi >= 0 && selectedRoi < rois.size() ? rois[selectedRoi] : nullptr;
 }
 
@@ -119,9 +119,9 @@ void CammerWidget::ClearSelection()
 bool CammerWidget::FindSelectedROI()
 {
     const int e = context_->EditorPosition();
-    if (e < 0 || e >= workRecord.roiLists.size())
+    if (e < 0 || e >= station.workRecord.roiLists.size())
         return false;
-    const QList<ROIInterface *> &rois = workRecord.roiLists[e];
+    const QList<ROIInterface *> &rois = station.workRecord.roiLists[e];
     for (int i = 0; i < rois.size(); ++i) {
         if (rois[i]->IsSelected()) {
             selectedRoi = i;
@@ -134,7 +134,7 @@ bool CammerWidget::FindSelectedROI()
 void CammerWidget::EditPress(const QPoint &raw)
 {
     const int e = context_->EditorPosition();
-    if (e < 0 || e >= workRecord.roiLists.size())
+    if (e < 0 || e >= station.workRecord.roiLists.size())
         return;
     editState = 0;
     mouseDown = true;
@@ -144,7 +144,7 @@ void CammerWidget::EditPress(const QPoint &raw)
         return;
     }
     // Every point the editor keeps lies inside the image, whatever the zoom, pan or finger did.
-    const QPoint p = RoiRecordEdits::InsideImage(raw, imageWidth, imageHeight);
+    const QPoint p = RoiRecordEdits::InsideImage(raw, station.imageWidth, station.imageHeight);
     const int mode = context_->DrawMode();
     if (mode != CameraViewContext::NoDrawing) {
         setCursor(Qt::CrossCursor);
@@ -173,7 +173,7 @@ void CammerWidget::EditPress(const QPoint &raw)
         return;
     }
 
-    QList<ROIInterface *> &rois = workRecord.roiLists[e];
+    QList<ROIInterface *> &rois = station.workRecord.roiLists[e];
     int handle = -1;
     if (FindSelectedROI()) {
         ROIInterface *shape = rois[selectedRoi];
@@ -232,9 +232,9 @@ void CammerWidget::EditPress(const QPoint &raw)
 void CammerWidget::EditMove(QMouseEvent *event, const QPoint &raw)
 {
     const int e = context_->EditorPosition();
-    if (e < 0 || e >= workRecord.roiLists.size())
+    if (e < 0 || e >= station.workRecord.roiLists.size())
         return;
-    const QPoint p = RoiRecordEdits::InsideImage(raw, imageWidth, imageHeight);
+    const QPoint p = RoiRecordEdits::InsideImage(raw, station.imageWidth, station.imageHeight);
     FindSelectedROI();
     ROIInterface *shape = SelectedShape();
     auto smallStep = [this, &p] { return qAbs(p.x() - lastPoint.x()) < 3 && qAbs(p.y() - lastPoint.y()) < 3; };
@@ -251,14 +251,14 @@ void CammerWidget::EditMove(QMouseEvent *event, const QPoint &raw)
             if (smallStep())
                 return;
             pressPoint = p;
-            shape->Translate(p.x() - lastPoint.x(), p.y() - lastPoint.y(), imageWidth, imageHeight);
-            shape->KeepInside(imageWidth, imageHeight, true);
+            shape->Translate(p.x() - lastPoint.x(), p.y() - lastPoint.y(), station.imageWidth, station.imageHeight);
+            shape->KeepInside(station.imageWidth, station.imageHeight, true);
             lastPoint = p;
             update();
         } else if (editState == 3 && shape) {
             pressPoint = p;
             shape->DragHandle(handleIndex, lastPoint, p);
-            shape->KeepInside(imageWidth, imageHeight, false);
+            shape->KeepInside(station.imageWidth, station.imageHeight, false);
             lastPoint = p;
             update();
         }
@@ -273,9 +273,9 @@ void CammerWidget::EditMove(QMouseEvent *event, const QPoint &raw)
                 return;
             pressPoint = p;
             const QRect moved = shape->translated(p.x() - lastPoint.x(), p.y() - lastPoint.y());
-            if (moved.left() >= 3 && moved.top() >= 3 && moved.right() <= imageWidth - 4 &&
-                moved.bottom() <= imageHeight - 4) {
-                shape->Translate(p.x() - lastPoint.x(), p.y() - lastPoint.y(), imageWidth, imageHeight);
+            if (moved.left() >= 3 && moved.top() >= 3 && moved.right() <= station.imageWidth - 4 &&
+                moved.bottom() <= station.imageHeight - 4) {
+                shape->Translate(p.x() - lastPoint.x(), p.y() - lastPoint.y(), station.imageWidth, station.imageHeight);
                 shape->UpdateRect();
                 lastPoint = p;
             }
@@ -298,7 +298,7 @@ void CammerWidget::EditMove(QMouseEvent *event, const QPoint &raw)
         }
         return;
     }
-    for (ROIInterface *roi : workRecord.roiLists[e]) {
+    for (ROIInterface *roi : station.workRecord.roiLists[e]) {
         if (roi->Contains(raw) || roi->HitHandle(raw, handle)) {
             setCursor(Qt::SizeAllCursor);
             return;
@@ -313,7 +313,7 @@ void CammerWidget::EditMove(QMouseEvent *event, const QPoint &raw)
 void CammerWidget::EditRelease()
 {
     const int e = context_->EditorPosition();
-    if (e < 0 || e >= workRecord.roiLists.size())
+    if (e < 0 || e >= station.workRecord.roiLists.size())
         return;
     if (dragActive) {
         const int mode = context_->DrawMode();
@@ -322,7 +322,7 @@ void CammerWidget::EditRelease()
             const bool bigEnough = drawingShape && drawingShape->right() - drawingShape->left() + 1 > 10 &&
                                    drawingShape->bottom() - drawingShape->top() + 1 > 10;
             if (shapeTool && bigEnough) {
-                if (workRecord.roiLists[e].size() >= MaxRois)
+                if (station.workRecord.roiLists[e].size() >= MaxRois)
                     Warnbox::ShowModal(TextRow(36));
                 else
                     SaveNewROI();
@@ -342,8 +342,8 @@ void CammerWidget::EditRelease()
     }
     if (editState == 2 || editState == 3) {
         if (ROIInterface *shape = SelectedShape()) {
-            shape->KeepInside(imageWidth, imageHeight, editState == 2);
-            RoiRecordEdits::RefreshRoi(*this, e, selectedRoi);
+            shape->KeepInside(station.imageWidth, station.imageHeight, editState == 2);
+            RoiRecordEdits::RefreshRoi(station, e, selectedRoi);
         }
         polygonEditing = false;
         editState = 0;
@@ -366,12 +366,12 @@ void CammerWidget::EditRelease()
 void CammerWidget::SaveNewROI()
 {
     const int e = context_->EditorPosition();
-    if (!drawingShape || e < 0 || e >= workRecord.roiLists.size())
+    if (!drawingShape || e < 0 || e >= station.workRecord.roiLists.size())
         return;
     const int code = DefaultFuncCode();
     ROIInterface *shape = drawingShape;
     drawingShape = nullptr;
-    const int index = RoiRecordEdits::AddRoi(*this, e, shape, code, *SysParamLive);
+    const int index = RoiRecordEdits::AddRoi(station, e, shape, code, *SysParamLive);
     if (index >= 0)
         selectedRoi = index;
 }
@@ -380,9 +380,9 @@ void CammerWidget::SavePolygon()
 {
     const int e = context_->EditorPosition();
     if (editState != 1 || context_->DrawMode() != CameraViewContext::DrawPolygon || e < 0 ||
-        e >= workRecord.roiLists.size())
+        e >= station.workRecord.roiLists.size())
         return;
-    if (workRecord.roiLists[e].size() >= MaxRois) {
+    if (station.workRecord.roiLists[e].size() >= MaxRois) {
         Warnbox::ShowModal(TextRow(36));
         // Refused: the polygon is abandoned and the tool disarmed, so no 51st can follow.
         polygonEditing = false;
@@ -396,7 +396,7 @@ void CammerWidget::SavePolygon()
         return;
     const int code = DefaultFuncCode();
     auto *polygon = new RePolygon(std::min(polygonCount, PolygonBuffer - 1), polygonPoints.data());
-    const int index = RoiRecordEdits::AddRoi(*this, e, polygon, code, *SysParamLive);
+    const int index = RoiRecordEdits::AddRoi(station, e, polygon, code, *SysParamLive);
     if (index >= 0)
         selectedRoi = index;
     polygonEditing = false;

@@ -35,7 +35,7 @@ void CammerWidget::paintEvent(QPaintEvent *)
     const int source = context_->ImageSource();
     switch (source) {
     case CameraViewContext::RecentNgSource:
-        OverlayPixels::ConvertForDisplay(shownFrame, displayBuffer);
+        OverlayPixels::ConvertForDisplay(station.shownFrame, station.displayBuffer);
         painter.save();
         EnterPicture(painter);
         ApplyZoom(painter);
@@ -68,7 +68,7 @@ void CammerWidget::PaintOverlay(QPainter &painter)
     const int source = context_->ImageSource();
     const int viewMode = context_->ViewMode();
     const bool templateSource = source == CameraViewContext::TemplateSource;
-    const CammerSingleton &record = templateSource ? workRecord : liveRecord;
+    const CammerSingleton &record = templateSource ? station.workRecord : station.liveRecord;
     const int m = templateSource ? context_->EditorPosition() : context_->CurrentPosition();
     const QList<ROIInterface *> noRois;
     const QList<ROIInterface *> &rois = (m >= 0 && m < record.roiLists.size()) ? record.roiLists[m] : noRois;
@@ -81,24 +81,24 @@ void CammerWidget::PaintOverlay(QPainter &painter)
     font.setWeight(50);
     painter.setFont(font);
     const bool measured = OverlayLayout::ShowsMeasuredFrame(viewMode, source) &&
-                          positionedFrame.size == shownFrame.size && positionedFrame.type() == shownFrame.type();
-    OverlayPixels::ConvertForDisplay(measured ? positionedFrame : shownFrame, displayBuffer);
+                          station.positionedFrame.size == station.shownFrame.size && station.positionedFrame.type() == station.shownFrame.type();
+    OverlayPixels::ConvertForDisplay(measured ? station.positionedFrame : station.shownFrame, station.displayBuffer);
 
-    if (viewMode == CameraViewContext::NgView && source == CameraViewContext::LiveSource && blinkState == 1) {
+    if (viewMode == CameraViewContext::NgView && source == CameraViewContext::LiveSource && station.blinkState == 1) {
         for (int i = 0; i < rois.size(); ++i)
-            if (!roiOk[RoiSlot(m, i)])
-                OverlayPixels::Highlight(displayBuffer, defectOverlay, *rois[i], OverlayPixels::DefectColour);
+            if (!station.roiOk[RoiSlot(m, i)])
+                OverlayPixels::Highlight(station.displayBuffer, station.defectOverlay, *rois[i], OverlayPixels::DefectColour);
     }
-    if (templateSource && m >= 0 && m < positions) {
+    if (templateSource && m >= 0 && m < station.positions) {
         for (ROIInterface *shape : rois)
-            OverlayPixels::Highlight(displayBuffer,
-                                     m < static_cast<int>(editIgnoreMask.size()) && !editIgnoreMask[m].empty()
-                                         ? editIgnoreMask[m]
-                                         : ignoreMask[m],
+            OverlayPixels::Highlight(station.displayBuffer,
+                                     m < static_cast<int>(station.editIgnoreMask.size()) && !station.editIgnoreMask[m].empty()
+                                         ? station.editIgnoreMask[m]
+                                         : station.ignoreMask[m],
                                      *shape, OverlayPixels::MarkColour);
     }
-    if (previewShown && selectedRoi >= 0 && selectedRoi < rois.size())
-        OverlayPixels::Highlight(displayBuffer, defectOverlay, *rois[selectedRoi], OverlayPixels::MarkColour);
+    if (station.previewShown && selectedRoi >= 0 && selectedRoi < rois.size())
+        OverlayPixels::Highlight(station.displayBuffer, station.defectOverlay, *rois[selectedRoi], OverlayPixels::MarkColour);
 
     painter.drawImage(QRect(QPoint(0, 0), pictureRect.size()), displayImage);
 
@@ -132,7 +132,7 @@ void CammerWidget::PaintRois(QPainter &painter, const CammerSingleton &record, i
             continue;
         // Every area stays drawn while one is selected, the selected one in a wider line.
         const bool highlighted = templateSource && anySelected && i == selectedRoi;
-        QPen outline(OverlayLayout::OutlineColour(viewMode, overallOk, code, roiOk[slot]));
+        QPen outline(OverlayLayout::OutlineColour(viewMode, station.overallOk, code, station.roiOk[slot]));
         if (highlighted)
             outline.setWidth(OverlayLayout::SelectedOutlineWidth);
         painter.setPen(outline);
@@ -144,7 +144,7 @@ void CammerWidget::PaintRois(QPainter &painter, const CammerSingleton &record, i
         const QString limit =
             OverlayLayout::LimitText(code, record.minWH[slot], record.sensitivity[slot], record.area[slot], param);
         const QString label =
-            OverlayLayout::LabelText(i + 1, rois.size(), limit, OverlayLayout::ValueText(code, roiValue[slot]));
+            OverlayLayout::LabelText(i + 1, rois.size(), limit, OverlayLayout::ValueText(code, station.roiValue[slot]));
         // Each label by its own area, the selected one's too.
         painter.drawText(OverlayLayout::LabelRect(anchor), Qt::AlignLeft | Qt::AlignVCenter, label);
 
@@ -207,14 +207,14 @@ void CammerWidget::PaintLegend(QPainter &painter)
 void CammerWidget::ShowPixelValue(int x, int y)
 {
     const QPoint p = OverlayLayout::ReadoutPoint(x, y, context_->ZoomFactor(), context_->ZoomOffsetX(),
-                                                 context_->ZoomOffsetY(), imageWidth, imageHeight,
+                                                 context_->ZoomOffsetY(), station.imageWidth, station.imageHeight,
                                                  ScreenWidth, ScreenHeight);
     int value = 0;
-    if (p.x() >= 0 && p.x() < imageWidth && p.y() >= 0 && p.y() < imageHeight) {
-        if (fourBytePixels)
-            value = static_cast<int>(shownFrame.at<uint32_t>(p.y(), p.x()) & 0xFFFFFF);
+    if (p.x() >= 0 && p.x() < station.imageWidth && p.y() >= 0 && p.y() < station.imageHeight) {
+        if (station.fourBytePixels)
+            value = static_cast<int>(station.shownFrame.at<uint32_t>(p.y(), p.x()) & 0xFFFFFF);
         else
-            value = shownFrame.at<uchar>(p.y(), p.x());
+            value = station.shownFrame.at<uchar>(p.y(), p.x());
     }
     context_->SetCursorReadout(p.x(), p.y(), value);
 }

@@ -22,7 +22,7 @@
 
 void CammerWidget::PlaceMovePanel()
 {
-    previewShown = false;
+    station.previewShown = false;
     RoiPanelControls &c = *panel_;
     ROIInterface *shape = SelectedShape();
     if (!shape) {
@@ -51,7 +51,7 @@ void CammerWidget::PlaceMovePanel()
     for (int i = 0; i < row.size(); ++i)
         rowControls[i]->setGeometry(row[i].first, y, row[i].second, 45);
     paramHalf = false;
-    const int code = workRecord.funcCode[EditSlot()];
+    const int code = station.workRecord.funcCode[EditSlot()];
     SetupPanelSliders(code);
 
     for (ColorButton *button : c.moveButtons)
@@ -76,7 +76,7 @@ void CammerWidget::PlaceMovePanel()
         const bool output = context_->EditorPosition() == 0 && param.slot[Slot::ProductNgEjectorPulse] != 0;
         if (output) {
             const QSignalBlocker blocker(c.outputCombo);
-            c.outputCombo->setCurrentIndex(workRecord.outputChoice[selectedRoi]);
+            c.outputCombo->setCurrentIndex(station.workRecord.outputChoice[selectedRoi]);
         }
         c.outputCombo->setVisible(output);
     }
@@ -93,7 +93,7 @@ void CammerWidget::SetupPanelSliders(int code)
     RoiPanelControls &c = *panel_;
     c.funcButton->setText(TextRow(FuncPanelTextRow(code)));
     Slider *sliders[] = {c.minWHSlider, c.sensitivitySlider, c.areaSlider};
-    const int32_t stored[] = {workRecord.minWH[slot], workRecord.sensitivity[slot], workRecord.area[slot]};
+    const int32_t stored[] = {station.workRecord.minWH[slot], station.workRecord.sensitivity[slot], station.workRecord.area[slot]};
     for (int param = FuncParam::A; param <= FuncParam::C; ++param) {
         const FuncParamSpec limits = FuncParamRange(code, param, paramHalf);
         if (!limits.used)
@@ -110,15 +110,15 @@ void CammerWidget::StoreParam(int param, int value)
     if (!SelectedShape())
         return;
     const int slot = EditSlot();
-    const int code = workRecord.funcCode[slot];
-    int32_t *target = param == FuncParam::A ? &workRecord.minWH[slot]
-                      : param == FuncParam::B ? &workRecord.sensitivity[slot]
-                                              : &workRecord.area[slot];
+    const int code = station.workRecord.funcCode[slot];
+    int32_t *target = param == FuncParam::A ? &station.workRecord.minWH[slot]
+                      : param == FuncParam::B ? &station.workRecord.sensitivity[slot]
+                                              : &station.workRecord.area[slot];
     *target = FuncParamStored(code, param, paramHalf, *target, value);
     const bool packed = (code == FuncCode::Spot && param == FuncParam::A) || code == FuncCode::Temperature;
     if (!packed)
         context_->RestartHintTimer();
-    engine->PreviewROI(context_->EditorPosition(), selectedRoi);
+    station.engine->PreviewROI(context_->EditorPosition(), selectedRoi);
     update();
 }
 
@@ -130,7 +130,7 @@ void CammerWidget::SlotChangeParaShow()
 {
     paramHalf = !paramHalf;
     if (SelectedShape()) {
-        const int code = workRecord.funcCode[EditSlot()];
+        const int code = station.workRecord.funcCode[EditSlot()];
         if (HasParamHalves(code))
             SetupPanelSliders(code);
     }
@@ -142,7 +142,7 @@ void CammerWidget::SlotChangeFunc()
     if (!SelectedShape())
         return;
     // The one next-code search of the system, shared with the editor column.
-    ChangeFuncCode(workRecord, EditSlot(), *SysParamLive, ThermalOrSimulated());
+    ChangeFuncCode(station.workRecord, EditSlot(), *SysParamLive, ThermalOrSimulated());
     PlaceMovePanel();
     paramHalf = false;
 }
@@ -151,7 +151,7 @@ void CammerWidget::SlotOutN(int index)
 {
     if (context_->EditorPosition() != 0 || !SelectedShape() || index < 0 || index > MaxOutputChoice)
         return;
-    workRecord.outputChoice[selectedRoi] = index;
+    station.workRecord.outputChoice[selectedRoi] = index;
 }
 
 void CammerWidget::SlotChangeObject()
@@ -174,22 +174,22 @@ void CammerWidget::SlotSize(int step)
     ROIInterface *shape = SelectedShape();
     if (!shape)
         return;
-    shape->Adjust(handlePart, step, imageWidth, imageHeight);
-    shape->KeepInside(imageWidth, imageHeight, false);
-    RoiRecordEdits::RefreshRoi(*this, context_->EditorPosition(), selectedRoi);
+    shape->Adjust(handlePart, step, station.imageWidth, station.imageHeight);
+    shape->KeepInside(station.imageWidth, station.imageHeight, false);
+    RoiRecordEdits::RefreshRoi(station, context_->EditorPosition(), selectedRoi);
     update();
 }
 
 void CammerWidget::SlotMove(int dx, int dy)
 {
     const int e = context_->EditorPosition();
-    if (e < 0 || e >= workRecord.roiLists.size())
+    if (e < 0 || e >= station.workRecord.roiLists.size())
         return;
     if (moveMode == 2) {
-        for (int i = 0; i < workRecord.roiLists[e].size(); ++i)
-            RoiRecordEdits::MoveRoi(*this, e, i, dx, dy);
+        for (int i = 0; i < station.workRecord.roiLists[e].size(); ++i)
+            RoiRecordEdits::MoveRoi(station, e, i, dx, dy);
     } else if (SelectedShape()) {
-        RoiRecordEdits::MoveRoi(*this, e, selectedRoi, dx, dy);
+        RoiRecordEdits::MoveRoi(station, e, selectedRoi, dx, dy);
     }
     PlaceMovePanel();
     update();
@@ -212,9 +212,9 @@ void CammerWidget::SlotMoveAll()
 void CammerWidget::SlotNextROI()
 {
     const int e = context_->EditorPosition();
-    if (e < 0 || e >= workRecord.roiLists.size())
+    if (e < 0 || e >= station.workRecord.roiLists.size())
         return;
-    QList<ROIInterface *> &rois = workRecord.roiLists[e];
+    QList<ROIInterface *> &rois = station.workRecord.roiLists[e];
     const int n = rois.size();
     int a = selectedRoi;
     int handle = -1;
@@ -234,13 +234,13 @@ void CammerWidget::SlotNextROI()
 void CammerWidget::SlotCopyArea(QPoint point)
 {
     const int e = context_->EditorPosition();
-    if (e < 0 || e >= workRecord.roiLists.size() || workRecord.roiLists[e].isEmpty())
+    if (e < 0 || e >= station.workRecord.roiLists.size() || station.workRecord.roiLists[e].isEmpty())
         return;
     tipbox box(2);
     box.setText(TextRow(38));
     if (box.exec() != 1)
         return;
-    const int n = workRecord.roiLists[e].size();
+    const int n = station.workRecord.roiLists[e].size();
     if (n >= MaxRois) {
         Warnbox::ShowModal(TextRow(36));
         return;
@@ -251,7 +251,7 @@ void CammerWidget::SlotCopyArea(QPoint point)
     else if (previousRoi >= 0 && previousRoi < n)
         source = previousRoi;
     selectedRoi = source;
-    const int index = RoiRecordEdits::CopyRoi(*this, e, source, point);
+    const int index = RoiRecordEdits::CopyRoi(station, e, source, point);
     if (index >= 0)
         selectedRoi = index;
     PlaceMovePanel();
@@ -260,6 +260,6 @@ void CammerWidget::SlotCopyArea(QPoint point)
 
 void CammerWidget::DeleteROI(int roi)
 {
-    RoiRecordEdits::DeleteRoi(*this, context_->EditorPosition(), roi);
+    RoiRecordEdits::DeleteRoi(station, context_->EditorPosition(), roi);
     update();
 }

@@ -10,38 +10,26 @@
 #include "vision/record/templatefiles.h"
 #include "widgets/warnbox.h"
 
-void CammerWidget::LoadIgnoreMasks()
-{
-    TemplateFiles::LoadIgnoreMasks(*this);
-}
-
 bool CammerWidget::SaveIgnoreMask(int position)
 {
-    if (TemplateCapture::SaveIgnoreMask(*this, position))
+    if (TemplateCapture::SaveIgnoreMask(station, position))
         return true;
     Warnbox::ShowModal(QCoreApplication::translate("CammerWidget", "忽略区域文件保存失败：\n%1")
-                           .arg(TemplateFiles::IgnoreMaskPath(cameraIndex, position)));
+                           .arg(TemplateFiles::IgnoreMaskPath(station.cameraIndex, position)));
     return false;
-}
-
-void CammerWidget::SaveReTrainImage(int position)
-{
-    // The cycle captures without an operator waiting on it: a failed write is only logged.
-    TemplateCapture::SaveReTrainImage(*this, position);
-    update();
 }
 
 void CammerWidget::CopyPara()
 {
-    RoiRecordEdits::CopyPara(*this, SysParamLive->slot[Slot::IoMode]);
+    RoiRecordEdits::CopyPara(station, SysParamLive->slot[Slot::IoMode]);
 }
 
 void CammerWidget::LoadEditMasks()
 {
-    RoiRecordEdits::LoadEditMasks(*this);
+    RoiRecordEdits::LoadEditMasks(station);
 }
 
 int CammerWidget::ApplyEditMasks()
 {
-    return RoiRecordEdits::ApplyEditMasks(*this, *SysParamLive);
+    return RoiRecordEdits::ApplyEditMasks(station, *SysParamLive);
 }

@@ -88,12 +88,12 @@ private slots:
         auto *camera = qobject_cast<HikCamera *>(OpenedCameras.at(0));
         QVERIFY(camera);
         CammerWidget *view = window->cammerWidgets[0];
-        QTRY_VERIFY_WITH_TIMEOUT(view->frameCounter > 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(view->station.frameCounter > 0, 10000);
 
         // Usable frames: the capture is judged on them.
         window->SlotManualTrig(Cavity);
         QTRY_COMPARE_WITH_TIMEOUT(ReadRegisters(*window->plant()->modbusServer, 150, 3), (QVector<int>{1, 1, 1}), 10000);
-        QVERIFY(!view->noNewPicture);
+        QVERIFY(!view->station.noNewPicture);
         // What the check before left in the result store, as a thermal camera's check measuring 250 does.
         ResultRecord before = TemperatureChartData::instance()->CurrentResult();
         before.roiDetails = {{9, 250, 0, 100}};
@@ -110,8 +110,8 @@ private slots:
         window->SlotManualTrig(Cavity);
         QTRY_COMPARE_WITH_TIMEOUT(ReadRegisters(*window->plant()->modbusServer, 150, 3), (QVector<int>{2, 2, 1}), 10000);
         qInfo() << "NG for want of a picture after" << took.elapsed() << "ms";
-        QVERIFY(view->noNewPicture);
-        QVERIFY(!view->overallOk);
+        QVERIFY(view->station.noNewPicture);
+        QVERIFY(!view->station.overallOk);
         const QStringList warnings = log.texts(QtWarningMsg).filter(QStringLiteral("no new picture"));
         QCOMPARE(warnings.size(), 1);
         QVERIFY2(warnings.first().contains(QStringLiteral("camera 1 (SIMGIGE0001)")) &&
@@ -125,14 +125,14 @@ private slots:
         const QString report = title->DetectReportLabel()->text();
         QVERIFY2(report.contains(TextRow(CameraTitleText::TextNoNewPicture)), qPrintable(report));
         // Not lost for it: the watchdog's rule stands.
-        QVERIFY(view->cameraAlive);
+        QVERIFY(view->station.cameraAlive);
         QVERIFY(log.texts(QtWarningMsg).filter(QStringLiteral("lost")).isEmpty());
 
         // The camera stops sending while it stays connected: the next check is NG for want of a picture
         // with a line of its own saying that no frame came, and the title no longer names Mono16.
-        QTRY_COMPARE_WITH_TIMEOUT(view->watchdog.RefusedFormat(), QStringLiteral("Mono16"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(view->station.watchdog.RefusedFormat(), QStringLiteral("Mono16"), 10000);
         camera->StopGrabbing();
-        QTRY_VERIFY_WITH_TIMEOUT(view->watchdog.RefusedFormat().isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(view->station.watchdog.RefusedFormat().isEmpty(), 10000);
         window->SlotManualTrig(Cavity);
         QTRY_COMPARE_WITH_TIMEOUT(ResultRows().count(QStringLiteral("0,1,0,no new picture")), 2, 10000);
         const QStringList lines = log.texts(QtWarningMsg).filter(QStringLiteral("no new picture"));
@@ -144,14 +144,14 @@ private slots:
         const QString nothing = title->DetectReportLabel()->text();
         QVERIFY2(nothing.contains(TextRow(CameraTitleText::TextNoNewPicture)) && !nothing.contains(QStringLiteral("Mono16")),
                  qPrintable(nothing));
-        QVERIFY(view->cameraAlive);
+        QVERIFY(view->station.cameraAlive);
 
         // Usable frames again: the next capture is judged on a new one.
         SwitchFormat(*camera, sim, Mono8);
         QTRY_VERIFY_WITH_TIMEOUT(camera->RefusedFrameFormat().isEmpty(), 10000);
         window->SlotManualTrig(Cavity);
         QTRY_COMPARE_WITH_TIMEOUT(ReadRegisters(*window->plant()->modbusServer, 150, 3), (QVector<int>{1, 1, 1}), 10000);
-        QVERIFY(!view->noNewPicture);
+        QVERIFY(!view->station.noNewPicture);
         title->UpdateStatus();
         QVERIFY(!title->DetectReportLabel()->text().contains(TextRow(CameraTitleText::TextNoNewPicture)));
     }

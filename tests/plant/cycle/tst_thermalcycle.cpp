@@ -135,11 +135,11 @@ void TestThermalCycle::temperaturesReachTheModbusRegisters()
 
     // The stand-in stops: the view's watchdog reports the camera lost, and found again when it is back.
     CammerWidget *view = window->cammerWidgets[0];
-    QVERIFY(view->cameraAlive);
+    QVERIFY(view->station.cameraAlive);
     camera.Stop();
-    QTRY_VERIFY_WITH_TIMEOUT(!view->cameraAlive, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(!view->station.cameraAlive, 15000);
     QVERIFY(camera.Start());
-    QTRY_VERIFY_WITH_TIMEOUT(view->cameraAlive, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(view->station.cameraAlive, 15000);
 }
 
 QTEST_MAIN(TestThermalCycle)

@@ -240,12 +240,12 @@ private slots:
         QLabel *label = title->ResultLabel();
         QCOMPARE(label->property("isok").toBool(), false);
         QVERIFY(label->text().isEmpty());
-        panel->View()->overallOk = true;
+        panel->View()->station.overallOk = true;
         title->UpdateStatus();
         QCOMPARE(label->text(), QStringLiteral("OK"));
         QCOMPARE(label->property("isok").toBool(), true);
         QVERIFY(label->styleSheet().contains(QStringLiteral("#4CAF50")));
-        panel->View()->overallOk = false;
+        panel->View()->station.overallOk = false;
         title->UpdateStatus();
         QCOMPARE(label->text(), QStringLiteral("NG"));
         QCOMPARE(label->property("isok").toBool(), false);
@@ -253,7 +253,7 @@ private slots:
         const int rewrites = title->ResultRewrites();
         title->UpdateStatus();
         QCOMPARE(title->ResultRewrites(), rewrites);
-        panel->View()->overallOk = true;
+        panel->View()->station.overallOk = true;
         title->UpdateStatus();
         QCOMPARE(label->text(), QStringLiteral("OK"));
     }
@@ -268,15 +268,15 @@ private slots:
         CameraWgt_DataWidget_Title_Normal *title = panel->NormalTitle();
         const QString said =
             QStringLiteral("<font style='color:#FF0000;'>%1</font>").arg(TextRow(CameraTitleText::TextNoNewPicture));
-        panel->View()->overallOk = false;
-        panel->View()->noNewPicture = true;
+        panel->View()->station.overallOk = false;
+        panel->View()->station.noNewPicture = true;
         title->UpdateStatus();
         QVERIFY2(title->DetectReportLabel()->text().contains(said), qPrintable(title->DetectReportLabel()->text()));
         // The NG review's title says it before the run status.
         CameraWgt_DataWidget_Title_SetROI *review = panel->ShowSetROITitle();
         review->UpdateStatus();
         QVERIFY2(review->RunStatusLabel()->text().startsWith(said), qPrintable(review->RunStatusLabel()->text()));
-        panel->View()->noNewPicture = false;
+        panel->View()->station.noNewPicture = false;
         title->UpdateStatus();
         QVERIFY(!title->DetectReportLabel()->text().contains(TextRow(CameraTitleText::TextNoNewPicture)));
         review->UpdateStatus();
@@ -288,7 +288,7 @@ private slots:
     {
         BoxBench b(1);
         CameraWgt_DataWidget *panel = b.box->GetDataWidget(0);
-        panel->View()->overallOk = false;
+        panel->View()->station.overallOk = false;
         panel->NormalTitle()->UpdateStatus();
         QCOMPARE(panel->NormalTitle()->ResultLabel()->text(), QStringLiteral("NG"));
     }
@@ -385,14 +385,14 @@ private slots:
         QDir().mkpath(QStringLiteral("cammer11"));
         QVERIFY(grey.save(TemplateFiles::TemplatePath(0, 0, 0), "BMP"));
         CameraWgt_DataWidget *panel = b.box->GetDataWidget(0);
-        panel->View()->shownTemplate = 0;
-        panel->View()->templateTotal[0] = 5;
+        panel->View()->station.shownTemplate = 0;
+        panel->View()->station.templateTotal[0] = 5;
         panel->SetTitleMode(3);
         const QString time = TemplateFiles::ModifiedTimeText(0, 0, 0);
         QVERIFY(!time.isEmpty());
         QCOMPARE(panel->SetROITitle()->InfoText(), QStringLiteral("模板数 1 / 5   ") + time);
         QCOMPARE(TemplateTimeText, time);
-        panel->View()->shownTemplate = 3;
+        panel->View()->station.shownTemplate = 3;
         panel->SetTitleMode(3);
         QCOMPARE(panel->SetROITitle()->InfoText(), QStringLiteral("模板数 4 / 5   "));
     }
@@ -456,16 +456,16 @@ private slots:
             for (int c = 0; c < cameras; ++c) {
                 CameraWgt_DataWidget *panel = b.box->GetDataWidget(c);
                 CammerWidget *view = panel->View();
-                view->shownFrame.setTo(cv::Scalar(60 + 20 * c));
-                view->overallOk = ok || c % 2 == 1;
+                view->station.shownFrame.setTo(cv::Scalar(60 + 20 * c));
+                view->station.overallOk = ok || c % 2 == 1;
                 b.globals.context.totalCounts[c] = 12;
                 b.globals.context.ngCounts[c] = ok ? 0 : 1;
                 CameraReportItem row;
                 row.number = 1;
                 row.tool = CammerWidget::FuncName(0);
                 row.upper = 300;
-                row.value = view->overallOk ? 0 : 1450;
-                row.ok = view->overallOk;
+                row.value = view->station.overallOk ? 0 : 1450;
+                row.ok = view->station.overallOk;
                 panel->ReportForm()->SetReportItems({row});
                 panel->NormalTitle()->UpdateStatus();
             }

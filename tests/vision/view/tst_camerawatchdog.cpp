@@ -290,17 +290,17 @@ private slots:
         {
             RecordingCamera camera(64, 48);
             CammerWidget view(nullptr, 0, &camera);
-            QCOMPARE(view.watchdogTimer->interval(), CameraWatchdog::IntervalMs);
-            QVERIFY(view.grabbing);
+            QCOMPARE(view.station.watchdogTimer->interval(), CameraWatchdog::IntervalMs);
+            QVERIFY(view.station.grabbing);
             camera.connected = false;
             camera.calls.clear();
-            view.TimerFPS();
-            QVERIFY(!view.cameraAlive);
-            QCOMPARE(view.lossCount, 2);
+            view.station.TimerFPS();
+            QVERIFY(!view.station.cameraAlive);
+            QCOMPARE(view.station.lossCount, 2);
             QCOMPARE(log, QStringList{LossLine(1)});
             camera.reconnectWorks = true;
-            view.TimerFPS();
-            QVERIFY(view.cameraAlive);
+            view.station.TimerFPS();
+            QVERIFY(view.station.cameraAlive);
             QCOMPARE(log.last(), Reconnected);
             QVERIFY(camera.calls.contains("SetMirror 0 0"));
             // The camera's loss notice, from its library thread, reaches the view queued.
@@ -308,9 +308,9 @@ private slots:
             camera.reconnectWorks = false;
             std::thread library([&camera] { emit camera.sigConnectionLost(); });
             library.join();
-            QVERIFY(view.cameraAlive);
+            QVERIFY(view.station.cameraAlive);
             QTRY_COMPARE(log.last(), LossLine(2));
-            QVERIFY(!view.cameraAlive);
+            QVERIFY(!view.station.cameraAlive);
         }
     }
 };

@@ -377,25 +377,25 @@ private slots:
                        {"ROI0-1", "3 25 100 0 1 0 0 30 5 59 40"}});
         auto camera = OpenFake(64, 48);
         CammerWidget view(nullptr, 0, camera.get());
-        QCOMPARE(view.imageWidth, 64);
-        QCOMPARE(view.frameBytes, 64 * 48);
-        QCOMPARE(view.interfaceId, QStringLiteral("fake_IID"));
-        QVERIFY(view.grabbing);
-        QVERIFY(!view.thermal && !view.simulated);
-        QCOMPARE(view.liveRecord.roiCount[0], 2);
-        QCOMPARE(view.liveRecord.funcCode[1], 0);
-        QCOMPARE(view.liveRoiMasks[0].size(), cv::Size(20, 20));
-        QVERIFY(!view.engine->PositionMask(0).empty());
-        QVERIFY(view.engine->Defect(1).IsTrained());
-        QCOMPARE(view.templateTotal[0], 1);
-        QVERIFY(view.watchdogTimer->isActive());
+        QCOMPARE(view.station.imageWidth, 64);
+        QCOMPARE(view.station.frameBytes, 64 * 48);
+        QCOMPARE(view.station.interfaceId, QStringLiteral("fake_IID"));
+        QVERIFY(view.station.grabbing);
+        QVERIFY(!view.station.thermal && !view.station.simulated);
+        QCOMPARE(view.station.liveRecord.roiCount[0], 2);
+        QCOMPARE(view.station.liveRecord.funcCode[1], 0);
+        QCOMPARE(view.station.liveRoiMasks[0].size(), cv::Size(20, 20));
+        QVERIFY(!view.station.engine->PositionMask(0).empty());
+        QVERIFY(view.station.engine->Defect(1).IsTrained());
+        QCOMPARE(view.station.templateTotal[0], 1);
+        QVERIFY(view.station.watchdogTimer->isActive());
         QCOMPARE(view.displayImage.size(), QSize(64, 48));
-        QCOMPARE(view.displayImage.constBits(), view.displayBuffer.data);
-        QCOMPARE(view.workRecord.roiCount[0], 0);
+        QCOMPARE(view.displayImage.constBits(), view.station.displayBuffer.data);
+        QCOMPARE(view.station.workRecord.roiCount[0], 0);
         // Buffers for the positions in use only.
-        QCOMPARE(int(view.templates.size()), DetectCount);
-        QCOMPARE(int(view.recentFrames.size()), DetectCount);
-        QCOMPARE(int(view.ignoreMask.size()), DetectCount);
+        QCOMPARE(int(view.station.templates.size()), DetectCount);
+        QCOMPARE(int(view.station.recentFrames.size()), DetectCount);
+        QCOMPARE(int(view.station.ignoreMask.size()), DetectCount);
     }
 
     // External trigger or another image source: new frames are counted but not shown.
@@ -421,13 +421,13 @@ private slots:
         CammerWidget view(nullptr, 0, camera.get());
         const QByteArray frame(64 * 48, char(99));
         camera->Frames().StoreFrame(reinterpret_cast<const uchar *>(frame.constData()), frame.size());
-        QVERIFY(view.GrabFrame());
-        QCOMPARE(view.frameCounter, 1);
-        QCOMPARE(int(view.rawFrame.at<uchar>(10, 10)), 99);
-        QCOMPARE(int(view.shownFrame.at<uchar>(10, 10)), shown ? 99 : 0);
-        QCOMPARE(view.grabTime != 0, shown);
-        QVERIFY(!view.GrabFrame());  // nothing new
-        QCOMPARE(view.frameCounter, 1);
+        QVERIFY(view.station.GrabFrame());
+        QCOMPARE(view.station.frameCounter, 1);
+        QCOMPARE(int(view.station.rawFrame.at<uchar>(10, 10)), 99);
+        QCOMPARE(int(view.station.shownFrame.at<uchar>(10, 10)), shown ? 99 : 0);
+        QCOMPARE(view.station.grabTime != 0, shown);
+        QVERIFY(!view.station.GrabFrame());  // nothing new
+        QCOMPARE(view.station.frameCounter, 1);
     }
 
     void pressWhileAllCamerasShown()
@@ -452,7 +452,7 @@ private slots:
         g.context.selectedCamera = 0;
         auto camera = OpenFake(1818, 1017);
         CammerWidget view(nullptr, 0, camera.get());
-        view.shownFrame.at<uchar>(200, 100) = 42;
+        view.station.shownFrame.at<uchar>(200, 100) = 42;
         QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier, QPoint(100, 200));
         QCOMPARE(QPoint(g.context.cursorX, g.context.cursorY), QPoint(100, 200));
         QCOMPARE(g.context.cursorValue, 42);
@@ -489,19 +489,19 @@ private slots:
         cv::Mat frame(48, 64, CV_8UC1, cv::Scalar(128));
         frame(cv::Rect(20, 20, 10, 10)).setTo(0);
         camera->Frames().StoreFrame(frame.data, 64 * 48);
-        view.GrabFrame();
-        view.engine->Register(0);
-        view.engine->Locate(0);
-        view.engine->Detect(0);
-        QVERIFY(!view.overallOk);
+        view.station.GrabFrame();
+        view.station.engine->Register(0);
+        view.station.engine->Locate(0);
+        view.station.engine->Detect(0);
+        QVERIFY(!view.station.overallOk);
         // As if positioning had moved the frame: the measured frame differs from the grabbed one.
-        view.positionedFrame(cv::Rect(12, 12, 6, 6)).setTo(60);
-        view.blinkState = blink;
+        view.station.positionedFrame(cv::Rect(12, 12, 6, 6)).setTo(60);
+        view.station.blinkState = blink;
         view.grab();
-        const uint32_t inside = view.displayBuffer.at<uint32_t>(25, 25);
+        const uint32_t inside = view.station.displayBuffer.at<uint32_t>(25, 25);
         QCOMPARE(inside == OverlayPixels::DefectColour, red);
-        QCOMPARE(view.displayBuffer.at<uint32_t>(15, 15), uint32_t(beneath) * 0x010101u);
-        QCOMPARE(view.displayBuffer.at<uint32_t>(5, 5), 128u * 0x010101u);
+        QCOMPARE(view.station.displayBuffer.at<uint32_t>(15, 15), uint32_t(beneath) * 0x010101u);
+        QCOMPARE(view.station.displayBuffer.at<uint32_t>(5, 5), 128u * 0x010101u);
     }
 
     // A view of another shape than its picture draws the picture whole with its aspect ratio, between
@@ -526,7 +526,7 @@ private slots:
         widget.resize(view);
         cv::Mat frame(32, 64, CV_8UC1, cv::Scalar(128));
         camera->Frames().StoreFrame(frame.data, 64 * 32);
-        widget.GrabFrame();
+        widget.station.GrabFrame();
         const QImage shot = widget.grab().toImage();
         QCOMPARE(widget.pictureRect, picture);
         QCOMPARE(widget.scaleX, 2.0f);
@@ -553,9 +553,9 @@ private slots:
         g.context.viewMode = CameraViewContext::RoiEditView;
         auto camera = OpenFake(64, 32);
         CammerWidget widget(nullptr, 0, camera.get());
-        widget.workRecord.CopyFrom(widget.liveRecord);
+        widget.station.workRecord.CopyFrom(widget.station.liveRecord);
         widget.resize(128, 128);
-        QCOMPARE(widget.workRecord.roiLists[0].size(), 2);
+        QCOMPARE(widget.station.workRecord.roiLists[0].size(), 2);
         widget.selectedRoi = 0;
         const QImage shot = widget.grab().toImage();
         // The bottom edge of the other area (below image row 20, widget row 32 + 41) against the row
@@ -573,16 +573,16 @@ private slots:
         Globals g;
         auto camera = OpenFake(64, 48);
         CammerWidget view(nullptr, 0, camera.get());
-        view.overallOk = false;
+        view.station.overallOk = false;
         view.alarmTimer->start(1000);
         view.TimerShowAlarm();
-        QCOMPARE(view.blinkState, 1);
+        QCOMPARE(view.station.blinkState, 1);
         view.TimerShowAlarm();
-        QCOMPARE(view.blinkState, 0);
+        QCOMPARE(view.station.blinkState, 0);
         view.TimerShowAlarm();
-        view.overallOk = true;
+        view.station.overallOk = true;
         view.TimerShowAlarm();
-        QCOMPARE(view.blinkState, 0);
+        QCOMPARE(view.station.blinkState, 0);
         QVERIFY(!view.alarmTimer->isActive());
     }
 
@@ -615,22 +615,22 @@ private slots:
         camera.LoadSimulatedFrame();
         CammerWidget view(nullptr, 0, &camera);
         view.resize(1212, 678);
-        view.GrabFrame();
-        view.engine->Register(0);
-        view.engine->Locate(0);
-        view.engine->Detect(0);
-        QVERIFY(!view.overallOk);
-        QVERIFY(!view.roiOk[0]);
-        QVERIFY(view.defectBoxes[0].count > 0);
-        view.blinkState = 1;
+        view.station.GrabFrame();
+        view.station.engine->Register(0);
+        view.station.engine->Locate(0);
+        view.station.engine->Detect(0);
+        QVERIFY(!view.station.overallOk);
+        QVERIFY(!view.station.roiOk[0]);
+        QVERIFY(view.station.defectBoxes[0].count > 0);
+        view.station.blinkState = 1;
         const QImage shot = view.grab().toImage();
         const QString out = qEnvironmentVariable("CAMMER_SCREENSHOT");
         if (!out.isEmpty())
             QVERIFY(shot.save(out));
         int red = 0;
-        for (int y = 0; y < view.imageHeight; y += 2)
-            for (int x = 0; x < view.imageWidth; x += 2)
-                red += view.displayBuffer.at<uint32_t>(y, x) == OverlayPixels::DefectColour;
+        for (int y = 0; y < view.station.imageHeight; y += 2)
+            for (int x = 0; x < view.station.imageWidth; x += 2)
+                red += view.station.displayBuffer.at<uint32_t>(y, x) == OverlayPixels::DefectColour;
         QVERIFY(red > 100);
     }
 };

@@ -51,7 +51,7 @@ struct EditBench
         view->show();
         const bool exposed = QTest::qWaitForWindowExposed(view.get());
         // Entering the editor: the working record and masks start as the live ones.
-        view->workRecord.CopyFrom(view->liveRecord);
+        view->station.workRecord.CopyFrom(view->station.liveRecord);
         view->LoadEditMasks();
         QVERIFY2(exposed, "the camera view was never shown");
     }
@@ -79,12 +79,12 @@ struct EditBench
     {
         auto *shape = new ClustomRect;
         shape->setRect(r.x(), r.y(), r.width(), r.height());
-        const int i = RoiRecordEdits::AddRoi(*view, 0, shape, code, globals.param);
+        const int i = RoiRecordEdits::AddRoi(view->station, 0, shape, code, globals.param);
         shape->SetSelected(0);
         view->selectedRoi = -1;
         return i;
     }
-    QList<ROIInterface *> &Rois(int position = 0) { return view->workRecord.roiLists[position]; }
+    QList<ROIInterface *> &Rois(int position = 0) { return view->station.workRecord.roiLists[position]; }
     static bool Inside(const QRect &r) { return r.left() >= 0 && r.top() >= 0 && r.right() < W && r.bottom() < H; }
 
     TestWorkDir dir;
@@ -141,17 +141,17 @@ private slots:
         b.globals.context.drawMode = CameraViewContext::DrawRectangle;
         b.Drag(from, to);
         QCOMPARE(b.globals.context.drawMode, int(CameraViewContext::NoDrawing));
-        QCOMPARE(b.view->liveRecord.roiCount[0], 0);
+        QCOMPARE(b.view->station.liveRecord.roiCount[0], 0);
         if (committed.isNull()) {
             QCOMPARE(b.Rois().size(), 0);
             return;
         }
         QCOMPARE(b.Rois().size(), 1);
-        QCOMPARE(b.view->workRecord.roiCount[0], 1);
+        QCOMPARE(b.view->station.workRecord.roiCount[0], 1);
         QCOMPARE(QRect(*b.Rois()[0]), committed);
         QVERIFY(EditBench::Inside(*b.Rois()[0]));
-        QCOMPARE(b.view->workRecord.shapeKind[0], int(RoiKind::Rectangle));
-        QCOMPARE(b.view->editRoiMasks[0].cols, committed.width());
+        QCOMPARE(b.view->station.workRecord.shapeKind[0], int(RoiKind::Rectangle));
+        QCOMPARE(b.view->station.editRoiMasks[0].cols, committed.width());
         QCOMPARE(b.view->selectedRoi, 0);
         QVERIFY(b.view->Panel()->moveAllButton->isVisibleTo(b.view.get()));
     }
@@ -204,7 +204,7 @@ private slots:
         QCOMPARE(polygon->Vertex(0), QPoint(10, 10));
         QCOMPARE(polygon->Vertex(2), QPoint(W - 3, 3));
         QVERIFY(EditBench::Inside(*polygon));
-        QCOMPARE(b.view->workRecord.shapeKind[0], int(RoiKind::Polygon));
+        QCOMPARE(b.view->station.workRecord.shapeKind[0], int(RoiKind::Polygon));
         QCOMPARE(b.globals.context.drawMode, 0);
     }
 
@@ -248,7 +248,7 @@ private slots:
         QCOMPARE(b.Rois()[0]->size(), QSize(40, 20));
         QVERIFY(EditBench::Inside(*b.Rois()[0]));
         QCOMPARE(b.view->editState, 0);
-        QCOMPARE(b.view->editRoiMasks[0].cols, 40);
+        QCOMPARE(b.view->station.editRoiMasks[0].cols, 40);
         // A press outside only deselects.
         b.Press(QPoint(4, 4));
         b.Release(QPoint(4, 4));
@@ -316,7 +316,7 @@ private slots:
         EditBench b;
         b.globals.param.slot[Slot::SpotCheckOn] = 1;
         b.AddRect(QRect(50, 30, 40, 20), FuncCode::Spot);
-        QCOMPARE(b.view->workRecord.minWH[0], 12800);
+        QCOMPARE(b.view->station.workRecord.minWH[0], 12800);
         b.Press(QPoint(140, 80));
         b.Release(QPoint(140, 80));
         Slider *a = b.view->Panel()->minWHSlider;
@@ -327,9 +327,9 @@ private slots:
         QCOMPARE(a->value(), 50);
         QCOMPARE(a->objectName(), TextRow(11));
         a->setValue(60);
-        QCOMPARE(b.view->workRecord.minWH[0], 60 * 256);
+        QCOMPARE(b.view->station.workRecord.minWH[0], 60 * 256);
         b.view->Panel()->sensitivitySlider->setValue(90);
-        QCOMPARE(b.view->workRecord.sensitivity[0], 90);
+        QCOMPARE(b.view->station.workRecord.sensitivity[0], 90);
         QCOMPARE(b.globals.context.hintRestarts, 1);
     }
 
@@ -343,13 +343,13 @@ private slots:
         b.Release(QPoint(140, 80));
         QVERIFY(b.view->Panel()->funcButton->isVisibleTo(b.view.get()));
         b.view->Panel()->funcButton->click();
-        QCOMPARE(b.view->workRecord.funcCode[0], int(FuncCode::Defect));
+        QCOMPARE(b.view->station.workRecord.funcCode[0], int(FuncCode::Defect));
         QCOMPARE(b.view->Panel()->funcButton->text(), TextRow(FuncPanelTextRow(FuncCode::Defect)));
         b.view->Panel()->funcButton->click();
-        QCOMPARE(b.view->workRecord.funcCode[0], int(FuncCode::Spot));
-        QCOMPARE(b.view->workRecord.minWH[0], 12800);
+        QCOMPARE(b.view->station.workRecord.funcCode[0], int(FuncCode::Spot));
+        QCOMPARE(b.view->station.workRecord.minWH[0], 12800);
         b.view->Panel()->funcButton->click();
-        QCOMPARE(b.view->workRecord.funcCode[0], int(FuncCode::Defect));
+        QCOMPARE(b.view->station.workRecord.funcCode[0], int(FuncCode::Defect));
     }
 
     void panelPlacement()
@@ -417,34 +417,34 @@ private slots:
     void deleteMovesEverythingUp()
     {
         EditBench b;
-        b.view->ignoreMask[0].setTo(255);
+        b.view->station.ignoreMask[0].setTo(255);
         b.view->LoadEditMasks();
         b.AddRect(QRect(10, 10, 30, 30), FuncCode::Defect);
         b.AddRect(QRect(60, 10, 30, 30), FuncCode::Spot);
         b.AddRect(QRect(110, 10, 30, 30), FuncCode::Similarity);
-        CammerSingleton &r = b.view->workRecord;
+        CammerSingleton &r = b.view->station.workRecord;
         for (int i = 0; i < 3; ++i) {
             r.outputChoice[i] = i + 4;
-            b.view->roiValue[i] = 100 + i;
-            b.view->roiOk[i] = i != 2;
-            b.view->defectBoxes[i].count = i;
+            b.view->station.roiValue[i] = 100 + i;
+            b.view->station.roiOk[i] = i != 2;
+            b.view->station.defectBoxes[i].count = i;
         }
         b.view->DeleteROI(0);
         QCOMPARE(r.roiCount[0], 2);
         QCOMPARE(QList<int>({r.funcCode[0], r.funcCode[1]}), QList<int>({FuncCode::Spot, FuncCode::Similarity}));
         QCOMPARE(QList<int>({r.outputChoice[0], r.outputChoice[1]}), QList<int>({5, 6}));
-        QCOMPARE(QList<int>({b.view->roiValue[0], b.view->roiValue[1]}), QList<int>({101, 102}));
-        QCOMPARE(b.view->roiOk[1], false);
-        QCOMPARE(b.view->defectBoxes[1].count, 2);
-        QCOMPARE(b.view->editRoiMasks[1].cols, 30);
-        QVERIFY(b.view->editRoiMasks[2].empty());
+        QCOMPARE(QList<int>({b.view->station.roiValue[0], b.view->station.roiValue[1]}), QList<int>({101, 102}));
+        QCOMPARE(b.view->station.roiOk[1], false);
+        QCOMPARE(b.view->station.defectBoxes[1].count, 2);
+        QCOMPARE(b.view->station.editRoiMasks[1].cols, 30);
+        QVERIFY(b.view->station.editRoiMasks[2].empty());
         QCOMPARE(QRect(*b.Rois()[0]), QRect(60, 10, 30, 30));
-        QCOMPARE(cv::countNonZero(b.view->ignoreMask[0]), W * H);
-        QCOMPARE(cv::countNonZero(b.view->editIgnoreMask[0]), W * H - 30 * 30);
+        QCOMPARE(cv::countNonZero(b.view->station.ignoreMask[0]), W * H);
+        QCOMPARE(cv::countNonZero(b.view->station.editIgnoreMask[0]), W * H - 30 * 30);
         QVERIFY(!QFile::exists(QStringLiteral("cammer11/ignorepoint.bmp")));
         // The save hands the working ignore mask over and says that its file is due.
         QCOMPARE(b.view->ApplyEditMasks(), 1);
-        QCOMPARE(cv::countNonZero(b.view->ignoreMask[0]), W * H - 30 * 30);
+        QCOMPARE(cv::countNonZero(b.view->station.ignoreMask[0]), W * H - 30 * 30);
     }
 
     // IO mode 2: position 1's ROIs, masks and parameters go to position 3, position 0's to 2.
@@ -453,7 +453,7 @@ private slots:
         EditBench b;
         DetectCount = 4;
         b.globals.param.slot[Slot::IoMode] = 2;
-        CammerData &d = *b.view;
+        CammerData &d = b.view->station;
         for (int i = 0; i < 3; ++i) {
             auto *shape = new ClustomRect;
             shape->setRect(10 + 20 * i, 10, 15, 15);
@@ -506,7 +506,7 @@ private slots:
     {
         EditBench b;
         b.view->resize(1200, 600);
-        b.view->shownFrame.setTo(cv::Scalar(90));
+        b.view->station.shownFrame.setTo(cv::Scalar(90));
         QCoreApplication::processEvents();
         const QRect rectangle(QPoint(100, 100), QPoint(400, 300));
         b.globals.context.drawMode = CameraViewContext::DrawRectangle;

@@ -1,21 +1,21 @@
-// A camera view of the main window as the machine cycle sees it: its data, grabbing, the engine's
-// evaluation and training, the template and NG/OK picture work and the repaints.
+// One camera's station as the plant keeps it and the machine cycle works on it: the cycle grabs, evaluates,
+// trains and composes the pictures on the station itself, with no view in between; a view, when there is
+// one, repaints when the station says so.
 #pragma once
 
 #include "plant/cycle/cyclecamera.h"
+#include "vision/view/camerastation.h"
 
-class CammerWidget;
-
-class ViewCycleCamera : public CycleCamera
+class PlantStation : public CycleCamera
 {
 public:
-    explicit ViewCycleCamera(CammerWidget *view) : view_(view) {}
+    PlantStation(int cameraIndex, CameraInterface *camera, CameraStation::WarnRow warn);
 
-    CammerWidget *View() const { return view_; }
+    CameraStation &Station() { return station_; }
 
     // The frame shown after an evaluation: the positioned frame when the simulated camera is in use
     // (its pictures are made to be seen aligned), else the raw frame.
-    static void CopyShownFrame(CammerWidget *view);
+    static void CopyShownFrame(CameraStation &station);
     // The result store's current result names this camera (before the camera's result is handed on).
     static void SetResultCamera(int camera);
 
@@ -40,5 +40,5 @@ public:
     void HandNoNewPicture(int position, const QString &reason) override;
 
 private:
-    CammerWidget *view_;
+    CameraStation station_;
 };
