@@ -1,7 +1,8 @@
-// What the build's targets hold, read from the generated makefiles: `all`, which the run command
-// builds, holds the program and its tools but no test program, benchmark or test helper (a first start
-// on a new machine waits for none of them); `tests_and_benchmarks`, which the test command builds as
-// well, holds every test program and benchmark.
+// What the build's targets hold, read from the generated makefiles: what the run command asks the build
+// for (the targets scripts/run.sh passes to scripts/setup.sh, read from the scripts themselves) holds the
+// program and its tools but no test program, benchmark or test helper (a first start on a new machine
+// waits for none of them); `tests_and_benchmarks`, which the test command builds as well, holds every
+// test program and benchmark.
 #include <QFile>
 #include <QMap>
 #include <QRegularExpression>
@@ -13,6 +14,41 @@ class TestBuildScope : public QObject
     Q_OBJECT
 
     QMap<QString, QStringList> rules_;  // "X/all" or "all" -> what it needs
+
+    // The make goal of a target: `all` itself, any other target through its own rule.
+    static QString goalOf(const QString &target)
+    {
+        return target == QLatin1String("all") ? target : QStringLiteral("CMakeFiles/%1.dir/all").arg(target);
+    }
+
+    static QString readScript(const char *name)
+    {
+        QFile file(QStringLiteral(MONITOR_SOURCE_DIR "/scripts/") + QLatin1String(name));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    // The targets the run command builds: those it passes to scripts/setup.sh after the build folder, or,
+    // when it passes none, setup.sh's own default list.
+    static QStringList runTargets(QString *error)
+    {
+        static const QRegularExpression call(QStringLiteral("scripts/setup\\.sh\"?\\s+\"?\\$\\{?build\\}?\"?((?:[ \\t]+[\\w.-]+)*)[ \\t]*$"),
+                                             QRegularExpression::MultilineOption);
+        const QRegularExpressionMatch m = call.match(readScript("run.sh"));
+        if (!m.hasMatch()) {
+            *error = QStringLiteral("scripts/run.sh does not call scripts/setup.sh with the build folder");
+            return {};
+        }
+        QStringList targets = m.captured(1).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        if (!targets.isEmpty())
+            return targets;
+        static const QRegularExpression defaults(QStringLiteral("\\|\\|\\s*targets=\\(([^)]*)\\)"));
+        const QRegularExpressionMatch d = defaults.match(readScript("setup.sh"));
+        if (!d.hasMatch()) {
+            *error = QStringLiteral("scripts/setup.sh has no default target list");
+            return {};
+        }
+        return d.captured(1).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    }
 
     // Target names of everything one goal builds.
     QSet<QString> built(const QString &goal) const
@@ -49,7 +85,14 @@ private slots:
 
     void theRunBuildHoldsTheProgramAndNoTest()
     {
-        const QSet<QString> run = built(QStringLiteral("all"));
+        QString error;
+        const QStringList targets = runTargets(&error);
+        QVERIFY2(!targets.isEmpty(), qPrintable(error));
+        QSet<QString> run;
+        for (const QString &target : targets) {
+            QVERIFY2(rules_.contains(goalOf(target)), qPrintable(target));
+            run.unite(built(goalOf(target)));
+        }
         for (const char *needed : {"MouldMonitor", "monitor", "makesimulateddemo", "makefactoryset", "factoryset",
                                    "gigesimulator", "fakefotric", "ldio_stub", "temperature_export"})
             QVERIFY2(run.contains(QString::fromLatin1(needed)), needed);
