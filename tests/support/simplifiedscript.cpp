@@ -16,12 +16,6 @@ const char CommonSimplified[] =
     u8"机帧级别获删调节处码确试读载态终"
     ;
 
-bool Han(QChar c)
-{
-    const ushort u = c.unicode();
-    return (u >= 0x4E00 && u <= 0x9FFF) || (u >= 0x3400 && u <= 0x4DBF);
-}
-
 // The source and translation of each message of a .ts file.
 QList<QPair<QString, QString>> ReadMessages(const QString &path)
 {
@@ -45,35 +39,54 @@ QList<QPair<QString, QString>> ReadMessages(const QString &path)
 
 }  // namespace
 
-SimplifiedScript::SimplifiedScript()
+bool SimplifiedScript::Han(QChar c)
+{
+    const ushort u = c.unicode();
+    return (u >= 0x4E00 && u <= 0x9FFF) || (u >= 0x3400 && u <= 0x4DBF);
+}
+
+QSet<QChar> SimplifiedScript::HanOfTheTable(int language)
+{
+    QSet<QChar> found;
+    for (int row = 0; row * TextLanguages < TextTableSize; ++row) {
+        for (const QChar c : TextTable[row * TextLanguages + language]) {
+            if (Han(c))
+                found.insert(c);
+        }
+    }
+    return found;
+}
+
+QSet<QChar> SimplifiedScript::SimplifiedOnlyOfTheTable()
 {
     QSet<QChar> candidates;
     for (const QChar c : QString::fromUtf8(CommonSimplified))
         candidates.insert(c);
-    QSet<QChar> otherScripts;
-    auto used = [&otherScripts](const QString &text) {
-        for (const QChar c : text) {
-            if (Han(c))
-                otherScripts.insert(c);
-        }
-    };
     for (int row = 0; row * TextLanguages < TextTableSize; ++row) {
         const QString &simplified = TextTable[row * TextLanguages];
         const QString &traditional = TextTable[row * TextLanguages + 2];
-        used(traditional);
-        used(TextTable[row * TextLanguages + 3]);
         if (simplified.size() == traditional.size()) {
             for (int i = 0; i < simplified.size(); ++i) {
                 if (simplified.at(i) != traditional.at(i) && Han(simplified.at(i)) && Han(traditional.at(i)))
                     candidates.insert(simplified.at(i));
             }
         }
+    }
+    return candidates.subtract(HanOfTheTable(2)).subtract(HanOfTheTable(3));
+}
+
+SimplifiedScript::SimplifiedScript() : simplifiedOnly_(SimplifiedOnlyOfTheTable())
+{
+    for (int row = 0; row * TextLanguages < TextTableSize; ++row) {
+        const QString &simplified = TextTable[row * TextLanguages];
         for (int language = 1; language < TextLanguages; ++language) {
             const QString &translated = TextTable[row * TextLanguages + language];
             if (!simplified.isEmpty() && !translated.isEmpty())
                 translations_[language][simplified].insert(translated);
         }
     }
+    // A character a translation file writes in Traditional Chinese or Japanese is not taken for
+    // Simplified-only on a screen (the file check holds the files to the table's set).
     for (int language = 1; language < TextLanguages; ++language) {
         const auto messages = ReadMessages(QStringLiteral(MONITOR_SOURCE_DIR "/translations/tr_%1.ts")
                                                .arg(QLatin1String(Languages::Of(language).translationCode)));
@@ -81,13 +94,11 @@ SimplifiedScript::SimplifiedScript()
             if (message.second.isEmpty())
                 continue;
             translations_[language][message.first].insert(message.second);
-            if (language != Languages::English)
-                used(message.second);
+            if (language == Languages::English)
+                continue;
+            for (const QChar c : message.second)
+                simplifiedOnly_.remove(c);
         }
-    }
-    for (const QChar c : qAsConst(candidates)) {
-        if (!otherScripts.contains(c))
-            simplifiedOnly_.insert(c);
     }
 }
 

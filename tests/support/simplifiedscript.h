@@ -17,6 +17,15 @@ public:
     // or an empty string; Simplified Chinese itself (0) has no such fault.
     QString Fault(const QString &text, int language) const;
 
+    // The characters only Simplified Chinese writes as the text table alone shows them (filled by the
+    // caller): common ones and those where its Simplified and Traditional texts differ, less every
+    // character a Traditional Chinese or Japanese text of the table uses. The translation files play no
+    // part, so that their own faults can be checked against it.
+    static QSet<QChar> SimplifiedOnlyOfTheTable();
+    // The Han characters the table's texts of `language` (2 Traditional Chinese, 3 Japanese) write.
+    static QSet<QChar> HanOfTheTable(int language);
+    static bool Han(QChar c);
+
 private:
     // The characters taken for Simplified-only: those where the table's Simplified and Traditional texts
     // differ, and common ones, less every character a Traditional Chinese or Japanese text uses.

@@ -1,7 +1,9 @@
 // The translation files keep step with the code and the text table: every tr() source, as the English
 // file lists it and as lupdate finds it in the program's sources, has a finished entry in each of the
-// three files; the files hold the same sources; a translation keeps its source's placeholders; and a
-// source that is also a row of the text table reads in Traditional Chinese and Japanese as that row does.
+// three files; the files hold the same sources; a translation keeps its source's placeholders; a source
+// that is also a row of the text table reads in Traditional Chinese and Japanese as that row does; and no
+// Traditional Chinese or Japanese translation is left in Simplified Chinese (its source copied over, or a
+// character only Simplified Chinese writes), which a small fixture shows the check finding.
 #include <QtTest>
 
 #include <QDirIterator>
@@ -13,6 +15,7 @@
 #include "core/system/globals.h"
 #include "core/system/languages.h"
 #include "core/text/texttable.h"
+#include "simplifiedscript.h"
 
 namespace {
 
@@ -127,6 +130,42 @@ QList<int> RowsOf(const QString &source)
             padded << row;
     }
     return exact.isEmpty() ? padded : exact;
+}
+
+// The translations of a Traditional Chinese (column 2) or Japanese (column 3) file left in Simplified Chinese:
+// one holding a character of `simplifiedOnly`, or, in Japanese, one equal to its source where the source has
+// a Han character that no Japanese text writes (the table's column, the file's other translations).
+// Traditional Chinese writes every other character as Simplified Chinese does, so there a copy of the
+// source is a fault only through such a character; Japanese words differ, so a copy must be of its words.
+QStringList ScriptFaults(const Entries &entries, int column, const QSet<QChar> &simplifiedOnly)
+{
+    // What the language writes: its table column, and the translations that are not a copy of their source.
+    QSet<QChar> written = SimplifiedScript::HanOfTheTable(column);
+    for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
+        if (it.value().translation == it.key().second)
+            continue;
+        for (const QChar c : it.value().translation)
+            written.insert(c);
+    }
+    QStringList faults;
+    for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
+        const QString &source = it.key().second;
+        const QString &translation = it.value().translation;
+        QString why;
+        for (const QChar c : translation) {
+            if (simplifiedOnly.contains(c)) {
+                why = QStringLiteral("holds %1, which only Simplified Chinese writes").arg(c);
+                break;
+            }
+        }
+        for (int i = 0; why.isEmpty() && column == Languages::Japanese && translation == source && i < source.size(); ++i) {
+            if (SimplifiedScript::Han(source.at(i)) && !written.contains(source.at(i)))
+                why = QStringLiteral("is its Simplified source, with %1, which no Japanese text writes").arg(source.at(i));
+        }
+        if (!why.isEmpty())
+            faults << QStringLiteral("%1 \"%2\" -> \"%3\" %4").arg(it.key().first, source, translation, why);
+    }
+    return faults;
 }
 
 }  // namespace
@@ -278,6 +317,71 @@ private slots:
         // The screens' common words (the boxes' buttons, the editor's) are table rows.
         QVERIFY(matched > 50);
         QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 entries differ from their row").arg(faults.size())));
+    }
+
+    // Traditional Chinese and Japanese are written in their own script, not left in Simplified Chinese.
+    void translationsAreInTheirOwnScript_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("column");
+        QTest::newRow("Traditional Chinese") << QStringLiteral("zh_TW") << 2;
+        QTest::newRow("Japanese") << QStringLiteral("ja") << 3;
+    }
+    void translationsAreInTheirOwnScript()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, column);
+        const QSet<QChar> simplifiedOnly = SimplifiedScript::SimplifiedOnlyOfTheTable();
+        QVERIFY(simplifiedOnly.contains(QChar(0x673A)));  // 机, of 相机 / 相機
+        const QStringList faults = ScriptFaults(files_[language], column, simplifiedOnly);
+        for (const QString &line : faults)
+            qWarning().noquote() << QStringLiteral("tr_%1.ts:").arg(language) << line;
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 translations in Simplified Chinese").arg(faults.size())));
+    }
+
+    // The check itself, on a file of one entry.
+    void theScriptCheckFindsSimplifiedText_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("translation");
+        QTest::addColumn<bool>("fault");
+        QTest::newRow("Japanese: the source copied") << 3 << QString::fromUtf8("相机") << QString::fromUtf8("相机") << true;
+        QTest::newRow("Japanese: the source copied, no Simplified-only character")
+            << 3 << QString::fromUtf8("好吧") << QString::fromUtf8("好吧") << true;
+        QTest::newRow("Japanese: a Simplified-only character") << 3 << QString::fromUtf8("检测") << QString::fromUtf8("检出") << true;
+        QTest::newRow("Traditional Chinese: the source copied") << 2 << QString::fromUtf8("相机") << QString::fromUtf8("相机") << true;
+        QTest::newRow("Traditional Chinese: a Simplified-only character")
+            << 2 << QString::fromUtf8("相机参数") << QString::fromUtf8("相机參數") << true;
+        QTest::newRow("Japanese: translated") << 3 << QString::fromUtf8("相机") << QString::fromUtf8("カメラ") << false;
+        QTest::newRow("Japanese: written alike") << 3 << QString::fromUtf8("停止中") << QString::fromUtf8("停止中") << false;
+        QTest::newRow("Traditional Chinese: translated") << 2 << QString::fromUtf8("相机") << QString::fromUtf8("相機") << false;
+        QTest::newRow("Traditional Chinese: written alike") << 2 << QString::fromUtf8("停止中") << QString::fromUtf8("停止中") << false;
+        QTest::newRow("Traditional Chinese: written alike, a character no table text has")
+            << 2 << QString::fromUtf8("命名") << QString::fromUtf8("命名") << false;
+    }
+    void theScriptCheckFindsSimplifiedText()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, source);
+        QFETCH(QString, translation);
+        QFETCH(bool, fault);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QFile ts(dir.filePath(QStringLiteral("tr_fixture.ts")));
+        QVERIFY(ts.open(QIODevice::WriteOnly));
+        ts.write(QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE TS>\n<TS version=\"2.1\">\n"
+                                "<context>\n    <name>Fixture</name>\n    <message>\n        <source>%1</source>\n"
+                                "        <translation>%2</translation>\n    </message>\n</context>\n</TS>\n")
+                     .arg(source, translation)
+                     .toUtf8());
+        ts.close();
+        Entries entries;
+        QString error;
+        QVERIFY2(ReadTs(ts.fileName(), &entries, &error), qPrintable(error));
+        QCOMPARE(entries.size(), 1);
+        const QStringList faults = ScriptFaults(entries, column, SimplifiedScript::SimplifiedOnlyOfTheTable());
+        QVERIFY2(faults.isEmpty() != fault, qPrintable(faults.join(QLatin1Char('\n'))));
     }
 };
 
