@@ -55,7 +55,8 @@ ComboBox *MakeCombo(QWidget *parent, const char *name)
     auto *combo = new ComboBox(parent);
     combo->setObjectName(QLatin1String(name));
     combo->setMinimumHeight(100);
-    SetComboBoxStyle(combo, 81);
+    // A narrow drop-down button leaves the choice the column's width on one line.
+    SetComboBoxStyle(combo, 81, 18);
     SetComboBoxFont(combo, QFont(QStringLiteral("SimHei"), 16));
     return combo;
 }

@@ -75,9 +75,34 @@ bool IsNumber(const QString &word)
     return any;
 }
 
+// A unit a number is measured in, written after it ("0.5 s", "100 ms").
+bool IsUnit(const QString &word)
+{
+    static const QSet<QString> units = {QStringLiteral("s"),  QStringLiteral("ms"), QStringLiteral("min"),
+                                        QStringLiteral("h"),  QStringLiteral("mm"), QStringLiteral("cm"),
+                                        QStringLiteral("m"),  QStringLiteral("px"), QStringLiteral("%"),
+                                        QStringLiteral("°C"), QStringLiteral("℃"),  QStringLiteral("Hz"),
+                                        QStringLiteral("fps"), QStringLiteral("MB"), QStringLiteral("GB")};
+    return units.contains(word);
+}
+
+// The word of `plain` that starts at `start` (up to the next blank).
+QString WordAt(const QString &plain, int start)
+{
+    int end = plain.indexOf(QLatin1Char(' '), start);
+    end = end < 0 ? plain.size() : end;
+    return plain.mid(start, end - start);
+}
+
 bool IsCjk(Kind kind)
 {
     return kind == Kind::Han || kind == Kind::Hiragana || kind == Kind::Katakana;
+}
+
+// True when the run of Han characters that ends before `i` is one character long.
+bool SingleHan(const QString &plain, int i)
+{
+    return i < 2 || KindOf(plain.at(i - 2)) != Kind::Han;
 }
 
 // Two-line forms for the break places `at` (index of the first character of the second line; a blank
@@ -105,14 +130,17 @@ QList<int> CaptionFit::ReaderPlaces(const QString &plain)
         const Kind before = KindOf(plain.at(i - 1));
         const Kind after = KindOf(plain.at(i));
         if (after == Kind::Blank) {
-            // A number stays with the word it counts: the Han or kana after it ("1 号相机"), the Latin word
-            // before it ("Camera 1").
+            // A number stays with the word it counts or the unit it is measured in: the Han or kana
+            // after it ("1 号相机", "0.5 秒"), a unit after it ("0.5 s"), else the Latin word before it
+            // ("Camera 1"); a measure parts from the word before it ("Delay" / "0.5 s").
             const int start = plain.lastIndexOf(QLatin1Char(' '), i - 1) + 1;
-            int end = plain.indexOf(QLatin1Char(' '), i + 1);
-            end = end < 0 ? plain.size() : end;
+            const QString next = WordAt(plain, i + 1);
             const bool countsNext = IsNumber(plain.mid(start, i - start)) && i + 1 < plain.size()
-                                    && IsCjk(KindOf(plain.at(i + 1)));
-            const bool countedBefore = IsNumber(plain.mid(i + 1, end - i - 1)) && !IsCjk(before);
+                                    && (IsCjk(KindOf(plain.at(i + 1))) || IsUnit(next));
+            const int afterNext = i + 1 + next.size() + 1;
+            const bool measure = afterNext < plain.size()
+                                 && (IsUnit(WordAt(plain, afterNext)) || IsCjk(KindOf(plain.at(afterNext))));
+            const bool countedBefore = IsNumber(next) && !IsCjk(before) && !measure;
             if (!countsNext && !countedBefore)
                 at << i;
             continue;
@@ -123,8 +151,10 @@ QList<int> CaptionFit::ReaderPlaces(const QString &plain)
         if (before == Kind::Closing && i >= 2 && IsCjk(KindOf(plain.at(i - 2))))
             at << i;
         // A Han or kana character followed by one of another script; hiragana (okurigana, particles)
-        // stays with the word before it.
-        else if (IsCjk(before) && before != after && after != Kind::Hiragana)
+        // stays with the word before it, and so does a single Han character with what it is written
+        // before ("再" / "サンプリング", "全" / "カメラ", "1号" / "カメラ" are one word each).
+        else if (IsCjk(before) && before != after && after != Kind::Hiragana
+                 && !(before == Kind::Han && after == Kind::Katakana && SingleHan(plain, i)))
             at << i;
     }
     return at;
@@ -222,6 +252,39 @@ QStringList CaptionFit::HanBreaks(const QString &text)
 {
     const QString plain = text.simplified();
     return TwoLineForms(plain, HanPlaces(plain));
+}
+
+QString CaptionFit::BreakInsideWord(const QString &text, const QString &shown)
+{
+    // Each line the text itself begins is matched with the lines drawn for it.
+    const QStringList given = text.split(QLatin1Char('\n'));
+    QStringList drawn = shown.split(QLatin1Char('\n'));
+    int line = 0;
+    for (const QString &paragraph : given) {
+        const QString plain = paragraph.simplified();
+        QList<int> allowed = ReaderPlaces(plain);
+        for (int i = 1; i < plain.size(); ++i) {
+            // Between two Han characters, and between two katakana words of the table, a reader parts too.
+            if ((KindOf(plain.at(i - 1)) == Kind::Han && KindOf(plain.at(i)) == Kind::Han)
+                || BetweenKatakanaWords(plain, i))
+                allowed << i;
+        }
+        int at = 0;
+        while (line < drawn.size()) {
+            const QString part = drawn.at(line).simplified();
+            ++line;
+            if (!plain.mid(at).startsWith(part))
+                return QString();  // not a fitted form of this text: nothing to judge
+            at += part.size();
+            if (at >= plain.size())
+                break;
+            if (!allowed.contains(at))
+                return plain.left(at) + QLatin1Char('|') + plain.mid(at);
+            if (plain.at(at).isSpace())
+                ++at;
+        }
+    }
+    return QString();
 }
 
 bool CaptionFit::HasCjk(const QString &text)

@@ -43,6 +43,12 @@ public:
     // The two-line forms of `text` broken inside a word of kana, nearest the middle first: the last
     // resort before a text would be cut.
     static QStringList KanaBreaks(const QString &text);
+    // Where `shown` (a fitted form of `text`, more lines than `text` has) breaks a line inside a word: a
+    // run of Latin letters and digits, a katakana word (not between two words the Japanese texts write
+    // on their own), a number and the unit or counter it goes with, or before what never begins a line
+    // (ー, small kana, closing punctuation). The text with "|" at the first such break, or an empty
+    // string when every break is where a reader breaks (a blank, a change of script, between Han).
+    static QString BreakInsideWord(const QString &text, const QString &shown);
     // True when `text` holds a Han or kana character.
     static bool HasCjk(const QString &text);
 

@@ -3,6 +3,7 @@
 #include "widgets/kitstyle.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QPaintDevice>
@@ -16,6 +17,16 @@
 namespace {
 const char PictureEdgeProperty[] = "kitPictureEdge";
 const char PictureExtentProperty[] = "kitPictureExtent";
+
+// A closed combo box, or a row of its open list.
+bool InCombo(const QWidget *widget)
+{
+    for (const QWidget *up = widget; up; up = up->parentWidget()) {
+        if (qobject_cast<const QComboBox *>(up) || up->inherits("QComboBoxPrivateContainer"))
+            return true;
+    }
+    return false;
+}
 
 std::function<void(const KitStyle::Drawn &)> &Watcher()
 {
@@ -167,7 +178,22 @@ void KitStyle::drawItemText(QPainter *painter, const QRect &rect, int flags, con
         const bool wrapsCjk = (flags & Qt::TextWordWrap) && CaptionFit::HasCjk(text)
                               && !KitCaption::FitsAsGiven(text, font, rect);
         if (!clear || wrapsCjk || !Fits(text, font, rect, flags)) {
-            shown = (flags & Qt::TextWordWrap) ? Wrapped(text, font, box, flags) : KitCaption::In(text, font, box);
+            if (flags & Qt::TextWordWrap) {
+                shown = Wrapped(text, font, box, flags);
+            } else if (InCombo(widget)) {
+                // A combo box's choice stays on one line, made smaller down to the readable size; only a
+                // choice too wide for that takes two lines, broken between words.
+                const int line = QFontMetrics(font).height();
+                const QRect one = box.height() > line
+                                      ? QRect(box.left(), box.top() + (box.height() - line) / 2, box.width(), line)
+                                      : box;
+                shown = KitCaption::In(text, font, one);
+                const int readable = qMin(int(CaptionFit::ReadablePixelSize), QFontInfo(font).pixelSize());
+                if (QFontInfo(shown.font).pixelSize() < readable)
+                    shown = KitCaption::In(text, font, box);
+            } else {
+                shown = KitCaption::In(text, font, box);
+            }
             shown.box = box;
         }
     }

@@ -129,14 +129,15 @@ void FitComboBoxFont(ComboBox *combo, QFont font)
     SetComboBoxFont(combo, font);
 }
 
-void SetComboBoxStyle(QWidget *combo, int itemHeight)
+void SetComboBoxStyle(QWidget *combo, int itemHeight, int dropDownWidth)
 {
     const QString h = QString::number(itemHeight);
     combo->setStyleSheet(
-        QStringLiteral("QComboBox{background-color:white;border-radius:4px;border:none;}QComboBox::drop-down{width:30px;"
+        QStringLiteral("QComboBox{background-color:white;border-radius:4px;border:none;}QComboBox::drop-down{width:%2px;"
                        "height:%1;border-style:none;}QComboBox::down-arrow{width:15px;height:12px;image:url(:/"
                        "down-arrow.png);}")
-            .arg(h) +
+            .arg(h)
+            .arg(dropDownWidth) +
         QStringLiteral("QComboBox QAbstractItemView::item{height:%1px;background-color: white;}").arg(h) +
         QStringLiteral("QComboBox QAbstractItemView::item:hover{color: black;}") +
         QStringLiteral("QComboBox QAbstractItemView::item:selected{color: black;}") +

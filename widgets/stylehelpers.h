@@ -29,8 +29,9 @@ int FittedPixelSize(const QFont &font, const QStringList &texts, int room);
 // `font` for the combo box and its list as it is: the program's style draws an entry too wide for the
 // closed combo box or for its row of the list smaller or on two lines, each entry on its own.
 void FitComboBoxFont(ComboBox *combo, QFont font);
-// The kit's white combo-box sheet with popup rows of `itemHeight` pixels.
-void SetComboBoxStyle(QWidget *combo, int itemHeight);
+// The kit's white combo-box sheet with popup rows of `itemHeight` pixels and a drop-down button of
+// `dropDownWidth` pixels beside the choice.
+void SetComboBoxStyle(QWidget *combo, int itemHeight, int dropDownWidth = 30);
 // Auto-repeat: first repeat after 300 ms, then every 50 ms.
 void SetAutoRepeatButton(QAbstractButton *button);
 

@@ -3,6 +3,7 @@
 // picker, the NG view, the statistics and temperature screens with their range picker, every settings
 // screen, the boxes and the keypads. Each text fits the box its control gives it and no picture covers
 // a caption; with the fitting switched off the cut texts show.
+#include <QComboBox>
 #include <QtTest>
 
 #include <QHeaderView>
@@ -14,6 +15,7 @@
 #include "mainwindow/mojuwizard.h"
 #include "core/params/sysparamslots.h"
 #include "core/system/globals.h"
+#include "widgets/captionfit.h"
 #include "core/text/texttable.h"
 #include "core/text/translation.h"
 #include "fakesettingshost.h"
@@ -283,6 +285,58 @@ private slots:
 
     // A settings line of the operator log, written in Simplified Chinese, stays so under the other
     // languages; the log's column titles and the rest of the tab are read.
+    // A text fitted onto two lines is a fault where the break is inside a word, and a combo box's choice
+    // is a fault on two lines at all.
+    void breakInsideAWordIsAFault_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("combo");
+        QTest::addColumn<bool>("fault");
+        QTest::newRow("at a blank") << "Stop Detection" << "Stop\nDetection" << false << false;
+        QTest::newRow("inside a Latin word") << "Template" << "Temp\nlate" << false << true;
+        QTest::newRow("inside a katakana word") << QString::fromUtf8("デフォルトに戻す")
+                                                << QString::fromUtf8("デフォル\nトに戻す") << false << true;
+        QTest::newRow("between two katakana words")
+            << QString::fromUtf8("システムパラメータ") << QString::fromUtf8("システム\nパラメータ") << false << false;
+        QTest::newRow("a line beginning with the prolonged sound mark")
+            << QString::fromUtf8("パラメータ") << QString::fromUtf8("パラメ\nータ") << false << true;
+        QTest::newRow("between a number and its unit") << "Delay 0.5 s" << "Delay 0.5\ns" << false << true;
+        QTest::newRow("before the measure") << "Delay 0.5 s" << "Delay\n0.5 s" << false << false;
+        QTest::newRow("between a number and its Han unit")
+            << QString::fromUtf8("延时 0.5 秒") << QString::fromUtf8("延时 0.5\n秒") << false << true;
+        QTest::newRow("between Han characters") << QString::fromUtf8("模腔手动抓拍")
+                                                << QString::fromUtf8("模腔手\n动抓拍") << false << false;
+        QTest::newRow("a combo's choice at a blank") << "Live Image" << "Live\nImage" << true << true;
+        QTest::newRow("a combo's choice on one line") << "Live Image" << "Live Image" << true << false;
+    }
+    void breakInsideAWordIsAFault()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QFETCH(bool, combo);
+        QFETCH(bool, fault);
+        QComboBox box;
+        KitStyle::Drawn drawn;
+        drawn.widget = combo ? &box : nullptr;
+        drawn.text = text;
+        drawn.shown = shown;
+        drawn.font.setPixelSize(16);
+        drawn.box = drawn.given = QRect(0, 0, 1000, 200);
+        const QString why = ScreenTexts::Fault(drawn);
+        QVERIFY2(why.isEmpty() != fault, qPrintable(why));
+        // A kit button hands the style its caption already fitted: its own caption is what was given.
+        if (!combo) {
+            QPushButton button;
+            CaptionFit::Apply(&button, text, 16, QSize(1000, 200));
+            button.setText(shown);
+            drawn.widget = &button;
+            drawn.text = shown;
+            const QString fitted = ScreenTexts::Fault(drawn);
+            QVERIFY2(fitted.isEmpty() != fault, qPrintable(fitted));
+        }
+    }
+
     void operatorLogLinesStayAsWritten()
     {
         TestWorkDir dir;

@@ -4,7 +4,9 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QFontInfo>
@@ -16,6 +18,7 @@
 #include <QWidget>
 
 #include "core/system/globals.h"
+#include "widgets/captionfit.h"
 
 namespace {
 // Below this a text of a larger font no longer reads on the panel: its control must grow instead.
@@ -38,6 +41,33 @@ QString Where(const QString &screen, const QWidget *widget)
     return QStringLiteral("%1: %2 %3").arg(screen, QString::fromLatin1(widget->metaObject()->className()),
                                            named ? named->objectName() : QString());
 }
+// The caption `drawn` was fitted from: the control's own text (a fitted button's caption) when the text
+// drawn is that with line breaks, else the text drawn.
+QString GivenCaption(const KitStyle::Drawn &drawn)
+{
+    QString own;
+    if (const auto *push = qobject_cast<const QPushButton *>(drawn.widget))
+        own = CaptionFit::Caption(push);
+    else if (const auto *button = qobject_cast<const QAbstractButton *>(drawn.widget))
+        own = button->text();
+    else if (const auto *label = qobject_cast<const QLabel *>(drawn.widget))
+        own = label->text();
+    if (!own.isEmpty() && own.count(QLatin1Char('\n')) < drawn.text.count(QLatin1Char('\n'))
+        && Bare(own) == Bare(drawn.text))
+        return own;
+    return drawn.text;
+}
+
+// True for a combo box and the rows of its open list.
+bool InCombo(const QWidget *widget)
+{
+    for (const QWidget *up = widget; up; up = up->parentWidget()) {
+        if (qobject_cast<const QComboBox *>(up) || up->inherits("QComboBoxPrivateContainer"))
+            return true;
+    }
+    return false;
+}
+
 // Controls that paint over what lies under them.
 bool Opaque(const QWidget *widget)
 {
@@ -150,6 +180,20 @@ QString ScreenTexts::Fault(const KitStyle::Drawn &drawn)
             .arg(QFontInfo(drawn.font).pixelSize())
             .arg(drawn.box.width())
             .arg(drawn.box.height());
+    }
+    // A kit control hands the style its caption already fitted: the caption it was given is its own text.
+    const QString given = GivenCaption(drawn);
+    if (drawn.shown.count(QLatin1Char('\n')) > given.count(QLatin1Char('\n'))) {
+        const QString broken = CaptionFit::BreakInsideWord(given, drawn.shown);
+        if (!broken.isEmpty())
+            return QStringLiteral("broken inside a word: \"%1\"").arg(broken);
+        // A combo box shows its choice on one line, closed and in its list, wherever one line fits at
+        // the readable size.
+        QFont readable(drawn.font);
+        readable.setPixelSize(ReadablePixelSize);
+        if (InCombo(drawn.widget)
+            && QFontMetrics(readable).horizontalAdvance(given.simplified()) <= drawn.box.width())
+            return QStringLiteral("a choice on two lines: \"%1\"").arg(drawn.shown);
     }
     if (!drawn.widget)
         return QString();

@@ -66,8 +66,27 @@ private slots:
         Broken("katakana before Han", "テンプレート枚数", "テンプレート\n枚数", 16, true);
         Broken("a lamp's signal name", "エジェクタ後退", "エジェクタ\n後退", 18, true);
         Broken("a particle stays with its word", "パラメータグループの復元", "パラメータグループの\n復元", 14, true);
+        // A single Han character stays with the katakana word it is written before: the caption is made
+        // smaller on one line instead of "再" / "サンプリング".
+        QTest::newRow("a one-character prefix stays with its word")
+            << QString::fromUtf8("再サンプリング") << QSize(Width(QString::fromUtf8("再サンプリング"), 16) + 1, 2 * h)
+            << QString::fromUtf8("再サンプリング") << true;
+        QTest::newRow("a number and its counter stay with their word")
+            << QString::fromUtf8("1号カメラ") << QSize(Width(QString::fromUtf8("1号カメラ"), 16) + 1, 2 * h)
+            << QString::fromUtf8("1号カメラ") << true;
         // Only a katakana compound too wide for one readable line is broken inside, between its words.
         Broken("a katakana compound between its words", "システムパラメータ", "システム\nパラメータ", 16, true);
+        // A decimal number keeps its unit on its line; it parts from the word before it instead.
+        Broken("a decimal number with its unit", "Delay 0.5 s", "Delay\n0.5 s", 22, false);
+        Broken("a decimal number with its Han unit", "延时 0.5 秒", "延时\n0.5 秒", 22, false);
+        // Inside a katakana word only as the last resort, and never before the prolonged sound mark.
+        // パラメータ parts as パラ / メータ between two words of the table; パスワード, one word, parts
+        // before ワ rather than before ー, where the second line would begin with it.
+        Broken("a compound with the prolonged sound mark", "パラメータ", "パラ\nメータ", 16, true);
+        QTest::newRow("no line begins with the prolonged sound mark")
+            << QString::fromUtf8("パスワード")
+            << QSize(qMax(Width(QString::fromUtf8("ワード"), 16), Width(QString::fromUtf8("パスワ"), 16)) + 1, 2 * Height(16))
+            << QString::fromUtf8("パス\nワード") << true;
         QTest::newRow("a katakana word alone: smaller, never broken")
             << QString::fromUtf8("タイムアウト") << QSize(Width(QString::fromUtf8("タイムアウト"), 22) - 20, 2 * h)
             << QString::fromUtf8("タイムアウト") << true;
