@@ -100,6 +100,21 @@ KitCaption::Shown KitCaption::Of(const QPushButton *button)
     return ButtonShown(button, ButtonOption(button));
 }
 
+int KitCaption::WidenForWholeWords(QPushButton *button, int widest)
+{
+    const QString caption = CaptionFit::Caption(button);
+    const int readable = qMin(int(CaptionFit::ReadablePixelSize), QFontInfo(button->font()).pixelSize());
+    for (;;) {
+        const Shown shown = Of(button);
+        const bool whole = !shown.fitted
+                           || (QFontInfo(shown.font).pixelSize() >= readable
+                               && CaptionFit::BreakInsideWord(caption, shown.text).isEmpty());
+        if (whole || button->width() >= widest)
+            return button->width();
+        button->setFixedWidth(qMin(widest, button->width() + 10));
+    }
+}
+
 KitCaption::Shown KitCaption::Of(const QCheckBox *box)
 {
     box->ensurePolished();

@@ -35,6 +35,9 @@ public:
     static bool Fitting();
 
     static Shown Of(const QPushButton *button);
+    // Widens `button` (of a fixed width) step by step, up to `widest`, until its caption shows at a size
+    // read at a glance with no line broken inside a word; returns the width it has then.
+    static int WidenForWholeWords(QPushButton *button, int widest);
     static Shown Of(const QCheckBox *box);
     static Shown Of(const QLabel *label);
 

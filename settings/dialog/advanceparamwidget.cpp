@@ -24,6 +24,7 @@
 #include "settings/dialog/systemparamdialog.h"
 #include "widgets/checkbox.h"
 #include "widgets/colorbutton.h"
+#include "widgets/kitcaption.h"
 #include "widgets/combobox.h"
 #include "widgets/edit.h"
 #include "widgets/editbox.h"
@@ -174,6 +175,9 @@ AdvanceParamWidget::AdvanceParamWidget(SystemParamDialog *dialog)
             SettingsLayout::KeepCaptionOffIcon(button, 20);
     }
     ApplyBaseStyleSheet(this, sheet);
+    // A caption that needs a word broken makes its button wider.
+    for (const auto &icon : icons)
+        KitCaption::WidenForWholeWords(icon.button, 240);
 }
 
 QLineEdit *AdvanceParamWidget::groupNameField() const

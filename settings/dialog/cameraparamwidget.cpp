@@ -16,6 +16,7 @@
 #include "vision/engine/cameralink.h"
 #include "widgets/checkbox.h"
 #include "widgets/colorbutton.h"
+#include "widgets/kitcaption.h"
 #include "widgets/editbox.h"
 #include "widgets/stylehelpers.h"
 
@@ -138,15 +139,19 @@ CameraParamWidget::CameraParamWidget(QWidget *dialog)
     connect(nextCamera_, &QPushButton::clicked, this, &CameraParamWidget::NextCamera);
     connect(order_, &QPushButton::clicked, this, &CameraParamWidget::SlotCameraOrder);
 
+    // The icons close to the left edge leave their captions the room of whole words.
     QString sheet;
-    sheet += SettingsLayout::IconButtonRule(restore_->objectName(), QStringLiteral(":/Resume.png"), 40, 20);
-    sheet += SettingsLayout::IconButtonRule(autoExposure_->objectName(), QStringLiteral(":/Exposure.png"), 40, 20);
-    sheet += SettingsLayout::IconButtonRule(showMode_->objectName(), QStringLiteral(":/Display.png"), 40, 20);
-    sheet += SettingsLayout::IconButtonRule(nextCamera_->objectName(), QStringLiteral(":/CameraSwitch.png"), 40, 20);
+    sheet += SettingsLayout::IconButtonRule(restore_->objectName(), QStringLiteral(":/Resume.png"), 20, 5);
+    sheet += SettingsLayout::IconButtonRule(autoExposure_->objectName(), QStringLiteral(":/Exposure.png"), 20, 5);
+    sheet += SettingsLayout::IconButtonRule(showMode_->objectName(), QStringLiteral(":/Display.png"), 20, 5);
+    sheet += SettingsLayout::IconButtonRule(nextCamera_->objectName(), QStringLiteral(":/CameraSwitch.png"), 20, 5);
     for (QWidget *button : {static_cast<QWidget *>(restore_), static_cast<QWidget *>(autoExposure_),
                             static_cast<QWidget *>(showMode_), static_cast<QWidget *>(nextCamera_)})
-        SettingsLayout::KeepCaptionOffIcon(button, 40);
+        SettingsLayout::KeepCaptionOffIcon(button, 20);
     ApplyBaseStyleSheet(this, sheet);
+    // A caption that still needs a word broken makes its button wider.
+    for (ColorButton *b : {restore_, autoExposure_, showMode_, nextCamera_})
+        KitCaption::WidenForWholeWords(b, 220);
 
     ApplyCameraKind();
     SlotChangeShowMode();

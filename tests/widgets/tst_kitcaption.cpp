@@ -8,11 +8,14 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "core/text/texttable.h"
+#include "widgets/captionfit.h"
 #include "widgets/captionlabel.h"
 #include "widgets/checkbox.h"
 #include "widgets/colorbutton.h"
 #include "widgets/custombutton.h"
 #include "widgets/kitcaption.h"
+#include "widgets/kitstyle.h"
 #include "widgets/stylehelpers.h"
 
 namespace {
@@ -170,6 +173,35 @@ private slots:
         QVERIFY2(ink.first >= shown.box.left() && ink.second < shown.box.right(),
                  qPrintable(QStringLiteral("letters from %1 to %2 in %3 to %4")
                                 .arg(ink.first).arg(ink.second).arg(shown.box.left()).arg(shown.box.right())));
+    }
+
+    // A button beside its icon too narrow for its caption's words at a readable size grows until no
+    // word is broken; a caption that fits keeps the button's width.
+    void widenForWholeWords_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("wider");
+        QTest::newRow("a katakana compound") << QString::fromUtf8("データエクスポート") << true;
+        QTest::newRow("a katakana word and its particle") << QString::fromUtf8("デフォルトに戻す") << true;
+        QTest::newRow("fits as it is") << QString::fromUtf8("更新") << false;
+    }
+    void widenForWholeWords()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, wider);
+        FillTextTable();
+        QWidget page;
+        ApplyBaseStyleSheet(&page, QString());
+        page.resize(1000, 200);
+        auto *button = new ColorButton(text, &page, 0);
+        button->setFixedSize(150, 50);
+        KitStyle::KeepCaptionClear(button, Qt::LeftEdge, 84);
+        const int width = KitCaption::WidenForWholeWords(button, 400);
+        QCOMPARE(width, button->width());
+        QCOMPARE(width > 150, wider);
+        const KitCaption::Shown shown = KitCaption::Of(button);
+        QVERIFY2(CaptionFit::BreakInsideWord(text, shown.text).isEmpty(), qPrintable(shown.text));
+        QVERIFY(!shown.fitted || QFontInfo(shown.font).pixelSize() >= CaptionFit::ReadablePixelSize);
     }
 
     void repaintReusesTheFit_data()
