@@ -3,6 +3,7 @@
 
 #include <QDateTime>
 #include <QPainter>
+#include <QStyle>
 
 #include "mainwindow/docktexts.h"
 #include "mainwindow/wizardhost.h"
@@ -21,8 +22,10 @@ void DottomDock_Describe_part1::paintEvent(QPaintEvent *event)
         painter.setPen(Qt::white);
         painter.drawText(QRect(0, 0, 200, 30), Qt::AlignLeft | Qt::AlignVCenter,
                          DockTexts::ClockText(QDateTime::currentDateTime()));
-        painter.drawText(QRect(0, 30, 100, 30), Qt::AlignLeft | Qt::AlignVCenter,
-                         DockTexts::CycleText(WizardHost::Instance()->LastCycleTime()));
+        // The cycle time over the width of the field and through the program's style: in every language
+        // its caption and the whole number with its unit show, made smaller rather than cut.
+        style()->drawItemText(&painter, QRect(0, 30, width(), 30), Qt::AlignLeft | Qt::AlignVCenter, palette(), true,
+                              DockTexts::CycleText(WizardHost::Instance()->LastCycleTime()), QPalette::NoRole);
     }
     QWidget::paintEvent(event);
 }

@@ -2,6 +2,7 @@
 // following the detection state wherever it changes, the cycle-time and clock texts, and the task
 // ticker's refresh. With MONITOR_SCREENSHOT_DIR set, the bar is saved there to be looked at.
 #include <QPushButton>
+#include <QTranslator>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -12,8 +13,10 @@
 #include "mainwindow/wizardhost.h"
 #include "core/params/sysparam.h"
 #include "core/system/globals.h"
+#include "core/text/translation.h"
 #include "englishtexts.h"
 #include "screenshot.h"
+#include "screentexts.h"
 #include "testworkdir.h"
 #include "widgets/captionfit.h"
 #include "widgets/iostatuswidget_2.h"
@@ -178,6 +181,43 @@ private slots:
         QFETCH(int, tenths);
         QTEST(DockTexts::CycleText(tenths), "text");
     }
+    // The cycle time shows whole, its number and unit too, in every language and for a long cycle.
+    void cycleTimeShowsWhole_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<int>("tenths");
+        for (int language = 0; language < TextLanguages; ++language) {
+            QTest::addRow("language %d, 5.7 s", language) << language << 57;
+            QTest::addRow("language %d, 118.5 s", language) << language << 1185;
+        }
+    }
+    void cycleTimeShowsWhole()
+    {
+        QFETCH(int, language);
+        QFETCH(int, tenths);
+        QTranslator translator;
+        if (language != 0) {
+            const QString file = qEnvironmentVariable("MONITOR_TEST_BINARY_DIR") + QStringLiteral("/workdir-template/")
+                                 + TranslationFile(language).mid(2);
+            QVERIFY2(translator.load(file), qPrintable(file));
+            QCoreApplication::installTranslator(&translator);
+        }
+        host_->cycle = tenths;
+        ScreenTexts texts;
+        QWidget window;
+        window.setFixedSize(1818, 80);
+        auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(new DottomDockWidget(&window));
+        texts.Walk(&window, QStringLiteral("bottom bar"));
+        const QString cycle = DockTexts::CycleText(tenths);
+        QCoreApplication::removeTranslator(&translator);
+        const QList<ScreenTexts::Seen> seen = texts.Of(cycle);
+        QVERIFY2(!seen.isEmpty(), qPrintable(cycle));
+        for (const ScreenTexts::Seen &s : seen)
+            QVERIFY2(s.fault.isEmpty(), qPrintable(s.text + QStringLiteral(": ") + s.fault));
+    }
+
     void clockText()
     {
         QCOMPARE(DockTexts::ClockText(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9))),
