@@ -392,7 +392,7 @@ void MainWindowSettingsHost::ShowCameraOrder()
 
 void MainWindowSettingsHost::ApplyFrameRate()
 {
-    w_.ApplyFrameRate();
+    w_.plant()->ApplyFrameRate();
 }
 
 void MainWindowSettingsHost::ApplyCameraEnable()
@@ -485,7 +485,7 @@ bool MainWindowSettingsHost::PowerOff()
 
 void MainWindowSettingsHost::CloseCameras()
 {
-    w_.CloseCameras();
+    w_.plant()->CloseCameras();
 }
 
 void MainWindowSettingsHost::ExitProgram(int status)

@@ -99,7 +99,6 @@ MoJuWizard::MoJuWizard(QWidget *parent) : QWidget(parent)
 
     // 6. The window's start-up copies of the record (changes need a restart).
     TemplateLimit = Live(Slot::TemplatesKept);
-    greyChannel = Live(Slot::GreyChannel);
     // In 64 bits: a stored INT_MIN must not overflow.
     StartupLensFlag = int(qBound<qint64>(INT_MIN, 1 - qint64(Live(Slot::LensOptimisationOff)), INT_MAX));
 
@@ -111,16 +110,11 @@ MoJuWizard::MoJuWizard(QWidget *parent) : QWidget(parent)
     gpTipbox->hide();
     CreateKeypads();
 
-    // 9. Grey colour table for 8-bit pictures.
-    greyTable.reserve(256);
-    for (int i = 0; i < 256; ++i)
-        greyTable.append(qRgb(i, i, i));
-
-    // 10. Cameras: the devices found, or the simulated ones when none opens; the plant's station of each.
+    // 9. Cameras: the devices found, or the simulated ones when none opens; the plant's station of each.
     OpenCameras(SysParamLive);
     plant_->OpenStations(OpenedCameras);
 
-    // 11. Layout: cameras and side menu above the bottom bar.
+    // 10. Layout: cameras and side menu above the bottom bar.
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -149,73 +143,73 @@ MoJuWizard::MoJuWizard(QWidget *parent) : QWidget(parent)
     bottomBar->setObjectName(QStringLiteral("pWgtDottomDock"));
     column->addWidget(bottomBar);
 
-    // 12. Stored camera serials against what was found.
+    // 11. Stored camera serials against what was found.
     CheckCameraBinding();
 
-    // 13. Settings screens, zoom slider.
+    // 12. Settings screens, zoom slider.
     CreateScreens();
 
-    // 14. Camera panels by their enable switches, all cameras shown.
+    // 13. Camera panels by their enable switches, all cameras shown.
     ApplyCameraEnable();
 
-    // 15. Picture, template and capture folders.
+    // 14. Picture, template and capture folders.
     MakeFolders();
 
-    // 16. The hint timer of the ROI parameter sliders.
+    // 15. The hint timer of the ROI parameter sliders.
     hintTimer = new QTimer(this);
     connect(hintTimer, &QTimer::timeout, this, &MoJuWizard::SlotDrawHint);
 
-    // 17. Pending pictures of every camera and position.
+    // 16. Pending pictures of every camera and position.
     for (int c = 0; c < CameraCount; ++c) {
         int width = 0, height = 0;
         OpenedCameras.at(c)->GetImageSize(&width, &height);
         AllocatePendingPictures(c, width, height);
     }
 
-    // 18. Image saver.
+    // 17. Image saver.
     gpSaveFialImageThread = new SaveFialImageThread();
     gpSaveFialImageThread->SetKeepCounts(plant_->State().ngPicturesKept, plant_->State().okPicturesKept);
     gpSaveFialImageThread->start();
 
-    // 19. All LEDs dark.
+    // 18. All LEDs dark.
     for (int line = LedCount - 1; line >= 0; --line)
         SetLed(line, 1);
 
-    // 20. Detection runs, unless PARAM.db gave no record: then nothing is judged and the machine is held.
+    // 19. Detection runs, unless PARAM.db gave no record: then nothing is judged and the machine is held.
     if (ParameterManager::LastOpenProblem() == ParameterManager::ParamFailure::None)
         plant_->StartDetectHoldingClose();
     else
         plant_->HoldWithoutRecord();
 
-    // 21. The window filters its own presses for the keypads; the start-up notice goes.
+    // 20. The window filters its own presses for the keypads; the start-up notice goes.
     installEventFilter(this);
     gpWarnbox->hide();
 
-    // 22. The cycle runs: no NG output pending, no position queued, the next verdict counted; its first
+    // 21. The cycle runs: no NG output pending, no position queued, the next verdict counted; its first
     // step 5 ms after construction; output changes restart it; the day check, the run LED and the cycle
     // clock start.
     plant_->StartCycle();
 
-    // 23. The operator log notes the start with the number of cameras; what start-up found of PARAM.db.
+    // 22. The operator log notes the start with the number of cameras; what start-up found of PARAM.db.
     plant_->InsertRecord(TextRow(150).arg(CameraCount));
     TellParamStore();
 
-    // 24. Counters from "count.txt", the cameras' frame rate, the screen-off timer.
+    // 23. Counters from "count.txt", the cameras' frame rate, the screen-off timer.
     plant_->cycle()->verdict().CountRead();
-    ApplyFrameRate();
+    plant_->ApplyFrameRate();
     inactivity->StartScreenOff();
 
-    // 25. The shared confirmation box stays on top; the keypads live in the window.
+    // 24. The shared confirmation box stays on top; the keypads live in the window.
     gpTipbox->setWindowFlags(gpTipbox->windowFlags() | Qt::CustomizeWindowHint | Qt::WindowStaysOnTopHint);
     if (gpNumberInput)
         gpNumberInput->setParent(this);
     if (gpNumCharInput)
         gpNumCharInput->setParent(this);
 
-    // 26. Modbus: running, parameter group, counters.
+    // 25. Modbus: running, parameter group, counters.
     plant_->PublishStart();
 
-    // 27. A group-switch record that start-up did not act on (outside the working folder, unreadable)
+    // 26. A group-switch record that start-up did not act on (outside the working folder, unreadable)
     // is told: the box stays until the operator closes it.
     GroupMoves::Refusal refusal;
     if (GroupMoves::PendingRefusal(&refusal)) {
@@ -229,7 +223,7 @@ MoJuWizard::MoJuWizard(QWidget *parent) : QWidget(parent)
         box->show();
     }
 
-    // 38. The operator-log lines of changes a cut start left untold: a group switch that this start
+    // 27. The operator-log lines of changes a cut start left untold: a group switch that this start
     // finished (naming who asked for it) and a factory restore whose archive was placed.
     QString doneLine;
     if (GroupMoves::PendingDoneLine(&doneLine)) {

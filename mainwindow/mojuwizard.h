@@ -7,9 +7,7 @@
 #include <QList>
 #include <QMetaObject>
 #include <QPointer>
-#include <QRgb>
 #include <QString>
-#include <QVector>
 #include <QWidget>
 #include <memory>
 
@@ -118,10 +116,8 @@ public:
     // True when the service level is reached (a password box otherwise).
     bool CheckServicePermission();
 
-    // Camera views: frame rate of slot 139, the enable switches of slots 192 on, closing before an exit.
-    void ApplyFrameRate();
+    // Camera panels by the enable switches of slots 192 on.
     void ApplyCameraEnable();
-    void CloseCameras();
     // Every camera panel to title mode `mode`; bottom bar and side-menu page by the mode.
     void SetViewMode(int mode);
     void SetZoomSliderVisible(bool visible);
@@ -150,7 +146,6 @@ public:
     int selectedCamera = 0;  // the camera shown alone, or CameraCount for all
     QString ngFolders[MaxCameras][MaxPositions];
     QString okFolders[MaxCameras][MaxPositions];
-    QVector<QRgb> greyTable;  // entry i = opaque grey (i, i, i)
     int screenWidth = 1920;
     int screenHeight = 1080;
     ZoomState zoom;
@@ -161,10 +156,6 @@ public:
     bool freehand = false;
     bool copyRequest = false;
     int editPosition = 0;
-
-    // Start-up copies of the record (changes need a restart).
-    // (slots 172, 136, 137 and 181 are the plant's own)
-    int greyChannel = 0;         // slot 190
 
     // ---- The running plant ----
     // The cycle, its state and timers, the IO port, Modbus, the operator log and the stores; built first.

@@ -1,5 +1,4 @@
-// Main window: detection start, stop and retraining as the operator asks for them, and the cameras' frame
-// rate and closing.
+// Main window: detection start, stop and retraining as the operator asks for them.
 #include "mainwindow/mojuwizard.h"
 
 #include "plant/cycle/detectionrules.h"
@@ -118,24 +117,4 @@ void MoJuWizard::DetectionStateChanged()
 {
     if (bottomBar)
         bottomBar->SyncRunning();
-}
-
-// ---- Shutdown support ----
-
-void MoJuWizard::CloseCameras()
-{
-    for (int c = 0; c < CameraCount && c < MaxCameras; ++c) {
-        if (CameraStation *station = plant_->Station(c)) {
-            station->StopGrab();
-            station->CloseCamera();
-        }
-    }
-}
-
-void MoJuWizard::ApplyFrameRate()
-{
-    for (int c = 0; c < CameraCount && c < MaxCameras; ++c) {
-        if (CameraStation *station = plant_->Station(c))
-            station->SetFrameRate();
-    }
 }

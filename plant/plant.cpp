@@ -132,6 +132,24 @@ CameraStation *Plant::Station(int camera) const
     return camera >= 0 && camera < MaxCameras && stations_[camera] ? &stations_[camera]->Station() : nullptr;
 }
 
+void Plant::ApplyFrameRate()
+{
+    for (int c = 0; c < CameraCount && c < MaxCameras; ++c) {
+        if (CameraStation *station = Station(c))
+            station->SetFrameRate();
+    }
+}
+
+void Plant::CloseCameras()
+{
+    for (int c = 0; c < CameraCount && c < MaxCameras; ++c) {
+        if (CameraStation *station = Station(c)) {
+            station->StopGrab();
+            station->CloseCamera();
+        }
+    }
+}
+
 QTimer *Plant::timer(int id) const
 {
     return id >= 0 && id < CycleTimer::Count ? timers_[id] : nullptr;

@@ -61,6 +61,9 @@ public:
     void OpenStations(const QList<CameraInterface *> &cameras);
     // Camera c's station, null past the stations.
     CameraStation *Station(int camera) const;
+    // Every camera in use: the frame rate of the live record (grabbing restarted); released before an exit.
+    void ApplyFrameRate();
+    void CloseCameras();
 
     // ---- The pieces Start runs in its order ----
     // The one result statistics store (creates or opens ResStatistics.db; a box, then a reboot, when it

@@ -400,15 +400,15 @@ private slots:
         QCOMPARE(cv::countNonZero(window->cammerWidgets[1]->station.ignoreMask[0]), 0);
     }
 
-    // Frame rate and closing go through the camera views, which then leave their cameras alone.
+    // Frame rate and closing go through the plant's stations, which then leave their cameras alone.
     void camerasClosedThroughTheirViews()
     {
         MainWindowFixture fixture;
         fixture.addCameras({"A1", "B2"});
         MoJuWizard *window = fixture.build();
-        window->ApplyFrameRate();
+        window->plant()->ApplyFrameRate();
         QVERIFY(window->cammerWidgets[0]->station.grabbing);
-        window->CloseCameras();
+        window->plant()->CloseCameras();
         for (int c = 0; c < 2; ++c) {
             QVERIFY(!window->cammerWidgets[c]->station.cameraOpen);
             QVERIFY(!window->cammerWidgets[c]->station.grabbing);
