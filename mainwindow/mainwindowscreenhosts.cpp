@@ -232,12 +232,14 @@ bool MainWindowEditorHost::LastVerdictNg() const
 
 int MainWindowEditorHost::PictureState(int camera, int position) const
 {
-    return w_.PictureState(camera, position);
+    if (camera < 0 || camera >= MaxCameras || position < 0 || position >= MaxPositions)
+        return 0;
+    return w_.plant()->State().pictureState[camera][position];
 }
 
 void MainWindowEditorHost::SetPictureState(int camera, int position, int state)
 {
-    w_.SetPictureState(camera, position, state);
+    w_.plant()->SetPictureState(camera, position, state);
 }
 
 void MainWindowEditorHost::ResetRun()

@@ -11,6 +11,7 @@
 #include "plant/cycle/machinecycle.h"
 #include "mainwindow/dottomdockwidget.h"
 #include "mainwindow/inactivitytimers.h"
+#include "mainwindow/mainwindowcameraviewcontext.h"
 #include "mainwindow/mainwindowplantscreens.h"
 #include "mainwindow/mainwindowscreenhosts.h"
 #include "mainwindow/menubtnwidget.h"
@@ -56,7 +57,8 @@ MoJuWizard::MoJuWizard(QWidget *parent) : QWidget(parent)
     MainWizard = this;
     KitHost::Install(this);
     WizardHost::Install(this);
-    CameraViewContext::SetCurrent(this);
+    viewContext_ = std::make_unique<MainWindowCameraViewContext>(*this);
+    CameraViewContext::SetCurrent(viewContext_.get());
     ScreenWidth = SharedWidth;
     ScreenHeight = SharedHeight;
     plantScreens_ = std::make_unique<MainWindowPlantScreens>(*this);

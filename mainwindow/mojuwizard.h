@@ -16,7 +16,6 @@
 #include "mainwindow/wizardhost.h"
 #include "mainwindow/zoomstate.h"
 #include "core/system/globals.h"
-#include "vision/cameraviewcontext.h"
 #include "widgets/kithost.h"
 
 class CameraWgtBox;
@@ -29,6 +28,7 @@ class HardwareConfigurationWidget;
 class HelpWidget;
 class InactivityTimers;
 class ImagePickForm;
+class MainWindowCameraViewContext;
 class MainWindowPlantScreens;
 class MainWindowEditorHost;
 class MainWindowResultScreenHost;
@@ -50,7 +50,7 @@ class MoJuWizard;
 // The one main window, set by its constructor.
 extern MoJuWizard *MainWizard;
 
-class MoJuWizard : public QWidget, public KitHost, public CameraViewContext, public WizardHost
+class MoJuWizard : public QWidget, public KitHost, public WizardHost
 {
     Q_OBJECT
 public:
@@ -78,38 +78,12 @@ public:
     void SlotManualTrig(int position) override;
     void RefreshCameraPanels() override;
 
-    // CameraViewContext: the state the camera views and their engines read, and what they hand back.
-    int SelectedCamera() const override { return selectedCamera; }
-    void SetSelectedCamera(int camera) override { selectedCamera = camera; }
-    int ViewMode() const override { return plant_->State().viewMode; }
-    // The editor's source; unset (editor closed) shows the live frames.
-    int ImageSource() const override;
-    int EditorPosition() const override { return editPosition; }
-    int CurrentPosition() const override { return plant_->State().currentPosition; }
-    double ZoomFactor() const override { return zoom.factor; }
-    double ZoomOffsetX() const override { return zoom.offsetX; }
-    double ZoomOffsetY() const override { return zoom.offsetY; }
-    void SetPanAnchor(int x, int y) override;
-    void PanImage(int x, int y) override;
-    void SetCursorReadout(int imageX, int imageY, int value) override;
-    int DrawMode() const override { return drawMode; }
-    void SetDrawMode(int mode) override { drawMode = mode; }
-    bool Freehand() const override { return freehand; }
-    bool CopyRequest() const override { return copyRequest; }
-    void SetCopyRequest(bool request) override { copyRequest = request; }
-    void RestartHintTimer() override;
+    // The hint timer of the ROI parameter sliders started again; the image picker shown at height `y`,
+    // or hidden.
+    void RestartHintTimer();
+    void ToggleImagePicker(int y);
     // A line of the plant's operator log.
-    void InsertRecord(const QString &s) override;
-    QImage RecordImage() const override;
-    void AppendTemperature(int camera, int value) override { plant_->AppendTemperature(camera, value); }
-    bool SafetyDoorRun() const override { return plant_->State().safetyDoorRun; }
-    int PictureState(int camera, int position) const override;
-    void SetPictureState(int camera, int position, int state) override;
-    int DisplayState() const override { return plant_->State().displayState; }
-    double DelayCountdown() const override;
-    quint32 CameraNgCount(int camera) const override;
-    quint32 CameraTotalCount(int camera) const override;
-    void ToggleImagePicker(int y) override;
+    void InsertRecord(const QString &s);
 
     // The access level to act with (2 when password protection is off; a password box below level 1).
     int CheckPermission();
@@ -216,6 +190,7 @@ private:
     // Runs a confirmation box of `width` x `height` with `text`; true when the operator confirmed.
     static bool Confirm(const QString &text, int buttons = 2, int width = 600, int height = 420);
 
+    std::unique_ptr<MainWindowCameraViewContext> viewContext_;
     std::unique_ptr<MainWindowPlantScreens> plantScreens_;
     // After the screens' interface it uses, so that it ends before it.
     std::unique_ptr<Plant> plant_;

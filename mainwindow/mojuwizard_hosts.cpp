@@ -1,4 +1,4 @@
-// Main window: its answers to the kit and the camera views; zoom and events.
+// Main window: its answers to the kit, the access checks, the operator log, zoom and events.
 #include "mainwindow/mojuwizard.h"
 
 #include <QEvent>
@@ -23,42 +23,7 @@ bool MoJuWizard::GetIO(bool output, int index) const
     return plant_->controlPort ? plant_->controlPort->GetIO(output, index) : false;
 }
 
-// ---- Camera-view context ----
-
-int MoJuWizard::ImageSource() const
-{
-    return ::ImageSource == DrawROIWidget::SourceNone ? int(LiveSource) : ::ImageSource;
-}
-
-void MoJuWizard::SetPanAnchor(int x, int y)
-{
-    panX = x;
-    panY = y;
-}
-
-void MoJuWizard::PanImage(int x, int y)
-{
-    if (!(zoom.factor > 1.0))
-        return;
-    zoom.offsetX += x - panX;
-    zoom.offsetY += y - panY;
-    panX = x;
-    panY = y;
-    if (zoomSlider)
-        zoomSlider->RestartResetTimer();
-    update();
-}
-
-void MoJuWizard::SetCursorReadout(int imageX, int imageY, int)
-{
-    cursorX = imageX;
-    cursorY = imageY;
-}
-
-QImage MoJuWizard::RecordImage() const
-{
-    return drawROI ? drawROI->RecordImage() : QImage();
-}
+// ---- Access ----
 
 int MoJuWizard::CheckPermission()
 {
@@ -68,37 +33,6 @@ int MoJuWizard::CheckPermission()
 bool MoJuWizard::CheckServicePermission()
 {
     return PermissionCheck::CheckServicePermission(this, RunPasswordBox);
-}
-
-int MoJuWizard::PictureState(int camera, int position) const
-{
-    if (camera < 0 || camera >= MaxCameras || position < 0 || position >= MaxPositions)
-        return 0;
-    return plant_->State().pictureState[camera][position];
-}
-
-void MoJuWizard::SetPictureState(int camera, int position, int state)
-{
-    plant_->SetPictureState(camera, position, state);
-}
-
-double MoJuWizard::DelayCountdown() const
-{
-    for (int k = 0; k < DetectCount && k < MaxPositions; ++k) {
-        if (plant_->TimerActive(CycleTimer::Delay0 + k))
-            return plant_->State().remainingDelay[k];
-    }
-    return 0.0;
-}
-
-quint32 MoJuWizard::CameraNgCount(int camera) const
-{
-    return camera >= 0 && camera < MaxCameras ? plant_->State().counters.cameraNg[camera] : 0;
-}
-
-quint32 MoJuWizard::CameraTotalCount(int camera) const
-{
-    return camera >= 0 && camera < MaxCameras ? plant_->State().counters.cameraTotal[camera] : 0;
 }
 
 // ---- Operator log ----

@@ -1,0 +1,49 @@
+// The main window as the camera views and their engines see it: the camera shown, the view mode and the
+// editor's source and position, the zoom and pan, the editor's tool requests, and what the views hand
+// back (the operator log, the temperatures); the cycle's state comes from the plant.
+#pragma once
+
+#include "vision/cameraviewcontext.h"
+
+class MoJuWizard;
+
+class MainWindowCameraViewContext : public CameraViewContext
+{
+public:
+    explicit MainWindowCameraViewContext(MoJuWizard &window) : w_(window) {}
+
+    int SelectedCamera() const override;
+    void SetSelectedCamera(int camera) override;
+    int ViewMode() const override;
+    // The editor's source; unset (editor closed) shows the live frames.
+    int ImageSource() const override;
+    int EditorPosition() const override;
+    int CurrentPosition() const override;
+    double ZoomFactor() const override;
+    double ZoomOffsetX() const override;
+    double ZoomOffsetY() const override;
+    void SetPanAnchor(int x, int y) override;
+    void PanImage(int x, int y) override;
+    void SetCursorReadout(int imageX, int imageY, int value) override;
+    int DrawMode() const override;
+    void SetDrawMode(int mode) override;
+    bool Freehand() const override;
+    bool CopyRequest() const override;
+    void SetCopyRequest(bool request) override;
+    void RestartHintTimer() override;
+    void InsertRecord(const QString &s) override;
+    QImage RecordImage() const override;
+    void AppendTemperature(int camera, int value) override;
+    bool SafetyDoorRun() const override;
+    int PictureState(int camera, int position) const override;
+    void SetPictureState(int camera, int position, int state) override;
+    int DetectionState() const override;
+    int DisplayState() const override;
+    double DelayCountdown() const override;
+    quint32 CameraNgCount(int camera) const override;
+    quint32 CameraTotalCount(int camera) const override;
+    void ToggleImagePicker(int y) override;
+
+private:
+    MoJuWizard &w_;
+};
