@@ -58,8 +58,13 @@ void ModbusRegisterMap::WriteCounts(const ProductionCounters &counters, int came
 
 void ModbusRegisterMap::WriteTemperatures(const QVector<int> &temperatures)
 {
-    if (!temperatures.isEmpty())
-        server_->SetRegisters(Temperatures0, TemperatureBlock(temperatures));
+    QVector<quint16> block = TemperatureBlock(temperatures);
+    const int written = block.size();
+    if (block.size() < temperatureRegisters_)
+        block.resize(temperatureRegisters_);  // zero-filled
+    temperatureRegisters_ = written;
+    if (!block.isEmpty())
+        server_->SetRegisters(Temperatures0, block);
 }
 
 void ModbusRegisterMap::WriteVerdicts(const QVector<CameraVerdict> &cameras)

@@ -50,6 +50,8 @@ public:
 
     // Each block goes in with one call, so a reader never sees half of an update.
     void WriteCounts(const ProductionCounters &counters, int cameraCount);
+    // The registers of an earlier, longer list read 0 (nothing measured), so none holds a value of an
+    // earlier check.
     void WriteTemperatures(const QVector<int> &temperatures);
     void WriteVerdicts(const QVector<CameraVerdict> &cameras);
     void SetRunning(bool running);
@@ -58,4 +60,5 @@ public:
 
 private:
     ModbusServer *server_;
+    int temperatureRegisters_ = 0;  // registers the last temperature list wrote
 };

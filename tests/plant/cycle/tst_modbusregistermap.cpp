@@ -1,5 +1,5 @@
 // The read table as the supervisory system reads it: 32-bit values high half first, counters of the cameras
-// in use only, verdict codes 1 and 2, signed temperatures, and the registers a shorter list leaves alone.
+// in use only, verdict codes 1 and 2, signed temperatures, and the registers of an earlier, longer list cleared by a shorter one.
 #include <QtTest>
 
 #include "plant/cycle/modbusregistermap.h"
@@ -64,6 +64,32 @@ private slots:
         ModbusServer &server = test.server();
         server.SetRegisters(0, QVector<quint16>(ModbusServer::RegisterCount, 0x7777));
         ModbusRegisterMap(&server).WriteTemperatures(list);
+        QCOMPARE(ReadRegisters(server, 200, 6), registers);
+    }
+
+    // A supervisor reading after a check that measured less (a camera without a new picture) reads 0,
+    // not a temperature of the check before.
+    void shorterListClearsTheEarlierValues_data()
+    {
+        QTest::addColumn<Values>("before");
+        QTest::addColumn<Values>("after");
+        QTest::addColumn<Values>("registers");  // 200 .. 205
+        QTest::newRow("nothing measured after 250") << Values{250} << Values{} << Values{0, 0, 0x7777, 0x7777, 0x7777, 0x7777};
+        QTest::newRow("one value after three")
+            << Values{1, 2, 3} << Values{-5} << Values{65535, 65531, 0, 0, 0, 0};
+        QTest::newRow("longer list after a shorter one") << Values{7} << Values{8, 9} << Values{0, 8, 0, 9, 0x7777, 0x7777};
+    }
+    void shorterListClearsTheEarlierValues()
+    {
+        QFETCH(Values, before);
+        QFETCH(Values, after);
+        QFETCH(Values, registers);
+        ModbusTestServer test;
+        ModbusServer &server = test.server();
+        server.SetRegisters(0, QVector<quint16>(ModbusServer::RegisterCount, 0x7777));
+        ModbusRegisterMap map(&server);
+        map.WriteTemperatures(before);
+        map.WriteTemperatures(after);
         QCOMPARE(ReadRegisters(server, 200, 6), registers);
     }
 
