@@ -2,6 +2,7 @@
 #include "mainwindow/mainwindowcameraviewcontext.h"
 
 #include "mainwindow/mojuwizard.h"
+#include "devices/io/controlport.h"
 #include "roieditor/drawroiwidget.h"
 #include "widgets/floatslider.h"
 
@@ -23,6 +24,13 @@ int MainWindowCameraViewContext::ViewMode() const
 int MainWindowCameraViewContext::ImageSource() const
 {
     return ::ImageSource == DrawROIWidget::SourceNone ? int(LiveSource) : ::ImageSource;
+}
+
+bool MainWindowCameraViewContext::IoBoardConnected() const
+{
+    // No port built yet (the window under construction): nothing to tell.
+    const Plant *plant = w_.plant();
+    return !plant || !plant->controlPort || plant->controlPort->BoardConnected();
 }
 
 int MainWindowCameraViewContext::EditorPosition() const

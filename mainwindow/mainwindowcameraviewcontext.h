@@ -17,6 +17,7 @@ public:
     int ViewMode() const override;
     // The editor's source; unset (editor closed) shows the live frames.
     int ImageSource() const override;
+    bool IoBoardConnected() const override;
     int EditorPosition() const override;
     int CurrentPosition() const override;
     double ZoomFactor() const override;

@@ -14,6 +14,18 @@ namespace {
 constexpr int FlushPauseMs = 500;
 constexpr int RestartPauseMs = 3000;
 
+RestartSteps &Steps()
+{
+    static RestartSteps steps;
+    return steps;
+}
+
+void Run(const std::function<void()> &step)
+{
+    if (step)
+        step();
+}
+
 bool Failed(ParameterManager *params, OperatorLog *log, const QString &action)
 {
     const bool reopened = ReopenDatabases(params, log);
@@ -24,6 +36,16 @@ bool Failed(ParameterManager *params, OperatorLog *log, const QString &action)
     return false;
 }
 }  // namespace
+
+void SetRestartSteps(RestartSteps steps)
+{
+    Steps() = std::move(steps);
+}
+
+void HoldMachineForRestart()
+{
+    Run(Steps().holdMachine);
+}
 
 void FlushDatabases(ParameterManager *params, OperatorLog *log)
 {
@@ -72,6 +94,7 @@ bool PowerOffAfterFlush(ParameterManager *params, OperatorLog *log)
 bool RestartAfterFlush(ParameterManager *params, OperatorLog *log)
 {
     OsActions *os = OsActions::instance();
+    HoldMachineForRestart();
     os->Sleep(RestartPauseMs);
     // A stop asked for during the pause wins: the event loop stops the program in order instead, where
     // the fresh run would never have heard of it.
@@ -80,7 +103,10 @@ bool RestartAfterFlush(ParameterManager *params, OperatorLog *log)
         return true;
     }
     // The process becomes the fresh run; only a stand-in of the replacement returns with true.
-    if (!os->SelfRestart())
+    Run(Steps().letGo);
+    if (!os->SelfRestart()) {
+        Run(Steps().takeBack);
         return Failed(params, log, QStringLiteral("Restart"));
+    }
     return true;
 }

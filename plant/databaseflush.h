@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 class OperatorLog;
 class ParameterManager;
@@ -13,11 +14,27 @@ void FlushDatabases(ParameterManager *params, OperatorLog *log);
 // Opens PARAM.db (and the operator log, when given) again; false when PARAM.db stays closed.
 bool ReopenDatabases(ParameterManager *params, OperatorLog *log);
 
+// What the running plant does around the program's restart in place. From before the pause until the
+// fresh run polls the board nobody watches the mould, so the machine is held first (the mould close
+// forbidden, an NG stop kept); just before the process is replaced the plant lets go of what the fresh
+// run must open again (the IO board's port and its lock, the cameras' control channels); when the
+// replacement does not come it takes them back and ends the hold.
+struct RestartSteps
+{
+    std::function<void()> holdMachine;
+    std::function<void()> letGo;
+    std::function<void()> takeBack;
+};
+// Installs the running plant's steps; empty steps (the default) do nothing.
+void SetRestartSteps(RestartSteps steps);
+// The hold of the steps, for callers that pause before RestartAfterFlush; holding twice holds once.
+void HoldMachineForRestart();
+
 // After FlushDatabases: starts the reboot or the power off, or (after 3 s) restarts the program in place
-// (OsActions::SelfRestart; a stop signal received meanwhile is left to its orderly stop instead). True
-// when the action was started; otherwise the databases are reopened, the failure goes to the warning log
-// and the operator log, and the caller tells the operator. In log-only mode the reboot is the program's
-// restart.
+// (OsActions::SelfRestart; a stop signal received meanwhile is left to its orderly stop instead, with the
+// machine held). True when the action was started; otherwise the databases are reopened, the failure
+// goes to the warning log and the operator log, and the caller tells the operator. In log-only mode the
+// reboot is the program's restart.
 bool RebootAfterFlush(ParameterManager *params, OperatorLog *log);
 bool PowerOffAfterFlush(ParameterManager *params, OperatorLog *log);
 bool RestartAfterFlush(ParameterManager *params, OperatorLog *log);

@@ -103,6 +103,7 @@ bool ModbusCommands::SwitchGroup(const QString &peer)
     const QString name = parts_.groups->GroupName();
     qInfo().noquote() << QStringLiteral("paramgroup change to %1, index is %2").arg(name).arg(index);
     parts_.log->Insert(line(name));
+    HoldMachineForRestart();
     FlushDatabases(parts_.params, parts_.log);
     return RestartAfterFlush(parts_.params, parts_.log);
 }

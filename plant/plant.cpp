@@ -48,6 +48,7 @@ Plant::Plant(PlantScreens &screens, QObject *parent)
 
 Plant::~Plant()
 {
+    SetRestartSteps({});
     delete gpResStatisticsStore;
     gpResStatisticsStore = nullptr;
     ResStatisticsStore::SetOpenFailureHandler({});
@@ -87,6 +88,48 @@ void Plant::OpenIoPort()
     controlPort->setParent(this);
     controlPort->SetOutput(DetectionRules::OutputClose, true);
     controlPort->PublishOutputs();
+    connect(controlPort, &ControlPort::boardConnectedChanged, this, &Plant::OnBoardConnectedChanged);
+    if (!controlPort->BoardConnected())
+        InsertRecord(TextRow(TextBoardPortRefused).arg(controlPort->PortText()));
+    SetRestartSteps({[this] { HoldForRestart(); }, [this] { LetGoForRestart(); },
+                     [this] { TakeBackAfterRestart(); }});
+}
+
+void Plant::OnBoardConnectedChanged(bool connected)
+{
+    InsertRecord(TextRow(connected ? TextBoardPortTaken : TextBoardPortRefused).arg(controlPort->PortText()));
+    screens_.Repaint();
+}
+
+void Plant::HoldForRestart()
+{
+    if (!controlPort || restartHold_)
+        return;
+    // As while a check is pending: the mould close forbidden; whatever an NG stop holds stays as it is.
+    restartHold_ = true;
+    heldWord_ = controlPort->WantedWord();
+    controlPort->SetOutput(DetectionRules::OutputClose, true);
+    controlPort->PublishOutputs();
+    qInfo("restart: the mould close is held until the fresh run takes the IO board");
+}
+
+void Plant::LetGoForRestart()
+{
+    CloseCameras();
+    if (controlPort)
+        controlPort->ReleaseBoard();
+}
+
+void Plant::TakeBackAfterRestart()
+{
+    OpenCamerasAgain();
+    if (!controlPort)
+        return;
+    controlPort->TakeBoardAgain();
+    if (restartHold_) {
+        restartHold_ = false;
+        controlPort->RestoreWantedWord(heldWord_);
+    }
 }
 
 void Plant::OpenModbus()
@@ -147,6 +190,15 @@ void Plant::CloseCameras()
             station->StopGrab();
             station->CloseCamera();
         }
+    }
+}
+
+void Plant::OpenCamerasAgain()
+{
+    for (int c = 0; c < CameraCount && c < MaxCameras; ++c) {
+        CameraStation *station = Station(c);
+        if (station && !station->cameraOpen && station->OpenCameraAgain() && station->thermal)
+            station->SendParamToCamera();
     }
 }
 
@@ -399,6 +451,7 @@ bool Plant::RebootMachine()
 
 bool Plant::RestartProgram()
 {
+    ::HoldMachineForRestart();
     return FlushThen(RestartAfterFlush, tr("程序重启失败，数据库已重新打开"));
 }
 

@@ -64,6 +64,8 @@ public:
     // Every camera in use: the frame rate of the live record (grabbing restarted); released before an exit.
     void ApplyFrameRate();
     void CloseCameras();
+    // After CloseCameras: every closed camera opened again with its stored settings, grabbing.
+    void OpenCamerasAgain();
 
     // ---- The pieces Start runs in its order ----
     // The one result statistics store (creates or opens ResStatistics.db; a box, then a reboot, when it
@@ -72,7 +74,10 @@ public:
     // The operator log at access level `level`; change lines a power cut kept from it, and damaged result
     // databases set aside, are written to it.
     void OpenOperatorLog(std::function<int()> level);
-    // The IO port; the mould close stays blocked until detection starts.
+    // The IO port; the mould close stays blocked until detection starts. A port that does not open is
+    // told in the operator log, and again when the IO thread's retry takes it.
+    static constexpr int TextBoardPortRefused = 636;
+    static constexpr int TextBoardPortTaken = 637;
     void OpenIoPort();
     // The Modbus server and the remote commands.
     void OpenModbus();
@@ -144,6 +149,12 @@ public:
 
     // Closes PARAM.db and the operator log, then waits 500 ms.
     void FLushAll();
+    // The program's restart in place: the machine held from before the pause, the board and the cameras
+    // let go just before the process is replaced, and taken back (the hold ended) when it is not.
+    void HoldForRestart();
+    void LetGoForRestart();
+    void TakeBackAfterRestart();
+
     // After FLushAll: reboot or restart the program. When the action does not start the stores are
     // opened again, the failure is logged and a warning box says so; false then.
     bool RebootMachine();
@@ -194,6 +205,7 @@ public:
     void Repaint() override;
 
 private:
+    void OnBoardConnectedChanged(bool connected);
     bool FlushThen(bool (*action)(ParameterManager *, OperatorLog *), const QString &failure);
 
     PlantScreens &screens_;
@@ -208,4 +220,6 @@ private:
     std::unique_ptr<ParameterGroupSwitch> groupSwitch_;
     std::unique_ptr<ModbusCommands> modbusCommands_;
     bool heldWithoutRecord_ = false;
+    bool restartHold_ = false;
+    int heldWord_ = 0;
 };

@@ -38,4 +38,5 @@ public:
     virtual void Repaint() = 0;
     // The detection state changed: the start/stop button shows it at once.
     virtual void DetectionStateChanged() = 0;
+
 };

@@ -26,6 +26,8 @@ public:
     virtual void SetSelectedCamera(int camera) = 0;
     virtual int ViewMode() const = 0;
     virtual int ImageSource() const = 0;
+    // Whether the IO board's port is open: every camera title says so while it is not.
+    virtual bool IoBoardConnected() const = 0;
     // The position the ROI editor works on, and the position the cycle evaluates and shows.
     virtual int EditorPosition() const = 0;
     virtual int CurrentPosition() const = 0;

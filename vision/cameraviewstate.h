@@ -15,6 +15,7 @@ public:
     void SetSelectedCamera(int camera) override { selectedCamera = camera; }
     int ViewMode() const override { return viewMode; }
     int ImageSource() const override { return imageSource; }
+    bool IoBoardConnected() const override { return ioBoardConnected; }
     int EditorPosition() const override { return editorPosition; }
     int CurrentPosition() const override { return currentPosition; }
     double ZoomFactor() const override { return zoomFactor; }
@@ -47,6 +48,7 @@ public:
     int selectedCamera = MaxCameras;
     int viewMode = NormalView;
     int imageSource = LiveSource;
+    bool ioBoardConnected = true;
     int editorPosition = 0;
     int currentPosition = 0;
     double zoomFactor = 1.0;

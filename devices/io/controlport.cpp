@@ -3,6 +3,7 @@
 
 #include <QMutexLocker>
 #include <QSerialPort>
+#include <QtDebug>
 
 #include "core/params/sysparam.h"
 #include "core/system/globals.h"
@@ -30,6 +31,7 @@ constexpr int AlarmOutput = 2;
 ControlPort::ControlPort()
 {
     port_ = OpenIoSerialPort();
+    boardConnected_ = port_->isOpen();
     InitOutputs();
     PublishOutputs();
 }
@@ -81,6 +83,12 @@ void ControlPort::PublishOutputs()
     emit sigIOChange();
 }
 
+void ControlPort::RestoreWantedWord(int word)
+{
+    wanted_ = word;
+    PublishOutputs();
+}
+
 bool ControlPort::InputTriggered(int input)
 {
     {
@@ -129,6 +137,60 @@ bool ControlPort::GetIO(bool output, int index) const
 void ControlPort::CreateIOThread()
 {
     ioThread_ = new IOThread(port_);
+    const QString text = PortText();
+    ioThread_->SetPortOpener([text](QSerialPort *port) {
+        if (!OpenIoSerialPortAgain(port))
+            return false;
+        qInfo().noquote() << QStringLiteral("IO board port %1 opened").arg(text);
+        return true;
+    });
+    connect(ioThread_, &IOThread::portOpenChanged, this, &ControlPort::OnPortOpenChanged, Qt::QueuedConnection);
+    if (inputReceiver_)
+        connect(ioThread_, &IOThread::sigIOChange, inputReceiver_.data(), inputSlot_);
+}
+
+void ControlPort::OnPortOpenChanged(bool open)
+{
+    if (open == boardConnected_)
+        return;
+    boardConnected_ = open;
+    emit boardConnectedChanged(open);
+}
+
+QString ControlPort::PortText() const
+{
+    const int index = IoSerialPortIndex();
+    return QStringLiteral("%1 (%2)").arg(IoComPortName(index), IoSerialDevicePath(index));
+}
+
+void ControlPort::ReleaseBoard()
+{
+    if (released_)
+        return;
+    released_ = true;
+    // TakeBoardAgain starts polling again only where it ran before.
+    restartPolling_ = ioThread_ != nullptr;
+    // The thread hands the port back to this thread when it ends.
+    delete ioThread_;
+    ioThread_ = nullptr;
+    if (port_)
+        port_->close();
+    qInfo().noquote() << QStringLiteral("IO board port %1 released").arg(PortText());
+}
+
+void ControlPort::TakeBoardAgain()
+{
+    if (!released_)
+        return;
+    released_ = false;
+    QString error;
+    if (port_ && !OpenIoSerialPortAgain(port_, &error))
+        qWarning().noquote() << QStringLiteral("IO board port %1 does not open: %2").arg(PortText(), error);
+    if (restartPolling_) {
+        CreateIOThread();
+        ioThread_->StartPolling();
+    }
+    OnPortOpenChanged(port_ && port_->isOpen());
 }
 
 void ControlPort::KeepAlive()

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
+#include <functional>
 
 #include "devices/io/iothread.h"
 
@@ -34,27 +36,46 @@ public:
 
     // Creates the IO thread, connects its input-change signal to `slot` of `receiver` (queued across the
     // threads) and starts it. Called once, after the main window is built.
+    // A port that does not open is tried again from the IO thread every few seconds.
     template <class Receiver>
     void StartIOThread(Receiver *receiver, void (Receiver::*slot)())
     {
         if (ioThread_)
             return;
+        inputReceiver_ = receiver;
+        inputSlot_ = [receiver, slot] { (receiver->*slot)(); };
         CreateIOThread();
-        connect(ioThread_, &IOThread::sigIOChange, receiver, slot);
         ioThread_->StartPolling();
     }
     // Stamps the IO thread's heartbeat; called at the end of every run of the cycle.
     void KeepAlive();
 
+    // Whether the board's port is open: false from a failed open until a retry takes it.
+    bool BoardConnected() const { return boardConnected_; }
+    // "COM1 (/dev/ttyS0)": the record's port and its device, for log lines.
+    QString PortText() const;
+
+    // Lets go of the board before the process replaces itself: the IO thread ends and the port closes,
+    // so its lock goes as a close removes it. The board keeps the last word it was sent.
+    void ReleaseBoard();
+    // After a release whose replacement did not come: the port opens again and the IO thread polls it
+    // (started again when it ran before).
+    void TakeBoardAgain();
+
     IOThread *ioThread() const { return ioThread_; }
     int WantedWord() const { return wanted_; }
+    // Puts back a wanted word taken from WantedWord and publishes it.
+    void RestoreWantedWord(int word);
 
 signals:
     // A publish changed the published output word.
     void sigIOChange();
+    // The board's port opened (a retry took it) or closed.
+    void boardConnectedChanged(bool connected);
 
 private:
     void CreateIOThread();
+    void OnPortOpenChanged(bool open);
     static bool Polarity(int output);
 
     unsigned char previous_[16] = {};
@@ -63,4 +84,9 @@ private:
     IOThread *ioThread_ = nullptr;
     int lastPublished_ = 0;
     QSerialPort *port_ = nullptr;
+    bool boardConnected_ = false;
+    QPointer<QObject> inputReceiver_;
+    std::function<void()> inputSlot_;
+    bool released_ = false;
+    bool restartPolling_ = false;
 };

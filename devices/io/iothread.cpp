@@ -55,7 +55,18 @@ void IOThread::StartPolling()
     // The port's notifiers must belong to the thread that uses it.
     if (port_ && port_->thread() != this)
         port_->moveToThread(this);
+    nextOpenAttempt_.setRemainingTime(PortRetryMilliseconds);
     start();
+}
+
+void IOThread::TryOpenPort()
+{
+    if (!opener_ || !nextOpenAttempt_.hasExpired())
+        return;
+    nextOpenAttempt_.setRemainingTime(PortRetryMilliseconds);
+    if (!opener_(port_))
+        return;
+    emit portOpenChanged(true);
 }
 
 void IOThread::run()
@@ -80,8 +91,13 @@ int IOThread::PollOnce()
         qWarning("controlport_thread - main_thread > 10s will timeout exit");
         return StalledMilliseconds;
     }
-    if (!port_ || !port_->isOpen())
+    if (!port_)
         return PortClosedMilliseconds;
+    if (!port_->isOpen()) {
+        TryOpenPort();
+        if (!port_->isOpen())
+            return PortClosedMilliseconds;
+    }
 
     int wanted;
     {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QAtomicInt>
+#include <QDeadlineTimer>
 #include <QMutex>
 #include <QThread>
 #include <QWaitCondition>
@@ -27,6 +28,8 @@ public:
     static constexpr int PortClosedMilliseconds = 30;
     static constexpr int StalledMilliseconds = 1000;
     static constexpr int HeartbeatLimitSeconds = 10;
+    // A port that is not open is tried again this often.
+    static constexpr int PortRetryMilliseconds = 3000;
 
     // `port` is the process's IO-board port (may be null or unopened); it is not owned.
     explicit IOThread(QSerialPort *port, QObject *parent = nullptr);
@@ -49,6 +52,12 @@ public:
     // Hands the port to this thread and starts polling at the inherited priority.
     void StartPolling();
 
+    // Opens the port again when it is not open; without one (the default) a closed port stays closed.
+    // Tried from this thread, every PortRetryMilliseconds while the port is closed. Only before the
+    // thread starts.
+    using PortOpener = std::function<bool(QSerialPort *port)>;
+    void SetPortOpener(PortOpener opener) { opener_ = std::move(opener); }
+
     // One pass of the loop; returns how long to sleep before the next one.
     int PollOnce();
 
@@ -64,12 +73,15 @@ public:
 signals:
     // The board reported an input word different from IoInputWord (already stored when emitted).
     void sigIOChange();
+    // A retry opened the port.
+    void portOpenChanged(bool open);
 
 protected:
     void run() override;
 
 private:
     void SendIoFrame(int command, int value);
+    void TryOpenPort();
 
     QSerialPort *port_;
     QThread *homeThread_;
@@ -84,4 +96,6 @@ private:
     QMutex wakeMutex_;
     QWaitCondition wake_;
     bool outputsPublished_ = false;
+    PortOpener opener_;
+    QDeadlineTimer nextOpenAttempt_;
 };

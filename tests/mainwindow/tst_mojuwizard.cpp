@@ -525,7 +525,12 @@ private slots:
         fixture.destroy();
         const int rows = MainWindowFixture::RecordRows().size();
         fixture.build();
-        QCOMPARE(MainWindowFixture::RecordRows().size(), rows + 1);  // the start line only
+        // The start line only, beside the line of the IO board the fixture does not have.
+        const QStringList added = MainWindowFixture::RecordRows().mid(rows);
+        const QString noBoard =
+            TextRow(Plant::TextBoardPortRefused).arg(fixture.window()->plant()->controlPort->PortText());
+        QCOMPARE(added.filter(noBoard).size(), 1);
+        QCOMPARE(added.size(), 2);
     }
 
     // The operator-log line of a change that the start before could not write is written by the next

@@ -54,6 +54,11 @@ bool FakeOsActions::ReplaceProcess(const QString &program)
     return Answer(program, {}).started;
 }
 
-void FakeOsActions::Sleep(int ms) { calls << QStringLiteral("sleep %1").arg(ms); }
+void FakeOsActions::Sleep(int ms)
+{
+    calls << QStringLiteral("sleep %1").arg(ms);
+    if (sleepHook_)
+        sleepHook_(ms);
+}
 
 void FakeOsActions::Exit(int status) { calls << QStringLiteral("exit %1").arg(status); }

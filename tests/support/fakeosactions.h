@@ -25,6 +25,9 @@ public:
     // Runs before a call of `program` is answered (for instance to change a file the caller reads next).
     void onRun(const QString &program, std::function<void(const QStringList &)> hook) { hooks_.insert(program, hook); }
 
+    // Runs at every pause, after it is recorded (for instance to look at what holds during it).
+    void onSleep(std::function<void(int ms)> hook) { sleepHook_ = std::move(hook); }
+
     int count(const QString &program) const;
 
     void Sleep(int ms) override;
@@ -41,4 +44,5 @@ private:
 
     QHash<QString, Result> answers_;
     QHash<QString, std::function<void(const QStringList &)>> hooks_;
+    std::function<void(int)> sleepHook_;
 };

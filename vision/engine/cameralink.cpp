@@ -146,6 +146,18 @@ void CameraLink::CloseCamera()
     cameraOpen = false;
 }
 
+bool CameraLink::OpenCameraAgain()
+{
+    if (cameraOpen)
+        return true;
+    if (!camera->OpenCamera())
+        return false;
+    cameraOpen = true;
+    // Also starts grabbing.
+    ApplyCameraParams();
+    return cameraOpen;
+}
+
 void CameraLink::StopGrab()
 {
     if (!cameraOpen)

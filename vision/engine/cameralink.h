@@ -36,6 +36,8 @@ public:
     void ApplyCameraParams();
     void CloseCamera();
     void StopGrab();
+    // A closed camera opened again, its stored settings pushed and grabbing; false when it does not open.
+    bool OpenCameraAgain();
 
     // A thermal camera measures one region per temperature-alarm ROI of `record`.
     void SendTemperatureRegions(CammerSingleton *record);

@@ -102,6 +102,11 @@ QString CameraTitleText::NoNewPictureHtml()
     return ColoredText(QStringLiteral("#FF0000"), TextRow(TextNoNewPicture));
 }
 
+QString CameraTitleText::IoBoardMissingHtml()
+{
+    return ColoredText(QStringLiteral("#FF0000"), TextRow(TextIoBoardMissing));
+}
+
 QString CameraTitleText::TemplateLine(int current, int total, const QString &fileTime)
 {
     return QCoreApplication::translate("CameraWgt_DataWidget_Title_SetROI", "模板数 %1 / %2   %3")

@@ -37,6 +37,10 @@ public:
                                 const QString &refusedFormat = QString(), bool noNewPicture = false);
     // Text row 634 in red, as both titles show it.
     static QString NoNewPictureHtml();
+    // Every camera's title says in red that the IO board is not connected while its port is not open
+    // (text row 635): no input edge reaches the cycle and no output the machine.
+    static constexpr int TextIoBoardMissing = 635;
+    static QString IoBoardMissingHtml();
     // The ROI title's template line: template `current` (0-based) of `total`, and the file time.
     static QString TemplateLine(int current, int total, const QString &fileTime);
 };

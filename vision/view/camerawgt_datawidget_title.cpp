@@ -54,10 +54,13 @@ void CameraWgt_DataWidget_Title::UpdateStatus()
     const CameraViewContext *context = panel_->View()->Context();
     // No run-time flag records a temperature alarm, so the stopped text never carries one.
     const bool temperatureAlarm = false;
-    runStatus_->setText(CameraTitleText::RunStatusHtml(
+    QString status = CameraTitleText::RunStatusHtml(
         panel_->View()->station.cameraIndex, context->DetectionState(), context->DisplayState(), temperatureAlarm,
         SysParamLive ? SysParamLive->slot[Slot::IoMode] : 0, context->CurrentPosition(),
-        context->DelayCountdown()));
+        context->DelayCountdown());
+    if (!context->IoBoardConnected())
+        status = CameraTitleText::IoBoardMissingHtml() + QLatin1Char(' ') + status;
+    runStatus_->setText(status);
 }
 
 void CameraWgt_DataWidget_Title::SetSingleCamera(bool single)

@@ -1,0 +1,163 @@
+// The IO board's port on a simulated board behind a pseudo-terminal: the serial library's lock file that
+// an earlier image of this same process left is taken over while any other lock stays, and a port that
+// does not open is tried again from the IO thread and taken when its device appears.
+#include <QtTest>
+
+#include <QScopeGuard>
+#include <QSerialPort>
+#include <QSysInfo>
+#include <unistd.h>
+
+#include "boardsimulator.h"
+#include "devices/io/controlport.h"
+#include "devices/io/ioserialport.h"
+#include "iotestfixture.h"
+#include "messagecapture.h"
+
+namespace {
+// Generous for a loaded machine: every wait ends with its event.
+constexpr int Bound = 30000;
+
+// The candidate that exists, or an empty text.
+QString ExistingLock(const QString &device)
+{
+    for (const QString &path : SerialLockFileCandidates(device)) {
+        if (QFile::exists(path))
+            return path;
+    }
+    return QString();
+}
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool WriteAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+class InputReceiver : public QObject
+{
+    Q_OBJECT
+public:
+    void Run() { ++runs; }
+    int runs = 0;
+};
+}  // namespace
+
+class TestIoSerialPort : public QObject
+{
+    Q_OBJECT
+private slots:
+    // The lock is where the library puts it, naming this process, and goes with the close.
+    void lockIsFoundWhereTheLibraryKeepsIt()
+    {
+        BoardSimulator board;
+        QVERIFY(board.isValid());
+        QSerialPort port(board.devicePath());
+        QVERIFY2(port.open(QIODevice::ReadWrite), qPrintable(port.errorString()));
+        const QString lock = ExistingLock(board.devicePath());
+        QVERIFY2(!lock.isEmpty(), qPrintable(SerialLockFileCandidates(board.devicePath()).join(' ')));
+        QCOMPARE(ReadAll(lock).split('\n').value(0), QByteArray::number(QCoreApplication::applicationPid()));
+        // Held by this image: not taken over.
+        QVERIFY(!TakeOverOwnSerialLock(board.devicePath()));
+        QVERIFY(QFile::exists(lock));
+        port.close();
+        QVERIFY(ExistingLock(board.devicePath()).isEmpty());
+    }
+
+    void lockOnThePort_data()
+    {
+        QTest::addColumn<QString>("owner");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("left by an earlier image of this process: taken over") << "earlier image" << true;
+        QTest::newRow("of another running program: kept") << "other program" << false;
+        QTest::newRow("held by another port of this process: kept") << "held here" << false;
+    }
+    // A lock in place as the library leaves it when the process replaced itself (its descriptor gone
+    // with the old image), beside locks that are someone's.
+    void lockOnThePort()
+    {
+        QFETCH(QString, owner);
+        QFETCH(bool, opens);
+        BoardSimulator board;
+        QVERIFY(board.isValid());
+        QSerialPort first(board.devicePath());
+        QVERIFY2(first.open(QIODevice::ReadWrite), qPrintable(first.errorString()));
+        const QString lock = ExistingLock(board.devicePath());
+        QVERIFY(!lock.isEmpty());
+        const QByteArray text = ReadAll(lock);
+        QSerialPort port(board.devicePath());
+        // A failing row leaves no lock behind for the next one (a new pseudo-terminal may get this name).
+        const auto cleanUp = qScopeGuard([&] {
+            port.close();
+            first.close();
+            QFile::remove(lock);
+        });
+        if (owner != QLatin1String("held here")) {
+            first.close();
+            QByteArray left = text;
+            if (owner == QLatin1String("other program")) {
+                // The parent process runs: the library takes its lock for held.
+                const qint64 parent = ::getppid();
+                const QString program =
+                    QFileInfo(QFileInfo(QStringLiteral("/proc/%1/exe").arg(parent)).symLinkTarget()).fileName();
+                left = QByteArray::number(parent) + '\n' + program.toUtf8() + '\n' +
+                       QSysInfo::machineHostName().toUtf8() + '\n';
+            }
+            QVERIFY(WriteAll(lock, left));
+        }
+
+        QString error;
+        QCOMPARE(OpenIoSerialPortAgain(&port, &error), opens);
+        QVERIFY(QFile::exists(lock));
+        if (opens) {
+            QCOMPARE(ReadAll(lock).split('\n').value(0), QByteArray::number(QCoreApplication::applicationPid()));
+            // And it is the board's port: the board hears what is sent.
+            port.write(BoardSimulator::commandFrame(2, 0));
+            QVERIFY(port.waitForBytesWritten(Bound));
+            QVERIFY(board.waitForCommands(1, Bound));
+            port.close();
+        } else {
+            QVERIFY(!error.isEmpty());
+            if (owner == QLatin1String("held here"))
+                QVERIFY(first.isOpen());
+        }
+    }
+
+    // A board missing at start is tried again every few seconds and taken when it appears: one line
+    // when it does not open, one when it is taken, and the board is polled.
+    void portThatAppearsIsTaken()
+    {
+        BoardSimulator board;
+        QVERIFY(board.isValid());
+        TestWorkDir place;
+        const QString device = place.filePath(QStringLiteral("board-tty"));
+        IoTestFixture fixture(device);
+        MessageCapture log;
+        ControlPort port;
+        QVERIFY(!port.BoardConnected());
+        QCOMPARE(log.texts(QtWarningMsg).filter(QStringLiteral("does not open")).size(), 1);
+        QSignalSpy connected(&port, &ControlPort::boardConnectedChanged);
+        InputReceiver receiver;
+        port.StartIOThread(&receiver, &InputReceiver::Run);
+        QVERIFY(QFile::link(board.devicePath(), device));
+        QVERIFY(connected.wait(Bound));
+        QCOMPARE(connected.size(), 1);
+        QCOMPARE(connected.first().first().toBool(), true);
+        QVERIFY(port.BoardConnected());
+        QVERIFY(board.waitForCommands(4, Bound));
+        QCOMPARE(log.texts().filter(QStringLiteral("IO board port COM1 (%1) opened").arg(device)).size(), 1);
+        QCOMPARE(log.texts(QtWarningMsg).filter(QStringLiteral("does not open")).size(), 1);
+        // Input changes reach the receiver as from a port opened at start.
+        board.injectInputs(0x1);
+        QTRY_VERIFY_WITH_TIMEOUT(receiver.runs > 0, Bound);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestIoSerialPort)
+#include "tst_ioserialport.moc"
