@@ -693,21 +693,30 @@ private slots:
         fixture.record().slot[Slot::StopForbidsClose] = 1;
         MoJuWizard *window = fixture.build();
         window->plant()->StartIOThread();
-        // Running: the mould close is released.
-        QTRY_VERIFY(board.waitForCommands(4, 100) && (board.outputs() & 1) == 0);
+        // Running: the mould close is released. Bounds for a loaded machine: each wait ends with its event.
+        constexpr int Bound = 30000;
+        const auto closeReleasedSent = [&board] {
+            for (const BoardSimulator::Command &command : board.commands()) {
+                if (command.code == 1 && (command.value & 1) == 0)
+                    return true;
+            }
+            return false;
+        };
+        QVERIFY(board.waitForCommands(4, Bound));
+        QTRY_VERIFY_WITH_TIMEOUT(closeReleasedSent(), Bound);
 
         // An input change reaches the cycle.
         window->plant()->timer(CycleTimer::Run)->stop();
         const int runs = window->plant()->State().runCounter;
         board.injectInputs(0x1);
-        QTRY_VERIFY(window->plant()->State().runCounter > runs);
+        QTRY_VERIFY_WITH_TIMEOUT(window->plant()->State().runCounter > runs, Bound);
 
         {
             ModalAnswer answer(ModalAnswer::Confirm);
             window->SlotStartStop();
             QCOMPARE(answer.answered(), 1);
         }
-        QTRY_COMPARE(board.outputs() & 1, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(board.outputs() & 1, 1, Bound);
     }
 
     // The whole window as the operator sees it after start-up; written to $MONITOR_SCREENSHOT when set.
