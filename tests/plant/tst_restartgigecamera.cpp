@@ -83,7 +83,8 @@ private slots:
         QCOMPARE(second.value(QStringLiteral("gige")), QStringLiteral("1"));
         QCOMPARE(second.value(QStringLiteral("serial")), first.value(QStringLiteral("serial")));
         QCOMPARE(second.value(QStringLiteral("frames")), QStringLiteral("1"));
-        QVERIFY(child.process().waitForFinished(Bound));
+        QVERIFY(child.WaitForEnd(Bound));
+        QCOMPARE(child.process().exitStatus(), QProcess::NormalExit);
         QCOMPARE(child.process().exitCode(), 0);
     }
 

@@ -226,7 +226,8 @@ private slots:
         const QMap<QString, QString> checked = child.WaitFor(QStringLiteral("checked"), 3, Bound);
         QVERIFY2(!checked.isEmpty(), qPrintable(child.Lines().join('\n') + '\n' + child.Output()));
         QCOMPARE(checked.value(QStringLiteral("moulds")), QStringLiteral("1"));
-        QVERIFY(child.process().waitForFinished(Bound));
+        QVERIFY(child.WaitForEnd(Bound));
+        QCOMPARE(child.process().exitStatus(), QProcess::NormalExit);
         QCOMPARE(child.process().exitCode(), 0);
         QVERIFY(!child.Lines().join('\n').contains(QStringLiteral("returned")));
     }

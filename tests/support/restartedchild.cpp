@@ -63,6 +63,13 @@ bool RestartedChild::Start()
     return process_.waitForStarted(30000);
 }
 
+bool RestartedChild::WaitForEnd(int timeoutMs)
+{
+    if (process_.state() == QProcess::NotRunning)
+        return true;
+    return process_.waitForFinished(timeoutMs) || process_.state() == QProcess::NotRunning;
+}
+
 QStringList RestartedChild::Lines() const
 {
     QFile file(report_);

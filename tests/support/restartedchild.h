@@ -29,6 +29,8 @@ public:
     ~RestartedChild();
 
     bool Start();
+    // Waits until the child has ended (also when it ended already); false on time-out.
+    bool WaitForEnd(int timeoutMs);
     // Waits until the report has the line of `phase` for run `run`; its fields, empty on time-out.
     QMap<QString, QString> WaitFor(const QString &phase, int run, int timeoutMs);
     // Everything reported so far, and what the child wrote to its output.
