@@ -576,7 +576,12 @@ private slots:
         QVERIFY(!QFile::exists(".factoryrestore.part"));
         fixture.destroy();
         fixture.build();
-        QCOMPARE(MainWindowFixture::RecordRows().size(), rows.size() + 1);  // the start line only
+        // The start line only, beside the line of the IO board the fixture does not have.
+        const QStringList added = MainWindowFixture::RecordRows().mid(rows.size());
+        const QString noBoard =
+            TextRow(Plant::TextBoardPortRefused).arg(fixture.window()->plant()->controlPort->PortText());
+        QCOMPARE(added.filter(noBoard).size(), 1);
+        QCOMPARE(added.size(), 2);
     }
 
     void remoteSwitchDuringAnNgStopIsRefused()
