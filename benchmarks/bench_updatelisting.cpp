@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 
+#include "listingpages.h"
 #include "loopbackhttpserver.h"
 #include "settings/maintenance/updatelisting.h"
 
@@ -27,24 +28,6 @@ QString ShortNamesOf(int packages)
     for (int i = 0; i < packages; ++i)
         page += QString("Zq5_%1.gz/").arg(i);
     return page + QStringLiteral("</body></html>");
-}
-
-// One package, and `count` attributes on the element around it.
-QString ManyAttributesOf(int count)
-{
-    QString attributes;
-    for (int i = 0; i < count; ++i)
-        attributes += QString(" a%1=\"\"").arg(i);
-    return "<html><body><pre" + attributes + ">Zq5_1.tar.gz  01-Jan-2024 12\n</pre></body></html>";
-}
-
-// One package, and a document type declaring `count` entities.
-QString ManyDeclarationsOf(int count)
-{
-    QString declarations;
-    for (int i = 0; i < count; ++i)
-        declarations += QString("<!ENTITY e%1 \"x\">").arg(i);
-    return "<!DOCTYPE html [" + declarations + "]><html><body><pre>Zq5_1.tar.gz  01-Jan-2024 12\n</pre></body></html>";
 }
 
 void Parse(benchmark::State &state, const QString &page, int packages)
@@ -85,7 +68,7 @@ BENCHMARK(BM_ShortNames)->ArgName("packages")->RangeMultiplier(2)->Range(5000, 8
 
 void BM_ManyAttributes(benchmark::State &state)
 {
-    Parse(state, ManyAttributesOf(int(state.range(0))), 1);
+    Parse(state, ManyAttributesPage(int(state.range(0))), 1);
 }
 // 80000 attributes make a page of about 770 kB.
 BENCHMARK(BM_ManyAttributes)->ArgName("attributes")->RangeMultiplier(2)->Range(10000, 80000)->Complexity()
@@ -93,7 +76,7 @@ BENCHMARK(BM_ManyAttributes)->ArgName("attributes")->RangeMultiplier(2)->Range(1
 
 void BM_ManyDeclarations(benchmark::State &state)
 {
-    Parse(state, ManyDeclarationsOf(int(state.range(0))), 1);
+    Parse(state, ManyDeclarationsPage(int(state.range(0))), 1);
 }
 BENCHMARK(BM_ManyDeclarations)->ArgName("declarations")->RangeMultiplier(2)->Range(5000, 40000)->Complexity()
     ->Unit(benchmark::kMillisecond);

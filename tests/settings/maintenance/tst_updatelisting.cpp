@@ -8,6 +8,7 @@
 #include <QTcpServer>
 
 #include "platform/appsettings.h"
+#include "listingpages.h"
 #include "loopbackhttpserver.h"
 #include "messagecapture.h"
 #include "settings/maintenance/listingpagereader.h"
@@ -22,25 +23,6 @@ QString NestedPage(int depth)
 {
     return "<html><body>" + QString("<div>").repeated(depth - 2) + "<pre>Zq5_1.tar.gz  01-Jan-2024 12\n</pre>"
            + QString("</div>").repeated(depth - 2) + "</body></html>";
-}
-
-// A listing page with one package whose <pre> carries `count` attributes.
-QString ManyAttributesPage(int count)
-{
-    QString attributes;
-    attributes.reserve(count * 10);
-    for (int i = 0; i < count; ++i)
-        attributes += QString(" a%1=\"\"").arg(i);
-    return "<html><body><pre" + attributes + ">Zq5_1.tar.gz  01-Jan-2024 12\n</pre></body></html>";
-}
-
-// A listing page whose document type declares `count` entities (never expanded by the reader).
-QString ManyDeclarationsPage(int count)
-{
-    QString declarations;
-    for (int i = 0; i < count; ++i)
-        declarations += QString("<!ENTITY e%1 \"x\">").arg(i);
-    return "<!DOCTYPE html [" + declarations + "]><html><body><pre>Zq5_1.tar.gz  01-Jan-2024 12\n</pre></body></html>";
 }
 
 // What a document tree makes of `text`: whether it is a document, and the text of each body below the root.
