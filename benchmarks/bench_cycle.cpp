@@ -7,7 +7,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QTimer>
 #include <algorithm>
 #include <string>
 #include <chrono>
@@ -16,115 +15,42 @@
 #include <memory>
 #include <vector>
 
-#include <opencv2/imgproc.hpp>
-
-#include "boardsimulator.h"
-#include "plant/cycle/machinecycle.h"
+#include "cyclerig.h"
 #include "mainwindow/mojuwizard.h"
-#include "core/params/sysparam.h"
-#include "devices/cameras/cameraregistry.h"
-#include "devices/io/controlport.h"
-#include "fakecamera.h"
-#include "mainwindowfixture.h"
-#include "mouldsetup.h"
-#include "syntheticimages.h"
 #include "vision/engine/cammeralgorithm.h"
 #include "vision/view/cammerwidget.h"
 #include "vision/engine/parallelevaluation.h"
 
 namespace {
-using Clock = std::chrono::steady_clock;
-const cv::Size FullHd(1920, 1080);
-const cv::Rect DefectRoi(1000, 500, 400, 300);
-const cv::Rect PartLeft(1180, 610, 24, 18);
-constexpr int Cavity = 1;
-constexpr int NgWord = 0x5;  // close blocked and alarm
-constexpr int OkWord = 0x2;  // the OK pulse
+using Clock = CycleRig::Clock;
+constexpr int Cavity = CycleRig::Cavity;
 
-// The main window on `cameras` stand-in cameras and a board simulator, detection running in pulse mode.
+// The cycle rig with its cameras' detection engines, for the evaluation alone.
 struct Rig
 {
-    Rig(int cameras, bool registration) : count(cameras), registered(registration)
+    Rig(int cameras, bool registration) : cycle(cameras, registration), registered(registration)
     {
-        fixture = std::make_unique<MainWindowFixture>();
-        fixture->useIoDevice(board.devicePath());
-        QList<QByteArray> keys;
         for (int c = 0; c < cameras; ++c)
-            keys << QByteArray("CAM") + QByteArray::number(c);
-        fixture->addCameras(keys, FullHd.width, FullHd.height);
-        SysParam &r = fixture->record();
-        r.slot[Slot::ProductDetection] = 0;
-        r.DeriveFromIoMode();
-        r.slot[Slot::OkNgPulses] = 1;
-        r.slot[Slot::NgPicturesKept] = 10;
-        r.slot[Slot::MotionCorrection] = -1;
-        r.slot[Slot::AngleCorrectionByRegistration] = registration ? 1 : 0;
-        r.slot[Slot::FilterSize] = 3;
-        r.slot[Slot::DefectAlarmArea] = 100;
-        r.slot[Slot::SmallestSpot] = 3;
-        r.slot[Slot::DefectFactor] = 1;
-        r.slot[Slot::GreyChannel] = 1;
-
-        mould = SyntheticImages::Texture(FullHd, 77);
-        partLeft = mould.clone();
-        cv::rectangle(partLeft, PartLeft, cv::Scalar(255), cv::FILLED);
-        fixture->openParamStore();
-        for (int c = 0; c < cameras; ++c) {
-            SaveGrey(mould, QStringLiteral("cammer%1%2/template0.bmp").arg(c + 1).arg(Cavity + 1));
-            SaveDefectRoi(c, Cavity, DefectRoi);
-        }
-        window = fixture->build({});
-        for (int c = 0; c < cameras; ++c) {
-            // Stand-in cameras deliver frames only when told; no watchdog decides they are lost.
-            window->cammerWidgets[c]->station.watchdogTimer->stop();
-            engines.append(window->cammerWidgets[c]->station.engine.get());
-        }
-        window->plant()->StartIOThread();
-        board.waitForCommands(4, 5000);
+            engines.append(cycle.window()->cammerWidgets[c]->station.engine.get());
     }
-    ~Rig() { fixture.reset(); }
 
     // Every camera takes the mould with the part left (ng) or the clean one. For the cycle the position
     // is armed first, as the mould's close does, and the cycle takes the frames newer than that itself;
     // alone, each camera view takes its frame at once.
     void Show(bool ng, bool forCycle = false)
     {
-        if (forCycle) {
-            Plant *plant = window->plant();
-            for (int c = 0; c < count; ++c)
-                plant->MutableState().triggerFrames[Cavity][c] = plant->State().frameCounters[c];
-        }
-        const cv::Mat &frame = ng ? partLeft : mould;
-        for (int c = 0; c < count; ++c) {
-            static_cast<FakeCamera *>(OpenedCameras.at(c))->Frames().StoreFrame(frame.data, int(frame.total()));
-            if (!forCycle)
-                window->cammerWidgets[c]->station.GrabFrame();
+        if (forCycle)
+            cycle.Arm();
+        cycle.Show(ng);
+        if (!forCycle) {
+            for (int c = 0; c < cycle.cameras(); ++c)
+                cycle.window()->cammerWidgets[c]->station.GrabFrame();
         }
     }
 
-    // Waits for the first output frame at or after `from` carrying `word` in outputs 0..2; its time.
-    Clock::time_point OutputFrame(Clock::time_point from, int word)
-    {
-        const Clock::time_point limit = from + std::chrono::seconds(5);
-        for (;;) {
-            for (const BoardSimulator::Command &command : board.commands()) {
-                if (command.code == 1 && command.at >= from && (command.value & 0x7) == word)
-                    return command.at;
-            }
-            if (Clock::now() > limit)
-                return limit;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        }
-    }
-
-    int count;
+    CycleRig cycle;
     bool registered;
-    BoardSimulator board;
-    std::unique_ptr<MainWindowFixture> fixture;
-    MoJuWizard *window = nullptr;
     QList<CammerAlgorithm *> engines;
-    cv::Mat mould;
-    cv::Mat partLeft;
 };
 
 std::unique_ptr<Rig> rig;
@@ -133,7 +59,7 @@ Rig &RigFor(const benchmark::State &state)
 {
     const int cameras = int(state.range(0));
     const bool registration = state.range(1) != 0;
-    if (!rig || rig->count != cameras || rig->registered != registration) {
+    if (!rig || rig->cycle.cameras() != cameras || rig->registered != registration) {
         rig.reset();
         rig = std::make_unique<Rig>(cameras, registration);
     }
@@ -157,12 +83,10 @@ void DelayEndToBoard(benchmark::State &state)
     bool ng = true;
     for (auto _ : state) {
         r.Show(ng, true);
-        r.board.clear();
-        r.window->plant()->MutableState().remainingDelay[Cavity] = 0;
-        const Clock::time_point start = Clock::now();
-        r.window->plant()->cycle()->TimerUp(Cavity);
+        const Clock::time_point start = r.cycle.EndDelay();
         const Clock::time_point published = Clock::now();
-        const Clock::time_point answered = r.OutputFrame(start, ng ? NgWord : OkWord);
+        const Clock::time_point answered =
+            r.cycle.OutputFrame(start, ng ? CycleRig::NgWord : CycleRig::OkWord, std::chrono::seconds(5));
         const double seconds = std::chrono::duration<double>(answered - start).count();
         state.SetIterationTime(seconds);
         samples.push_back(seconds * 1000.0);

@@ -15,7 +15,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
-#include <QTimer>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -24,28 +23,13 @@
 #include <string>
 
 #include <malloc.h>
-#include <opencv2/imgproc.hpp>
 
-#include "boardsimulator.h"
 #include "core/params/sysparam.h"
-#include "devices/cameras/cameraregistry.h"
-#include "fakecamera.h"
-#include "mainwindow/mojuwizard.h"
-#include "mainwindowfixture.h"
-#include "mouldsetup.h"
-#include "plant/cycle/machinecycle.h"
-#include "syntheticimages.h"
+#include "cyclerig.h"
 #include "vision/engine/parallelevaluation.h"
-#include "vision/view/cammerwidget.h"
 
 namespace {
-using Clock = std::chrono::steady_clock;
-const cv::Size FullHd(1920, 1080);
-const cv::Rect DefectRoi(1000, 500, 400, 300);
-const cv::Rect PartLeft(1180, 610, 24, 18);
-constexpr int Cavity = 1;
-constexpr int NgWord = 0x5;  // close blocked and alarm
-constexpr int OkWord = 0x2;  // the OK pulse
+using Clock = CycleRig::Clock;
 constexpr int EarlyCycles = 100;
 constexpr int HelpPages = 9;  // a manual of full-screen pages, as panels carry
 
@@ -84,91 +68,30 @@ void WriteHelpPages()
     }
 }
 
-// The main window on `count` stand-in cameras and a board simulator, detection in pulse mode, pictures kept.
+// The cycle rig with pictures kept and the help manual in its folder.
 struct Rig
 {
-    explicit Rig(int count) : cameras(count)
+    explicit Rig(int count)
+        : cycle(count, true, [](SysParam &r) {
+              r.slot[Slot::NgPicturesKept] = 20;
+              r.slot[Slot::OkPicturesKept] = 20;
+              WriteHelpPages();
+          })
     {
-        fixture = std::make_unique<MainWindowFixture>();
-        fixture->useIoDevice(board.devicePath());
-        QList<QByteArray> keys;
-        for (int c = 0; c < cameras; ++c)
-            keys << QByteArray("CAM") + QByteArray::number(c);
-        fixture->addCameras(keys, FullHd.width, FullHd.height);
-        SysParam &r = fixture->record();
-        r.slot[Slot::ProductDetection] = 0;
-        r.DeriveFromIoMode();
-        r.slot[Slot::OkNgPulses] = 1;  // an NG picture goes to the saver without waiting for the alarm's clear
-        r.slot[Slot::NgPicturesKept] = 20;
-        r.slot[Slot::OkPicturesKept] = 20;
-        r.slot[Slot::MotionCorrection] = -1;
-        r.slot[Slot::AngleCorrectionByRegistration] = 1;
-        r.slot[Slot::FilterSize] = 3;
-        r.slot[Slot::DefectAlarmArea] = 100;
-        r.slot[Slot::SmallestSpot] = 3;
-        r.slot[Slot::DefectFactor] = 1;
-        r.slot[Slot::GreyChannel] = 1;
-
-        mould = SyntheticImages::Texture(FullHd, 77);
-        partLeft = mould.clone();
-        cv::rectangle(partLeft, PartLeft, cv::Scalar(255), cv::FILLED);
-        fixture->openParamStore();
-        for (int c = 0; c < cameras; ++c) {
-            SaveGrey(mould, QStringLiteral("cammer%1%2/template0.bmp").arg(c + 1).arg(Cavity + 1));
-            SaveDefectRoi(c, Cavity, DefectRoi);
-        }
-        WriteHelpPages();
-        window = fixture->build({});
-        for (int c = 0; c < cameras; ++c)
-            window->cammerWidgets[c]->station.watchdogTimer->stop();  // frames come only when told
-        window->plant()->StartIOThread();
-        board.waitForCommands(4, 5000);
     }
 
-    // The cycle's start: the position waits for frames newer than this; then every camera delivers one,
-    // which the cycle takes itself when the delay ends.
-    void Show(bool ng)
-    {
-        Plant *plant = window->plant();
-        for (int c = 0; c < cameras; ++c)
-            plant->MutableState().triggerFrames[Cavity][c] = plant->State().frameCounters[c];
-        const cv::Mat &frame = ng ? partLeft : mould;
-        for (int c = 0; c < cameras; ++c)
-            static_cast<FakeCamera *>(OpenedCameras.at(c))->Frames().StoreFrame(frame.data, int(frame.total()));
-    }
-
-    // Waits for the output frame at or after `from` carrying `word` in outputs 0..2; false after 10 s.
-    bool Answered(Clock::time_point from, int word)
-    {
-        const Clock::time_point limit = from + std::chrono::seconds(10);
-        for (;;) {
-            for (const BoardSimulator::Command &command : board.commands()) {
-                if (command.code == 1 && command.at >= from && (command.value & 0x7) == word)
-                    return true;
-            }
-            if (Clock::now() > limit)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        }
-    }
-
-    // One machine cycle: the frames, the cavity delay's end, the answer on the board.
+    // One machine cycle: the position armed, the frames, the cavity delay's end, the answer on the board
+    // (false after 10 s without it).
     bool Cycle(bool ng)
     {
-        Show(ng);
-        board.clear();
-        window->plant()->MutableState().remainingDelay[Cavity] = 0;
-        const Clock::time_point start = Clock::now();
-        window->plant()->cycle()->TimerUp(Cavity);
-        return Answered(start, ng ? NgWord : OkWord);
+        cycle.Arm();
+        cycle.Show(ng);
+        const Clock::time_point start = cycle.EndDelay();
+        const std::chrono::seconds bound(10);
+        return cycle.OutputFrame(start, ng ? CycleRig::NgWord : CycleRig::OkWord, bound) < start + bound;
     }
 
-    int cameras;
-    BoardSimulator board;
-    std::unique_ptr<MainWindowFixture> fixture;
-    MoJuWizard *window = nullptr;
-    cv::Mat mould;
-    cv::Mat partLeft;
+    CycleRig cycle;
 };
 
 void PlantMemory(benchmark::State &state)
@@ -190,7 +113,7 @@ void PlantMemory(benchmark::State &state)
             earlyHeap = mallinfo2();
         }
         if (done % EarlyCycles == 0)
-            std::fprintf(stderr, "cameras %d, cycle %d: resident %.0f MB\n", rig->cameras, done, ResidentMb());
+            std::fprintf(stderr, "cameras %d, cycle %d: resident %.0f MB\n", rig->cycle.cameras(), done, ResidentMb());
     }
     // The saver's last pictures of the run are written before the figures are taken.
     const Clock::time_point settle = Clock::now() + std::chrono::seconds(3);

@@ -8,8 +8,6 @@
 #include <QTimer>
 #include <QtTest>
 
-#include <opencv2/imgproc.hpp>
-
 #include "plant/cycle/cyclecamera.h"
 #include "plant/cycle/cyclehost.h"
 #include "plant/cycle/machinecycle.h"
@@ -26,7 +24,6 @@
 #include "devices/cameras/simulatecamera.h"
 #include "mouldsetup.h"
 #include "results/temperaturechartdata.h"
-#include "syntheticimages.h"
 #include "vision/view/camerastation.h"
 #include "sqliteprobe.h"
 #include "testworkdir.h"
@@ -257,26 +254,13 @@ private slots:
         IoTestFixture io;
         FakeOsActions os;
         SysParam &r = io.record();
-        r.slot[Slot::ProductDetection] = 0;
-        r.DeriveFromIoMode();
+        SetDefectCheck(r, false);
         r.slot[Slot::TriggerDelay0 + Cavity] = 0;
-        r.slot[Slot::MotionCorrection] = -1;
-        r.slot[Slot::AngleCorrectionByRegistration] = 0;
-        r.slot[Slot::FilterSize] = 3;
-        r.slot[Slot::DefectAlarmArea] = 100;
-        r.slot[Slot::SmallestSpot] = 3;
-        r.slot[Slot::DefectFactor] = 1;
-        r.slot[Slot::GreyChannel] = 1;
 
         // The clean mould is the cavity's template; the camera's stored pictures are the mould with a part
         // left in it, then the clean mould.
-        const cv::Size size(SimulateCamera::Width, SimulateCamera::Height);
-        const cv::Mat mould = SyntheticImages::Texture(size, 77);
-        cv::Mat partLeft = mould.clone();
-        cv::rectangle(partLeft, cv::Rect(1180, 610, 24, 18), cv::Scalar(255), cv::FILLED);
-        QVERIFY(SaveGrey(mould, QStringLiteral("cammer12/template0.bmp")));
-        QVERIFY(SaveGrey(partLeft, QStringLiteral("cammer15/template0.bmp")));
-        QVERIFY(SaveGrey(mould, QStringLiteral("cammer15/template1.bmp")));
+        const cv::Mat mould = MouldPicture(cv::Size(SimulateCamera::Width, SimulateCamera::Height));
+        QVERIFY(SaveSimulatedMould(mould, WithPartLeft(mould)));
         const QString connection = QString::fromLatin1(ParameterManager::ParamConnection);
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
@@ -284,7 +268,7 @@ private slots:
             QVERIFY(db.open());
             QVERIFY(SysParam::CreateParamTable(QSqlQuery(db), r));
         }
-        QVERIFY(SaveDefectRoi(0, Cavity, cv::Rect(1000, 500, 400, 300)));
+        QVERIFY(SaveDefectRoi(0, Cavity, MouldDefectRoi));
         TemperatureChartData::instance()->Init();
 
         CameraInfo info;

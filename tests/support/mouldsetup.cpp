@@ -1,4 +1,5 @@
-// Template picture and defect ROI of a test mould, shared by the cycle test and the cycle benchmark.
+// Template picture, defect ROI, defect check and pictures of a test mould, shared by the cycle tests and
+// the cycle benchmarks.
 #include "mouldsetup.h"
 
 #include <QDir>
@@ -6,8 +7,12 @@
 #include <QImage>
 #include <QSqlQuery>
 
+#include <opencv2/imgproc.hpp>
+
 #include "core/params/camerarecordtable.h"
 #include "core/params/parametermanager.h"
+#include "core/params/sysparam.h"
+#include "syntheticimages.h"
 #include "vision/record/cammersingleton.h"
 #include "vision/shapes/clustomrect.h"
 #include "vision/record/funccodes.h"
@@ -21,6 +26,38 @@ bool SaveGrey(const cv::Mat &image, const QString &path)
     picture.setColorTable(grey);
     QDir().mkpath(QFileInfo(path).path());
     return picture.copy().save(path, "BMP");
+}
+
+cv::Mat MouldPicture(const cv::Size &size)
+{
+    return SyntheticImages::Texture(size, 77);
+}
+
+cv::Mat WithPartLeft(const cv::Mat &mould)
+{
+    cv::Mat partLeft = mould.clone();
+    cv::rectangle(partLeft, MouldPartLeft, cv::Scalar(255), cv::FILLED);
+    return partLeft;
+}
+
+void SetDefectCheck(SysParam &record, bool registration)
+{
+    record.slot[Slot::ProductDetection] = 0;
+    record.DeriveFromIoMode();
+    record.slot[Slot::MotionCorrection] = -1;
+    record.slot[Slot::AngleCorrectionByRegistration] = registration ? 1 : 0;
+    record.slot[Slot::FilterSize] = 3;
+    record.slot[Slot::DefectAlarmArea] = 100;
+    record.slot[Slot::SmallestSpot] = 3;
+    record.slot[Slot::DefectFactor] = 1;
+    record.slot[Slot::GreyChannel] = 1;
+}
+
+bool SaveSimulatedMould(const cv::Mat &mould, const cv::Mat &partLeft)
+{
+    return SaveGrey(mould, QStringLiteral("cammer12/template0.bmp"))
+           && SaveGrey(partLeft, QStringLiteral("cammer15/template0.bmp"))
+           && SaveGrey(mould, QStringLiteral("cammer15/template1.bmp"));
 }
 
 bool SaveDefectRoi(int camera, int position, const cv::Rect &roi)

@@ -7,8 +7,6 @@
 #include <QSqlQuery>
 #include <QtTest>
 
-#include <opencv2/imgproc.hpp>
-
 #include "boardsimulator.h"
 #include "mainwindow/mojuwizard.h"
 #include "core/params/sysparam.h"
@@ -21,12 +19,9 @@
 #include "mouldsetup.h"
 #include "results/temperaturechartdata.h"
 #include "screenshot.h"
-#include "syntheticimages.h"
 
 namespace {
 const cv::Size FullHd(1920, 1080);
-const cv::Rect DefectRoi(1000, 500, 400, 300);
-const cv::Rect PartLeft(1180, 610, 24, 18);
 constexpr int Cavity = 1;
 constexpr int OutClose = 1 << 0;
 constexpr int OutEjector = 1 << 1;
@@ -74,30 +69,18 @@ void TestCycleEndToEnd::mouldWithPartLeftStopsTheMachine()
 
     // The cavity check on input 0 without delay, OK/NG as pulses on the outputs, pictures and statistics.
     SysParam &r = fixture.record();
-    r.slot[Slot::ProductDetection] = 0;
-    r.DeriveFromIoMode();
+    SetDefectCheck(r, false);
     r.slot[Slot::TriggerDelay0 + Cavity] = 0;
     r.slot[Slot::OkNgPulses] = 1;
     r.slot[Slot::NgPicturesKept] = 10;
     r.slot[Slot::StatisticsScreenOn] = 1;
-    r.slot[Slot::MotionCorrection] = -1;
-    r.slot[Slot::AngleCorrectionByRegistration] = 0;
-    r.slot[Slot::FilterSize] = 3;
-    r.slot[Slot::DefectAlarmArea] = 100;
-    r.slot[Slot::SmallestSpot] = 3;
-    r.slot[Slot::DefectFactor] = 1;
-    r.slot[Slot::GreyChannel] = 1;
 
     // Camera 1 has a defect ROI over the cavity, its template is the clean mould; the simulated camera
     // shows first the mould with a part left in it, then the clean mould.
-    const cv::Mat mould = SyntheticImages::Texture(FullHd, 77);
-    cv::Mat partLeft = mould.clone();
-    cv::rectangle(partLeft, PartLeft, cv::Scalar(255), cv::FILLED);
-    QVERIFY(SaveGrey(mould, QStringLiteral("cammer12/template0.bmp")));
-    QVERIFY(SaveGrey(partLeft, QStringLiteral("cammer15/template0.bmp")));
-    QVERIFY(SaveGrey(mould, QStringLiteral("cammer15/template1.bmp")));
+    const cv::Mat mould = MouldPicture(FullHd);
+    QVERIFY(SaveSimulatedMould(mould, WithPartLeft(mould)));
     QVERIFY(fixture.openParamStore());
-    QVERIFY(SaveDefectRoi(0, Cavity, DefectRoi));
+    QVERIFY(SaveDefectRoi(0, Cavity, MouldDefectRoi));
     TemperatureChartData::instance()->Init();
 
     QElapsedTimer clock;
