@@ -122,16 +122,6 @@ void MainWindowPlantScreens::OpenEditorForCheck()
     w_.SetViewMode(CycleState::ViewEdit);
 }
 
-bool MainWindowPlantScreens::EditorHold() const
-{
-    return AreaCheckPending != 0;
-}
-
-void MainWindowPlantScreens::SetEditorHold(bool hold)
-{
-    AreaCheckPending = hold ? 1 : 0;
-}
-
 void MainWindowPlantScreens::Repaint()
 {
     w_.update();

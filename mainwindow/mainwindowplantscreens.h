@@ -1,5 +1,5 @@
-// The main window as what the running plant needs of the screens: the report tables, warning boxes,
-// backlight, editor, settings wizard and NG view.
+// The main window as what the running plant needs of the screens: the report tables, the NG view, the
+// editor and the settings wizard, the warning boxes and the backlight, the start/stop button.
 #pragma once
 
 #include "plant/plantscreens.h"
@@ -27,8 +27,6 @@ public:
     void ReCheckShown() override;
     int CheckPermission() override;
     void OpenEditorForCheck() override;
-    bool EditorHold() const override;
-    void SetEditorHold(bool hold) override;
     void Repaint() override;
     void DetectionStateChanged() override;
 

@@ -60,11 +60,7 @@ void MainWindowEditorHost::WriteStagedRecords()
 
 void MainWindowEditorHost::ReturnToNormalView()
 {
-    w_.plant()->ShowNormalView();
-    if (AreaCheckPending != 0) {
-        AreaCheckPending = 0;
-        w_.plant()->EndTraining();
-    }
+    w_.plant()->LeaveEditor();
 }
 
 void MainWindowEditorHost::ShowViewMode()

@@ -44,7 +44,6 @@
 
 int TemplateLimit = 10;
 int StartupLensFlag = 1;
-int AreaCheckPending = 0;
 MoJuWizard *MainWizard = nullptr;
 
 namespace {

@@ -43,8 +43,6 @@ class WizardParaWidget;
 extern int TemplateLimit;
 // Start-up value 1 - SysParam slot 191 (lens optimisation).
 extern int StartupLensFlag;
-// Set while the ROI editor holds the cycle after training or a check; CheckNG returns at once meanwhile.
-extern int AreaCheckPending;
 
 class MoJuWizard;
 // The one main window, set by its constructor.

@@ -221,7 +221,7 @@ void MoJuWizard::CheckArea()
     drawROI->EnterEdit(false);
     drawROI->hide();
     SetViewMode(CycleState::ViewEdit);
-    AreaCheckPending = 1;
+    plant_->HoldForAreaCheck();
 }
 
 void MoJuWizard::SlotShowStatisticsWidget()

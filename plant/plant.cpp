@@ -30,7 +30,7 @@
 #include "vision/engine/parallelevaluation.h"
 
 Plant::Plant(PlantScreens &screens, QObject *parent)
-    : QObject(parent), screens_(screens), cycle_(std::make_unique<MachineCycle>(state_, *this))
+    : QObject(parent), screens_(screens), cycle_(std::make_unique<MachineCycle>(state_, *this, screens, screens))
 {
     state_.queuedPosition = DetectCount;
     for (int id = 0; id < CycleTimer::Count; ++id) {
@@ -349,6 +349,20 @@ void Plant::ShowEditingView()
     state_.viewMode = CycleState::ViewEdit;
 }
 
+void Plant::HoldForAreaCheck()
+{
+    state_.editorHold = true;
+}
+
+void Plant::LeaveEditor()
+{
+    ShowNormalView();
+    if (!state_.editorHold)
+        return;
+    state_.editorHold = false;
+    EndTraining();
+}
+
 void Plant::EndTraining()
 {
     const DetectionRules::BackTrainOutputs outputs = DetectionRules::BackTrainOutputsFor(*SysParamLive);
@@ -539,11 +553,6 @@ void Plant::CountResult(int hour, bool ok, int camera, int position)
         gpResStatisticsStore->CountResult(hour, ok, camera, position);
 }
 
-void Plant::SetReportItems(int camera, const CameraReportItems &items)
-{
-    screens_.SetReportItems(camera, items);
-}
-
 void Plant::WriteVerdicts(const QVector<ModbusRegisterMap::CameraVerdict> &cameras)
 {
     if (registerMap_)
@@ -570,89 +579,4 @@ void Plant::SetNgStopPosition(int position)
 void Plant::SetLed(int line, int level)
 {
     ::SetLed(line, level);
-}
-
-void Plant::ShowWarning(const QString &text)
-{
-    screens_.ShowWarning(text);
-}
-
-void Plant::HideWarning()
-{
-    screens_.HideWarning();
-}
-
-void Plant::WarnModal(const QString &text)
-{
-    screens_.WarnModal(text);
-}
-
-bool Plant::BacklightOff() const
-{
-    return screens_.BacklightOff();
-}
-
-void Plant::WakeScreen()
-{
-    screens_.WakeScreen();
-}
-
-bool Plant::SettingsWizardShown() const
-{
-    return screens_.SettingsWizardShown();
-}
-
-bool Plant::EditorColumnShown() const
-{
-    return screens_.EditorColumnShown();
-}
-
-void Plant::HideSettingsWizard()
-{
-    screens_.HideSettingsWizard();
-}
-
-bool Plant::ImageSourceLiveOrUnset() const
-{
-    return screens_.ImageSourceLiveOrUnset();
-}
-
-void Plant::EnterNgView()
-{
-    screens_.EnterNgView();
-}
-
-void Plant::LeaveNgView()
-{
-    screens_.LeaveNgView();
-}
-
-void Plant::ReCheckShown()
-{
-    screens_.ReCheckShown();
-}
-
-int Plant::CheckPermission()
-{
-    return screens_.CheckPermission();
-}
-
-void Plant::OpenEditorForCheck()
-{
-    screens_.OpenEditorForCheck();
-}
-
-bool Plant::EditorHold() const
-{
-    return screens_.EditorHold();
-}
-
-void Plant::SetEditorHold(bool hold)
-{
-    screens_.SetEditorHold(hold);
-}
-
-void Plant::Repaint()
-{
-    screens_.Repaint();
 }

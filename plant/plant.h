@@ -2,8 +2,8 @@
 // engine), the machine cycle and its timers, detection start and stop, the run LED, the IO port and its thread, the Modbus server with its register map and commands, the operator log,
 // the parameter-group switch, the result statistics store and the closing of the stores before an exit.
 // A plain object the main window builds and starts first, then builds the screens; the screens read its
-// state and change it through its verbs, and what it needs of them is a small interface the window
-// implements.
+// state and change it through its verbs. The plant is the cycle's host; what only a screen can do the
+// cycle asks of the screens directly (PlantScreens, which the window implements).
 #pragma once
 
 #include <QList>
@@ -112,6 +112,12 @@ public:
     // check after re-sampling: the editing view.
     void ShowNormalView();
     void ShowEditingView();
+    // The operator's area check: the editor holds the cycle (its verdict returns at once) until the editor
+    // closes; closing it then ends re-sampling as the check after it does.
+    void HoldForAreaCheck();
+    // The editor closed: the normal view; after an area check or the check after re-sampling the hold
+    // released and re-sampling ended.
+    void LeaveEditor();
     // Re-sampling ends (the check after it accepted): outputs back as the record asks, detection runs,
     // the verdict decided again with the NG cleared, the result shown and every model rebuilt.
     void EndTraining();
@@ -180,29 +186,11 @@ public:
     void CheckNewDay() override;
     void StartCycleResult(const QDateTime &roundStart) override;
     void CountResult(int hour, bool ok, int camera, int position) override;
-    void SetReportItems(int camera, const CameraReportItems &items) override;
     void WriteVerdicts(const QVector<ModbusRegisterMap::CameraVerdict> &cameras) override;
     void WriteCounts() override;
     void WriteTemperatures(const QVector<int> &temperatures) override;
     void SetNgStopPosition(int position) override;
     void SetLed(int line, int level) override;
-    void ShowWarning(const QString &text) override;
-    void HideWarning() override;
-    void WarnModal(const QString &text) override;
-    bool BacklightOff() const override;
-    void WakeScreen() override;
-    bool SettingsWizardShown() const override;
-    bool EditorColumnShown() const override;
-    void HideSettingsWizard() override;
-    bool ImageSourceLiveOrUnset() const override;
-    void EnterNgView() override;
-    void LeaveNgView() override;
-    void ReCheckShown() override;
-    int CheckPermission() override;
-    void OpenEditorForCheck() override;
-    bool EditorHold() const override;
-    void SetEditorHold(bool hold) override;
-    void Repaint() override;
 
 private:
     void OnBoardConnectedChanged(bool connected);

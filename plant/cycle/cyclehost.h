@@ -1,6 +1,7 @@
-// What the machine cycle reaches outside its own state: the clock and timers, the IO port, the cameras,
-// the result store, the Modbus registers, the operator log, the LEDs, the shared warning box and the
-// screens of the main window. The main window implements it; tests give a host with an injected clock.
+// What the machine cycle reaches of the running plant outside its own state: the clock and timers, the IO
+// port, the cameras, the result store, the Modbus registers, the operator log, the LEDs and detection start
+// and stop. The plant implements it; tests give a host with an injected clock. What only a screen can do
+// the cycle asks of CycleScreens and OperatorAlerts.
 #pragma once
 
 #include <QDateTime>
@@ -10,7 +11,6 @@
 #include <functional>
 
 #include "plant/cycle/modbusregistermap.h"
-#include "results/camerareportitem.h"
 
 class ControlPort;
 class CycleCamera;
@@ -55,12 +55,11 @@ public:
     // (operator log, temperature list, result store) happens in camera order.
     virtual void EvaluateCameras(const QList<int> &cameras, int position);
 
-    // Result store: the day check, a new current result whose cycle start is `roundStart`, the hourly
-    // statistics, and a camera panel's report table.
+    // Result store: the day check, a new current result whose cycle start is `roundStart`, and the hourly
+    // statistics.
     virtual void CheckNewDay() = 0;
     virtual void StartCycleResult(const QDateTime &roundStart) = 0;
     virtual void CountResult(int hour, bool ok, int camera, int position) = 0;
-    virtual void SetReportItems(int camera, const CameraReportItems &items) = 0;
 
     // Modbus read table.
     virtual void WriteVerdicts(const QVector<ModbusRegisterMap::CameraVerdict> &cameras) = 0;
@@ -70,37 +69,9 @@ public:
 
     virtual void InsertRecord(const QString &text) = 0;
     virtual void SetLed(int line, int level) = 0;
-    // The shared warning box, shown without blocking, and a warning box the operator closes.
-    virtual void ShowWarning(const QString &text) = 0;
-    virtual void HideWarning() = 0;
-    virtual void WarnModal(const QString &text) = 0;
-    // The backlight, switched off by inactivity; waking it restarts the screen-off timer.
-    virtual bool BacklightOff() const = 0;
-    virtual void WakeScreen() = 0;
-
-    // Screens of the main window.
-    virtual bool SettingsWizardShown() const = 0;
-    virtual bool EditorColumnShown() const = 0;
-    virtual void HideSettingsWizard() = 0;
-    // The editor's image source is live or unset (the camera views show the frame evaluated).
-    virtual bool ImageSourceLiveOrUnset() const = 0;
-    // The NG view after an NG stop (the view mode is already 2): camera selection, help and settings
-    // wizard hidden, live source, the editor entered, panels, bottom bar and side menu; and back.
-    virtual void EnterNgView() = 0;
-    virtual void LeaveNgView() = 0;
-    // The editor's re-check of the shown images: evaluates the position again and decides.
-    virtual void ReCheckShown() = 0;
-    // The access level to act with (may ask for a password).
-    virtual int CheckPermission() = 0;
-    // The editor opened on the new templates after re-sampling (view mode already 3).
-    virtual void OpenEditorForCheck() = 0;
-    // Set while the editor holds the cycle; the verdict returns at once meanwhile.
-    virtual bool EditorHold() const = 0;
-    virtual void SetEditorHold(bool hold) = 0;
-    virtual void Repaint() = 0;
 
     // Detection start (outputs to the running start state, results OK, state 1) and stop (delays
-    // stopped, state 3) of the main window.
+    // stopped, state 3), as the plant's own start and stop run them.
     virtual void StartDetect() = 0;
     virtual void SetStopDetect() = 0;
 };

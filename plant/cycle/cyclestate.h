@@ -88,6 +88,7 @@ struct CycleState
     bool retrainAll = false;
     int retrainPosition = -1;                 // position whose models the result timer rebuilds
     bool trainingEndQueued = false;           // the access question after re-sampling is on its way
+    bool editorHold = false;                  // the editor holds the cycle: the verdict returns at once
     // What each camera measured at its latest evaluation, in the order measured: replaced when the camera
     // is evaluated again, kept while it is not (a camera skipped for the mould keeps the stop's values).
     QVector<int> cameraTemperatures[MaxCameras];

@@ -5,6 +5,8 @@
 
 #include "plant/cycle/cyclecamera.h"
 #include "plant/cycle/cyclehost.h"
+#include "plant/cycle/cyclescreens.h"
+#include "plant/cycle/operatoralerts.h"
 #include "plant/cycle/timerinterval.h"
 #include "core/params/sysparam.h"
 #include "core/text/textjoin.h"
@@ -24,7 +26,7 @@ int CycleVerdict::PairIndex() const { return s.currentPosition & 1; }
 void CycleVerdict::CheckNG(bool isClearNG)
 {
     // 1. The editor holds the cycle after re-sampling or a check.
-    if (host_.EditorHold())
+    if (s.editorHold)
         return;
     ControlPort *port = host_.Port();
     const int f = PairIndex();
@@ -103,11 +105,11 @@ void CycleVerdict::CheckNG(bool isClearNG)
     }
     if (next == ResultDisplay) {
         // 7. Result display and LEDs.
-        if (s.viewMode != CycleState::ViewNg && s.viewMode != CycleState::ViewEdit && !host_.SettingsWizardShown()) {
+        if (s.viewMode != CycleState::ViewNg && s.viewMode != CycleState::ViewEdit && !screens_.SettingsWizardShown()) {
             s.viewMode = CycleState::ViewResult;
             host_.StartTimer(CycleTimer::ResultShow, ResultShowMs);
             s.shownPosition = s.currentPosition;
-            host_.Repaint();
+            screens_.Repaint();
             if (pulse && ng) {
                 host_.SetLed(1, 0);
                 host_.SetLed(0, 1);
@@ -166,12 +168,12 @@ void CycleVerdict::StopMachine(int f)
         port->SetOutput(OutputClose, true);
         port->PublishOutputs();
     }
-    if (host_.BacklightOff())
-        host_.WakeScreen();
+    if (alerts_.BacklightOff())
+        alerts_.WakeScreen();
     host_.SetNgStopPosition(f + 1);
     host_.SetStopDetect();
     s.viewMode = CycleState::ViewNg;
-    host_.EnterNgView();
+    screens_.EnterNgView();
     s.reDetectPending = false;
     host_.SetLed(1, 0);
     host_.SetLed(0, 1);
@@ -188,7 +190,7 @@ void CycleVerdict::LeaveNgView(int f)
 {
     ControlPort *port = host_.Port();
     host_.SetNgStopPosition(0);
-    host_.LeaveNgView();
+    screens_.LeaveNgView();
     if (f == 0) {
         port->SetOutput(OutputAlarm, false);
         port->SetOutput(OutputEjector, false);

@@ -6,6 +6,8 @@
 #include "plant/cycle/cyclestate.h"
 
 class CycleHost;
+class CycleScreens;
+class OperatorAlerts;
 
 class CycleVerdict
 {
@@ -20,7 +22,10 @@ public:
     static constexpr int ResultShowMs = 2000;
     static constexpr int AlarmBlinkMs = 1000;
 
-    CycleVerdict(CycleState &state, CycleHost &host) : s(state), host_(host) {}
+    CycleVerdict(CycleState &state, CycleHost &host, CycleScreens &screens, OperatorAlerts &alerts)
+        : s(state), host_(host), screens_(screens), alerts_(alerts)
+    {
+    }
 
     // Decides after an evaluation; `isClearNG` decides again without counting.
     void CheckNG(bool isClearNG = false);
@@ -52,4 +57,6 @@ private:
 
     CycleState &s;
     CycleHost &host_;
+    CycleScreens &screens_;
+    OperatorAlerts &alerts_;
 };

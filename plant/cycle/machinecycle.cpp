@@ -3,6 +3,8 @@
 
 #include "plant/cycle/cyclecamera.h"
 #include "plant/cycle/cyclehost.h"
+#include "plant/cycle/cyclescreens.h"
+#include "plant/cycle/operatoralerts.h"
 #include "plant/cycle/timerinterval.h"
 #include "core/params/sysparam.h"
 #include "devices/io/controlport.h"
@@ -12,7 +14,10 @@ namespace {
 constexpr int AnyOfPair = 255;  // trigger value standing for either input of a side pair
 }  // namespace
 
-MachineCycle::MachineCycle(CycleState &state, CycleHost &host) : s(state), host_(host), verdict_(state, host) {}
+MachineCycle::MachineCycle(CycleState &state, CycleHost &host, CycleScreens &screens, OperatorAlerts &alerts)
+    : s(state), host_(host), screens_(screens), alerts_(alerts), verdict_(state, host, screens, alerts)
+{
+}
 
 int MachineCycle::Live(int slot) const { return SysParamLive->slot[slot]; }
 
@@ -100,7 +105,7 @@ void MachineCycle::Run()
         s.runCounter = 0;
         port->SetOutput(CycleVerdict::OutputClose, true);
         port->PublishOutputs();
-        host_.ShowWarning(TextRow(TextCameraLost));
+        alerts_.ShowWarning(TextRow(TextCameraLost));
         host_.StopTimer(CycleTimer::InputTimeout);
         host_.StartTimer(CycleTimer::Run, LostPeriodMs);
         s.cameraLossBoxFlag = false;
@@ -110,7 +115,7 @@ void MachineCycle::Run()
     // 6. The cameras answer again: the camera-loss warning is hidden once.
     if (!s.cameraLossBoxFlag) {
         s.cameraLossBoxFlag = true;
-        host_.HideWarning();
+        alerts_.HideWarning();
     }
 
     // 7. NG view: the machine stands on an alarm until a re-check clears it.
@@ -129,7 +134,7 @@ void MachineCycle::Run()
                 else if (!in0 && in3)
                     s.side = 0;
             }
-            host_.ReCheckShown();
+            screens_.ReCheckShown();
         }
         host_.StopTimer(CycleTimer::InputTimeout);
         Tail();
@@ -304,7 +309,7 @@ void MachineCycle::CycleStart(int p)
             host_.StartTimer(CycleTimer::InputTimeout, TimerInterval::FromSlot(Slot::InputTimeoutSeconds, timeout, 1000));
     } else {
         s.inputTimeoutBoxFlag = false;
-        host_.HideWarning();
+        alerts_.HideWarning();
     }
     s.pendingCameraMask[0] = s.pendingCameraMask[1] = 0;
     StatusFlags[StatusFlag::SafetyDoorOpened] = 0;
@@ -422,6 +427,6 @@ bool MachineCycle::PositionStarts(int p)
             s.displayState = CycleState::DisplayCounting;
         }
     }
-    host_.Repaint();
+    screens_.Repaint();
     return true;
 }

@@ -12,6 +12,8 @@
 
 class CammerData;
 class CycleHost;
+class CycleScreens;
+class OperatorAlerts;
 
 class MachineCycle
 {
@@ -30,7 +32,7 @@ public:
     // The description of a result judged NG without a picture.
     static constexpr const char *NoNewPictureReason = "no new picture";
 
-    MachineCycle(CycleState &state, CycleHost &host);
+    MachineCycle(CycleState &state, CycleHost &host, CycleScreens &screens, OperatorAlerts &alerts);
 
     // One cycle step (the Run timer and every input change).
     void Run();
@@ -117,6 +119,8 @@ private:
 
     CycleState &s;
     CycleHost &host_;
+    CycleScreens &screens_;
+    OperatorAlerts &alerts_;
     CycleVerdict verdict_;
     RepeatLimiter noPictureWarnings_;
     bool busy_ = false;

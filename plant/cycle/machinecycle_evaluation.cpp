@@ -7,6 +7,7 @@
 
 #include "plant/cycle/cyclecamera.h"
 #include "plant/cycle/cyclehost.h"
+#include "plant/cycle/cyclescreens.h"
 #include "core/params/sysparam.h"
 #include "devices/io/controlport.h"
 #include "vision/record/cammerdata.h"
@@ -192,27 +193,27 @@ void MachineCycle::TrainingDone()
         host_.Port()->PublishOutputs();
     }
     s.detectionState = CycleState::DetectTraining;
-    if (host_.SettingsWizardShown())
-        host_.HideSettingsWizard();
+    if (screens_.SettingsWizardShown())
+        screens_.HideSettingsWizard();
     // The access question may open a password box: it waits until this evaluation has ended, so the
     // cycle never runs again inside it; the verdict holds meanwhile.
     s.trainingEndQueued = true;
-    host_.SetEditorHold(true);
+    s.editorHold = true;
     host_.Post([this] { FinishTraining(); });
 }
 
 void MachineCycle::FinishTraining()
 {
     s.trainingEndQueued = false;
-    if (host_.CheckPermission() == 0) {
-        host_.SetEditorHold(false);
+    if (screens_.CheckPermission() == 0) {
+        s.editorHold = false;
         s.detectionState = CycleState::DetectRunning;
         // The decision the evaluation would have made: the new templates were taken on a good mould.
         verdict_.CheckNG(false);
         return;
     }
     s.viewMode = CycleState::ViewEdit;
-    host_.OpenEditorForCheck();
+    screens_.OpenEditorForCheck();
 }
 
 void MachineCycle::AfterDetection(int c, int p)
@@ -257,7 +258,7 @@ void MachineCycle::AfterDetection(int c, int p)
 
     // 8. The outputs reach the board; the view is repainted.
     port->PublishOutputs();
-    if (host_.ImageSourceLiveOrUnset())
+    if (screens_.ImageSourceLiveOrUnset())
         host_.Camera(c)->Repaint();
 }
 

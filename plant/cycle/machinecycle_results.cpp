@@ -3,6 +3,7 @@
 
 #include "plant/cycle/cyclecamera.h"
 #include "plant/cycle/cyclehost.h"
+#include "plant/cycle/cyclescreens.h"
 #include "plant/cycle/detectionrules.h"
 #include "core/params/sysparam.h"
 #include "devices/io/controlport.h"
@@ -65,7 +66,7 @@ void MachineCycle::TimerShow()
     s.displayState = CycleState::DisplayIdle;
     if (s.viewMode == CycleState::ViewResult) {
         s.viewMode = CycleState::ViewNormal;
-        host_.Repaint();
+        screens_.Repaint();
     }
     if (s.retrainAll) {
         s.retrainAll = false;
@@ -130,5 +131,5 @@ void MachineCycle::CheckNG(bool isClearNG)
 void MachineCycle::RefreshReports()
 {
     for (int c = 0; c < CameraCount; ++c)
-        host_.SetReportItems(c, ReportRows(host_.Camera(c)->Data(), s.currentPosition));
+        screens_.SetReportItems(c, ReportRows(host_.Camera(c)->Data(), s.currentPosition));
 }

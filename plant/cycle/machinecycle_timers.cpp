@@ -3,6 +3,8 @@
 
 #include "plant/cycle/cyclecamera.h"
 #include "plant/cycle/cyclehost.h"
+#include "plant/cycle/cyclescreens.h"
+#include "plant/cycle/operatoralerts.h"
 #include "core/params/sysparam.h"
 #include "devices/io/controlport.h"
 #include "vision/record/cammerdata.h"
@@ -28,18 +30,18 @@ void MachineCycle::InCheck()
     port->PublishOutputs();
     host_.StopTimer(CycleTimer::InputTimeout);
     host_.InsertRecord(TextRow(TextNoInput));
-    host_.ShowWarning(TextRow(TextNoInput));
+    alerts_.ShowWarning(TextRow(TextNoInput));
     s.inputTimeoutBoxFlag = true;
 }
 
 void MachineCycle::SlotManualTrig(int position)
 {
-    if (host_.SettingsWizardShown() || host_.EditorColumnShown())
+    if (screens_.SettingsWizardShown() || screens_.EditorColumnShown())
         return;
     if (position < 0 || position >= DetectCount)
         return;
     if (position == 0 && Live(Slot::ProductDetection) == 0) {
-        host_.WarnModal(QString::fromUtf8(ProductDetectionOff));
+        alerts_.WarnModal(QString::fromUtf8(ProductDetectionOff));
         return;
     }
     s.queuedPosition = position;

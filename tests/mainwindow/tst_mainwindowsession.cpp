@@ -96,13 +96,13 @@ private slots:
         // Leaving the editor hands the cycle back (BackTrain, training all again) only after an area check.
         window->plant()->MutableState().viewMode = CycleState::ViewEdit;
         window->plant()->MutableState().retrainAll = false;
-        AreaCheckPending = 0;
+        window->plant()->MutableState().editorHold = false;
         EditorHost::Instance()->ReturnToNormalView();
         QCOMPARE(window->plant()->State().viewMode, int(CycleState::ViewNormal));
         QVERIFY(!window->plant()->State().retrainAll);
-        AreaCheckPending = 1;
+        window->plant()->MutableState().editorHold = true;
         EditorHost::Instance()->ReturnToNormalView();
-        QCOMPARE(AreaCheckPending, 0);
+        QVERIFY(!window->plant()->State().editorHold);
         QVERIFY(window->plant()->State().retrainAll);
         SettingsHost::Instance()->InsertRecord(QStringLiteral("from settings"));
         ResultScreenHost::Instance()->InsertRecord(QStringLiteral("from results"));

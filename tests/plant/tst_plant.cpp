@@ -12,10 +12,10 @@
 #include "plant/cycle/cyclehost.h"
 #include "plant/cycle/machinecycle.h"
 #include "plant/plant.h"
-#include "plant/plantscreens.h"
 #include "core/system/globals.h"
 #include "devices/io/controlport.h"
 #include "fakeosactions.h"
+#include "fakeplantscreens.h"
 #include "iotestfixture.h"
 #include "plant/operatorlog.h"
 #include "core/params/parametermanager.h"
@@ -29,33 +29,6 @@
 #include "testworkdir.h"
 
 namespace {
-// Screens that show nothing: the plant runs on its own.
-class NoScreens : public PlantScreens
-{
-public:
-    void SetReportItems(int, const CameraReportItems &) override {}
-    void ShowWarning(const QString &) override {}
-    void HideWarning() override {}
-    void WarnModal(const QString &) override {}
-    bool BacklightOff() const override { return false; }
-    void WakeScreen() override {}
-    bool SettingsWizardShown() const override { return false; }
-    bool EditorColumnShown() const override { return false; }
-    void HideSettingsWizard() override {}
-    bool ImageSourceLiveOrUnset() const override { return true; }
-    void EnterNgView() override {}
-    void LeaveNgView() override {}
-    void ReCheckShown() override {}
-    int CheckPermission() override { return 0; }
-    void OpenEditorForCheck() override {}
-    bool EditorHold() const override { return false; }
-    void SetEditorHold(bool) override {}
-    void Repaint() override {}
-    void DetectionStateChanged() override { ++stateChanges; }
-
-    int stateChanges = 0;
-};
-
 // Fires the timer as its time running out would, once.
 void Fire(QTimer *timer)
 {
@@ -95,7 +68,7 @@ private slots:
     {
         QFETCH(int, timer);
         IoTestFixture io;
-        NoScreens screens;
+        FakePlantScreens screens;
         Plant plant(screens);
         plant.OpenIoPort();
         for (int id = 0; id < CycleTimer::Count; ++id)
@@ -117,7 +90,7 @@ private slots:
     {
         QFETCH(int, input);
         IoTestFixture io;
-        NoScreens screens;
+        FakePlantScreens screens;
         Plant plant(screens);
         plant.OpenIoPort();
         for (bool &latch : plant.MutableState().inputLatch)
@@ -139,7 +112,7 @@ private slots:
     {
         QFETCH(int, index);
         IoTestFixture io;
-        NoScreens screens;
+        FakePlantScreens screens;
         Plant plant(screens);
         plant.OpenIoPort();
         for (float &delay : plant.MutableState().remainingDelay)
@@ -158,7 +131,7 @@ private slots:
     void runTimerRunsOneCycleStep()
     {
         IoTestFixture io;
-        NoScreens screens;
+        FakePlantScreens screens;
         Plant plant(screens);
         plant.OpenIoPort();
         QTimer *run = plant.timer(CycleTimer::Run);
@@ -175,7 +148,7 @@ private slots:
     void detectionStateChangesReachTheScreens()
     {
         IoTestFixture io;
-        NoScreens screens;
+        FakePlantScreens screens;
         Plant plant(screens);
         plant.OpenIoPort();
         plant.SetStopDetect();
@@ -183,6 +156,39 @@ private slots:
         plant.StartDetect();
         QCOMPARE(plant.State().detectionState, int(CycleState::DetectRunning));
         QCOMPARE(screens.stateChanges, 2);
+    }
+
+    // The operator's area check holds the cycle: a verdict asked meanwhile returns at once, leaving no trace.
+    // Closing the editor shows the normal view; only after the check it releases the hold and ends
+    // re-sampling: detection runs, the verdict decided again is shown as a result, every model is rebuilt.
+    void leavingTheEditorEndsTheAreaCheck_data()
+    {
+        QTest::addColumn<bool>("areaCheck");
+        QTest::newRow("after an area check") << true;
+        QTest::newRow("after plain editing") << false;
+    }
+
+    void leavingTheEditorEndsTheAreaCheck()
+    {
+        QFETCH(bool, areaCheck);
+        IoTestFixture io;
+        FakePlantScreens screens;
+        Plant plant(screens);
+        plant.OpenIoPort();
+        plant.SetStopDetect();
+        plant.ShowEditingView();
+        if (areaCheck) {
+            plant.HoldForAreaCheck();
+            plant.MutableState().lastVerdictNg = true;
+            plant.cycle()->verdict().CheckNG(false);
+            QVERIFY(plant.State().lastVerdictNg);
+        }
+        plant.LeaveEditor();
+        QCOMPARE(plant.State().viewMode, int(areaCheck ? CycleState::ViewResult : CycleState::ViewNormal));
+        QVERIFY(!plant.State().editorHold);
+        QCOMPARE(plant.State().retrainAll, areaCheck);
+        QCOMPARE(plant.State().detectionState, int(areaCheck ? CycleState::DetectRunning : CycleState::DetectStopped));
+        QCOMPARE(plant.State().displayState == CycleState::DisplayResult, areaCheck);
     }
 
     // Start reads the plant's own start-up copies of the record it is given (the side of IO modes 1 and 2
@@ -212,7 +218,7 @@ private slots:
         IoTestFixture io;
         io.writeSettings("[modbus]\nport=0\nlistenAddress=127.0.0.1\n");
         FakeOsActions os;
-        NoScreens screens;
+        FakePlantScreens screens;
         SysParam record = io.record();
         record.slot[Slot::IoMode] = ioMode;
         record.slot[Slot::IoSubMode] = subMode;
@@ -283,7 +289,7 @@ private slots:
         const bool simulation = CameraSimulation;
         CameraSimulation = true;
         {
-            NoScreens screens;
+            FakePlantScreens screens;
             Plant plant(screens);
             plant.OpenIoPort();
             plant.OpenStations({&camera});
@@ -303,6 +309,11 @@ private slots:
             QCOMPARE(result.detect, Cavity);
             QCOMPARE(result.result, ok ? 1 : 0);
             QCOMPARE(result.roiResults, QList<int>{ok ? 1 : 0});
+            // The cycle shows the verdict on the screens itself: the camera's report table has the defect
+            // ROI's row, and an NG stops the machine into the NG view.
+            QCOMPARE(screens.reports.value(0).size(), 1);
+            QCOMPARE(screens.reports.value(0).at(0).ok, ok);
+            QCOMPARE(screens.events.contains(QStringLiteral("enter NG view")), !ok);
         }
         CameraSimulation = simulation;
         QSqlDatabase::database(connection, false).close();
@@ -315,7 +326,7 @@ private slots:
     {
         TestWorkDir dir;
         FakeOsActions os;
-        NoScreens screens;
+        FakePlantScreens screens;
         Plant plant(screens);
         plant.OpenOperatorLog([] { return 0; });
         QDateTime now(QDate(2024, 5, 2), QTime(23, 59, 10));

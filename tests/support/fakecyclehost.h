@@ -1,7 +1,7 @@
-// The cycle's host for tests: a clock and timers that move only when the test advances them, a record of
-// everything the cycle tells the outside (operator log, LEDs, Modbus, warning box, screens), and the
-// main window's detection start and stop and the editor's re-check run by the cycle's and the editor's
-// own rules on the cycle's state.
+// The cycle's host, screens and alerts for tests: a clock and timers that move only when the test advances
+// them, a record of everything the cycle tells the outside (operator log, LEDs, Modbus, warning box,
+// screens), and the plant's detection start and stop and the editor's re-check run by the cycle's and the
+// editor's own rules on the cycle's state.
 #pragma once
 
 #include <QDateTime>
@@ -13,12 +13,14 @@
 #include <functional>
 
 #include "plant/cycle/cyclehost.h"
+#include "plant/cycle/cyclescreens.h"
+#include "plant/cycle/operatoralerts.h"
 
 class MachineCycle;
 class ScriptedCamera;
 struct CycleState;
 
-class FakeCycleHost : public CycleHost
+class FakeCycleHost : public CycleHost, public CycleScreens, public OperatorAlerts
 {
 public:
     struct CountCall
@@ -89,8 +91,6 @@ public:
     void ReCheckShown() override;
     int CheckPermission() override;
     void OpenEditorForCheck() override { events.append(QStringLiteral("editor")); }
-    bool EditorHold() const override { return editorHold; }
-    void SetEditorHold(bool hold) override { editorHold = hold; }
     void Repaint() override { ++repaints; }
     void StartDetect() override;
     void SetStopDetect() override;
@@ -118,7 +118,6 @@ public:
     bool editorShown = false;
     bool liveSource = true;
     bool backlightOff = false;
-    bool editorHold = false;
     int permission = 2;
     // Runs inside CheckPermission, as a password box would run the event loop.
     std::function<void()> duringPermission;

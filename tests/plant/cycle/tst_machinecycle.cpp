@@ -503,7 +503,7 @@ void TestMachineCycle::trainingAsksAfterEvaluation()
     f.cycle.TimerUp(1);
     QCOMPARE(f.camera(0).retrainImages, QList<int>{1});
     QCOMPARE(f.host.permissionAsks, 0);
-    QVERIFY(f.host.editorHold);
+    QVERIFY(f.state.editorHold);
     QCOMPARE(f.host.verdictWrites, verdictsBefore);
     QCOMPARE(f.state.displayState, int(CycleState::DisplayResult));
     f.host.RunPosted();
@@ -526,7 +526,7 @@ void TestMachineCycle::trainingRefusedRunsOn()
     f.cycle.TimerUp(1);
     QVERIFY(f.Output(0));
     f.host.RunPosted();
-    QVERIFY(!f.host.editorHold);
+    QVERIFY(!f.state.editorHold);
     QCOMPARE(f.state.detectionState, int(CycleState::DetectRunning));
     // The good mould the templates came from releases the close.
     QVERIFY(!f.Output(0));
