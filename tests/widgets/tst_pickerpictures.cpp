@@ -4,7 +4,10 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QLabel>
+#include <QPainter>
+#include <QPushButton>
 #include <QToolButton>
+#include <QTranslator>
 #include <QtTest>
 
 #include "core/system/skinpictures.h"
@@ -155,6 +158,68 @@ private slots:
         }
         QVERIFY(DarkPixels(image, QRect(0, 200, 150, 60)) > 10);  // the strip's texts
         SaveScreenshot(&popup, QStringLiteral("rollingtime"));
+    }
+
+    void timePopupStandsOutOfTheCalendar_data()
+    {
+        QTest::addColumn<QString>("translation");
+        QTest::newRow("Simplified Chinese") << QString();
+        QTest::newRow("English") << QStringLiteral("tr_en.qm");
+        QTest::newRow("Traditional Chinese") << QStringLiteral("tr_zh_TW.qm");
+        QTest::newRow("Japanese") << QStringLiteral("tr_ja.qm");
+    }
+
+    // The time pop-up over the range picker's white calendar, as the screen shows the two windows: its
+    // edge is drawn all round, and its captions keep clear of it, so no day number of the calendar runs
+    // into 确定 or 取消.
+    void timePopupStandsOutOfTheCalendar()
+    {
+        QFETCH(QString, translation);
+        QTranslator translator;
+        if (!translation.isEmpty()) {
+            QVERIFY(translator.load(TemplateDir() + QStringLiteral("/Translator/") + translation));
+            QCoreApplication::installTranslator(&translator);
+        }
+        DateTimeWidget picker(nullptr);
+        picker.move(0, 0);
+        const QImage below = Shown(&picker);
+        QTest::mouseClick(picker.startTimeField(), Qt::LeftButton);
+        QVERIFY(OpenTimePopup);
+        _RollingTime *popup = OpenTimePopup;
+        const QImage over = Shown(popup);
+        SaveScreenshot(popup, QStringLiteral("rollingtime-") + QTest::currentDataTag());
+        QCoreApplication::removeTranslator(&translator);
+        QImage screen = below;
+        QPainter(&screen).drawImage(popup->pos(), over);
+        const QRect place(popup->pos(), popup->size());
+        // The pop-up lies over the start calendar.
+        QVERIFY(QRect(picker.startCalendar()->mapTo(&picker, QPoint(0, 0)), picker.startCalendar()->size())
+                    .intersects(place));
+
+        int ring = 0;
+        int edge = 0;
+        for (int x = place.left(); x <= place.right(); ++x)
+            for (int y : {place.top(), place.bottom()}) {
+                ++ring;
+                edge += qGray(screen.pixel(x, y)) < 230;
+            }
+        for (int y = place.top() + 1; y < place.bottom(); ++y)
+            for (int x : {place.left(), place.right()}) {
+                ++ring;
+                edge += qGray(screen.pixel(x, y)) < 230;
+            }
+        QCOMPARE(edge, ring);
+
+        // Nothing but white just inside the edge, beside the captions.
+        const QRect strip(place.left() + 1, place.top() + 200, place.width() - 2, 59);
+        QCOMPARE(DarkPixels(screen, QRect(strip.left(), strip.top(), 6, strip.height()), 230), 0);
+        QCOMPARE(DarkPixels(screen, QRect(strip.right() - 5, strip.top(), 6, strip.height()), 230), 0);
+        for (const QPushButton *button : popup->findChildren<QPushButton *>()) {
+            QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) <= button->width(),
+                     qPrintable(button->text()));
+            QVERIFY(DarkPixels(screen, QRect(button->mapTo(popup, QPoint(0, 0)) + place.topLeft(), button->size()),
+                               230) > 10);
+        }
     }
 
     void clockChooser()
