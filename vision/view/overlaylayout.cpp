@@ -65,7 +65,7 @@ QString OverlayLayout::ValueText(int code, int value)
 
 QRect OverlayLayout::LabelRect(QPoint anchor)
 {
-    const int y = anchor.y() > 26 ? anchor.y() - 26 : anchor.y();
+    const int y = anchor.y() > LabelRise ? anchor.y() - LabelRise : anchor.y();
     return QRect(anchor.x() + 10, y, LabelWidth, LabelHeight);
 }
 

@@ -15,6 +15,8 @@ class OverlayLayout
 public:
     static constexpr int LabelWidth = 400;
     static constexpr int LabelHeight = 25;
+    // How far a label box stands above its shape's anchor, where there is room.
+    static constexpr int LabelRise = 26;
     // The line width of the selected area's outline on the template (the others are one pixel).
     static constexpr int SelectedOutlineWidth = 3;
     // Positions with more ROIs than this show labels without the limit.

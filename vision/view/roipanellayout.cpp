@@ -4,6 +4,7 @@
 #include "core/system/globals.h"
 #include "vision/record/funccodes.h"
 #include "vision/shapes/roiinterface.h"
+#include "vision/view/overlaylayout.h"
 
 int RoiPanelLayout::PanelTop(int roiY, int roiHeight, double scaleY, bool details, int screenHeight)
 {
@@ -13,6 +14,10 @@ int RoiPanelLayout::PanelTop(int roiY, int roiHeight, double scaleY, bool detail
     const int limit = screenHeight - 170;
     if (k + yBottom < limit)
         return yBottom + 5;
+    // Above the ROI the panel ends over the ROI's label, which stands on its top edge, so the label's
+    // limit and value stay readable while it is edited.
+    if (yTop > k + OverlayLayout::LabelRise)
+        return yTop - k - OverlayLayout::LabelRise;
     return yTop > k ? yTop - k : limit - k;
 }
 

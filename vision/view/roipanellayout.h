@@ -14,7 +14,8 @@ class RoiPanelLayout
 public:
     // Top of the panel for an ROI whose bounding rectangle spans image rows y .. y + height, on a view
     // of vertical scale `scaleY`, with details shown (three sliders) or not, on a screen `screenHeight`
-    // high: below the ROI when it fits above screenHeight - 170, else above it, else pinned.
+    // high: below the ROI when it fits above screenHeight - 170, else above it and its label, else
+    // pinned.
     static int PanelTop(int roiY, int roiHeight, double scaleY, bool details, int screenHeight);
     // x and width of the controls of the button row, in order: function label, function button,
     // parameter switch, output choice, next-ROI button, part button, four step buttons. The parameter

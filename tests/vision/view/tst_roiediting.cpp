@@ -16,6 +16,7 @@
 #include "screenshot.h"
 #include "testworkdir.h"
 #include "vision/view/cammerwidget.h"
+#include "vision/view/overlaylayout.h"
 #include "vision/shapes/circle.h"
 #include "vision/shapes/clustomrect.h"
 #include "vision/record/funccodes.h"
@@ -355,12 +356,42 @@ private slots:
     void panelPlacement()
     {
         QCOMPARE(RoiPanelLayout::PanelTop(100, 50, 1.0, false, 1017), 155);
-        QCOMPARE(RoiPanelLayout::PanelTop(700, 100, 1.0, false, 1017), 598);
+        QCOMPARE(RoiPanelLayout::PanelTop(700, 100, 1.0, false, 1017), 572);
         QCOMPARE(RoiPanelLayout::PanelTop(50, 700, 1.0, false, 1017), 1017 - 272);
         QCOMPARE(RoiPanelLayout::ButtonRow(3).at(4), qMakePair(847, 180));
         QCOMPARE(RoiPanelLayout::ButtonRow(1).at(6).first, 766 + 240);
         QCOMPARE(RoiPanelLayout::StepCaptions(RoiKind::Circle, 1).first(), QStringLiteral("+10"));
         QCOMPARE(RoiPanelLayout::StepCaptions(RoiKind::Circle, 2).first(), QStringLiteral("Y -1"));
+    }
+
+    void panelAboveAnAreaLeavesItsLabel_data()
+    {
+        QTest::addColumn<int>("roiY");
+        QTest::addColumn<int>("roiHeight");
+        QTest::addColumn<double>("scaleY");
+        QTest::addColumn<bool>("details");
+        QTest::newRow("area low on the view") << 700 << 100 << 1.0 << false;
+        QTest::newRow("area low on a scaled view, with details") << 420 << 150 << 1.6 << true;
+        QTest::newRow("just room above for panel and label") << 129 << 800 << 1.0 << false;
+    }
+
+    // The panel that goes above an area ends over the area's label (its number, limit and value), never
+    // on it.
+    void panelAboveAnAreaLeavesItsLabel()
+    {
+        QFETCH(int, roiY);
+        QFETCH(int, roiHeight);
+        QFETCH(double, scaleY);
+        QFETCH(bool, details);
+        const int top = RoiPanelLayout::PanelTop(roiY, roiHeight, scaleY, details, 1017);
+        const int yTop = static_cast<int>(roiY * scaleY);
+        QVERIFY(top < yTop);
+        // Sliders, then the button row 45 high.
+        const int bottom = top + (details ? 150 : 50) + 45;
+        QVERIFY2(bottom <= OverlayLayout::LabelRect(QPoint(0, yTop)).top(),
+                 qPrintable(QStringLiteral("panel ends at %1, label starts at %2")
+                                .arg(bottom)
+                                .arg(OverlayLayout::LabelRect(QPoint(0, yTop)).top())));
     }
 
     // The 51st ROI is refused and the tool disarmed, for the rectangle and the polygon alike.
