@@ -7,15 +7,13 @@
 #include <QtTest>
 
 #include "platform/appsettings.h"
-#include "core/system/globals.h"
 #include "core/params/sysparam.h"
 #include "devices/cameras/camerafotric.h"
 #include "devices/cameras/fotricpalette.h"
 #include "devices/cameras/thermalregions.h"
-#include "fakefotriccamera.h"
+#include "fotricdriverfixture.h"
 #include "messagecapture.h"
 #include "portlock.h"
-#include "testworkdir.h"
 #include "vision/record/cammersingleton.h"
 #include "vision/shapes/clustomrect.h"
 
@@ -23,15 +21,6 @@ namespace {
 // Addresses of this test alone, so that it can run beside other tests on the fixed camera ports; the
 // same test of another build takes turns with it through a lock of the address.
 const std::string Here = "127.0.31.2";
-
-CameraInfo Record(const std::string &address)
-{
-    CameraInfo info;
-    info.index = 0;
-    info.interfaceId = CameraFotric::InterfaceId;
-    info.SetKey(QByteArray::fromStdString(address));
-    return info;
-}
 
 ThermalRegion Roi(int position, int index, QRect rect, int type, int func = 9, int shape = 1)
 {
@@ -59,23 +48,13 @@ class TestCameraFotric : public QObject
     Q_OBJECT
 
     PortLock portLock_{QStringLiteral("thermal-camera-") + QString::fromStdString(Here)};  // before anything runs
-    std::unique_ptr<TestWorkDir> dir_;
-    std::unique_ptr<FakeFotricCamera> fake_;
-    SysParam record_;
-    SysParam *previous_ = nullptr;
-
-    std::unique_ptr<CameraFotric> open(bool colour = false)
-    {
-        auto camera = std::make_unique<CameraFotric>(Record(Here));
-        camera->SetColorMode(colour);
-        return camera->OpenCamera() ? std::move(camera) : nullptr;
-    }
+    std::unique_ptr<FotricDriverFixture> fixture_;
 
     // Opens, grabs and waits for the first frame of `raw` (sensor 4 x 2 unless set otherwise).
     std::unique_ptr<CameraFotric> grab(const std::vector<uint16_t> &raw, bool colour, QByteArray *frame)
     {
-        fake_->SetFrame(raw);
-        auto camera = open(colour);
+        fixture_->fake().SetFrame(raw);
+        auto camera = fixture_->open(colour);
         if (!camera)
             return nullptr;
         camera->StartGrabbing();
@@ -93,7 +72,7 @@ class TestCameraFotric : public QObject
     QStringList sent() const
     {
         QStringList requests;
-        for (const auto &r : fake_->Requests())
+        for (const auto &r : fixture_->fake().Requests())
             if (r.path != "/admin/boot-id")
                 requests << QString::fromStdString(r.method + " " + r.path);
         return requests;
@@ -119,24 +98,15 @@ class TestCameraFotric : public QObject
 private slots:
     void init()
     {
-        dir_ = std::make_unique<TestWorkDir>();
-        previous_ = SysParamLive;
-        SysParamLive = &record_;
-        fake_ = std::make_unique<FakeFotricCamera>(Here);
-        QVERIFY(fake_->Start());
-        fake_->SetSensor(4, 2);
-        fake_->SetFrameIntervalMs(20);
+        fixture_ = std::make_unique<FotricDriverFixture>(Here);
+        QVERIFY(fixture_->started());
     }
-    void cleanup()
-    {
-        fake_.reset();
-        SysParamLive = previous_;
-        dir_.reset();
-    }
+    void cleanup() { fixture_.reset(); }
 
     void discoveryFindsTheCameraOnlyWhereItListens()
     {
-        QVERIFY(dir_->writeFile(AppSettings::FileName(), "[fotric]\naddresses=127.0.31.1, 127.0.31.2, 127.0.31.3\n"));
+        QVERIFY(fixture_->dir().writeFile(AppSettings::FileName(),
+                                          "[fotric]\naddresses=127.0.31.1, 127.0.31.2, 127.0.31.3\n"));
         AppSettings::Reload();
         QCOMPARE(CameraFotric::DiscoveryAddresses(),
                  (QStringList{"127.0.31.1", "127.0.31.2", "127.0.31.3"}));
@@ -152,7 +122,7 @@ private slots:
     // Nothing at the addresses, as on a panel without this camera: one line saying where it looked.
     void discoveryThatFindsNothingSaysSoOnce()
     {
-        QVERIFY(dir_->writeFile(AppSettings::FileName(), "[fotric]\naddresses=127.0.31.1, 127.0.31.3\n"));
+        QVERIFY(fixture_->dir().writeFile(AppSettings::FileName(), "[fotric]\naddresses=127.0.31.1, 127.0.31.3\n"));
         AppSettings::Reload();
         MessageCapture log;
         QVERIFY(CameraFotric().EnumerateDevices().isEmpty());
@@ -171,7 +141,7 @@ private slots:
 
     void beforeTheOpen()
     {
-        CameraFotric camera(Record(Here));
+        CameraFotric camera(FotricDriverFixture::Record(Here));
         int w = 0, h = 0;
         camera.GetImageSize(&w, &h);
         QCOMPARE(QSize(w, h), QSize(1920, 1080));
@@ -189,12 +159,12 @@ private slots:
 
     void openTakesTheSensorSizeAndAutoCalibration()
     {
-        auto camera = open();
+        auto camera = fixture_->open();
         QVERIFY(camera);
         int w = 0, h = 0;
         camera->GetImageSize(&w, &h);
         QCOMPARE(QSize(w, h), QSize(4, 2));
-        QCOMPARE(fake_->BodiesOf("PUT", "/sensor/cali-mode"), std::vector<std::string>{"\"auto\"\n"});
+        QCOMPARE(fixture_->fake().BodiesOf("PUT", "/sensor/cali-mode"), std::vector<std::string>{"\"auto\"\n"});
     }
 
     void openFailsWithAWarning_data()
@@ -216,20 +186,20 @@ private slots:
         QFETCH(QString, body);
         QFETCH(QString, warning);
         if (body.isEmpty())
-            fake_->RemoveReply(method.toStdString(), path.toStdString());
+            fixture_->fake().RemoveReply(method.toStdString(), path.toStdString());
         else
-            fake_->SetReply(method.toStdString(), path.toStdString(), {200, body.toStdString(), 0});
+            fixture_->fake().SetReply(method.toStdString(), path.toStdString(), {200, body.toStdString(), 0});
         if (path == "/sensor/lut")
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no factory table number"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(warning)));
-        QVERIFY(!open());
+        QVERIFY(!fixture_->open());
     }
 
     void openFailsWhereNoCameraListens()
     {
-        fake_->Stop();
+        fixture_->fake().Stop();
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("thermal camera 127.0.31.2 does not answer"));
-        QVERIFY(!open());
+        QVERIFY(!fixture_->open());
     }
 
     void colourFrameTakesPaletteEntries()
@@ -258,7 +228,7 @@ private slots:
     void greyFrameIsFilteredGreyOfThePalette()
     {
         // Cold left half, hot right half: the filters keep the edge, each half its palette grey.
-        fake_->SetSensor(16, 8);
+        fixture_->fake().SetSensor(16, 8);
         std::vector<uint16_t> raw(16 * 8);
         for (int i = 0; i < 16 * 8; ++i)
             raw[size_t(i)] = (i % 16) < 8 ? 2000 : 9000;
@@ -293,34 +263,34 @@ private slots:
     // A sensor that keeps sending the wrong size is said once an open, not once a frame.
     void wrongFrameSizeSaidOnceAnOpen()
     {
-        fake_->SetFrame(std::vector<uint16_t>(9, 1000), 3, 3);
-        auto camera = open();
+        fixture_->fake().SetFrame(std::vector<uint16_t>(9, 1000), 3, 3);
+        auto camera = fixture_->open();
         QVERIFY(camera);
         MessageCapture log;
         const auto dropped = [&log] { return log.texts(QtWarningMsg).filter("frame of 3 x 3 values dropped").size(); };
         camera->StartGrabbing();
         QTRY_COMPARE(dropped(), 1);
-        uint32_t sent = fake_->FramesSent();
-        QTRY_VERIFY(fake_->FramesSent() >= sent + 3);
+        uint32_t sent = fixture_->fake().FramesSent();
+        QTRY_VERIFY(fixture_->fake().FramesSent() >= sent + 3);
         QCOMPARE(dropped(), 1);
         camera->CloseCamera();
         QVERIFY(camera->OpenCamera());
         camera->StartGrabbing();
         QTRY_COMPARE(dropped(), 2);
-        sent = fake_->FramesSent();
-        QTRY_VERIFY(fake_->FramesSent() >= sent + 3);
+        sent = fixture_->fake().FramesSent();
+        QTRY_VERIFY(fixture_->fake().FramesSent() >= sent + 3);
         QCOMPARE(dropped(), 2);
     }
 
     // Each impossible setting is said once however often it is pushed, and one does not silence another.
     void frameOfTheWrongSizeIsDropped()
     {
-        fake_->SetFrame(std::vector<uint16_t>(9, 1000), 3, 3);
-        auto camera = open();
+        fixture_->fake().SetFrame(std::vector<uint16_t>(9, 1000), 3, 3);
+        auto camera = fixture_->open();
         QVERIFY(camera);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("frame of 3 x 3 values dropped"));
         camera->StartGrabbing();
-        QTRY_VERIFY(fake_->FramesSent() >= 3);
+        QTRY_VERIFY(fixture_->fake().FramesSent() >= 3);
         int count = -1;
         QVERIFY(!camera->FramesSinceLastCheck(&count));
         QCOMPARE(count, 0);
@@ -330,8 +300,8 @@ private slots:
 
     void measuringObjectsAsSent()
     {
-        record_.slot[Slot::Gamma0 + 1] = 150;  // target distance 1.5 m of camera 1
-        auto camera = open();
+        fixture_->record().slot[Slot::Gamma0 + 1] = 150;  // target distance 1.5 m of camera 1
+        auto camera = fixture_->open();
         QVERIFY(camera);
         ThermalRegions regions;
         regions.valid = true;
@@ -339,24 +309,24 @@ private slots:
         const QRect rect(QPoint(10, 20), QPoint(31, 40));
         regions.regions = {Roi(0, 3, rect, 1),    Roi(1, 3, rect, 2),       Roi(2, 4, rect, 1),
                         Roi(1, 5, rect, 1, 9, 4), Roi(1, 6, rect, 1, 0), Roi(4, 1, rect, 1)};
-        fake_->ClearRequests();
+        fixture_->fake().ClearRequests();
         camera->SetTemperatureRegions(QVariant::fromValue(regions), 0);
         const std::string common = R"("alarm-t":100,"api-visible":true,)";
         const std::string params = R"("distance":150,"emissivity":0.94999999999999996,)";
-        QCOMPARE(fake_->BodiesOf("PUT", "/isp/instrument/objects/points/P3"),
+        QCOMPARE(fixture_->fake().BodiesOf("PUT", "/isp/instrument/objects/points/P3"),
                  std::vector<std::string>{"{" + common + params +
                                           R"("label":"P3","mb-slot":0,"offset":5,"osd-visible":true,)"
                                           R"("pos":{"x":20,"y":30},"reflect-t":-3})" "\n"});
         const std::string polygon =
             R"("polygon":[{"x":10.0,"y":20.0},{"x":10.0,"y":40.0},{"x":31.0,"y":40.0},{"x":31.0,"y":20.0}])";
-        QCOMPARE(fake_->BodiesOf("PUT", "/isp/instrument/objects/regions/R3"),
+        QCOMPARE(fixture_->fake().BodiesOf("PUT", "/isp/instrument/objects/regions/R3"),
                  std::vector<std::string>{"{" + common + R"("avg":true,)" + params +
                                           R"("label":"R3","layer":0,"max":true,"mb-slot":0,"min":true,)"
                                           R"("offset":5,"osd-visible":true,)" + polygon + R"(,"reflect-t":-3})" "\n"});
-        QCOMPARE(fake_->BodiesOf("PUT", "/isp/instrument/objects/regions/R2_4").size(), size_t(1));
+        QCOMPARE(fixture_->fake().BodiesOf("PUT", "/isp/instrument/objects/regions/R2_4").size(), size_t(1));
         // Circles, other function codes and positions beyond the fourth get no object.
         int puts = 0;
-        for (const auto &r : fake_->Requests())
+        for (const auto &r : fixture_->fake().Requests())
             puts += r.method == "PUT";
         QCOMPARE(puts, 3);
         QCOMPARE(camera->TemperatureType(RoiSlot(1, 3)), 2);
@@ -365,7 +335,7 @@ private slots:
 
     void theCameraViewsRecordConvertsToRegions()
     {
-        auto camera = open();
+        auto camera = fixture_->open();
         QVERIFY(camera);
         CammerSingleton record(0);
         for (int d = 0; d < MaxPositions; ++d)
@@ -385,17 +355,17 @@ private slots:
         record.funcCode[RoiSlot(2, 0)] = 9;
         record.shapeKind[RoiSlot(2, 0)] = 1;
         record.minWH[RoiSlot(2, 0)] = 100;
-        fake_->ClearRequests();
+        fixture_->fake().ClearRequests();
         camera->SetTemperatureRegions(QVariant::fromValue(&record), 0);
-        const std::vector<std::string> bodies = fake_->BodiesOf("PUT", "/isp/instrument/objects/regions/R0");
+        const std::vector<std::string> bodies = fixture_->fake().BodiesOf("PUT", "/isp/instrument/objects/regions/R0");
         QCOMPARE(bodies.size(), size_t(1));
-        QCOMPARE(fake_->BodiesOf("PUT", "/isp/instrument/objects/regions/R2_0").size(), size_t(1));
+        QCOMPARE(fixture_->fake().BodiesOf("PUT", "/isp/instrument/objects/regions/R2_0").size(), size_t(1));
         QVERIFY(bodies[0].find(R"("polygon":[{"x":2.0,"y":1.0},{"x":2.0,"y":1.0},{"x":3.0,"y":1.0},{"x":3.0,"y":1.0}])") !=
                 std::string::npos);
         // A call of a version other than 0 programs nothing.
-        fake_->ClearRequests();
+        fixture_->fake().ClearRequests();
         camera->SetTemperatureRegions(QVariant::fromValue(&record), 1);
-        QVERIFY(fake_->Requests().empty());
+        QVERIFY(fixture_->fake().Requests().empty());
     }
 
     void queriesByKindPerPosition_data()
@@ -415,7 +385,7 @@ private slots:
         QFETCH(int, position);
         QFETCH(int, roi);
         QFETCH(double, expected);
-        auto camera = open();
+        auto camera = fixture_->open();
         QVERIFY(camera);
         ThermalRegions regions;
         regions.valid = true;
@@ -424,11 +394,11 @@ private slots:
         regions.regions = {Roi(0, 3, r, 1), Roi(1, 1, r, 1), Roi(1, 2, r, 2), Roi(1, 3, r, 3), Roi(2, 1, r, 1),
                         Roi(3, 2, r, 2)};
         camera->SetTemperatureRegions(QVariant::fromValue(regions), 0);
-        fake_->SetObjectValue("P3", R"({"t":33.5})");
+        fixture_->fake().SetObjectValue("P3", R"({"t":33.5})");
         for (const char *label : {"R1", "R2", "R3"})
-            fake_->SetObjectValue(label, R"({"avg":{"t":41.5},"max":{"t":55},"min":{"t":20.25}})");
-        fake_->SetObjectValue("R2_1", R"({"avg":{"t":61},"max":{"t":62},"min":{"t":60}})");
-        fake_->SetObjectValue("R3_2", R"({"avg":{"t":71},"max":{"t":72},"min":{"t":70}})");
+            fixture_->fake().SetObjectValue(label, R"({"avg":{"t":41.5},"max":{"t":55},"min":{"t":20.25}})");
+        fixture_->fake().SetObjectValue("R2_1", R"({"avg":{"t":61},"max":{"t":62},"min":{"t":60}})");
+        fixture_->fake().SetObjectValue("R3_2", R"({"avg":{"t":71},"max":{"t":72},"min":{"t":70}})");
         QVariant result(99);
         camera->GetTemperature(QJsonObject{{"detect", position}, {"funcNO", roi}}, result, 0);
         QCOMPARE(result.userType(), int(QMetaType::Float));
@@ -470,14 +440,14 @@ private slots:
         QFETCH(int, status);
         QFETCH(QString, body);
         QFETCH(QString, reason);
-        auto camera = open();
+        auto camera = fixture_->open();
         QVERIFY(camera);
         ThermalRegions regions;
         regions.valid = true;
         regions.regions = {Roi(0, 1, QRect(0, 0, 2, 2), 1), Roi(1, 1, QRect(0, 0, 2, 2), 2)};
         camera->SetTemperatureRegions(QVariant::fromValue(regions), 0);
         const std::string path = std::string("/isp/instrument/objects/") + (position == 0 ? "points/P1" : "regions/R1") + "?value";
-        fake_->SetReply("GET", path, {status, body.toStdString(), 0});
+        fixture_->fake().SetReply("GET", path, {status, body.toStdString(), 0});
         MessageCapture log;
         for (int ask = 0; ask < 2; ++ask) {
             QVariant result(99);
@@ -506,8 +476,8 @@ private slots:
         regions.regions = {Roi(0, 0, r, 1), Roi(1, 0, r, 1), Roi(1, 1, r, 2), Roi(1, 2, r, 3)};
         camera->SetTemperatureRegions(QVariant::fromValue(regions), 0);
         QTRY_VERIFY(camera->Reconnect());
-        fake_->ClearRequests();
-        fake_->SetSilent(true);
+        fixture_->fake().ClearRequests();
+        fixture_->fake().SetSilent(true);
         MessageCapture log;
         const QList<QPair<int, int>> rois{{0, 0}, {1, 0}, {1, 1}, {1, 2}};
         for (const auto &roi : rois) {
@@ -518,7 +488,7 @@ private slots:
         QVERIFY(camera->Silent());
         const auto queries = [this] {
             int n = 0;
-            for (const auto &request : fake_->Requests())
+            for (const auto &request : fixture_->fake().Requests())
                 n += request.path.find("?value") != std::string::npos;
             return n;
         };
@@ -534,7 +504,7 @@ private slots:
         QVERIFY(!camera->Reconnect());
         QCOMPARE(queries(), 1);
         // Once it answers again, it is found again and measures.
-        fake_->SetSilent(false);
+        fixture_->fake().SetSilent(false);
         QTRY_VERIFY_WITH_TIMEOUT(!camera->Silent(), 10000);
         QTRY_VERIFY(camera->Reconnect());
         QVariant result;
@@ -545,17 +515,17 @@ private slots:
     // Closing a silent camera ends its wait for an answer at once.
     void closingASilentCameraEndsTheWait()
     {
-        auto camera = open();
+        auto camera = fixture_->open();
         QVERIFY(camera);
         camera->SetQueryTimeoutMs(200);
-        fake_->SetSilent(true);
+        fixture_->fake().SetSilent(true);
         QVariant result;
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no answer within 200 ms"));
         camera->GetTemperature(QJsonObject{{"detect", 0}, {"funcNO", 0}}, result, 0);
         QVERIFY(camera->Silent());
         camera->CloseCamera();
         QVERIFY(!camera->Silent());
-        fake_->SetSilent(false);
+        fixture_->fake().SetSilent(false);
         QVERIFY(camera->OpenCamera());
     }
 
@@ -581,14 +551,14 @@ private slots:
         QFETCH(QString, first);
         QFETCH(bool, gone);
         QFETCH(QStringList, whileSilent);
-        auto camera = open();
+        auto camera = fixture_->open();
         QVERIFY(camera);
         camera->SetQueryTimeoutMs(200);
-        fake_->ClearRequests();
+        fixture_->fake().ClearRequests();
         if (gone)
-            fake_->Stop();
+            fixture_->fake().Stop();
         else
-            fake_->SetSilent(true);
+            fixture_->fake().SetSilent(true);
         MessageCapture log;
         if (first == "query") {
             QVariant result;
@@ -605,20 +575,20 @@ private slots:
         QCOMPARE(keptBack.size(), 1);
         QVERIFY2(keptBack[0].startsWith("thermal camera 127.0.31.2: "), qPrintable(keptBack[0]));
 
-        fake_->ClearRequests();
+        fixture_->fake().ClearRequests();
         if (gone)
-            QVERIFY(fake_->Start());
+            QVERIFY(fixture_->fake().Start());
         else
-            fake_->SetSilent(false);
+            fixture_->fake().SetSilent(false);
         QTRY_VERIFY_WITH_TIMEOUT(!camera->Silent(), 10000);
         QStringList expected{"GET /isp/instrument/jconfig", "PUT /isp/instrument/jconfig",
                              "PUT /isp/instrument/objects/regions/R0", "PUT /isp/instrument/objects/regions/R1",
                              "PUT /isp/instrument/objects/points/P2", "POST /sensor/cali"};
         QCOMPARE(sent(), expected);
-        QCOMPARE(fake_->BodiesOf("PUT", "/isp/instrument/jconfig"),
+        QCOMPARE(fixture_->fake().BodiesOf("PUT", "/isp/instrument/jconfig"),
                  std::vector<std::string>{R"({"ambient-t":20,"distance":2.5,"emissivity":0.75,"reflect-t":20,"rh":0.5})"
                                           "\n"});
-        const std::vector<std::string> region = fake_->BodiesOf("PUT", "/isp/instrument/objects/regions/R1");
+        const std::vector<std::string> region = fixture_->fake().BodiesOf("PUT", "/isp/instrument/objects/regions/R1");
         QVERIFY(region[0].find(R"("polygon":[{"x":1.0,"y":0.0},{"x":1.0,"y":1.0},{"x":3.0,"y":1.0},{"x":3.0,"y":0.0}])") !=
                 std::string::npos);
         QCOMPARE(camera->TemperatureType(RoiSlot(1, 1)), 2);
@@ -626,7 +596,7 @@ private slots:
             "thermal camera 127.0.31.2 answers again; its temperatures are measured again, and what was kept back is "
             "sent: \"distance\", \"emissivity\", 3 measuring objects, a calibration"));
         // Nothing is left to send: the next write is the only request.
-        fake_->ClearRequests();
+        fixture_->fake().ClearRequests();
         camera->SetAutoExposure(true);
         QCOMPARE(sent(), QStringList{"POST /sensor/cali"});
     }
@@ -651,11 +621,11 @@ private slots:
         QFETCH(QString, path);
         QFETCH(QString, warning);
         QFETCH(int, requests);
-        auto camera = open();
+        auto camera = fixture_->open();
         QVERIFY(camera);
         camera->SetQueryTimeoutMs(200);
-        fake_->SetReply(method.toStdString(), path.toStdString(), {500, "", 0});
-        fake_->ClearRequests();
+        fixture_->fake().SetReply(method.toStdString(), path.toStdString(), {500, "", 0});
+        fixture_->fake().ClearRequests();
         MessageCapture log;
         ThermalRegions regions;
         regions.valid = true;
@@ -668,10 +638,10 @@ private slots:
         QVERIFY(!camera->Silent());
         QCOMPARE(sent().size(), requests);
         for (const char *object : {"regions/R0", "regions/R1", "points/P2"})
-            QCOMPARE(fake_->BodiesOf("PUT", std::string("/isp/instrument/objects/") + object).size(), size_t(1));
-        QCOMPARE(fake_->BodiesOf("POST", "/sensor/cali").size(), size_t(1));
+            QCOMPARE(fixture_->fake().BodiesOf("PUT", std::string("/isp/instrument/objects/") + object).size(), size_t(1));
+        QCOMPARE(fixture_->fake().BodiesOf("POST", "/sensor/cali").size(), size_t(1));
         // The emissivity whose write failed is not carried into the next write.
-        const std::vector<std::string> configs = fake_->BodiesOf("PUT", "/isp/instrument/jconfig");
+        const std::vector<std::string> configs = fixture_->fake().BodiesOf("PUT", "/isp/instrument/jconfig");
         if (method == "PUT" && path == "/isp/instrument/jconfig")
             QCOMPARE(configs.back().find("\"emissivity\":0.75"), std::string::npos);
         QStringList expected;
@@ -684,9 +654,9 @@ private slots:
     // Closing and opening again while frames stream: the stream is stopped before its client goes.
     void closeAndReopenWhileStreaming()
     {
-        fake_->SetFrameIntervalMs(1);
-        fake_->SetFrame(std::vector<uint16_t>(8, 3000));
-        auto camera = open();
+        fixture_->fake().SetFrameIntervalMs(1);
+        fixture_->fake().SetFrame(std::vector<uint16_t>(8, 3000));
+        auto camera = fixture_->open();
         QVERIFY(camera);
         QByteArray frame(8, 0);
         // GetFrame hands a frame out once, so it is asked until it gives one.
@@ -768,10 +738,10 @@ private slots:
         QFETCH(QString, list);
         QFETCH(QString, config);
         QFETCH(QString, said);
-        fake_->SetReply("GET", "/sensor/luts/3?list", {200, list.toStdString(), 0});
+        fixture_->fake().SetReply("GET", "/sensor/luts/3?list", {200, list.toStdString(), 0});
         if (!config.isEmpty())
-            fake_->SetReply("GET", "/isp/instrument/jconfig", {200, config.toStdString(), 0});
-        fake_->SetObjectValue("P0", R"({"t":33.5})");
+            fixture_->fake().SetReply("GET", "/isp/instrument/jconfig", {200, config.toStdString(), 0});
+        fixture_->fake().SetObjectValue("P0", R"({"t":33.5})");
         MessageCapture log;
         QByteArray frame;
         auto camera = grab(std::vector<uint16_t>(8, 5500), false, &frame);
@@ -800,13 +770,13 @@ private slots:
     // A plausible table after an implausible one: the next open measures again.
     void aPlausibleTableMeasuresAgain()
     {
-        fake_->SetReply("GET", "/sensor/luts/3?list", {200, R"([{"r":1000,"t":-273.15},{"r":60000,"t":150}])", 0});
+        fixture_->fake().SetReply("GET", "/sensor/luts/3?list", {200, R"([{"r":1000,"t":-273.15},{"r":60000,"t":150}])", 0});
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("which is no measurement"));
-        auto camera = open();
+        auto camera = fixture_->open();
         QVERIFY(camera);
-        fake_->RemoveReply("GET", "/sensor/luts/3?list");
-        fake_->SetReply("GET", "/sensor/luts/3?list", {200, R"([{"r":1000,"t":-20},{"r":60000,"t":150}])", 0});
-        fake_->SetObjectValue("P0", R"({"t":33.5})");
+        fixture_->fake().RemoveReply("GET", "/sensor/luts/3?list");
+        fixture_->fake().SetReply("GET", "/sensor/luts/3?list", {200, R"([{"r":1000,"t":-20},{"r":60000,"t":150}])", 0});
+        fixture_->fake().SetObjectValue("P0", R"({"t":33.5})");
         QVERIFY(camera->OpenCamera());
         QVariant result;
         camera->GetTemperature(QJsonObject{{"detect", 0}, {"funcNO", 0}}, result, 0);
@@ -817,11 +787,11 @@ private slots:
     // camera gets once it answers again.
     void theOnlyObjectThatTimedOutIsSentLater()
     {
-        auto camera = open();
+        auto camera = fixture_->open();
         QVERIFY(camera);
         camera->SetQueryTimeoutMs(200);
-        fake_->ClearRequests();
-        fake_->SetSilent(true);
+        fixture_->fake().ClearRequests();
+        fixture_->fake().SetSilent(true);
         MessageCapture log;
         ThermalRegions regions;
         regions.valid = true;
@@ -831,11 +801,11 @@ private slots:
         QVERIFY2(log.texts(QtWarningMsg).filter("kept back until it answers again: 1 measuring object").size() == 1,
                  qPrintable(log.texts(QtWarningMsg).join('\n')));
         QTRY_COMPARE(sent(), QStringList{"PUT /isp/instrument/objects/regions/R2"});
-        fake_->ClearRequests();
-        fake_->SetSilent(false);
+        fixture_->fake().ClearRequests();
+        fixture_->fake().SetSilent(false);
         QTRY_VERIFY_WITH_TIMEOUT(!camera->Silent(), 10000);
         QCOMPARE(sent(), QStringList{"PUT /isp/instrument/objects/regions/R2"});
-        QCOMPARE(fake_->BodiesOf("PUT", "/isp/instrument/objects/regions/R2").size(), size_t(1));
+        QCOMPARE(fixture_->fake().BodiesOf("PUT", "/isp/instrument/objects/regions/R2").size(), size_t(1));
     }
 
     void lostAndFoundAgain()
@@ -846,13 +816,13 @@ private slots:
         QTRY_VERIFY(camera->Reconnect());
         QVERIFY(camera->IsConnected());
         // The stream goes quiet: the third check without a reset reports the camera lost.
-        fake_->Stop();
+        fixture_->fake().Stop();
         QTest::qWait(100);
         camera->GetFrame(reinterpret_cast<uchar *>(frame.data()));
         QVERIFY(!camera->IsConnected());
         QVERIFY(!camera->IsConnected());
         QVERIFY(!camera->Reconnect());
-        QVERIFY(fake_->Start());
+        QVERIFY(fixture_->fake().Start());
         QTRY_VERIFY_WITH_TIMEOUT(camera->Reconnect(), 5000);
         QVERIFY(camera->IsConnected());
         QVERIFY(camera->GetFrame(reinterpret_cast<uchar *>(frame.data())));

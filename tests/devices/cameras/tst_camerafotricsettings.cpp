@@ -5,27 +5,15 @@
 #include <QRegularExpression>
 #include <QtTest>
 
-#include "core/params/sysparam.h"
-#include "core/system/globals.h"
 #include "devices/cameras/camerafotric.h"
-#include "fakefotriccamera.h"
+#include "fotricdriverfixture.h"
 #include "messagecapture.h"
 #include "portlock.h"
-#include "testworkdir.h"
 
 namespace {
 // The address of this test alone, so that it runs beside the driver's other tests on the fixed camera
 // ports; the same test of another build takes turns with it through a lock of the address.
 const std::string Here = "127.0.33.2";
-
-CameraInfo Record(const std::string &address)
-{
-    CameraInfo info;
-    info.index = 0;
-    info.interfaceId = CameraFotric::InterfaceId;
-    info.SetKey(QByteArray::fromStdString(address));
-    return info;
-}
 }  // namespace
 
 class TestCameraFotricSettings : public QObject
@@ -33,38 +21,19 @@ class TestCameraFotricSettings : public QObject
     Q_OBJECT
 
     PortLock portLock_{QStringLiteral("thermal-camera-") + QString::fromStdString(Here)};  // before anything runs
-    std::unique_ptr<TestWorkDir> dir_;
-    std::unique_ptr<FakeFotricCamera> fake_;
-    SysParam record_;
-    SysParam *previous_ = nullptr;
-
-    std::unique_ptr<CameraFotric> open()
-    {
-        auto camera = std::make_unique<CameraFotric>(Record(Here));
-        return camera->OpenCamera() ? std::move(camera) : nullptr;
-    }
+    std::unique_ptr<FotricDriverFixture> fixture_;
 
 private slots:
     void init()
     {
-        dir_ = std::make_unique<TestWorkDir>();
-        previous_ = SysParamLive;
-        SysParamLive = &record_;
-        fake_ = std::make_unique<FakeFotricCamera>(Here);
-        QVERIFY(fake_->Start());
-        fake_->SetSensor(4, 2);
-        fake_->SetFrameIntervalMs(20);
+        fixture_ = std::make_unique<FotricDriverFixture>(Here);
+        QVERIFY(fixture_->started());
     }
-    void cleanup()
-    {
-        fake_.reset();
-        SysParamLive = previous_;
-        dir_.reset();
-    }
+    void cleanup() { fixture_.reset(); }
 
     void eachImpossibleSettingSaidOnce()
     {
-        auto camera = open();
+        auto camera = fixture_->open();
         QVERIFY(camera);
         MessageCapture log;
         for (int pushed = 0; pushed < 3; ++pushed) {
@@ -120,9 +89,9 @@ private slots:
         QFETCH(int, setting);
         QFETCH(int, value);
         QFETCH(QString, warning);
-        auto camera = open();
+        auto camera = fixture_->open();
         QVERIFY(camera);
-        fake_->ClearRequests();
+        fixture_->fake().ClearRequests();
         MessageCapture log;
         for (int pushed = 0; pushed < 2; ++pushed) {
             switch (setting) {
@@ -132,7 +101,7 @@ private slots:
             default: camera->SetGamma(value); break;
             }
         }
-        QVERIFY(fake_->Requests().empty());
+        QVERIFY(fixture_->fake().Requests().empty());
         const QStringList warnings = log.texts(QtWarningMsg);
         QCOMPARE(warnings.size(), 1);
         QVERIFY2(warnings[0].contains(warning) && warnings[0].contains("keeps its own value"), qPrintable(warnings[0]));
@@ -142,7 +111,7 @@ private slots:
         QFETCH(int, setting);
         QFETCH(int, value);
         QFETCH(QString, body);
-        auto camera = open();
+        auto camera = fixture_->open();
         QVERIFY(camera);
         switch (setting) {
         case 0: camera->SetExposure(value); break;
@@ -150,27 +119,27 @@ private slots:
         case 2: camera->SetSharpness(value); break;
         default: camera->SetGamma(value); break;
         }
-        QCOMPARE(fake_->BodiesOf("PUT", "/isp/instrument/jconfig"), std::vector<std::string>{body.toStdString()});
+        QCOMPARE(fixture_->fake().BodiesOf("PUT", "/isp/instrument/jconfig"), std::vector<std::string>{body.toStdString()});
     }
 
     void unreadConfigurationIsNotWritten()
     {
-        auto camera = open();
+        auto camera = fixture_->open();
         QVERIFY(camera);
-        fake_->RemoveReply("GET", "/isp/instrument/jconfig");
+        fixture_->fake().RemoveReply("GET", "/isp/instrument/jconfig");
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("configuration unreadable, \"emissivity\" not written"));
         camera->SetExposure(90);
-        QVERIFY(fake_->BodiesOf("PUT", "/isp/instrument/jconfig").empty());
+        QVERIFY(fixture_->fake().BodiesOf("PUT", "/isp/instrument/jconfig").empty());
     }
 
     void autoExposureCalibratesOnlyWhenSwitchedOn()
     {
-        auto camera = open();
+        auto camera = fixture_->open();
         QVERIFY(camera);
         QVERIFY(camera->SetAutoExposure(false).isEmpty());
-        QVERIFY(fake_->BodiesOf("POST", "/sensor/cali").empty());
+        QVERIFY(fixture_->fake().BodiesOf("POST", "/sensor/cali").empty());
         QVERIFY(camera->SetAutoExposure(true).isEmpty());
-        QCOMPARE(fake_->BodiesOf("POST", "/sensor/cali"), std::vector<std::string>{"null\n"});
+        QCOMPARE(fixture_->fake().BodiesOf("POST", "/sensor/cali"), std::vector<std::string>{"null\n"});
     }
 };
 
