@@ -8,12 +8,12 @@
 
 int MainWindowCameraViewContext::SelectedCamera() const
 {
-    return w_.selectedCamera;
+    return state_.selectedCamera;
 }
 
 void MainWindowCameraViewContext::SetSelectedCamera(int camera)
 {
-    w_.selectedCamera = camera;
+    state_.selectedCamera = camera;
 }
 
 int MainWindowCameraViewContext::ViewMode() const
@@ -35,7 +35,7 @@ bool MainWindowCameraViewContext::IoBoardConnected() const
 
 int MainWindowCameraViewContext::EditorPosition() const
 {
-    return w_.editPosition;
+    return state_.editPosition;
 }
 
 int MainWindowCameraViewContext::CurrentPosition() const
@@ -45,33 +45,29 @@ int MainWindowCameraViewContext::CurrentPosition() const
 
 double MainWindowCameraViewContext::ZoomFactor() const
 {
-    return w_.zoom.factor;
+    return state_.zoom.factor;
 }
 
 double MainWindowCameraViewContext::ZoomOffsetX() const
 {
-    return w_.zoom.offsetX;
+    return state_.zoom.offsetX;
 }
 
 double MainWindowCameraViewContext::ZoomOffsetY() const
 {
-    return w_.zoom.offsetY;
+    return state_.zoom.offsetY;
 }
 
 void MainWindowCameraViewContext::SetPanAnchor(int x, int y)
 {
-    w_.panX = x;
-    w_.panY = y;
+    state_.panX = x;
+    state_.panY = y;
 }
 
 void MainWindowCameraViewContext::PanImage(int x, int y)
 {
-    if (!(w_.zoom.factor > 1.0))
+    if (!state_.Pan(x, y))
         return;
-    w_.zoom.offsetX += x - w_.panX;
-    w_.zoom.offsetY += y - w_.panY;
-    w_.panX = x;
-    w_.panY = y;
     if (w_.zoomSlider)
         w_.zoomSlider->RestartResetTimer();
     w_.update();
@@ -79,33 +75,33 @@ void MainWindowCameraViewContext::PanImage(int x, int y)
 
 void MainWindowCameraViewContext::SetCursorReadout(int imageX, int imageY, int)
 {
-    w_.cursorX = imageX;
-    w_.cursorY = imageY;
+    state_.cursorX = imageX;
+    state_.cursorY = imageY;
 }
 
 int MainWindowCameraViewContext::DrawMode() const
 {
-    return w_.drawMode;
+    return state_.drawMode;
 }
 
 void MainWindowCameraViewContext::SetDrawMode(int mode)
 {
-    w_.drawMode = mode;
+    state_.drawMode = mode;
 }
 
 bool MainWindowCameraViewContext::Freehand() const
 {
-    return w_.freehand;
+    return state_.freehand;
 }
 
 bool MainWindowCameraViewContext::CopyRequest() const
 {
-    return w_.copyRequest;
+    return state_.copyRequest;
 }
 
 void MainWindowCameraViewContext::SetCopyRequest(bool request)
 {
-    w_.copyRequest = request;
+    state_.copyRequest = request;
 }
 
 void MainWindowCameraViewContext::RestartHintTimer()

@@ -1,8 +1,10 @@
 // The main window as the camera views and their engines see it: the camera shown, the view mode and the
 // editor's source and position, the zoom and pan, the editor's tool requests, and what the views hand
-// back (the operator log, the temperatures); the cycle's state comes from the plant.
+// back (the operator log, the temperatures). It keeps the window's view state; the cycle's state comes
+// from the plant.
 #pragma once
 
+#include "mainwindow/windowviewstate.h"
 #include "vision/cameraviewcontext.h"
 
 class MoJuWizard;
@@ -45,6 +47,11 @@ public:
     quint32 CameraTotalCount(int camera) const override;
     void ToggleImagePicker(int y) override;
 
+    // The camera shown, the editor's position, zoom and tool, which the window and its hosts change.
+    WindowViewState &State() { return state_; }
+    const WindowViewState &State() const { return state_; }
+
 private:
     MoJuWizard &w_;
+    WindowViewState state_;
 };

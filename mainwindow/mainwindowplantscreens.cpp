@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "mainwindow/mojuwizard.h"
+#include "mainwindow/windowviewstate.h"
 #include "core/params/sysparam.h"
 #include "core/system/boardhelpers.h"
 #include "results/camerareportform.h"
@@ -81,14 +82,14 @@ bool MainWindowPlantScreens::ImageSourceLiveOrUnset() const
 
 void MainWindowPlantScreens::EnterNgView()
 {
-    w_.selectedCamera = CameraCount == 1 ? 0 : CameraCount;
+    view_.selectedCamera = CameraCount == 1 ? 0 : CameraCount;
     if (w_.helpWidget)
         w_.helpWidget->hide();
     if (w_.wizardPara)
         w_.wizardPara->hide();
     if (w_.imagePicker) {
         w_.imagePicker->SelectSource(DrawROIWidget::SourceLive);
-        w_.imagePicker->SelectCamera(w_.selectedCamera);
+        w_.imagePicker->SelectCamera(view_.selectedCamera);
     }
     if (w_.drawROI)
         w_.drawROI->EnterEdit(false);

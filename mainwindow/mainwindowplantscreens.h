@@ -6,11 +6,12 @@
 #include "core/system/globals.h"
 
 class MoJuWizard;
+struct WindowViewState;
 
 class MainWindowPlantScreens : public PlantScreens
 {
 public:
-    explicit MainWindowPlantScreens(MoJuWizard &window) : w_(window) {}
+    MainWindowPlantScreens(MoJuWizard &window, WindowViewState &view) : w_(window), view_(view) {}
 
     void SetReportItems(int camera, const CameraReportItems &items) override;
     void ShowWarning(const QString &text) override;
@@ -32,4 +33,5 @@ public:
 
 private:
     MoJuWizard &w_;
+    WindowViewState &view_;
 };

@@ -4,6 +4,7 @@
 #include "plant/cycle/machinecycle.h"
 #include "mainwindow/inactivitytimers.h"
 #include "mainwindow/mojuwizard.h"
+#include "mainwindow/windowviewstate.h"
 #include "core/params/parametermanager.h"
 #include "plant/operatorlog.h"
 #include "widgets/inputbox.h"
@@ -37,7 +38,7 @@
 
 void MainWindowEditorHost::EndDrawing()
 {
-    w_.drawMode = 0;
+    view_.drawMode = 0;
     w_.update();
 }
 
@@ -90,12 +91,12 @@ void MainWindowEditorHost::SendParamToCameras()
 
 void MainWindowEditorHost::SetEditPosition(int position)
 {
-    w_.editPosition = position;
+    view_.editPosition = position;
 }
 
 int MainWindowEditorHost::EditPosition() const
 {
-    return w_.editPosition;
+    return view_.editPosition;
 }
 
 int MainWindowEditorHost::CyclePosition() const
@@ -105,12 +106,12 @@ int MainWindowEditorHost::CyclePosition() const
 
 int MainWindowEditorHost::SelectedCamera() const
 {
-    return w_.selectedCamera;
+    return view_.selectedCamera;
 }
 
 void MainWindowEditorHost::SetSelectedCamera(int camera)
 {
-    w_.selectedCamera = camera;
+    view_.selectedCamera = camera;
 }
 
 void MainWindowEditorHost::ChangeCamera()
@@ -163,32 +164,32 @@ CammerWidget *MainWindowEditorHost::CameraView(int camera) const
 
 int MainWindowEditorHost::DrawMode() const
 {
-    return w_.drawMode;
+    return view_.drawMode;
 }
 
 void MainWindowEditorHost::SetDrawMode(int mode)
 {
-    w_.drawMode = mode;
+    view_.drawMode = mode;
 }
 
 bool MainWindowEditorHost::Freehand() const
 {
-    return w_.freehand;
+    return view_.freehand;
 }
 
 void MainWindowEditorHost::SetFreehand(bool freehand)
 {
-    w_.freehand = freehand;
+    view_.freehand = freehand;
 }
 
 bool MainWindowEditorHost::CopyRequest() const
 {
-    return w_.copyRequest;
+    return view_.copyRequest;
 }
 
 void MainWindowEditorHost::SetCopyRequest(bool request)
 {
-    w_.copyRequest = request;
+    view_.copyRequest = request;
 }
 
 void MainWindowEditorHost::SelectPickerDetect(int position)
@@ -273,7 +274,7 @@ void MainWindowEditorHost::PublishOutputs()
 bool MainWindowEditorHost::AskPassword()
 {
     inputbox box(1, nullptr);
-    return box.exec() == QDialog::Accepted && w_.accessLevel != 0;
+    return box.exec() == QDialog::Accepted && w_.AccessLevel() != 0;
 }
 
 QWidget *MainWindowSettingsHost::Window() const
@@ -348,12 +349,12 @@ bool MainWindowSettingsHost::CameraIsThermal(int camera) const
 
 int MainWindowSettingsHost::SelectedCamera() const
 {
-    return w_.selectedCamera;
+    return view_.selectedCamera;
 }
 
 void MainWindowSettingsHost::SetSelectedCamera(int camera)
 {
-    w_.selectedCamera = camera;
+    view_.selectedCamera = camera;
 }
 
 void MainWindowSettingsHost::ChangeCammer()

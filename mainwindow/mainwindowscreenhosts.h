@@ -7,11 +7,12 @@
 #include "settings/settingshost.h"
 
 class MoJuWizard;
+struct WindowViewState;
 
 class MainWindowEditorHost : public EditorHost
 {
 public:
-    explicit MainWindowEditorHost(MoJuWizard &window) : w_(window) {}
+    MainWindowEditorHost(MoJuWizard &window, WindowViewState &view) : w_(window), view_(view) {}
 
     void EndDrawing() override;
     void InsertRecord(const QString &text) override;
@@ -61,12 +62,13 @@ public:
 
 private:
     MoJuWizard &w_;
+    WindowViewState &view_;
 };
 
 class MainWindowSettingsHost : public SettingsHost
 {
 public:
-    explicit MainWindowSettingsHost(MoJuWizard &window) : w_(window) {}
+    MainWindowSettingsHost(MoJuWizard &window, WindowViewState &view) : w_(window), view_(view) {}
 
     QWidget *Window() const override;
     int AccessLevel() const override;
@@ -108,6 +110,7 @@ public:
 
 private:
     MoJuWizard &w_;
+    WindowViewState &view_;
 };
 
 class MainWindowResultScreenHost : public ResultScreenHost

@@ -60,26 +60,25 @@ MoJuWizard::MoJuWizard(QWidget *parent) : QWidget(parent)
     CameraViewContext::SetCurrent(viewContext_.get());
     ScreenWidth = SharedWidth;
     ScreenHeight = SharedHeight;
-    plantScreens_ = std::make_unique<MainWindowPlantScreens>(*this);
+    plantScreens_ = std::make_unique<MainWindowPlantScreens>(*this, View());
     plant_ = std::make_unique<Plant>(*plantScreens_);
-    editorHost_ = std::make_unique<MainWindowEditorHost>(*this);
-    settingsHost_ = std::make_unique<MainWindowSettingsHost>(*this);
+    editorHost_ = std::make_unique<MainWindowEditorHost>(*this, View());
+    settingsHost_ = std::make_unique<MainWindowSettingsHost>(*this, View());
     resultScreenHost_ = std::make_unique<MainWindowResultScreenHost>(*this);
     EditorHost::Install(editorHost_.get());
     SettingsHost::Install(settingsHost_.get());
     ResultScreenHost::Install(resultScreenHost_.get());
 
-    // 2. The window takes the primary screen.
-    if (QScreen *screen = QGuiApplication::primaryScreen()) {
-        screenWidth = screen->geometry().width();
-        screenHeight = screen->geometry().height();
-    }
-    setFixedSize(screenWidth, screenHeight);
+    // 2. The window takes the primary screen (1920 x 1080 without one).
+    QSize screenSize(1920, 1080);
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        screenSize = screen->geometry().size();
+    setFixedSize(screenSize);
 
     // 3. The plant starts: the result statistics store (a box, then a reboot, when it cannot open), the
     // operator log at the window's access level, its start-up copies of the record, the IO port, Modbus
     // and the day checks. The camera binding writes its lines to the operator log too.
-    plant_->Start(*SysParamLive, [this] { return accessLevel; });
+    plant_->Start(*SysParamLive, [this] { return accessLevel_; });
     CameraOperatorLog = [](const QString &line) {
         if (MainWizard)
             MainWizard->plant()->InsertRecord(line);
@@ -157,8 +156,8 @@ MoJuWizard::MoJuWizard(QWidget *parent) : QWidget(parent)
     MakeFolders();
 
     // 15. The hint timer of the ROI parameter sliders.
-    hintTimer = new QTimer(this);
-    connect(hintTimer, &QTimer::timeout, this, &MoJuWizard::SlotDrawHint);
+    hintTimer_ = new QTimer(this);
+    connect(hintTimer_, &QTimer::timeout, this, &MoJuWizard::SlotDrawHint);
 
     // 16. Pending pictures of every camera and position.
     for (int c = 0; c < CameraCount; ++c) {
@@ -346,7 +345,7 @@ void MoJuWizard::CheckCameraBinding()
 {
     if (CameraSimulation) {
         // No device opened: the stored serials may name cameras that are gone for good.
-        if (Confirm(TextRow(134), 2, screenWidth, screenHeight))
+        if (Confirm(TextRow(134), 2, width(), height()))
             SaveCameraSerials(1);
         return;
     }
@@ -361,12 +360,6 @@ void MoJuWizard::CheckCameraBinding()
 
 void MoJuWizard::MakeFolders()
 {
-    for (int c = 0; c < CameraCount; ++c) {
-        for (int p = 0; p < MaxPositions; ++p) {
-            ngFolders[c][p] = PictureFolders::NgFolder(c, p);
-            okFolders[c][p] = PictureFolders::OkFolder(c, p);
-        }
-    }
     plant_->ClearPictureStates();
     PictureFolders::MakeAll(CameraCount, MaxPositions);
 }

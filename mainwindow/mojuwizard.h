@@ -13,8 +13,8 @@
 
 #include "plant/cycle/cyclestate.h"
 #include "plant/plant.h"
+#include "mainwindow/mainwindowcameraviewcontext.h"
 #include "mainwindow/wizardhost.h"
-#include "mainwindow/zoomstate.h"
 #include "core/system/globals.h"
 #include "widgets/kithost.h"
 
@@ -28,7 +28,6 @@ class HardwareConfigurationWidget;
 class HelpWidget;
 class InactivityTimers;
 class ImagePickForm;
-class MainWindowCameraViewContext;
 class MainWindowPlantScreens;
 class MainWindowEditorHost;
 class MainWindowResultScreenHost;
@@ -62,8 +61,8 @@ public:
     ~MoJuWizard() override;
 
     // KitHost: the access level, the edit field the keypads type into, the IO bits of the lamps.
-    int AccessLevel() const override { return accessLevel; }
-    void SetAccessLevel(int level) override { accessLevel = level; }
+    int AccessLevel() const override { return accessLevel_; }
+    void SetAccessLevel(int level) override { accessLevel_ = level; }
     bool GetIO(bool output, int index) const override;
 
     // WizardHost: what the bottom bar, the side menu and the task ticker read; the operator's actions
@@ -93,11 +92,6 @@ public:
     // Every camera panel to title mode `mode`; bottom bar and side-menu page by the mode.
     void SetViewMode(int mode);
     void SetZoomSliderVisible(bool visible);
-    // Fills every camera panel's report form from the ROIs of the current position.
-    void RefreshReports();
-
-    // Screens the operator can have open that keep the settings and editor openings away.
-    bool ScreenBlocksOpening() const;
 
     // ---- Owned objects ----
     CameraWgtBox *cameraBox = nullptr;
@@ -114,21 +108,6 @@ public:
     FloatSlider *zoomSlider = nullptr;
     TemperatureChartWidget *temperatureChart = nullptr;
 
-    // ---- State of the window ----
-    int selectedCamera = 0;  // the camera shown alone, or CameraCount for all
-    QString ngFolders[MaxCameras][MaxPositions];
-    QString okFolders[MaxCameras][MaxPositions];
-    int screenWidth = 1920;
-    int screenHeight = 1080;
-    ZoomState zoom;
-    int panX = 0, panY = 0;        // last press point of the pan
-    int cursorX = 0, cursorY = 0;  // image pixel under the cursor, the zoom anchor
-    int accessLevel = 0;           // 0 none, 1 operator, 2 service
-    int drawMode = 0;              // 0 none, 1 rectangle, 2 polygon or freehand, 4 circle
-    bool freehand = false;
-    bool copyRequest = false;
-    int editPosition = 0;
-
     // ---- The running plant ----
     // The cycle, its state and timers, the IO port, Modbus, the operator log and the stores; built first.
     // Other parts of the program reach the plant through the window's plant() (MainWizard->plant()).
@@ -138,18 +117,15 @@ public:
     void DetectionStateChanged();
 
     // ---- Timers of the screens (children of the window); the cycle's are the plant's ----
-    QTimer *hintTimer = nullptr;
     InactivityTimers *inactivity = nullptr;  // owns the logout and screen-off timers below
     QTimer *logoutTimer = nullptr;
     QTimer *screenOffTimer = nullptr;
 
 public slots:
-    void MScale(float value);
+    // The operator's actions of the bar, the side menu and the editor; the zoom slider to its minimum and
+    // the camera layout for the selected camera, which the editor and the settings screens also ask for.
     void MScaleSetToMin();
     void ChangeCammer();
-    void SlotDrawHint();
-    void TimerLogout();
-    void TimerLCD();
     void SlotReTrain();
     void SlotStartStop();
     void SlotAdjustArea();
@@ -157,19 +133,26 @@ public slots:
     void SlotSystemPara();
     void SlotTemperatureChart();
     void SlotReturn();
-    void CheckArea(int Flag);
-    void CheckArea();
     void SlotShowStatisticsWidget();
-
-    // Functor-style handlers.
-    void OnRecentNgImg(QString text);
-    void OnZoomSlider(float value);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
+private slots:
+    // The zoom slider's factor, around the cursor pixel.
+    void MScale(float value);
+    // The hint on the views ends.
+    void SlotDrawHint();
+    // The editor loaded a recent NG picture: the selected panel (or every one) says which.
+    void OnRecentNgImg(QString text);
+
 private:
+    // The camera shown, the editor's position, zoom and tool, kept by the views' context.
+    WindowViewState &View() { return viewContext_->State(); }
+    const WindowViewState &View() const { return viewContext_->State(); }
+    // Screens the operator can have open that keep the settings and editor openings away.
+    bool ScreenBlocksOpening() const;
     // Start-up's notices of PARAM.db: the machine held without a record, a repair not told yet.
     void TellParamStore();
     // The box saying that PARAM.db cannot be used, shown again while it is not closed yet.
@@ -195,6 +178,8 @@ private:
     std::unique_ptr<MainWindowEditorHost> editorHost_;
     std::unique_ptr<MainWindowSettingsHost> settingsHost_;
     std::unique_ptr<MainWindowResultScreenHost> resultScreenHost_;
+    QTimer *hintTimer_ = nullptr;
+    int accessLevel_ = 0;  // 0 none, 1 operator, 2 service
     QList<QMetaObject::Connection> keypadConnections_;
     QString unusableRecordText_;
     QPointer<QWidget> unusableRecordBox_;

@@ -51,7 +51,7 @@ void MoJuWizard::SlotStartStop()
                 return;
         } else {
             inputbox box(1, nullptr);
-            if (box.exec() != QDialog::Accepted || accessLevel == 0)
+            if (box.exec() != QDialog::Accepted || accessLevel_ == 0)
                 return;
         }
         if (!Confirm(tr("确定要停止检测吗？")))

@@ -46,18 +46,13 @@ void MoJuWizard::InsertRecord(const QString &s)
 
 void MoJuWizard::MScale(float value)
 {
-    zoom.Scale(value, cursorX, cursorY);
+    View().Scale(value);
     update();
 }
 
 void MoJuWizard::MScaleSetToMin()
 {
     zoomSlider->Reset();
-}
-
-void MoJuWizard::OnZoomSlider(float value)
-{
-    MScale(value);
 }
 
 bool MoJuWizard::eventFilter(QObject *watched, QEvent *event)

@@ -4,13 +4,11 @@
 #include <QPushButton>
 #include <QSlider>
 
-#include "plant/cycle/machinecycle.h"
 #include "mainwindow/dottomdock_describe.h"
 #include "mainwindow/dottomdock_describe_first.h"
 #include "mainwindow/dottomdockwidget.h"
 #include "mainwindow/longpressfilter.h"
 #include "mainwindow/main_menubtnwidget.h"
-#include "mainwindow/mainwindowplantscreens.h"
 #include "mainwindow/menubtnwidget.h"
 #include "mainwindow/permissioncheck.h"
 #include "core/params/sysparam.h"
@@ -29,7 +27,6 @@
 #include "vision/view/camerawgt_datawidget_title.h"
 #include "vision/view/camerawgt_datawidget_title_setroi.h"
 #include "vision/view/camerawgtbox.h"
-#include "vision/view/camerastation.h"
 #include "vision/view/cammerwidget.h"
 #include "widgets/floatslider.h"
 #include "widgets/warnbox.h"
@@ -54,7 +51,7 @@ void MoJuWizard::CreateScreens()
     zoomSlider->setGeometry(ZoomSliderX, ZoomSliderY, ZoomSliderWidth, ZoomSliderHeight);
     zoomSlider->setScale(100);
     zoomSlider->slider()->setRange(100, 500);
-    connect(zoomSlider, &FloatSlider::updateValue, this, &MoJuWizard::OnZoomSlider);
+    connect(zoomSlider, &FloatSlider::updateValue, this, &MoJuWizard::MScale);
     hardwareConfig = new HardwareConfigurationWidget(this);
     hardwareConfig->hide();
     // The hidden service screens: a long press on the bottom bar's clock opens the hardware page (the
@@ -75,13 +72,14 @@ void MoJuWizard::CreateScreens()
 void MoJuWizard::UpdateZoomSliderVisibility()
 {
     const int source = ::ImageSource;
-    const bool single = selectedCamera != CameraCount;
+    const bool single = View().selectedCamera != CameraCount;
     zoomSlider->setVisible(single && source != DrawROIWidget::SourceLive && source != DrawROIWidget::SourceNone);
 }
 
 void MoJuWizard::ChangeCammer()
 {
-    cameraBox->slotChangeCameraLayout(selectedCamera == CameraCount ? -1 : selectedCamera);
+    const int selected = View().selectedCamera;
+    cameraBox->slotChangeCameraLayout(selected == CameraCount ? -1 : selected);
     UpdateZoomSliderVisibility();
     zoomSlider->Reset();
 }
@@ -96,7 +94,7 @@ void MoJuWizard::ApplyCameraEnable()
     }
     cameraBox->UpdateCameraLayout();
     cameraBox->ShowAllCameras();
-    selectedCamera = CameraCount;
+    View().selectedCamera = CameraCount;
     cameraBox->slotChangeCameraLayout(-1);
     UpdateZoomSliderVisibility();
     zoomSlider->Reset();
@@ -104,7 +102,7 @@ void MoJuWizard::ApplyCameraEnable()
 
 void MoJuWizard::SetViewMode(int mode)
 {
-    const int selection = selectedCamera == CameraCount ? -1 : selectedCamera;
+    const int selection = View().selectedCamera == CameraCount ? -1 : View().selectedCamera;
     for (int c = 0; c < cameraBox->PanelCount(); ++c) {
         CameraWgt_DataWidget *panel = cameraBox->GetDataWidget(c);
         panel->SetTitleMode(mode);
@@ -125,19 +123,11 @@ void MoJuWizard::SlotReturn()
     if (SettingsOrEditorShown())
         return;
     if (CameraCount > 1) {
-        selectedCamera = CameraCount;
+        View().selectedCamera = CameraCount;
         ChangeCammer();
     } else {
-        selectedCamera = 0;
-        zoom.Reset();
-    }
-}
-
-void MoJuWizard::RefreshReports()
-{
-    for (int c = 0; c < CameraCount; ++c) {
-        if (CameraStation *station = plant_->Station(c))
-            plantScreens_->SetReportItems(c, MachineCycle::ReportRows(*station, plant_->State().currentPosition));
+        View().selectedCamera = 0;
+        View().zoom.Reset();
     }
 }
 
@@ -171,7 +161,7 @@ void MoJuWizard::ToggleImagePicker(int y)
 void MoJuWizard::OnRecentNgImg(QString text)
 {
     for (int c = 0; c < cameraBox->PanelCount(); ++c) {
-        if (selectedCamera == CameraCount || selectedCamera == c)
+        if (View().selectedCamera == CameraCount || View().selectedCamera == c)
             cameraBox->GetDataWidget(c)->ShowSetROITitle()->SetInfoText(text);
     }
 }
@@ -198,30 +188,10 @@ void MoJuWizard::SlotAdjustArea()
     if (CheckPermission() == 0)
         return;
     imagePicker->SelectSource(DrawROIWidget::SourceTemplate);
-    imagePicker->SelectCamera(selectedCamera);
+    imagePicker->SelectCamera(View().selectedCamera);
     drawROI->EnterEdit(false);
     plant_->ShowEditingView();
     SetViewMode(CycleState::ViewEdit);
-}
-
-void MoJuWizard::CheckArea(int)
-{
-    CheckArea();
-}
-
-void MoJuWizard::CheckArea()
-{
-    if (wizardPara->isVisible())
-        wizardPara->hide();
-    if (CheckPermission() == 0) {
-        plant_->SetDetectionState(CycleState::DetectRunning);
-        return;
-    }
-    plant_->ShowEditingView();
-    drawROI->EnterEdit(false);
-    drawROI->hide();
-    SetViewMode(CycleState::ViewEdit);
-    plant_->HoldForAreaCheck();
 }
 
 void MoJuWizard::SlotShowStatisticsWidget()

@@ -1,35 +1,24 @@
-// Main window: the slots of its own timers (access, screen-off, hint) and the side menu's manual capture.
+// Main window: the hint timer of the views and the side menu's manual capture.
 #include "mainwindow/mojuwizard.h"
 
 #include <QTimer>
 
 #include "plant/cycle/machinecycle.h"
-#include "mainwindow/inactivitytimers.h"
 
 namespace {
 constexpr int HintMs = 3000;
 }  // namespace
 
-void MoJuWizard::TimerLogout()
-{
-    inactivity->TimerLogout();
-}
-
-void MoJuWizard::TimerLCD()
-{
-    inactivity->TimerLCD();
-}
-
 void MoJuWizard::SlotDrawHint()
 {
-    hintTimer->stop();
+    hintTimer_->stop();
     update();
 }
 
 void MoJuWizard::RestartHintTimer()
 {
-    if (hintTimer)
-        hintTimer->start(HintMs);
+    if (hintTimer_)
+        hintTimer_->start(HintMs);
 }
 
 void MoJuWizard::SlotManualTrig(int position)

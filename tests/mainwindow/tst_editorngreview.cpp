@@ -18,6 +18,7 @@
 #include "roieditor/drawroiwidget.h"
 #include "settings/pages/helppages.h"
 #include "settings/pages/helpwidget.h"
+#include "vision/cameraviewcontext.h"
 #include "vision/view/cammerwidget.h"
 
 namespace {
@@ -30,7 +31,7 @@ void StopOnNg(MoJuWizard *window, int shown)
     window->plant()->MutableState().lastVerdictNg = true;
     window->plant()->MutableState().currentPosition = 1;
     window->plant()->MutableState().viewMode = CycleState::ViewNg;
-    window->selectedCamera = shown;
+    CameraViewContext::Current()->SetSelectedCamera(shown);
     window->plant()->MutableState().pictureState[0][1] = CycleState::PictureNgHeld;
     // The mould was looked at: every camera's picture came after the trigger of the position.
     for (int c = 0; c < CameraCount; ++c)

@@ -24,6 +24,7 @@
 #include "results/screens/resultscreenhost.h"
 #include "roieditor/editorhost.h"
 #include "settings/settingshost.h"
+#include "vision/cameraviewcontext.h"
 #include "vision/view/camerawgtbox.h"
 #include "widgets/kitglobals.h"
 #include "widgets/warnbox.h"
@@ -85,14 +86,14 @@ private slots:
         MoJuWizard *window = fixture.build();
         QCOMPARE(SettingsHost::Instance()->Window(), window);
         QCOMPARE(ResultScreenHost::Instance()->Window(), window);
-        window->accessLevel = 2;
+        window->SetAccessLevel(2);
         QCOMPARE(SettingsHost::Instance()->AccessLevel(), 2);
         QCOMPARE(ResultScreenHost::Instance()->AccessLevel(), 2);
         EditorHost::Instance()->SetEditPosition(3);
-        QCOMPARE(window->editPosition, 3);
-        window->drawMode = 1;
+        QCOMPARE(CameraViewContext::Current()->EditorPosition(), 3);
+        CameraViewContext::Current()->SetDrawMode(1);
         EditorHost::Instance()->EndDrawing();
-        QCOMPARE(window->drawMode, 0);
+        QCOMPARE(CameraViewContext::Current()->DrawMode(), 0);
         // Leaving the editor hands the cycle back (BackTrain, training all again) only after an area check.
         window->plant()->MutableState().viewMode = CycleState::ViewEdit;
         window->plant()->MutableState().retrainAll = false;
@@ -219,7 +220,7 @@ private slots:
         ModalAnswer answer(ModalAnswer::Cancel);
         QCOMPARE(window->CheckPermission(), 0);
         QCOMPARE(answer.classNames(), QStringList{QStringLiteral("inputbox")});
-        window->accessLevel = 2;
+        window->SetAccessLevel(2);
         QVERIFY(window->CheckServicePermission());
     }
 
@@ -230,12 +231,12 @@ private slots:
         MoJuWizard *window = fixture.build();
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
-        window->accessLevel = 1;
+        window->SetAccessLevel(1);
         QTest::mouseClick(window->cameraBox, Qt::LeftButton);
         QVERIFY(window->logoutTimer->isActive());
         QCOMPARE(window->logoutTimer->interval(), 141000);
         Fire(window->logoutTimer);
-        QCOMPARE(window->accessLevel, 0);
+        QCOMPARE(window->AccessLevel(), 0);
         QVERIFY(!window->logoutTimer->isActive());
     }
 

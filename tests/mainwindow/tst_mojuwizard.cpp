@@ -30,6 +30,7 @@
 #include "screenshot.h"
 #include "results/picturefolders.h"
 #include "results/temperaturechartdata.h"
+#include "vision/cameraviewcontext.h"
 #include "vision/view/camerawgt_datawidget.h"
 #include "vision/view/camerawgt_datawidget_title_normal.h"
 #include "vision/view/camerawgtbox.h"
@@ -80,7 +81,7 @@ private slots:
         QVERIFY(CameraSimulation);
         QCOMPARE(CameraCount, 2);
         QCOMPARE(MainWizard, window);
-        QCOMPARE(window->selectedCamera, CameraCount);
+        QCOMPARE(CameraViewContext::Current()->SelectedCamera(), CameraCount);
         for (int c = 0; c < CameraCount; ++c) {
             for (int p = 0; p < MaxPositions; ++p) {
                 for (const QString &folder : {PictureFolders::NgFolder(c, p), PictureFolders::OkFolder(c, p),
@@ -125,7 +126,7 @@ private slots:
         QVERIFY(QDir(QStringLiteral("./alarmimage//camera3//detect8//OK")).exists());
         QVERIFY(QDir(QStringLiteral("./cammer38")).exists());
         QVERIFY(QDir(QStringLiteral("./originalimage//cammer38")).exists());
-        QCOMPARE(window->ngFolders[2][7], QStringLiteral("./alarmimage//camera3//detect8//NG"));
+        QCOMPARE(PictureFolders::NgFolder(2, 7), QStringLiteral("./alarmimage//camera3//detect8//NG"));
         QVERIFY(!QDir(QStringLiteral("./cammer41")).exists());
     }
 
@@ -324,7 +325,7 @@ private slots:
         fixture.record().slot[Slot::StopDetectNeedsPassword] = stopPassword;
         fixture.record().slot[Slot::PasswordOn] = protection;
         MoJuWizard *window = fixture.build();
-        window->accessLevel = level;
+        window->SetAccessLevel(level);
         window->plant()->timer(CycleTimer::Delay0 + 1)->start();
         window->plant()->MutableState().remainingDelay[1] = 1.5f;
         const int rowsBefore = MainWindowFixture::RecordRows().size();
@@ -625,16 +626,16 @@ private slots:
         MainWindowFixture fixture;
         fixture.addCameras({"A1", "B2"});
         MoJuWizard *window = fixture.build();
-        window->cursorX = 100;
-        window->cursorY = 50;
+        CameraViewContext *views = CameraViewContext::Current();
+        views->SetCursorReadout(100, 50, 0);
         window->zoomSlider->slider()->setValue(200);
-        QCOMPARE(window->zoom.factor, 2.0);
-        QCOMPARE(window->zoom.offsetX, -100.0);
-        QCOMPARE(window->zoom.offsetY, -50.0);
+        QCOMPARE(views->ZoomFactor(), 2.0);
+        QCOMPARE(views->ZoomOffsetX(), -100.0);
+        QCOMPARE(views->ZoomOffsetY(), -50.0);
         window->MScaleSetToMin();
-        QCOMPARE(window->zoom.factor, 1.0);
-        QCOMPARE(window->zoom.offsetX, 0.0);
-        QCOMPARE(window->zoom.offsetY, 0.0);
+        QCOMPARE(views->ZoomFactor(), 1.0);
+        QCOMPARE(views->ZoomOffsetX(), 0.0);
+        QCOMPARE(views->ZoomOffsetY(), 0.0);
     }
 
     void returnWithOneCameraResetsTheZoom()
@@ -642,12 +643,15 @@ private slots:
         MainWindowFixture fixture;
         fixture.addCameras({"A1"});
         MoJuWizard *window = fixture.build();
-        window->zoom.factor = 3.0;
-        window->zoom.offsetX = -40;
+        CameraViewContext *views = CameraViewContext::Current();
+        views->SetCursorReadout(20, 0, 0);
+        window->zoomSlider->slider()->setValue(300);
+        QCOMPARE(views->ZoomFactor(), 3.0);
+        QCOMPARE(views->ZoomOffsetX(), -40.0);
         window->SlotReturn();
-        QCOMPARE(window->selectedCamera, 0);
-        QCOMPARE(window->zoom.factor, 1.0);
-        QCOMPARE(window->zoom.offsetX, 0.0);
+        QCOMPARE(views->SelectedCamera(), 0);
+        QCOMPARE(views->ZoomFactor(), 1.0);
+        QCOMPARE(views->ZoomOffsetX(), 0.0);
     }
 
     void outputChangeRunsTheCycleAtOnce()

@@ -15,6 +15,7 @@
 #include "mainwindow/mojuwizard.h"
 #include "core/params/sysparamslots.h"
 #include "core/system/globals.h"
+#include "vision/cameraviewcontext.h"
 #include "widgets/captionfit.h"
 #include "core/text/texttable.h"
 #include "core/text/translation.h"
@@ -85,8 +86,6 @@ class TestScreenTexts : public QObject
         MoJuWizard *window = fixture.build();
         window->plant()->timer(CycleTimer::Run)->stop();
         // The panel's size (the test screen is smaller), as the window takes its screen's.
-        window->screenWidth = 1920;
-        window->screenHeight = 1080;
         window->setFixedSize(1920, 1080);
         window->show();
         texts.Walk(window, QStringLiteral("main window"));
@@ -109,7 +108,7 @@ class TestScreenTexts : public QObject
         window->ToggleImagePicker(100);
 
         window->plant()->MutableState().viewMode = CycleState::ViewNg;
-        window->selectedCamera = CameraCount;
+        CameraViewContext::Current()->SetSelectedCamera(CameraCount);
         column->EnterEdit(false);
         texts.Walk(window, QStringLiteral("NG view"));
         SaveScreenshot(window, Shot(language, QStringLiteral("NG view")));
