@@ -37,7 +37,16 @@ ImagePickForm::ImagePickForm(QWidget *parent) : QWidget(parent)
             list_->hide();
         else
             list_->show();
+        // With the source the editor may take another camera (every source but the live one shows a single
+        // camera) or position: mark the ones it took, not the ones chosen before. A camera it keeps stays
+        // as chosen here, so the records of another camera can still be picked.
+        const EditorHost *host = EditorHost::Instance();
+        const int cameraBefore = host->SelectedCamera();
+        const int positionBefore = host->EditPosition();
         emit sourceChange(s);
+        source_->ShowInUse(source_->CurrentSource(),
+                           host->SelectedCamera() != cameraBefore ? host->SelectedCamera() : -1,
+                           host->EditPosition() != positionBefore ? host->EditPosition() : -1);
         RebuildList();
     });
     connect(source_, &ImagePickForm_Source::cameraClicked, this, [this](int k) {

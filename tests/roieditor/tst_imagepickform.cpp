@@ -204,6 +204,51 @@ private slots:
         QCOMPARE(sources.count() + cameras.count() + positions.count(), 0);
     }
 
+    // A source the editor takes with another camera or position (all cameras live, then the template of
+    // camera 1) leaves the picker marking what the editor shows, not what was chosen before.
+    void sourceChangeMarksTheCameraTheEditorTook_data()
+    {
+        QTest::addColumn<int>("source");
+        QTest::addColumn<int>("cameraTaken");
+        QTest::addColumn<int>("positionTaken");
+        QTest::newRow("template after all cameras live") << 0 << 0 << 1;
+        QTest::newRow("NG records after all cameras live") << 4 << 0 << 0;
+        QTest::newRow("live keeps all cameras") << 1 << 4 << 1;
+    }
+    void sourceChangeMarksTheCameraTheEditorTook()
+    {
+        QFETCH(int, source);
+        QFETCH(int, cameraTaken);
+        QFETCH(int, positionTaken);
+        FakeEditorHost host;
+        host.editPosition = 1;
+        ImagePickForm picker;
+        picker.show();
+        picker.SelectSource(2);
+        picker.SelectDetect(1);
+        picker.SelectSource(1);
+        picker.SelectCamera(4);
+        host.selectedCamera = 4;
+        // The editor's answer to the source: the camera and position it shows with it.
+        connect(&picker, &ImagePickForm::sourceChange, &picker, [&host, cameraTaken, positionTaken](int) {
+            host.selectedCamera = cameraTaken;
+            host.editPosition = positionTaken;
+        });
+        picker.SelectSource(source);
+        const auto chosen = [&picker](const char *group) {
+            QList<int> ids;
+            for (QAbstractButton *button : Group(picker, group)->buttons()) {
+                if (button->property("choose").toBool())
+                    ids << Group(picker, group)->id(button);
+            }
+            return ids;
+        };
+        QCOMPARE(chosen("sourcegroup"), QList<int>{source});
+        QCOMPARE(chosen("cameragroup"), QList<int>{cameraTaken});
+        QCOMPARE(picker.SelectedCamera(), cameraTaken);
+        QCOMPARE(chosen("detectgroup"), QList<int>{positionTaken});
+    }
+
     // The editor reacts to the camera signal first; the template list is that of the camera it chose.
     void templateListFollowsTheEditorAfterTheSignal()
     {
