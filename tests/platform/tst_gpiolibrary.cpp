@@ -5,18 +5,9 @@
 #include "core/system/globals.h"
 #include "messagecapture.h"
 #include "platform/gpiolibrary.h"
+#include "stublibraries.h"
 
 namespace {
-// The stand-ins are built into platform/stubs of the build folder (CTest names it; run by hand, the test
-// finds it beside its own folder).
-QString StubPath(const QString &name)
-{
-    QString build = qEnvironmentVariable("MONITOR_TEST_BINARY_DIR");
-    if (build.isEmpty())
-        build = QCoreApplication::applicationDirPath() + "/..";
-    return build + "/platform/stubs/" + name;
-}
-
 // The stand-in's own controls.
 struct Stub {
     explicit Stub(const QString &name) : library(StubPath(name))

@@ -15,17 +15,10 @@
 #include "platform/mvcamsdklibrary.h"
 #include "simulatedgigecamera.h"
 #include "simulatorlock.h"
+#include "stublibraries.h"
 #include "testworkdir.h"
 
 namespace {
-
-QString StubPath(const QString &name)
-{
-    QString build = qEnvironmentVariable("MONITOR_TEST_BINARY_DIR");
-    if (build.isEmpty())
-        build = QCoreApplication::applicationDirPath() + "/..";
-    return build + "/platform/stubs/" + name;
-}
 
 QStringList Drivers()
 {

@@ -10,16 +10,9 @@
 #include "devices/cameras/do3thinkcamera.h"
 #include "messagecapture.h"
 #include "platform/dvpcameralibrary.h"
+#include "stublibraries.h"
 
 namespace {
-
-QString StubPath(const QString &name)
-{
-    QString build = qEnvironmentVariable("MONITOR_TEST_BINARY_DIR");
-    if (build.isEmpty())
-        build = QCoreApplication::applicationDirPath() + "/..";
-    return build + "/platform/stubs/" + name;
-}
 
 // The stand-in's own controls.
 struct Stub
@@ -51,27 +44,6 @@ struct Stub
 
 constexpr int W = 4;
 constexpr int H = 2;
-
-std::unique_ptr<Do3thinkCamera> OpenFirst(bool colour)
-{
-    Do3thinkCamera prototype;
-    const QList<CameraInfo> devices = prototype.EnumerateDevices();
-    if (devices.isEmpty())
-        return nullptr;
-    std::unique_ptr<Do3thinkCamera> camera(static_cast<Do3thinkCamera *>(prototype.CreateInstance(devices.first())));
-    camera->SetColorMode(colour);
-    if (!camera->OpenCamera() || !camera->StartGrabbing())
-        return nullptr;
-    return camera;
-}
-
-QByteArray Frame(Do3thinkCamera &camera)
-{
-    QByteArray frame(W * H * (camera.IsColorMode() ? 4 : 1), '\x55');
-    if (!camera.GetFrame(reinterpret_cast<uchar *>(frame.data())))
-        return QByteArray();
-    return frame;
-}
 
 }  // namespace
 
@@ -169,14 +141,14 @@ private slots:
     {
         QFETCH(int, keep);
         QFETCH(QList<int>, stored);
-        std::unique_ptr<Do3thinkCamera> camera = OpenFirst(false);
+        auto camera = OpenFirstCamera<Do3thinkCamera>(false);
         QVERIFY(camera);
         camera->SetFrameRate(keep);
         QList<int> got;
         for (int n = 1; n <= 9; ++n) {
             const QByteArray bytes(W * H, char(n));
             QVERIFY(stub.pushFrame(0, DvpCameraLibrary::FormatGrey, reinterpret_cast<const uchar *>(bytes.data()), bytes.size()));
-            const QByteArray frame = Frame(*camera);
+            const QByteArray frame = TakeFrame(*camera, W, H);
             if (!frame.isEmpty())
                 got << frame.at(0);
         }
@@ -185,18 +157,18 @@ private slots:
 
     void frames()
     {
-        std::unique_ptr<Do3thinkCamera> colour = OpenFirst(true);
+        auto colour = OpenFirstCamera<Do3thinkCamera>(true);
         QVERIFY(colour);
         const QByteArray rgb = QByteArray("\x01\x02\x03", 3).repeated(W * H);
         QVERIFY(stub.pushFrame(0, DvpCameraLibrary::FormatColour, reinterpret_cast<const uchar *>(rgb.data()), rgb.size()));
-        QCOMPARE(Frame(*colour), QByteArray("\x03\x02\x01\x00", 4).repeated(W * H));
+        QCOMPARE(TakeFrame(*colour, W, H), QByteArray("\x03\x02\x01\x00", 4).repeated(W * H));
         colour.reset();
 
-        std::unique_ptr<Do3thinkCamera> grey = OpenFirst(false);
+        auto grey = OpenFirstCamera<Do3thinkCamera>(false);
         QVERIFY(grey);
         const QByteArray bytes("\x10\x20\x30\x40\x50\x60\x70\x80");
         QVERIFY(stub.pushFrame(0, DvpCameraLibrary::FormatGrey, reinterpret_cast<const uchar *>(bytes.data()), bytes.size()));
-        QCOMPARE(Frame(*grey), bytes);
+        QCOMPARE(TakeFrame(*grey, W, H), bytes);
     }
 
     void unstorableFrames_data()
@@ -217,7 +189,7 @@ private slots:
         QFETCH(int, format);
         QFETCH(int, bytes);
         QFETCH(QString, reason);
-        std::unique_ptr<Do3thinkCamera> camera = OpenFirst(colour);
+        auto camera = OpenFirstCamera<Do3thinkCamera>(colour);
         QVERIFY(camera);
         int count = 0;
         camera->FramesSinceLastCheck(&count);
@@ -226,7 +198,7 @@ private slots:
         for (int i = 0; i < 3; ++i)
             QVERIFY(stub.pushFrame(0, format, reinterpret_cast<const uchar *>(data.data()), data.size()));
         QVERIFY(!camera->FramesSinceLastCheck(&count));
-        QVERIFY(Frame(*camera).isEmpty());
+        QVERIFY(TakeFrame(*camera, W, H).isEmpty());
         QCOMPARE(camera->RejectedFrames(), 3u);
         const QStringList warnings = log.texts(QtWarningMsg);
         QCOMPARE(warnings.size(), 1);
@@ -236,7 +208,7 @@ private slots:
     // The loss event clears the flag; a reconnect reopens by the record's name and starts again.
     void lossAndReconnect()
     {
-        std::unique_ptr<Do3thinkCamera> camera = OpenFirst(false);
+        auto camera = OpenFirstCamera<Do3thinkCamera>(false);
         QVERIFY(camera);
         QVERIFY(camera->IsConnected());
         QVERIFY(stub.lose(0));
@@ -251,7 +223,7 @@ private slots:
 
     void settingsUnscaled()
     {
-        std::unique_ptr<Do3thinkCamera> camera = OpenFirst(false);
+        auto camera = OpenFirstCamera<Do3thinkCamera>(false);
         QVERIFY(camera);
         stub.clearCalls();
         camera->SetExposure(20);
@@ -271,7 +243,7 @@ private slots:
     void userSet()
     {
         stub.setDefaults(0, 20000.0, 7.0f, 40, 90, 110);
-        std::unique_ptr<Do3thinkCamera> camera = OpenFirst(true);
+        auto camera = OpenFirstCamera<Do3thinkCamera>(true);
         QVERIFY(camera);
         SysParam record;
         record.slot[Slot::AutoWideDynamic] = 1;

@@ -22,6 +22,7 @@
 #include "devices/cameras/yv12conversion.h"
 #include "messagecapture.h"
 #include "platform/hcnetsdklibrary.h"
+#include "stublibraries.h"
 #include "testworkdir.h"
 #include "vision/record/cammersingleton.h"
 #include "vision/shapes/circle.h"
@@ -33,14 +34,6 @@ namespace {
 constexpr const char *DeviceA = "127.0.0.64";
 constexpr const char *DeviceB = "127.0.1.64";
 constexpr const char *Password = "pw-of-this-panel-91";
-
-QString StubPath(const QString &name)
-{
-    QString build = qEnvironmentVariable("MONITOR_TEST_BINARY_DIR");
-    if (build.isEmpty())
-        build = QCoreApplication::applicationDirPath() + "/..";
-    return build + "/platform/stubs/" + name;
-}
 
 // The stand-ins' own controls.
 struct Stubs {

@@ -10,16 +10,9 @@
 #include "devices/cameras/mindcamera.h"
 #include "messagecapture.h"
 #include "platform/mvcamsdklibrary.h"
+#include "stublibraries.h"
 
 namespace {
-
-QString StubPath(const QString &name)
-{
-    QString build = qEnvironmentVariable("MONITOR_TEST_BINARY_DIR");
-    if (build.isEmpty())
-        build = QCoreApplication::applicationDirPath() + "/..";
-    return build + "/platform/stubs/" + name;
-}
 
 struct Stub
 {
@@ -52,27 +45,6 @@ struct Stub
 
 constexpr int W = 4;
 constexpr int H = 2;
-
-std::unique_ptr<MindCamera> OpenFirst(bool colour)
-{
-    MindCamera prototype;
-    const QList<CameraInfo> devices = prototype.EnumerateDevices();
-    if (devices.isEmpty())
-        return nullptr;
-    std::unique_ptr<MindCamera> camera(static_cast<MindCamera *>(prototype.CreateInstance(devices.first())));
-    camera->SetColorMode(colour);
-    if (!camera->OpenCamera() || !camera->StartGrabbing())
-        return nullptr;
-    return camera;
-}
-
-QByteArray Frame(MindCamera &camera)
-{
-    QByteArray frame(W * H * (camera.IsColorMode() ? 4 : 1), '\x55');
-    if (!camera.GetFrame(reinterpret_cast<uchar *>(frame.data())))
-        return QByteArray();
-    return frame;
-}
 
 }  // namespace
 
@@ -172,7 +144,7 @@ private slots:
         stub.setRanges(0, gain ? min : 0, gain ? max : 64, sharp ? min : 0, sharp ? max : 100, contrast ? min : 0,
                        contrast ? max : 200, !gain && !sharp && !contrast ? min : 0,
                        !gain && !sharp && !contrast ? max : 250);
-        std::unique_ptr<MindCamera> camera = OpenFirst(false);
+        auto camera = OpenFirstCamera<MindCamera>(false);
         QVERIFY(camera);
         stub.clearCalls();
         if (gain)
@@ -203,7 +175,7 @@ private slots:
     {
         QFETCH(bool, colour);
         QFETCH(int, speed);
-        std::unique_ptr<MindCamera> camera = OpenFirst(colour);
+        auto camera = OpenFirstCamera<MindCamera>(colour);
         QVERIFY(camera);
         stub.clearCalls();
         camera->SetFrameRate(1);
@@ -214,7 +186,7 @@ private slots:
     void automaticExposure()
     {
         stub.setRanges(0, 0, 20, 0, 100, 0, 200, 0, 250);
-        std::unique_ptr<MindCamera> camera = OpenFirst(false);
+        auto camera = OpenFirstCamera<MindCamera>(false);
         QVERIFY(camera);
         stub.clearCalls();
         QVERIFY(camera->SetAutoExposure(true).isEmpty());
@@ -252,10 +224,10 @@ private slots:
         QFETCH(QByteArray, frame);
         stub.reset();
         stub.addDevice("MV-SN-0001", mono, W, H);
-        std::unique_ptr<MindCamera> camera = OpenFirst(colour);
+        auto camera = OpenFirstCamera<MindCamera>(colour);
         QVERIFY(camera);
         QVERIFY(stub.pushFrame(0, reinterpret_cast<const uchar *>(raw.data()), raw.size()));
-        QCOMPARE(Frame(*camera), frame);
+        QCOMPARE(TakeFrame(*camera, W, H), frame);
         int count = 0;
         QVERIFY(camera->FramesSinceLastCheck(&count));
         QCOMPARE(count, 1);
@@ -278,7 +250,7 @@ private slots:
         QFETCH(int, bytes);
         QFETCH(int, processedBytes);
         QFETCH(QString, reason);
-        std::unique_ptr<MindCamera> camera = OpenFirst(true);
+        auto camera = OpenFirstCamera<MindCamera>(true);
         QVERIFY(camera);
         if (failProcessing)
             stub.setProcessStatus(0, -1);
@@ -289,7 +261,7 @@ private slots:
             QVERIFY(stub.pushFrame(0, reinterpret_cast<const uchar *>(raw.data()), raw.size()));
         int count = 0;
         QVERIFY(!camera->FramesSinceLastCheck(&count));
-        QVERIFY(Frame(*camera).isEmpty());
+        QVERIFY(TakeFrame(*camera, W, H).isEmpty());
         QCOMPARE(camera->RejectedFrames(), 3u);
         const QStringList warnings = log.texts(QtWarningMsg);
         QCOMPARE(warnings.size(), 1);
@@ -298,7 +270,7 @@ private slots:
 
     void connectionAndReconnect()
     {
-        std::unique_ptr<MindCamera> camera = OpenFirst(false);
+        auto camera = OpenFirstCamera<MindCamera>(false);
         QVERIFY(camera);
         QVERIFY(stub.connection(0, 0));
         QVERIFY(!camera->IsConnected());
@@ -321,7 +293,7 @@ private slots:
 
     void otherSettings()
     {
-        std::unique_ptr<MindCamera> camera = OpenFirst(true);
+        auto camera = OpenFirstCamera<MindCamera>(true);
         QVERIFY(camera);
         stub.clearCalls();
         camera->SetExposure(20);

@@ -12,6 +12,7 @@
 #include "devices/cameras/mindcamera.h"
 #include "platform/dvpcameralibrary.h"
 #include "platform/mvcamsdklibrary.h"
+#include "stublibraries.h"
 #include "vision/engine/cameralink.h"
 #include "vision/view/camerawatchdog.h"
 
@@ -19,14 +20,6 @@ namespace {
 
 constexpr int W = 4;
 constexpr int H = 2;
-
-QString StubPath(const QString &name)
-{
-    QString build = qEnvironmentVariable("MONITOR_TEST_BINARY_DIR");
-    if (build.isEmpty())
-        build = QCoreApplication::applicationDirPath() + "/..";
-    return build + "/platform/stubs/" + name;
-}
 
 // The stand-ins' controls this test uses: a device added, a frame pushed, the device lost.
 struct Stand
@@ -71,16 +64,7 @@ Stand &Mv()
 template <class Camera>
 CameraInterface *OpenFirst()
 {
-    Camera prototype;
-    const QList<CameraInfo> devices = prototype.EnumerateDevices();
-    if (devices.isEmpty())
-        return nullptr;
-    CameraInterface *camera = prototype.CreateInstance(devices.first());
-    camera->SetColorMode(false);
-    if (camera->OpenCamera())
-        return camera;
-    delete camera;
-    return nullptr;
+    return OpenFirstCamera<Camera>(false, false).release();
 }
 
 Driver Do3think()

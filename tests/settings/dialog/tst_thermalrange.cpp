@@ -21,6 +21,7 @@
 #include "settings/dialog/cameraparamwidget.h"
 #include "settings/dialog/systemparamdialog.h"
 #include "settings/wizard/wizardparawidget.h"
+#include "stublibraries.h"
 #include "testworkdir.h"
 #include "vision/engine/cameralink.h"
 #include "widgets/editbox.h"
@@ -31,14 +32,6 @@ constexpr const char *Device = "127.0.0.64";
 constexpr const char *Password = "pw-of-the-range-panel";
 constexpr int Channel = 1;
 constexpr int RangeByte = 7;
-
-QString StubPath(const QString &name)
-{
-    QString build = qEnvironmentVariable("MONITOR_TEST_BINARY_DIR");
-    if (build.isEmpty())
-        build = QCoreApplication::applicationDirPath() + "/..";
-    return build + "/platform/stubs/" + name;
-}
 
 // The stand-in's own controls: its devices, the calls it took and the blocks written to it.
 struct Stubs {
