@@ -113,98 +113,55 @@ struct SettingRow
         r.caption = caption;
         return r;
     }
-    constexpr SettingRow PerCamera() const
+    // The row with `member` set to `value`: each change below is a copy of the row with its members set.
+    template <class T, class V>
+    constexpr SettingRow With(T SettingRow::*member, V value) const
     {
         SettingRow r = *this;
-        r.perCamera = true;
+        r.*member = value;
         return r;
     }
+    constexpr SettingRow PerCamera() const { return With(&SettingRow::perCamera, true); }
     constexpr SettingRow Range(int from, int to) const
     {
-        SettingRow r = *this;
-        r.low = from;
-        r.high = to;
-        return r;
+        return With(&SettingRow::low, from).With(&SettingRow::high, to);
     }
     constexpr SettingRow Shown(SettingText unitText, int kind = 0, int by = 1) const
     {
-        SettingRow r = *this;
-        r.unit = unitText;
-        r.display = kind;
-        r.divisor = by;
-        return r;
+        return With(&SettingRow::unit, unitText).With(&SettingRow::display, kind).With(&SettingRow::divisor, by);
     }
-    constexpr SettingRow ZeroAllowed() const
-    {
-        SettingRow r = *this;
-        r.zeroAllowed = true;
-        return r;
-    }
-    constexpr SettingRow Items(SettingItems choices) const
-    {
-        SettingRow r = *this;
-        r.items = choices;
-        return r;
-    }
+    constexpr SettingRow ZeroAllowed() const { return With(&SettingRow::zeroAllowed, true); }
+    constexpr SettingRow Items(SettingItems choices) const { return With(&SettingRow::items, choices); }
     // Named in the change line with `label`: a number piece of text row 245 or a switch piece of text row
     // 240 unless `templateRow` names another template.
     constexpr SettingRow Logged(SettingText label, int templateRow = -1) const
     {
-        SettingRow r = *this;
         const bool isSwitch = control == Control::Switch || control == Control::MinusOneSwitch;
-        r.piece = control == Control::MinusOneSwitch ? Piece::SwitchInverted
-                                                     : isSwitch ? Piece::Switch : Piece::Number;
-        r.pieceTemplate = templateRow >= 0 ? templateRow : isSwitch ? 240 : 245;
-        r.pieceLabel = label;
-        return r;
+        const Piece kind = control == Control::MinusOneSwitch ? Piece::SwitchInverted
+                                                              : isSwitch ? Piece::Switch : Piece::Number;
+        return With(&SettingRow::piece, kind)
+            .With(&SettingRow::pieceTemplate, templateRow >= 0 ? templateRow : isSwitch ? 240 : 245)
+            .With(&SettingRow::pieceLabel, label);
     }
-    constexpr SettingRow Pushed(Push setter) const
-    {
-        SettingRow r = *this;
-        r.push = setter;
-        return r;
-    }
+    constexpr SettingRow Pushed(Push setter) const { return With(&SettingRow::push, setter); }
     constexpr SettingRow Thermal(SettingText caption, int high, bool shown) const
     {
-        SettingRow r = *this;
-        r.thermalCaption = caption;
-        r.thermalHigh = high;
-        r.thermalShown = shown;
-        return r;
+        return With(&SettingRow::thermalCaption, caption)
+            .With(&SettingRow::thermalHigh, high)
+            .With(&SettingRow::thermalShown, shown);
     }
-    constexpr SettingRow ThermalIn(int otherSlot) const
-    {
-        SettingRow r = *this;
-        r.thermalSlot = otherSlot;
-        return r;
-    }
+    constexpr SettingRow ThermalIn(int otherSlot) const { return With(&SettingRow::thermalSlot, otherSlot); }
     constexpr SettingRow OnWizard(int page, int x, int y, int width, int height) const
     {
-        SettingRow r = *this;
-        r.wizardPage = page;
-        r.wizardAt = Box{x, y, width, height};
-        return r;
+        return With(&SettingRow::wizardPage, page).With(&SettingRow::wizardAt, Box{x, y, width, height});
     }
     constexpr SettingRow WizardWords(SettingText caption, SettingText unitText = SettingText()) const
     {
-        SettingRow r = *this;
-        r.wizardCaption = caption;
-        r.wizardUnit = unitText;
-        return r;
+        return With(&SettingRow::wizardCaption, caption).With(&SettingRow::wizardUnit, unitText);
     }
-    constexpr SettingRow WizardItems(SettingItems choices) const
-    {
-        SettingRow r = *this;
-        r.wizardItems = choices;
-        return r;
-    }
+    constexpr SettingRow WizardItems(SettingItems choices) const { return With(&SettingRow::wizardItems, choices); }
     // A switch named with "Prohibit to clamp" / "Allow to clamp" instead of "active" / "deactive".
-    constexpr SettingRow ClampWording() const
-    {
-        SettingRow r = *this;
-        r.piece = Piece::SwitchClamp;
-        return r;
-    }
+    constexpr SettingRow ClampWording() const { return With(&SettingRow::piece, Piece::SwitchClamp); }
 
     bool isSwitch() const
     {
