@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QPushButton>
 #include <QSet>
@@ -123,68 +124,6 @@ QStringList TwoLineForms(const QString &text, QList<int> at)
 }
 }  // namespace
 
-QList<int> CaptionFit::ReaderPlaces(const QString &plain)
-{
-    QList<int> at;
-    for (int i = 1; i < plain.size(); ++i) {
-        const Kind before = KindOf(plain.at(i - 1));
-        const Kind after = KindOf(plain.at(i));
-        if (after == Kind::Blank) {
-            // A number stays with the word it counts or the unit it is measured in: the Han or kana
-            // after it ("1 号相机", "0.5 秒"), a unit after it ("0.5 s"), else the Latin word before it
-            // ("Camera 1"); a measure parts from the word before it ("Delay" / "0.5 s").
-            const int start = plain.lastIndexOf(QLatin1Char(' '), i - 1) + 1;
-            const QString next = WordAt(plain, i + 1);
-            const bool countsNext = IsNumber(plain.mid(start, i - start)) && i + 1 < plain.size()
-                                    && (IsCjk(KindOf(plain.at(i + 1))) || IsUnit(next));
-            const int afterNext = i + 1 + next.size() + 1;
-            const bool measure = afterNext < plain.size()
-                                 && (IsUnit(WordAt(plain, afterNext)) || IsCjk(KindOf(plain.at(afterNext))));
-            const bool countedBefore = IsNumber(next) && !IsCjk(before) && !measure;
-            if (!countsNext && !countedBefore)
-                at << i;
-            continue;
-        }
-        if (before == Kind::Blank || after == Kind::Closing || before == Kind::Opening)
-            continue;
-        // Punctuation that closes a phrase of Han or kana ends a line well.
-        if (before == Kind::Closing && i >= 2 && IsCjk(KindOf(plain.at(i - 2))))
-            at << i;
-        // A Han or kana character followed by one of another script; hiragana (okurigana, particles)
-        // stays with the word before it, and so does a single Han character with what it is written
-        // before ("再" / "サンプリング", "全" / "カメラ", "1号" / "カメラ" are one word each).
-        else if (IsCjk(before) && before != after && after != Kind::Hiragana
-                 && !(before == Kind::Han && after == Kind::Katakana && SingleHan(plain, i)))
-            at << i;
-    }
-    return at;
-}
-
-QList<int> CaptionFit::HanPlaces(const QString &plain)
-{
-    QList<int> at;
-    for (int i = 1; i < plain.size(); ++i) {
-        if (KindOf(plain.at(i - 1)) == Kind::Han && KindOf(plain.at(i)) == Kind::Han)
-            at << i;
-    }
-    return at;
-}
-
-QList<int> CaptionFit::KanaPlaces(const QString &plain)
-{
-    // Small kana and the prolonged sound mark never begin a line.
-    static const QString followers = QStringLiteral("ァィゥェォッャュョヮヵヶぁぃぅぇぉっゃゅょゎー");
-    QList<int> at;
-    for (int i = 1; i < plain.size(); ++i) {
-        const Kind before = KindOf(plain.at(i - 1));
-        const Kind after = KindOf(plain.at(i));
-        if (IsCjk(before) && IsCjk(after) && !(before == Kind::Han && after == Kind::Han)
-            && !followers.contains(plain.at(i)))
-            at << i;
-    }
-    return at;
-}
-
 namespace {
 // The katakana words the Japanese texts of the text table write, each a run of its own somewhere, so
 // that a compound of two ("システムパラメータ") is broken between them. Gathered once the table is filled.
@@ -232,6 +171,127 @@ bool BetweenKatakanaWords(const QString &plain, int i)
 }
 }  // namespace
 
+namespace {
+// The Han runs of the text table's texts in every language, as the beginnings and endings of words:
+// every run's beginnings (at least two characters long) and its endings. Gathered once the table is filled.
+struct HanPieces
+{
+    QSet<QString> beginnings;
+    QSet<QString> endings;
+};
+
+const HanPieces &HanWords()
+{
+    static HanPieces pieces;
+    static bool gathered = false;
+    if (gathered)
+        return pieces;
+    for (int i = 0; i < TextTableSize; ++i) {
+        const QString &text = TextTable[i];
+        int start = -1;
+        for (int at = 0; at <= text.size(); ++at) {
+            const bool han = at < text.size() && KindOf(text.at(at)) == Kind::Han;
+            if (han && start < 0)
+                start = at;
+            if (!han && start >= 0) {
+                const QString run = text.mid(start, at - start);
+                for (int n = 2; n <= run.size(); ++n) {
+                    pieces.beginnings.insert(run.left(n));
+                    pieces.endings.insert(run.right(n));
+                }
+                start = -1;
+            }
+        }
+    }
+    gathered = !pieces.beginnings.isEmpty();
+    return pieces;
+}
+
+// True when the break before `i`, between two Han characters, parts the run around it where the table's
+// texts part words: what comes before it ends a run of some text, or what follows begins one, each at
+// least two characters long ("校準" / "觸控式螢幕": one text ends with 校準, another begins with
+// 觸控式螢幕; never "校準觸控" / "式螢幕").
+bool BetweenHanWords(const QString &plain, int i)
+{
+    if (KindOf(plain.at(i - 1)) != Kind::Han || KindOf(plain.at(i)) != Kind::Han)
+        return false;
+    int start = i - 1;
+    while (start > 0 && KindOf(plain.at(start - 1)) == Kind::Han)
+        --start;
+    int end = i + 1;
+    while (end < plain.size() && KindOf(plain.at(end)) == Kind::Han)
+        ++end;
+    const HanPieces &words = HanWords();
+    return (i - start >= 2 && words.endings.contains(plain.mid(start, i - start)))
+           || (end - i >= 2 && words.beginnings.contains(plain.mid(i, end - i)));
+}
+}  // namespace
+
+QList<int> CaptionFit::ReaderPlaces(const QString &plain)
+{
+    QList<int> at;
+    for (int i = 1; i < plain.size(); ++i) {
+        const Kind before = KindOf(plain.at(i - 1));
+        const Kind after = KindOf(plain.at(i));
+        if (after == Kind::Blank) {
+            // A number stays with the word it counts or the unit it is measured in: the Han or kana
+            // after it ("1 号相机", "0.5 秒"), a unit after it ("0.5 s"), else the Latin word before it
+            // ("Camera 1"); a measure parts from the word before it ("Delay" / "0.5 s").
+            const int start = plain.lastIndexOf(QLatin1Char(' '), i - 1) + 1;
+            const QString next = WordAt(plain, i + 1);
+            const bool countsNext = IsNumber(plain.mid(start, i - start)) && i + 1 < plain.size()
+                                    && (IsCjk(KindOf(plain.at(i + 1))) || IsUnit(next));
+            const int afterNext = i + 1 + next.size() + 1;
+            const bool measure = afterNext < plain.size()
+                                 && (IsUnit(WordAt(plain, afterNext)) || IsCjk(KindOf(plain.at(afterNext))));
+            const bool countedBefore = IsNumber(next) && !IsCjk(before) && !measure;
+            if (!countsNext && !countedBefore)
+                at << i;
+            continue;
+        }
+        if (before == Kind::Blank || after == Kind::Closing || before == Kind::Opening)
+            continue;
+        // Punctuation that closes a phrase of Han or kana ends a line well.
+        if (before == Kind::Closing && i >= 2 && IsCjk(KindOf(plain.at(i - 2))))
+            at << i;
+        // Two katakana words of the table written as one compound part as at a blank.
+        else if (BetweenKatakanaWords(plain, i))
+            at << i;
+        // A Han or kana character followed by one of another script; hiragana (okurigana, particles)
+        // stays with the word before it, and so does a single Han character with what it is written
+        // before ("再" / "サンプリング", "全" / "カメラ", "1号" / "カメラ" are one word each).
+        else if (IsCjk(before) && before != after && after != Kind::Hiragana
+                 && !(before == Kind::Han && after == Kind::Katakana && SingleHan(plain, i)))
+            at << i;
+    }
+    return at;
+}
+
+QList<int> CaptionFit::HanPlaces(const QString &plain)
+{
+    QList<int> at;
+    for (int i = 1; i < plain.size(); ++i) {
+        if (KindOf(plain.at(i - 1)) == Kind::Han && KindOf(plain.at(i)) == Kind::Han)
+            at << i;
+    }
+    return at;
+}
+
+QList<int> CaptionFit::KanaPlaces(const QString &plain)
+{
+    // Small kana and the prolonged sound mark never begin a line.
+    static const QString followers = QStringLiteral("ァィゥェォッャュョヮヵヶぁぃぅぇぉっゃゅょゎー");
+    QList<int> at;
+    for (int i = 1; i < plain.size(); ++i) {
+        const Kind before = KindOf(plain.at(i - 1));
+        const Kind after = KindOf(plain.at(i));
+        if (IsCjk(before) && IsCjk(after) && !(before == Kind::Han && after == Kind::Han)
+            && !followers.contains(plain.at(i)))
+            at << i;
+    }
+    return at;
+}
+
 QStringList CaptionFit::KanaBreaks(const QString &text)
 {
     const QString plain = text.simplified();
@@ -248,13 +308,24 @@ QStringList CaptionFit::ReaderBreaks(const QString &text)
     return TwoLineForms(plain, ReaderPlaces(plain));
 }
 
+QStringList CaptionFit::HanWordBreaks(const QString &text)
+{
+    const QString plain = text.simplified();
+    QList<int> at;
+    for (int i = 1; i < plain.size(); ++i) {
+        if (BetweenHanWords(plain, i))
+            at << i;
+    }
+    return TwoLineForms(plain, at);
+}
+
 QStringList CaptionFit::HanBreaks(const QString &text)
 {
     const QString plain = text.simplified();
     return TwoLineForms(plain, HanPlaces(plain));
 }
 
-QString CaptionFit::BreakInsideWord(const QString &text, const QString &shown)
+QString CaptionFit::BreakInsideWord(const QString &text, const QString &shown, Setting setting)
 {
     // Each line the text itself begins is matched with the lines drawn for it.
     const QStringList given = text.split(QLatin1Char('\n'));
@@ -264,9 +335,10 @@ QString CaptionFit::BreakInsideWord(const QString &text, const QString &shown)
         const QString plain = paragraph.simplified();
         QList<int> allowed = ReaderPlaces(plain);
         for (int i = 1; i < plain.size(); ++i) {
-            // Between two Han characters, and between two katakana words of the table, a reader parts too.
-            if ((KindOf(plain.at(i - 1)) == Kind::Han && KindOf(plain.at(i)) == Kind::Han)
-                || BetweenKatakanaWords(plain, i))
+            // A caption parts Han where the table's texts part words; a paragraph between any two Han
+            // characters, as Chinese and Japanese are set.
+            const bool han = KindOf(plain.at(i - 1)) == Kind::Han && KindOf(plain.at(i)) == Kind::Han;
+            if (han && (setting == Setting::Paragraph || BetweenHanWords(plain, i)))
                 allowed << i;
         }
         int at = 0;
@@ -285,6 +357,19 @@ QString CaptionFit::BreakInsideWord(const QString &text, const QString &shown)
         }
     }
     return QString();
+}
+
+int CaptionFit::LeastPixelSize(const QFont &font, int lines, int boxHeight)
+{
+    // One line may stand in a box squeezed down to its letters' height; more need their line height.
+    int largest = QFontInfo(font).pixelSize();
+    QFont sized(font);
+    for (; largest > 1; --largest) {
+        sized.setPixelSize(largest);
+        if ((lines <= 1 ? largest : lines * QFontMetrics(sized).height()) <= boxHeight)
+            break;
+    }
+    return qMin(largest, qMax(int(ReadablePixelSize), (3 * largest + 3) / 4));
 }
 
 bool CaptionFit::HasCjk(const QString &text)
@@ -345,11 +430,15 @@ CaptionFit::Result CaptionFit::Fit(const QString &text, const QFont &font, int p
 {
     const QString one = text.simplified();
     // The forms of each kind of break, worked out when first tried: most captions fit on one line.
-    QStringList forms[] = {QStringList{one}, {}, {}, {}};
-    bool known[] = {true, false, false, false};
+    enum { OneLine, Reader, HanWords, AnyHan, Kana, Kinds };
+    QStringList forms[Kinds] = {QStringList{one}, {}, {}, {}, {}};
+    bool known[Kinds] = {true, false, false, false, false};
     const auto formsOf = [&](int kind) -> const QStringList & {
         if (!known[kind]) {
-            forms[kind] = kind == 1 ? ReaderBreaks(one) : kind == 2 ? HanBreaks(one) : KanaBreaks(one);
+            forms[kind] = kind == Reader     ? ReaderBreaks(one)
+                          : kind == HanWords ? HanWordBreaks(one)
+                          : kind == AnyHan   ? HanBreaks(one)
+                                             : KanaBreaks(one);
             known[kind] = true;
         }
         return forms[kind];
@@ -364,15 +453,17 @@ CaptionFit::Result CaptionFit::Fit(const QString &text, const QFont &font, int p
         return QString();
     };
     // At sizes read at a glance: one line or a reader's break, made smaller first; then a break between
-    // Han characters; then, rather than a cut, one inside a word of kana. Below them, the same.
+    // Han words of the table; then between any two Han characters; then, rather than a cut, one inside
+    // a word of kana. Below them, the same.
     const int readable = qMax(int(SmallestPixelSize), qMin(pixelSize, int(ReadablePixelSize)));
     const struct
     {
         int from, to, largest, smallest;
-    } steps[] = {{0, 1, pixelSize, readable},
-                 {2, 2, pixelSize, readable},
-                 {3, 3, pixelSize, readable},
-                 {0, 3, readable - 1, SmallestPixelSize}};
+    } steps[] = {{OneLine, Reader, pixelSize, readable},
+                 {HanWords, HanWords, pixelSize, readable},
+                 {AnyHan, AnyHan, pixelSize, readable},
+                 {Kana, Kana, pixelSize, readable},
+                 {OneLine, Kana, readable - 1, SmallestPixelSize}};
     for (const auto &step : steps) {
         for (int size = step.largest; size >= step.smallest; --size) {
             const QString form = fitting(step.from, step.to, size);
@@ -380,8 +471,8 @@ CaptionFit::Result CaptionFit::Fit(const QString &text, const QFont &font, int p
                 return {form, size, true};
         }
     }
-    const QStringList &reader = formsOf(1);
-    const QStringList &han = formsOf(2);
+    const QStringList &reader = formsOf(Reader);
+    const QStringList &han = formsOf(AnyHan);
     return {!reader.isEmpty() ? reader.first() : !han.isEmpty() ? han.first() : one, SmallestPixelSize, false};
 }
 
@@ -400,4 +491,9 @@ QString CaptionFit::Caption(const QPushButton *button)
 {
     const QVariant caption = button->property(CaptionProperty);
     return caption.isValid() ? caption.toString() : button->text();
+}
+
+bool CaptionFit::Applied(const QPushButton *button)
+{
+    return button->property(CaptionProperty).isValid();
 }

@@ -2,12 +2,43 @@
 #include "widgets/checkbox.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QStyleOptionButton>
+
+#include "widgets/captionfit.h"
 
 CheckBox::CheckBox(QWidget *parent, const QString &text) : QCheckBox(text, parent)
 {
     setStyleSheet(QStringLiteral("color: yellow;"));
     setFont(QFont(QStringLiteral("SimHei"), 28));
+}
+
+void CheckBox::SetTwoLines(bool on)
+{
+    twoLines_ = on;
+    setSizePolicy(sizePolicy().horizontalPolicy(), on ? QSizePolicy::Fixed : sizePolicy().verticalPolicy());
+    updateGeometry();
+}
+
+QSize CheckBox::sizeHint() const
+{
+    const QSize one = QCheckBox::sizeHint();
+    if (!twoLines_ || text().isEmpty())
+        return one;
+    ensurePolished();
+    const QFontMetrics metrics(font());
+    const int line = metrics.horizontalAdvance(text());
+    int narrowest = line;
+    for (const QString &form : CaptionFit::ReaderBreaks(text())) {
+        int widest = 0;
+        for (const QString &part : form.split(QLatin1Char('\n')))
+            widest = qMax(widest, metrics.horizontalAdvance(part));
+        narrowest = qMin(narrowest, widest);
+    }
+    if (narrowest == line)
+        return one;
+    // The indicator and its spacing stay as the style measures them.
+    return QSize(one.width() - line + narrowest, qMax(one.height(), 2 * metrics.height()));
 }
 
 void CheckBox::paintEvent(QPaintEvent *event)

@@ -11,6 +11,12 @@ class CheckBox : public QCheckBox
 public:
     CheckBox(QWidget *parent, const QString &text);
 
+    // A check box in a column with room below it: a caption longer than its neighbours' asks for the
+    // width of its two lines broken where a reader breaks (and their height), not for one long line, so
+    // the column beside it keeps the room its own captions need.
+    void SetTwoLines(bool on);
+    QSize sizeHint() const override;
+
 protected:
     // A text too wide for the box at its style's size is shown smaller instead of cut.
     void paintEvent(QPaintEvent *event) override;
@@ -18,4 +24,5 @@ protected:
 
 private:
     KitCaption::Memo caption_;
+    bool twoLines_ = false;
 };

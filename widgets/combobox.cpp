@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontInfo>
 #include <QPainter>
 #include <QListView>
 #include <QStyledItemDelegate>
@@ -37,7 +38,8 @@ public:
         QPaintDevice *device = painter->device();
         const QWidget *painted =
             device && device->devType() == QInternal::Widget ? static_cast<const QWidget *>(device) : nullptr;
-        KitStyle::Tell({painted, box, box, given, item.text, item.font, int(item.displayAlignment)});
+        KitStyle::Tell({painted, box, box, given, item.text, item.font, int(item.displayAlignment),
+                        QFontInfo(option.font).pixelSize()});
         style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
     }
 };

@@ -8,11 +8,16 @@
 #include "widgets/captionlabel.h"
 #include "widgets/colorbutton.h"
 #include "widgets/editparam.h"
+#include "widgets/kitcaption.h"
 #include "widgets/kitglobals.h"
 #include "widgets/numberkeypad.h"
 #include "widgets/stylehelpers.h"
 
 namespace {
+// The caption's own width and the margin left of it, which a caption too long for the width takes.
+constexpr int CaptionWidth = 120;
+constexpr int CaptionMargin = 40;
+
 ColorButton *MakeStep(const QString &sign, double amount, QWidget *parent)
 {
     auto *button = new ColorButton(QStringLiteral("%1 %2").arg(sign, QString::number(amount, 'g', 6)), parent, 0);
@@ -27,7 +32,7 @@ EditBox::EditBox(int min, int max, QWidget *parent, const QString &caption, cons
 {
     const double d = entry_.divisor();
     caption_ = new CaptionLabel(caption, this);
-    caption_->setFixedSize(120, 50);
+    caption_->setFixedSize(CaptionWidth, 50);
     caption_->setFont(QFont(QStringLiteral("SimHei"), 27));
     setLabelColor(Qt::yellow);
     caption_->setAlignment(Qt::AlignCenter);
@@ -58,7 +63,7 @@ EditBox::EditBox(int min, int max, QWidget *parent, const QString &caption, cons
     layout->addWidget(plusOne_);
     layout->addWidget(plusFive_);
     layout->setSpacing(10);
-    layout->setContentsMargins(40, 0, 0, 0);
+    layout->setContentsMargins(CaptionMargin, 0, 0, 0);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
@@ -179,6 +184,21 @@ void EditBox::CheckRange()
 void EditBox::setText(const QString &caption)
 {
     caption_->setText(caption);
+    if (isVisible())
+        FitCaption();
+}
+
+void EditBox::showEvent(QShowEvent *event)
+{
+    // The screen's style sheet, which gives the caption its size, is set by now.
+    FitCaption();
+    QWidget::showEvent(event);
+}
+
+void EditBox::FitCaption()
+{
+    const int width = KitCaption::WidenToTake(caption_, CaptionWidth, CaptionWidth + CaptionMargin);
+    layout()->setContentsMargins(CaptionWidth + CaptionMargin - width, 0, 0, 0);
 }
 
 int EditBox::getType() const

@@ -53,9 +53,14 @@ public slots:
 signals:
     void valueChanged(int value);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void ShowEntry();
     void StepBy(int step);
+    // Gives the caption the room left of it, as far as it needs to show at its size.
+    void FitCaption();
 
     EditBoxEntry entry_;
     int styleCode_ = 4;

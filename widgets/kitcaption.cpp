@@ -103,16 +103,39 @@ KitCaption::Shown KitCaption::Of(const QPushButton *button)
 int KitCaption::WidenForWholeWords(QPushButton *button, int widest)
 {
     const QString caption = CaptionFit::Caption(button);
-    const int readable = qMin(int(CaptionFit::ReadablePixelSize), QFontInfo(button->font()).pixelSize());
     for (;;) {
-        const Shown shown = Of(button);
-        const bool whole = !shown.fitted
-                           || (QFontInfo(shown.font).pixelSize() >= readable
-                               && CaptionFit::BreakInsideWord(caption, shown.text).isEmpty());
-        if (whole || button->width() >= widest)
+        if (Whole(caption, button->font(), Of(button)) || button->width() >= widest)
             return button->width();
         button->setFixedWidth(qMin(widest, button->width() + 10));
     }
+}
+
+int KitCaption::WidenToTake(QLabel *label, int narrowest, int widest)
+{
+    // The narrowest width that shows the text at the largest size.
+    int best = narrowest;
+    int bestSize = 0;
+    for (int width = narrowest;; width = qMin(widest, width + 5)) {
+        label->setFixedWidth(width);
+        const Shown shown = Of(label);
+        const int size = QFontInfo(shown.font).pixelSize();
+        if (size > bestSize) {
+            best = width;
+            bestSize = size;
+        }
+        if (!shown.fitted || width >= widest)
+            break;
+    }
+    label->setFixedWidth(best);
+    return best;
+}
+
+bool KitCaption::Whole(const QString &caption, const QFont &font, const Shown &shown)
+{
+    if (!shown.fitted)
+        return true;
+    const int least = CaptionFit::LeastPixelSize(font, shown.text.count(QLatin1Char('\n')) + 1, shown.box.height());
+    return QFontInfo(shown.font).pixelSize() >= least && CaptionFit::BreakInsideWord(caption, shown.text).isEmpty();
 }
 
 KitCaption::Shown KitCaption::Of(const QCheckBox *box)

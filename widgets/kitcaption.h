@@ -35,9 +35,15 @@ public:
     static bool Fitting();
 
     static Shown Of(const QPushButton *button);
-    // Widens `button` (of a fixed width) step by step, up to `widest`, until its caption shows at a size
-    // read at a glance with no line broken inside a word; returns the width it has then.
+    // Widens `button` (of a fixed width) step by step, up to `widest`, until its caption shows with no
+    // line broken inside a word, at no less than CaptionFit::LeastPixelSize; returns the width it has then.
     static int WidenForWholeWords(QPushButton *button, int widest);
+    // For a label of a fixed width with free room beside it: its width, from `narrowest` up to `widest`,
+    // the least at which its text shows at the largest size (as given where it can), which it is given.
+    static int WidenToTake(QLabel *label, int narrowest, int widest);
+    // True when `shown`, what a control of `font` shows of `caption`, is the caption as given, or fitted
+    // with no line broken inside a word and at no less than CaptionFit::LeastPixelSize.
+    static bool Whole(const QString &caption, const QFont &font, const Shown &shown);
     static Shown Of(const QCheckBox *box);
     static Shown Of(const QLabel *label);
 

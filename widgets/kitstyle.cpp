@@ -197,7 +197,7 @@ void KitStyle::drawItemText(QPainter *painter, const QRect &rect, int flags, con
             shown.box = box;
         }
     }
-    Tell({widget, rect, shown.box, text, shown.text, shown.font, flags});
+    Tell({widget, rect, shown.box, text, shown.text, shown.font, flags, QFontInfo(font).pixelSize()});
     if (shown.box == rect && shown.text == text && shown.font == font) {
         QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, textRole);
         return;

@@ -40,6 +40,7 @@ public:
         QString shown;                    // as drawn, with a line break when fitted onto two lines
         QFont font;                       // as drawn
         int flags = 0;
+        int givenPixelSize = 0;           // the size the painter was given for it, before any fitting
     };
     // Called with every text the style draws, after fitting (for tests that look at what is shown);
     // an empty function stops it.

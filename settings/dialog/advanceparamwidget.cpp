@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "core/params/sysparam.h"
@@ -82,7 +83,7 @@ AdvanceParamWidget::AdvanceParamWidget(SystemParamDialog *dialog)
 
     auto *passwordBox = new QWidget(this);
     passwordBox->setObjectName(QStringLiteral("passwordManager"));
-    passwordBox->setFixedHeight(80);
+    passwordBox->setFixedHeight(100);
     passwordBox->setStyleSheet(QStringLiteral("QWidget#passwordManager{border: 1px solid #707070}"));
     auto passwordEdit = [passwordBox] {
         auto *e = new Edit(9, passwordBox);
@@ -96,19 +97,23 @@ AdvanceParamWidget::AdvanceParamWidget(SystemParamDialog *dialog)
     confirm_ = passwordEdit();
     auto *change = new ColorButton(TextRow(171), passwordBox, 0);
     change->setFixedSize(150, 50);
-    auto *passwordRow = new QHBoxLayout(passwordBox);
+    auto *passwordRow = new QGridLayout(passwordBox);
+    passwordRow->setContentsMargins(10, 4, 10, 6);
+    passwordRow->setVerticalSpacing(2);
     const QString passwordLabels[3] = {tr("旧密码"), tr("新密码"), tr("确认密码")};
     Edit *passwordEdits[3] = {oldPassword_, password_, confirm_};
     for (int i = 0; i < 3; ++i) {
         auto *label = new QLabel(passwordLabels[i], passwordBox);
-        label->setFixedHeight(40);
-        // The labels share what the fields and the button leave of the row, so the row never runs past
-        // the box; a caption longer than its share is drawn smaller or on two lines.
+        label->setFixedHeight(34);
+        // Each label stands over its field and shares with it what the button leaves of the row, so the
+        // row never runs past the box and a long translation keeps its size; one longer still is drawn
+        // smaller.
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        passwordRow->addWidget(label, 1);
-        passwordRow->addWidget(passwordEdits[i]);
+        passwordRow->addWidget(label, 0, i);
+        passwordRow->addWidget(passwordEdits[i], 1, i, Qt::AlignLeft);
+        passwordRow->setColumnStretch(i, 1);
     }
-    passwordRow->addWidget(change);
+    passwordRow->addWidget(change, 1, 3);
     column->addWidget(passwordBox);
 
     auto button = [this](int row, const char *name) {
@@ -175,9 +180,14 @@ AdvanceParamWidget::AdvanceParamWidget(SystemParamDialog *dialog)
             SettingsLayout::KeepCaptionOffIcon(button, 20);
     }
     ApplyBaseStyleSheet(this, sheet);
-    // A caption that needs a word broken makes its button wider.
+    // A caption that needs a word broken, or would be drawn far smaller than its neighbours, makes its
+    // button wider.
     for (const auto &icon : icons)
         KitCaption::WidenForWholeWords(icon.button, 240);
+    for (const auto &icon : groupIcons) {
+        if (auto *button = findChild<QPushButton *>(QLatin1String(icon.name)))
+            KitCaption::WidenForWholeWords(button, 170);
+    }
 }
 
 QLineEdit *AdvanceParamWidget::groupNameField() const

@@ -98,6 +98,8 @@ CameraParamWidget::CameraParamWidget(QWidget *dialog)
     Q_ASSERT(switches.size() == SwitchCount);
     for (int i = 0; i < SwitchCount; ++i) {
         switches_[i] = static_cast<CheckBox *>(switches[i]);
+        // The short column takes two lines for a long caption, leaving the long one its room.
+        switches_[i]->SetTwoLines(i > A17);
         (i <= A17 ? columnA : columnB)->addWidget(switches_[i]);
     }
     columnB->addStretch();

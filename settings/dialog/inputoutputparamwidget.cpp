@@ -47,8 +47,12 @@ InputOutputParamWidget::InputOutputParamWidget(QWidget *dialog)
     for (QWidget *control : controls_.Build(SettingRows::IoSwitches, this))
         first->addWidget(control);
     auto *second = new QVBoxLayout;
-    for (QWidget *control : controls_.Build(SettingRows::IoSecondSwitches, this))
+    // The short column takes two lines for a long caption, leaving the long one its room.
+    for (QWidget *control : controls_.Build(SettingRows::IoSecondSwitches, this)) {
+        if (auto *box = qobject_cast<CheckBox *>(control))
+            box->SetTwoLines(true);
         second->addWidget(control);
+    }
     second->addStretch();
     auto *switchColumns = new QHBoxLayout;
     switchColumns->setSpacing(20);

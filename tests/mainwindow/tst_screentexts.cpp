@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 #include <QTranslator>
@@ -284,30 +285,40 @@ private slots:
 
     // A settings line of the operator log, written in Simplified Chinese, stays so under the other
     // languages; the log's column titles and the rest of the tab are read.
-    // A text fitted onto two lines is a fault where the break is inside a word, and a combo box's choice
-    // is a fault on two lines at all.
+    // A text fitted onto two lines is a fault where the break is inside a word (in a caption, also a run
+    // of Han characters parted where the table's texts part no words), and a combo box's choice is a
+    // fault on two lines at all.
     void breakInsideAWordIsAFault_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<bool>("combo");
         QTest::addColumn<bool>("fault");
-        QTest::newRow("at a blank") << "Stop Detection" << "Stop\nDetection" << false << false;
-        QTest::newRow("inside a Latin word") << "Template" << "Temp\nlate" << false << true;
+        QTest::addColumn<bool>("paragraph");
+        QTest::newRow("at a blank") << "Stop Detection" << "Stop\nDetection" << false << false << false;
+        QTest::newRow("inside a Latin word") << "Template" << "Temp\nlate" << false << true << false;
         QTest::newRow("inside a katakana word") << QString::fromUtf8("デフォルトに戻す")
-                                                << QString::fromUtf8("デフォル\nトに戻す") << false << true;
+                                                << QString::fromUtf8("デフォル\nトに戻す") << false << true << false;
         QTest::newRow("between two katakana words")
-            << QString::fromUtf8("システムパラメータ") << QString::fromUtf8("システム\nパラメータ") << false << false;
+            << QString::fromUtf8("システムパラメータ") << QString::fromUtf8("システム\nパラメータ") << false << false << false;
         QTest::newRow("a line beginning with the prolonged sound mark")
-            << QString::fromUtf8("パラメータ") << QString::fromUtf8("パラメ\nータ") << false << true;
-        QTest::newRow("between a number and its unit") << "Delay 0.5 s" << "Delay 0.5\ns" << false << true;
-        QTest::newRow("before the measure") << "Delay 0.5 s" << "Delay\n0.5 s" << false << false;
+            << QString::fromUtf8("パラメータ") << QString::fromUtf8("パラメ\nータ") << false << true << false;
+        QTest::newRow("between a number and its unit") << "Delay 0.5 s" << "Delay 0.5\ns" << false << true << false;
+        QTest::newRow("before the measure") << "Delay 0.5 s" << "Delay\n0.5 s" << false << false << false;
         QTest::newRow("between a number and its Han unit")
-            << QString::fromUtf8("延时 0.5 秒") << QString::fromUtf8("延时 0.5\n秒") << false << true;
-        QTest::newRow("between Han characters") << QString::fromUtf8("模腔手动抓拍")
-                                                << QString::fromUtf8("模腔手\n动抓拍") << false << false;
-        QTest::newRow("a combo's choice at a blank") << "Live Image" << "Live\nImage" << true << true;
-        QTest::newRow("a combo's choice on one line") << "Live Image" << "Live Image" << true << false;
+            << QString::fromUtf8("延时 0.5 秒") << QString::fromUtf8("延时 0.5\n秒") << false << true << false;
+        QTest::newRow("between Han words of the table")
+            << QString::fromUtf8("模腔手动抓拍") << QString::fromUtf8("模腔手动\n抓拍") << false << false << false;
+        QTest::newRow("inside a Han word") << QString::fromUtf8("模腔手动抓拍") << QString::fromUtf8("模腔手\n动抓拍")
+                                           << false << true << false;
+        QTest::newRow("inside a Traditional Chinese word")
+            << QString::fromUtf8("校準觸控式螢幕") << QString::fromUtf8("校準觸控\n式螢幕") << false << true << false;
+        QTest::newRow("between Traditional Chinese words")
+            << QString::fromUtf8("校準觸控式螢幕") << QString::fromUtf8("校準\n觸控式螢幕") << false << false << false;
+        QTest::newRow("a message between any two Han characters")
+            << QString::fromUtf8("校準觸控式螢幕") << QString::fromUtf8("校準觸控\n式螢幕") << false << false << true;
+        QTest::newRow("a combo's choice at a blank") << "Live Image" << "Live\nImage" << true << true << false;
+        QTest::newRow("a combo's choice on one line") << "Live Image" << "Live Image" << true << false << false;
     }
     void breakInsideAWordIsAFault()
     {
@@ -315,11 +326,13 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(bool, combo);
         QFETCH(bool, fault);
+        QFETCH(bool, paragraph);
         QComboBox box;
         KitStyle::Drawn drawn;
         drawn.widget = combo ? &box : nullptr;
         drawn.text = text;
         drawn.shown = shown;
+        drawn.flags = paragraph ? int(Qt::TextWordWrap) : 0;
         drawn.font.setPixelSize(16);
         drawn.box = drawn.given = QRect(0, 0, 1000, 200);
         const QString why = ScreenTexts::Fault(drawn);
@@ -334,6 +347,68 @@ private slots:
             const QString fitted = ScreenTexts::Fault(drawn);
             QVERIFY2(fitted.isEmpty() != fault, qPrintable(fitted));
         }
+    }
+
+    // A caption made smaller is a fault below the readable size, and far below the size its control
+    // gives it: under three quarters of it, or of the largest size at which its lines stand in its box.
+    void smallCaptionIsAFault_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("pixelSize");
+        QTest::addColumn<bool>("fault");
+        const QString one = QString::fromUtf8("システムパラメータ");
+        const QString two = QString::fromUtf8("システム\nパラメータ");
+        QFont font;
+        int held = 26;
+        for (;; --held) {
+            font.setPixelSize(held);
+            if (2 * QFontMetrics(font).height() <= 50)
+                break;
+        }
+        QTest::newRow("as given") << "label" << one << 26 << false;
+        QTest::newRow("three quarters of its control's size") << "label" << one << 20 << false;
+        QTest::newRow("far smaller than its control's size") << "label" << one << 16 << true;
+        QTest::newRow("two lines as large as the box holds") << "label" << two << held << false;
+        QTest::newRow("two lines far smaller than the box holds") << "label" << two << held * 2 / 3 << true;
+        QTest::newRow("a fitted button at the readable size") << "fitted button" << one << 12 << false;
+        QTest::newRow("a fitted button below the readable size") << "fitted button" << one << 11 << true;
+        QTest::newRow("a combo's choice on one line at the readable size") << "combo" << one << 12 << false;
+        QTest::newRow("a combo's choice below the readable size") << "combo" << one << 11 << true;
+    }
+    void smallCaptionIsAFault()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, shown);
+        QFETCH(int, pixelSize);
+        QFETCH(bool, fault);
+        QFont given;
+        given.setPixelSize(26);
+        QLabel label(shown);
+        QPushButton button;
+        QComboBox combo;
+        QWidget *widget = &label;
+        if (control == QLatin1String("fitted button")) {
+            // The bar's buttons are fitted before they paint: their own font is the fitted size.
+            CaptionFit::Apply(&button, QString(shown).remove('\n'), pixelSize, QSize(250, 50));
+            widget = &button;
+            given.setPixelSize(pixelSize);
+        } else if (control == QLatin1String("combo")) {
+            widget = &combo;
+        }
+        widget->setFont(given);
+        widget->resize(250, 50);
+        KitStyle::Drawn drawn;
+        drawn.widget = widget;
+        drawn.text = QString(shown).remove('\n');
+        drawn.shown = shown;
+        drawn.font = given;
+        drawn.font.setPixelSize(pixelSize);
+        drawn.flags = Qt::AlignCenter;
+        drawn.box = drawn.given = QRect(0, 0, 250, 50);
+        drawn.givenPixelSize = QFontInfo(given).pixelSize();
+        const QString why = ScreenTexts::Fault(drawn);
+        QVERIFY2(why.isEmpty() != fault, qPrintable(why));
     }
 
     void operatorLogLinesStayAsWritten()
@@ -355,7 +430,7 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("editor area button") << 0 << QStringLiteral("复制当前区域");
         QTest::newRow("editor source combo") << 0 << QStringLiteral("实时画面");
-        QTest::newRow("old password label in English") << 1 << QStringLiteral("Old password");
+        QTest::newRow("field caption in Japanese") << 3 << QString::fromUtf8("フィルタサイズ");
         QTest::newRow("caption under the exposure icon") << 0 << QStringLiteral("一键曝光");
         QTest::newRow("editor button in English") << 1 << QStringLiteral("Add as template");
         QTest::newRow("camera combo in English") << 1 << QStringLiteral("All cameras");

@@ -184,7 +184,9 @@ QString ScreenTexts::Fault(const KitStyle::Drawn &drawn)
     // A kit control hands the style its caption already fitted: the caption it was given is its own text.
     const QString given = GivenCaption(drawn);
     if (drawn.shown.count(QLatin1Char('\n')) > given.count(QLatin1Char('\n'))) {
-        const QString broken = CaptionFit::BreakInsideWord(given, drawn.shown);
+        const QString broken = CaptionFit::BreakInsideWord(
+            given, drawn.shown,
+            (drawn.flags & Qt::TextWordWrap) ? CaptionFit::Setting::Paragraph : CaptionFit::Setting::Caption);
         if (!broken.isEmpty())
             return QStringLiteral("broken inside a word: \"%1\"").arg(broken);
         // A combo box shows its choice on one line, closed and in its list, wherever one line fits at
@@ -217,9 +219,27 @@ QString ScreenTexts::Fault(const KitStyle::Drawn &drawn)
             .arg(text.left())
             .arg(text.right())
             .arg(control.width());
-    if (drawn.font.pixelSize() > 0 && drawn.font.pixelSize() < ReadablePixelSize
-        && QFontInfo(drawn.widget->font()).pixelSize() >= ReadablePixelSize)
-        return QStringLiteral("only readable at %1 px").arg(drawn.font.pixelSize());
+    // A caption made smaller is drawn no smaller than a reader reads at a glance, nor far smaller than
+    // its neighbours that show theirs at the size they are given (the control's, or the painter's where
+    // it paints its own); a button fitted before it paints holds the fitted size as its own. A combo
+    // box's choice keeps to one line down to the readable size.
+    const int drawnSize = QFontInfo(drawn.font).pixelSize();
+    QFont own(drawn.widget->font());
+    if (drawn.givenPixelSize > QFontInfo(own).pixelSize())
+        own.setPixelSize(drawn.givenPixelSize);
+    const int ownSize = QFontInfo(own).pixelSize();
+    const auto *push = qobject_cast<const QPushButton *>(drawn.widget);
+    const bool fittedBefore = push && CaptionFit::Applied(push);
+    if (drawnSize < ReadablePixelSize && (ownSize >= ReadablePixelSize || fittedBefore))
+        return QStringLiteral("only readable at %1 px").arg(drawnSize);
+    if (drawnSize < ownSize && !(drawn.flags & Qt::TextWordWrap) && !InCombo(drawn.widget)) {
+        const int least = CaptionFit::LeastPixelSize(own, lines.size(), drawn.box.height());
+        if (drawnSize < least)
+            return QStringLiteral("drawn at %1 px beside the %2 px of its control (%3 px at least)")
+                .arg(drawnSize)
+                .arg(ownSize)
+                .arg(least);
+    }
     return Hidden(drawn.widget, text);
 }
 

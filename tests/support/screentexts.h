@@ -51,7 +51,8 @@ public:
 
     // Why `drawn` does not show whole, or an empty string: shown other than given, cut (wider or taller
     // than its box at the size drawn), broken inside a word, a combo box's choice on two lines, covered,
-    // past its control's edge, or drawn smaller than a reader reads at a glance.
+    // past its control's edge, or drawn smaller than a reader reads at a glance or far smaller than the
+    // size its control gives it (CaptionFit::LeastPixelSize).
     static QString Fault(const KitStyle::Drawn &drawn);
 
     // Texts that stay as they are in every language, so are no Simplified Chinese fault: the operator log

@@ -1,6 +1,6 @@
-// Caption fitting: one line when it fits, two lines broken at the blank or script change nearest the
-// middle, between Han characters only when a readable single line does not fit either, smaller only when
-// two lines do not fit, and the smallest size with `fits` false.
+// Caption fitting: one line when it fits, two lines broken at the blank, script change or katakana word
+// nearest the middle, between Han words of the table (then any Han characters) only when a readable single
+// line does not fit either, smaller only when two lines do not fit, and the smallest size with `fits` false.
 #include <QFontMetrics>
 #include <QPushButton>
 #include <QtTest>
@@ -44,9 +44,12 @@ private slots:
         QTest::newRow("three words: the middle blank") << "Cavity manual capture"
                                                        << QSize(Width("Cavity manual", 22) + 1, 2 * h)
                                                        << "Cavity manual\ncapture" << false;
-        QTest::newRow("no blanks: between characters")
-            << QString::fromUtf8("模腔手动抓拍") << QSize(Width(QString::fromUtf8("模腔手"), 22) + 1, 2 * h)
-            << QString::fromUtf8("模腔手\n动抓拍") << false;
+        // Han parts where the table's texts part its words, only then between any two characters.
+        Broken("no blanks: between Han words of the table", "模腔手动抓拍", "模腔手动\n抓拍", 16, true);
+        Broken("a Han word of the table before a smaller size", "校準觸控式螢幕", "校準\n觸控式螢幕", 16, true);
+        QTest::newRow("no Han words of the table: between characters")
+            << QString::fromUtf8("甲乙丙丁戊己") << QSize(Width(QString::fromUtf8("甲乙丙"), 22) + 1, 2 * h)
+            << QString::fromUtf8("甲乙丙\n丁戊己") << false;
         QTest::newRow("one word: smaller, never broken")
             << "Template" << QSize(Width("Template", 22) - 10, 2 * h) << "Template" << true;
         QTest::newRow("one line high: smaller on one line")
@@ -65,7 +68,9 @@ private slots:
         Broken("a katakana word kept whole", "入力タイムアウト", "入力\nタイムアウト", 16, true);
         Broken("katakana before Han", "テンプレート枚数", "テンプレート\n枚数", 16, true);
         Broken("a lamp's signal name", "エジェクタ後退", "エジェクタ\n後退", 18, true);
-        Broken("a particle stays with its word", "パラメータグループの復元", "パラメータグループの\n復元", 14, true);
+        Broken("a particle stays with its word", "グループの復元", "グループの\n復元", 14, true);
+        Broken("two katakana words of the table part as at a blank", "パラメータグループの復元",
+               "パラメータ\nグループの復元", 20, true);
         // A single Han character stays with the katakana word it is written before: the caption is made
         // smaller on one line instead of "再" / "サンプリング".
         QTest::newRow("a one-character prefix stays with its word")

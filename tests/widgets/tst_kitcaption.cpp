@@ -14,6 +14,7 @@
 #include "widgets/checkbox.h"
 #include "widgets/colorbutton.h"
 #include "widgets/custombutton.h"
+#include "widgets/editbox.h"
 #include "widgets/kitcaption.h"
 #include "widgets/kitstyle.h"
 #include "widgets/stylehelpers.h"
@@ -184,6 +185,7 @@ private slots:
         QTest::newRow("a katakana compound") << QString::fromUtf8("データエクスポート") << true;
         QTest::newRow("a katakana word and its particle") << QString::fromUtf8("デフォルトに戻す") << true;
         QTest::newRow("fits as it is") << QString::fromUtf8("更新") << false;
+        QTest::newRow("a katakana word far smaller than its size") << QString::fromUtf8("バックアップ") << true;
     }
     void widenForWholeWords()
     {
@@ -201,7 +203,91 @@ private slots:
         QCOMPARE(width > 150, wider);
         const KitCaption::Shown shown = KitCaption::Of(button);
         QVERIFY2(CaptionFit::BreakInsideWord(text, shown.text).isEmpty(), qPrintable(shown.text));
-        QVERIFY(!shown.fitted || QFontInfo(shown.font).pixelSize() >= CaptionFit::ReadablePixelSize);
+        QVERIFY(!shown.fitted
+                || QFontInfo(shown.font).pixelSize()
+                       >= CaptionFit::LeastPixelSize(button->font(), shown.text.count('\n') + 1, shown.box.height()));
+    }
+
+    // A fitted caption shows whole with its words whole and at no less than three quarters of its
+    // control's size, or of the largest size at which its lines stand in its box.
+    void wholeCaption_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("pixelSize");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("three quarters of the size") << QString::fromUtf8("バックアップ") << QString::fromUtf8("バックアップ")
+                                                    << 15 << true;
+        QTest::newRow("far smaller than the size") << QString::fromUtf8("バックアップ") << QString::fromUtf8("バックアップ")
+                                                   << 13 << false;
+        QTest::newRow("two lines between words") << QString::fromUtf8("校準觸控式螢幕") << QString::fromUtf8("校準\n觸控式螢幕")
+                                                 << 15 << true;
+        QTest::newRow("two lines inside a word") << QString::fromUtf8("校準觸控式螢幕") << QString::fromUtf8("校準觸控\n式螢幕")
+                                                 << 15 << false;
+    }
+    void wholeCaption()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, shown);
+        QFETCH(int, pixelSize);
+        QFETCH(bool, whole);
+        FillTextTable();
+        QFont font;
+        font.setPixelSize(20);
+        KitCaption::Shown fitted{shown, font, QRect(0, 0, 200, 100), true};
+        fitted.font.setPixelSize(pixelSize);
+        QCOMPARE(KitCaption::Whole(caption, font, fitted), whole);
+    }
+
+    // A field caption too long for its width takes the margin left of it, up to the size it is given,
+    // and the field keeps its width; a caption that fits keeps both.
+    void fieldCaptionTakesTheMargin_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("wider");
+        QTest::newRow("a katakana word") << QString::fromUtf8("コントラスト") << true;
+        QTest::newRow("fits as it is") << QString::fromUtf8("曝光时间") << false;
+    }
+    void fieldCaptionTakesTheMargin()
+    {
+        QFETCH(QString, caption);
+        QFETCH(bool, wider);
+        QWidget page;
+        ApplyBaseStyleSheet(&page, QString());
+        page.resize(1200, 200);
+        auto *field = new EditBox(0, 10, &page, caption, QString(), 0, 1);
+        auto *plain = new EditBox(0, 10, &page, QString::fromUtf8("曝光"), QString(), 0, 1);
+        plain->move(0, 100);
+        page.show();
+        // Laid out again, it stays clear of the step button beside it.
+        QTRY_VERIFY_WITH_TIMEOUT(field->captionLabel()->geometry().right() < field->stepButton(-5)->geometry().left()
+                                     && field->stepButton(-5)->x() == plain->stepButton(-5)->x(),
+                                 10000);
+        QCOMPARE(field->width(), plain->width());
+        QCOMPARE(field->captionLabel()->width() > 120, wider);
+        const KitCaption::Shown shown = KitCaption::Of(field->captionLabel());
+        QVERIFY2(!shown.fitted, qPrintable(QStringLiteral("%1 px").arg(QFontInfo(shown.font).pixelSize())));
+    }
+
+    // A check box of a short column asks for its caption on two lines broken where a reader breaks,
+    // and shows it so at its size.
+    void checkBoxOnTwoLines()
+    {
+        FillTextTable();
+        QWidget page;
+        ApplyBaseStyleSheet(&page, QString());
+        page.resize(1000, 200);
+        const QString caption = QString::fromUtf8("温度警報で機械を停止しない");
+        auto *box = new CheckBox(&page, caption);
+        auto *oneLine = new CheckBox(&page, caption);
+        box->SetTwoLines(true);
+        page.show();
+        QVERIFY(box->sizeHint().width() < oneLine->sizeHint().width());
+        box->setGeometry(QRect(QPoint(0, 0), box->sizeHint()));
+        const KitCaption::Shown shown = KitCaption::Of(box);
+        QCOMPARE(shown.text.count('\n'), 1);
+        QCOMPARE(QFontInfo(shown.font).pixelSize(), QFontInfo(box->font()).pixelSize());
+        QVERIFY2(CaptionFit::BreakInsideWord(caption, shown.text).isEmpty(), qPrintable(shown.text));
     }
 
     void repaintReusesTheFit_data()

@@ -1,6 +1,7 @@
 // The camera view: painting the frame, the overlay with its ROIs and legend, and the pixel readout.
 #include "vision/view/cammerwidget.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QStyle>
 
@@ -190,18 +191,22 @@ void CammerWidget::PaintLegend(QPainter &painter)
     font.setPixelSize(30);
     painter.setFont(font);
     const QColor area(QStringLiteral("#E9967A"));
-    // Each text in the 150 pixels left of its swatch, centred on the swatch's row and as high as the
-    // font, drawn through the style: a translation longer than the room is drawn smaller, not run
-    // under the swatch.
-    const auto legendRow = [&](int top) { return QRect(10, top + 12 - 15, 150, 31); };
+    const QString filter = QStringLiteral("%1 :").arg(TextRow(22));
+    const QString alarm = QStringLiteral("%1 :").arg(TextRow(24));
+    // Each text left of its swatch, centred on the swatch's row and as high as the font, drawn through
+    // the style; the swatches stand after the longer text (150 pixels at least, a quarter of the view
+    // at most), so both texts show at the same size, and one longer still is drawn smaller, not run
+    // under its swatch.
+    const QFontMetrics metrics(font);
+    const int room = qBound(150, qMax(metrics.horizontalAdvance(filter), metrics.horizontalAdvance(alarm)) + 2,
+                            qMax(150, width() / 4));
+    const auto legendRow = [&](int top) { return QRect(10, top + 12 - 15, room, 31); };
     painter.setPen(QColor(Qt::blue));
-    style()->drawItemText(&painter, legendRow(h - 80), Qt::AlignLeft | Qt::AlignVCenter, palette(), true,
-                          QStringLiteral("%1 :").arg(TextRow(22)));
-    painter.fillRect(QRect(160, h - 80, 25, 25), QColor(Qt::blue));
+    style()->drawItemText(&painter, legendRow(h - 80), Qt::AlignLeft | Qt::AlignVCenter, palette(), true, filter);
+    painter.fillRect(QRect(10 + room, h - 80, 25, 25), QColor(Qt::blue));
     painter.setPen(area);
-    style()->drawItemText(&painter, legendRow(h - 40), Qt::AlignLeft | Qt::AlignVCenter, palette(), true,
-                          QStringLiteral("%1 :").arg(TextRow(24)));
-    painter.fillRect(QRect(160, h - 40, 25, 25), area);
+    style()->drawItemText(&painter, legendRow(h - 40), Qt::AlignLeft | Qt::AlignVCenter, palette(), true, alarm);
+    painter.fillRect(QRect(10 + room, h - 40, 25, 25), area);
 }
 
 void CammerWidget::ShowPixelValue(int x, int y)
