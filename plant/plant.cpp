@@ -97,7 +97,10 @@ void Plant::OpenIoPort()
 
 void Plant::OnBoardConnectedChanged(bool connected)
 {
-    InsertRecord(TextRow(connected ? TextBoardPortTaken : TextBoardPortRefused).arg(controlPort->PortText()));
+    int row = TextBoardPortTaken;
+    if (!connected)
+        row = controlPort->BoardLost() ? TextBoardPortLost : TextBoardPortRefused;
+    InsertRecord(TextRow(row).arg(controlPort->PortText()));
     screens_.Repaint();
 }
 

@@ -74,10 +74,11 @@ public:
     // The operator log at access level `level`; change lines a power cut kept from it, and damaged result
     // databases set aside, are written to it.
     void OpenOperatorLog(std::function<int()> level);
-    // The IO port; the mould close stays blocked until detection starts. A port that does not open is
-    // told in the operator log, and again when the IO thread's retry takes it.
+    // The IO port; the mould close stays blocked until detection starts. A port that does not open, or
+    // that fails while open, is told in the operator log, and again when the IO thread's retry takes it.
     static constexpr int TextBoardPortRefused = 636;
     static constexpr int TextBoardPortTaken = 637;
+    static constexpr int TextBoardPortLost = 639;
     void OpenIoPort();
     // The Modbus server and the remote commands.
     void OpenModbus();

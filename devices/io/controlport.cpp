@@ -145,16 +145,29 @@ void ControlPort::CreateIOThread()
         return true;
     });
     connect(ioThread_, &IOThread::portOpenChanged, this, &ControlPort::OnPortOpenChanged, Qt::QueuedConnection);
+    connect(ioThread_, &IOThread::portLost, this, &ControlPort::OnPortLost, Qt::QueuedConnection);
     if (inputReceiver_)
         connect(ioThread_, &IOThread::sigIOChange, inputReceiver_.data(), inputSlot_);
 }
 
 void ControlPort::OnPortOpenChanged(bool open)
 {
+    if (open)
+        boardLost_ = false;
     if (open == boardConnected_)
         return;
     boardConnected_ = open;
     emit boardConnectedChanged(open);
+}
+
+void ControlPort::OnPortLost(const QString &reason)
+{
+    // Once per loss: the retries that follow say nothing until one takes the port.
+    qWarning().noquote() << QStringLiteral("IO board port %1 lost: %2; it is closed and tried again every %3 s")
+                                .arg(PortText(), reason)
+                                .arg(IOThread::PortRetryMilliseconds / 1000);
+    boardLost_ = true;
+    OnPortOpenChanged(false);
 }
 
 QString ControlPort::PortText() const

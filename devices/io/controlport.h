@@ -50,8 +50,11 @@ public:
     // Stamps the IO thread's heartbeat; called at the end of every run of the cycle.
     void KeepAlive();
 
-    // Whether the board's port is open: false from a failed open until a retry takes it.
+    // Whether the board's port is open: false from a failed open or a loss until a retry takes it.
     bool BoardConnected() const { return boardConnected_; }
+    // Whether the board is away because its open port failed (not because it did not open): from the
+    // loss until the port opens again.
+    bool BoardLost() const { return boardLost_; }
     // "COM1 (/dev/ttyS0)": the record's port and its device, for log lines.
     QString PortText() const;
 
@@ -70,12 +73,13 @@ public:
 signals:
     // A publish changed the published output word.
     void sigIOChange();
-    // The board's port opened (a retry took it) or closed.
+    // The board's port opened (a retry took it) or closed (refused, or lost while open: BoardLost).
     void boardConnectedChanged(bool connected);
 
 private:
     void CreateIOThread();
     void OnPortOpenChanged(bool open);
+    void OnPortLost(const QString &reason);
     static bool Polarity(int output);
 
     unsigned char previous_[16] = {};
@@ -85,6 +89,7 @@ private:
     int lastPublished_ = 0;
     QSerialPort *port_ = nullptr;
     bool boardConnected_ = false;
+    bool boardLost_ = false;
     QPointer<QObject> inputReceiver_;
     std::function<void()> inputSlot_;
     bool released_ = false;

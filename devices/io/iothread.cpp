@@ -5,7 +5,10 @@
 #include <QMutexLocker>
 #include <QSerialPort>
 #include <QtDebug>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <termios.h>
 
 #include "core/system/globals.h"
 
@@ -21,6 +24,11 @@ IOThread::IOThread(QSerialPort *port, QObject *parent)
     : QThread(parent), port_(port), homeThread_(QThread::currentThread()), now_(&IOThread::MonotonicSeconds),
       sleep_([](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); })
 {
+    // Direct: the port reports in the thread that uses it, which is the one that reads failure_.
+    if (port_)
+        connect(port_, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
+            OnPortError(error);
+        }, Qt::DirectConnection);
 }
 
 IOThread::~IOThread()
@@ -64,9 +72,42 @@ void IOThread::TryOpenPort()
     if (!opener_ || !nextOpenAttempt_.hasExpired())
         return;
     nextOpenAttempt_.setRemainingTime(PortRetryMilliseconds);
+    openAttempts_.fetchAndAddRelease(1);
     if (!opener_(port_))
         return;
     emit portOpenChanged(true);
+}
+
+void IOThread::OnPortError(int error)
+{
+    // A read or write that fails on the open port means its device is gone: an adapter pulled, a line
+    // hung up (a read then finds nothing where the device said there was something). Time-outs and a
+    // refused open are no failure.
+    if (error != QSerialPort::ReadError && error != QSerialPort::WriteError && error != QSerialPort::ResourceError)
+        return;
+    if (!port_->isOpen() || !failure_.isEmpty())
+        return;
+    // The library's text after a hang-up is whatever errno held; the terminal itself says what is wrong.
+    termios attributes{};
+    if (::tcgetattr(static_cast<int>(port_->handle()), &attributes) != 0)
+        failure_ = QString::fromLocal8Bit(std::strerror(errno));
+    else
+        failure_ = port_->errorString();
+}
+
+void IOThread::ClosePortLost()
+{
+    const QString reason = failure_;
+    port_->close();
+    // The close of a dead device reports errors of its own.
+    failure_.clear();
+    port_->clearError();
+    // Bytes of the lost line would only start the next one with noise.
+    received_ = IoReplyParser();
+    pollCounter_ = 0;
+    writeStalled_ = false;
+    nextOpenAttempt_.setRemainingTime(PortRetryMilliseconds);
+    emit portLost(reason);
 }
 
 void IOThread::run()
@@ -93,6 +134,10 @@ int IOThread::PollOnce()
     }
     if (!port_)
         return PortClosedMilliseconds;
+    if (!failure_.isEmpty()) {
+        ClosePortLost();
+        return PortClosedMilliseconds;
+    }
     if (!port_->isOpen()) {
         TryOpenPort();
         if (!port_->isOpen())
@@ -108,6 +153,10 @@ int IOThread::PollOnce()
     // Always ask the device, without waiting: writing may already have buffered some bytes, and
     // taking only those would leave the newest reply for the next pass.
     port_->waitForReadyRead(0);
+    if (!failure_.isEmpty()) {
+        ClosePortLost();
+        return PortClosedMilliseconds;
+    }
     const qint64 waiting = port_->bytesAvailable();
     if (waiting > 0) {
         const qint64 n = port_->read(reinterpret_cast<char *>(readBuffer_),

@@ -1,5 +1,6 @@
 // The one thread that talks to the IO board: polls it every 5 ms, keeps the input word for the cycle and
-// rewrites the board's outputs with the published output word, while the GUI thread's heartbeat is fresh.
+// rewrites the board's outputs with the published output word, while the GUI thread's heartbeat is fresh;
+// a port that fails (its device gone or hung up) is closed and tried again like one that never opened.
 #pragma once
 
 #include <QAtomicInt>
@@ -57,6 +58,8 @@ public:
     // thread starts.
     using PortOpener = std::function<bool(QSerialPort *port)>;
     void SetPortOpener(PortOpener opener) { opener_ = std::move(opener); }
+    // How often the opener was tried on a closed port, from any thread.
+    int OpenAttempts() const { return openAttempts_.loadAcquire(); }
 
     // One pass of the loop; returns how long to sleep before the next one.
     int PollOnce();
@@ -75,6 +78,9 @@ signals:
     void sigIOChange();
     // A retry opened the port.
     void portOpenChanged(bool open);
+    // The open port failed (a read or write error: the adapter pulled, the device hung up) and was
+    // closed; `reason` says what the device answered. Retries follow as for a port that did not open.
+    void portLost(const QString &reason);
 
 protected:
     void run() override;
@@ -82,6 +88,8 @@ protected:
 private:
     void SendIoFrame(int command, int value);
     void TryOpenPort();
+    void OnPortError(int error);
+    void ClosePortLost();
 
     QSerialPort *port_;
     QThread *homeThread_;
@@ -98,4 +106,8 @@ private:
     bool outputsPublished_ = false;
     PortOpener opener_;
     QDeadlineTimer nextOpenAttempt_;
+    QAtomicInt openAttempts_{0};
+    // The reason of a failure the port reported since it opened; empty while it works. Written by the
+    // port's error signal in the thread that uses the port.
+    QString failure_;
 };

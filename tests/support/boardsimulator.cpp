@@ -43,13 +43,20 @@ BoardSimulator::BoardSimulator()
 
 BoardSimulator::~BoardSimulator()
 {
+    unplug();
+}
+
+void BoardSimulator::unplug()
+{
     stop_ = true;
     if (thread_.joinable())
         thread_.join();
+    std::lock_guard<std::mutex> lock(writeMutex_);
     if (master_ >= 0)
         ::close(master_);
     if (slave_ >= 0)
         ::close(slave_);
+    master_ = slave_ = -1;
 }
 
 QByteArray BoardSimulator::replyFrame(int code, int d0, int d1, int d2, int d3)

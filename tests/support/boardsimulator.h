@@ -27,6 +27,9 @@ public:
     BoardSimulator &operator=(const BoardSimulator &) = delete;
 
     bool isValid() const { return master_ >= 0; }
+    // Pulls the adapter: the simulator stops and closes both sides, so the program's open port hangs up
+    // (reads find nothing, writes fail) and the device node goes. What was received stays readable.
+    void unplug();
     // The slave device, for the setting "io/serialDevice".
     QString devicePath() const { return devicePath_; }
 

@@ -35,7 +35,7 @@ QList<int> Sorted(QList<int> list)
 constexpr int kLastRow = 644;
 // Numbers below it that carry no text at all.
 const QSet<int> kUnusedRows = {153, 321, 322, 530, 531, 532, 533, 534, 535, 536, 537, 538, 539,
-                               638, 639};
+                               638};
 
 }  // namespace
 
@@ -139,6 +139,8 @@ private slots:
                u8"連續採集定時檢測", u8"連続収集タイミング検出");
         addRow(634, u8"无新画面", u8"No new picture", u8"無新畫面", u8"新しい画像なし");
         addRow(635, u8"IO板未连接", u8"IO board not connected", u8"IO板未連接", u8"IOボード未接続");
+        addRow(639, u8"IO板端口%1已断开，IO板未连接", u8"IO board port %1 was lost; the IO board is not connected",
+               u8"IO板端口%1已斷開，IO板未連接", u8"IOボードのポート%1が切断されました。IOボードは未接続です");
         addRow(644, u8"文件无法打开", u8"it does not open", u8"檔案無法開啟", u8"ファイルを開けません");
     }
     void rowsGivenInAllLanguages()

@@ -1,11 +1,13 @@
 // The IO board's port on a simulated board behind a pseudo-terminal: the serial library's lock file that
-// an earlier image of this same process left is taken over while any other lock stays, and a port that
-// does not open is tried again from the IO thread and taken when its device appears.
+// an earlier image of this same process left is taken over while any other lock stays, a port that does
+// not open is tried again from the IO thread and taken when its device appears, and so is one that fails
+// while it is polled (the adapter pulled) when the device comes back.
 #include <QtTest>
 
 #include <QScopeGuard>
 #include <QSerialPort>
 #include <QSysInfo>
+#include <memory>
 #include <unistd.h>
 
 #include "boardsimulator.h"
@@ -156,6 +158,74 @@ private slots:
         // Input changes reach the receiver as from a port opened at start.
         board.injectInputs(0x1);
         QTRY_VERIFY_WITH_TIMEOUT(receiver.runs > 0, Bound);
+    }
+
+    void portLostWhilePollingIsTakenAgain_data()
+    {
+        QTest::addColumn<int>("losses");
+        QTest::newRow("pulled and put back") << 1;
+        QTest::newRow("pulled and put back twice") << 2;
+    }
+    // The adapter is pulled while the board is polled: the port is closed and told lost once, however
+    // often it is tried again; the adapter put back (a new device at the name the settings give) is
+    // taken, polled, given the output word wanted now, and its input changes reach the receiver.
+    void portLostWhilePollingIsTakenAgain()
+    {
+        QFETCH(int, losses);
+        TestWorkDir place;
+        const QString device = place.filePath(QStringLiteral("board-tty"));
+        auto board = std::make_unique<BoardSimulator>();
+        QVERIFY(board->isValid());
+        QVERIFY(QFile::link(board->devicePath(), device));
+        IoTestFixture fixture(device);
+        MessageCapture log;
+        ControlPort port;
+        QVERIFY(port.BoardConnected());
+        QSignalSpy connected(&port, &ControlPort::boardConnectedChanged);
+        InputReceiver receiver;
+        port.StartIOThread(&receiver, &InputReceiver::Run);
+        // As the cycle does: a stale heartbeat would stop the thread's retries.
+        QTimer heartbeat;
+        QObject::connect(&heartbeat, &QTimer::timeout, &port, &ControlPort::KeepAlive);
+        heartbeat.start(100);
+        QVERIFY(board->waitForCommands(4, Bound));
+        const auto lost = [&log] { return log.texts(QtWarningMsg).filter(QStringLiteral("lost")).size(); };
+        const QString opened = QStringLiteral("IO board port COM1 (%1) opened").arg(device);
+
+        for (int loss = 1; loss <= losses; ++loss) {
+            // The name goes with the device (a pseudo-terminal's number is soon another's).
+            board->unplug();
+            QVERIFY(QFile::remove(device));
+            QTRY_COMPARE_WITH_TIMEOUT(connected.size(), 2 * loss - 1, Bound);
+            QCOMPARE(connected.last().first().toBool(), false);
+            QVERIFY(!port.BoardConnected());
+            QVERIFY(port.BoardLost());
+            // The machine's wish changes while nobody can tell the board.
+            port.SetOutput(loss, true);
+            port.PublishOutputs();
+            const int tried = port.ioThread()->OpenAttempts();
+            QTRY_VERIFY_WITH_TIMEOUT(port.ioThread()->OpenAttempts() >= tried + 2, Bound);
+            QCOMPARE(lost(), loss);
+            QVERIFY(!port.BoardConnected());
+
+            auto back = std::make_unique<BoardSimulator>();
+            QVERIFY(back->isValid());
+            board = std::move(back);
+            QVERIFY(QFile::link(board->devicePath(), device));
+            QTRY_COMPARE_WITH_TIMEOUT(connected.size(), 2 * loss, Bound);
+            QCOMPARE(connected.last().first().toBool(), true);
+            QVERIFY(port.BoardConnected());
+            QVERIFY(!port.BoardLost());
+            QVERIFY(board->waitForCommands(4, Bound));
+            QTRY_COMPARE_WITH_TIMEOUT(board->outputs(), port.WantedWord() & 0x3FF, Bound);
+            QCOMPARE(log.texts().filter(opened).size(), loss);
+        }
+        QCOMPARE(lost(), losses);
+        QVERIFY(log.texts(QtWarningMsg).filter(QStringLiteral("does not open")).isEmpty());
+        QVERIFY(log.texts(QtWarningMsg).filter(QStringLiteral("takes no data")).isEmpty());
+        const int runs = receiver.runs;
+        board->injectInputs(0x1);
+        QTRY_VERIFY_WITH_TIMEOUT(receiver.runs > runs, Bound);
     }
 };
 
