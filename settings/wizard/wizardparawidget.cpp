@@ -250,10 +250,19 @@ void WizardParaWidget::paintEvent(QPaintEvent *)
             painter.drawPixmap(QRect(x, y, half, 5), line);
     };
     // Headings may take their column's width, so a longer translation is not cut off.
-    auto heading = [&](int row, int x, int y) {
+    auto heading = [&](int row, int x, int y, int height = 50) {
         painter.setPen(QColor(0, 255, 255));
         painter.setFont(QFont(QStringLiteral("SimHei"), 30));
-        painter.drawText(QRect(x, y, half, 50), Qt::AlignLeft | Qt::AlignVCenter, TextRow(row));
+        painter.drawText(QRect(x, y, half, height), Qt::AlignLeft | Qt::AlignVCenter, TextRow(row));
+    };
+    // A heading of the system page and its line stand in the band above the first row they head and end
+    // clear of it; at a row's own height under the row before, the heading's lower part and its line ran
+    // through the row.
+    auto headingAbove = [&](int row, int slot) {
+        const EditBox *first = field(PageSystem, slot);
+        const int top = first ? first->y() : 0;
+        heading(row, 30, top - 53, 46);
+        drawLine(30, top - 5);
     };
     if (!simple_) {
         const QPixmap &background = Skin(SkinBackground, "./images/background.png");
@@ -271,14 +280,10 @@ void WizardParaWidget::paintEvent(QPaintEvent *)
         if (simple_)
             return;
     } else if (page_ == PageSystem) {
-        heading(219, 30, 60);
-        drawLine(30, 110);
-        heading(222, 30, 235);
-        drawLine(30, 285);
-        if (!DetailsShown()) {
-            heading(333, 30, 350);
-            drawLine(30, 400);
-        }
+        headingAbove(219, Slot::TriggerDelay0);
+        headingAbove(222, Slot::ReDetectCount);
+        if (!DetailsShown())
+            headingAbove(333, Slot::FilterSize);
         heading(228, right, 60);
         drawLine(right, 110);
     } else if (page_ == PageIo) {

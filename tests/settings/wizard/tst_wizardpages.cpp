@@ -36,6 +36,7 @@
 #include "settings/wizard/wizardparawidget.h"
 #include "testworkdir.h"
 #include "widgets/checkbox.h"
+#include "widgets/editbox.h"
 #include "widgets/kitcaption.h"
 #include "widgets/kitstyle.h"
 #include "widgets/colorbutton.h"
@@ -354,18 +355,64 @@ private slots:
         SkinLine = nullptr;
         const QRgb lineColour = qRgb(255, 0, 0);
         const int right = wizard.width() / 2 + 30;
-        QCOMPARE(image.pixel(100, 112), lineColour);
-        QCOMPARE(image.pixel(100, 287), lineColour);
+        QCOMPARE(image.pixel(100, 102), lineColour);
+        QCOMPARE(image.pixel(100, 272), lineColour);
         QCOMPARE(image.pixel(right + 100, 112), lineColour);
-        QCOMPARE(image.pixel(wizard.width() / 2 - 31, 112), lineColour);
-        QVERIFY(image.pixel(wizard.width() / 2, 112) != lineColour);
+        QCOMPARE(image.pixel(wizard.width() / 2 - 31, 102), lineColour);
+        QVERIFY(image.pixel(wizard.width() / 2, 102) != lineColour);
         // The shared filter heading and its line only while the details are hidden.
-        QCOMPARE(image.pixel(100, 402) == lineColour, !details);
+        QCOMPARE(image.pixel(100, 392) == lineColour, !details);
         bool cyan = false;
-        for (int y = 350; y < 400 && !cyan; ++y)
+        for (int y = 342; y < 390 && !cyan; ++y)
             for (int x = 30; x < 330 && !cyan; ++x)
                 cyan = image.pixel(x, y) == qRgb(0, 255, 255);
         QCOMPARE(cyan, !details);
+    }
+
+    void systemPageHeadingsStayClearOfTheirRows_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<bool>("details");
+        QTest::newRow("Chinese") << 0 << false;
+        QTest::newRow("Chinese, details shown") << 0 << true;
+        QTest::newRow("English") << 1 << false;
+        QTest::newRow("Japanese") << 3 << false;
+    }
+    // No heading of the system page and no line under one is painted where a row of settings stands.
+    void systemPageHeadingsStayClearOfTheirRows()
+    {
+        QFETCH(int, language);
+        QFETCH(bool, details);
+        LanguageIndex = language;
+        FakeSettingsHost host;
+        QPixmap red(10, 5);
+        red.fill(Qt::red);
+        SkinLine = &red;
+        WizardParaWidget wizard;
+        wizard.show();
+        wizard.switchFor(WizardParaWidget::PageCamera, Slot::ShowDetails)->setChecked(details);
+        wizard.DoChangePage();
+        QImage image(wizard.size(), QImage::Format_RGB32);
+        image.fill(Qt::black);
+        wizard.render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+        SkinLine = nullptr;
+        int rows = 0;
+        for (const EditBox *box : wizard.findChildren<EditBox *>()) {
+            if (!box->isVisible() || box->x() >= wizard.width() / 2)
+                continue;
+            ++rows;
+            const QRect row = box->geometry();
+            for (int y = row.top(); y <= row.bottom(); ++y)
+                for (int x = row.left(); x <= row.right(); ++x) {
+                    const QRgb pixel = image.pixel(x, y);
+                    QVERIFY2(pixel != qRgb(255, 0, 0) && qBlue(pixel) < 128,
+                             qPrintable(QStringLiteral("heading or line at %1, %2 in the row at %3")
+                                            .arg(x)
+                                            .arg(y)
+                                            .arg(row.y())));
+                }
+        }
+        QCOMPARE(rows, details ? 3 : 5);
     }
 
     void closedCombosShowTheirItemsWhole_data()
