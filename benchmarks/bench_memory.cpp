@@ -2,7 +2,8 @@
 // frames (registration on, one defect ROI each, NG and OK pictures kept and handed to the image saver,
 // the help manual in its folder) runs machine cycles as the program does, verdicts alternating NG and OK.
 // Prints the resident memory after 100 cycles and after the last, and malloc's figures at both: the bytes
-// in use and the freed bytes it keeps (at the end also those of them at the top of the program's heap).
+// in use and the freed bytes it keeps (at the end also those of them at the top of the program's heap),
+// and the same two of the pool of large image buffers, which are not malloc's.
 // Each camera count runs in a process of its own, so no run inherits another's heap.
 //   bench_memory [--cycles=N] [--arenas=N] [--cameras=N] [benchmark options]
 // --cycles (default 1000) cycles per camera count; --arenas bounds malloc's arenas for an A/B (default
@@ -27,6 +28,7 @@
 #include "core/params/sysparam.h"
 #include "cyclerig.h"
 #include "vision/engine/parallelevaluation.h"
+#include "vision/engine/workingmemorypool.h"
 
 namespace {
 using Clock = CycleRig::Clock;
@@ -101,6 +103,7 @@ void PlantMemory(benchmark::State &state)
     const double built = ResidentMb();
     double early = 0;
     struct mallinfo2 earlyHeap {};
+    double earlyPoolInUse = 0, earlyPoolKept = 0;
     int done = 0;
     int unanswered = 0;
     bool ng = true;
@@ -111,6 +114,8 @@ void PlantMemory(benchmark::State &state)
         if (++done == EarlyCycles) {
             early = ResidentMb();
             earlyHeap = mallinfo2();
+            earlyPoolInUse = double(WorkingMemoryPool::Instance().BytesInUse());
+            earlyPoolKept = double(WorkingMemoryPool::Instance().BytesKept());
         }
         if (done % EarlyCycles == 0)
             std::fprintf(stderr, "cameras %d, cycle %d: resident %.0f MB\n", rig->cycle.cameras(), done, ResidentMb());
@@ -135,6 +140,10 @@ void PlantMemory(benchmark::State &state)
     state.counters["malloc_kept_mb"] = double(m.fordblks) / mb;
     state.counters["malloc_heap_mb"] = double(m.arena) / mb;
     state.counters["malloc_top_mb"] = double(m.keepcost) / mb;  // of the kept bytes, those at the heap's top
+    state.counters["pool_in_use_100_mb"] = earlyPoolInUse / mb;
+    state.counters["pool_kept_100_mb"] = earlyPoolKept / mb;
+    state.counters["pool_in_use_mb"] = double(WorkingMemoryPool::Instance().BytesInUse()) / mb;
+    state.counters["pool_kept_mb"] = double(WorkingMemoryPool::Instance().BytesKept()) / mb;
     rig.reset();
 }
 

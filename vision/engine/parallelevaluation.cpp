@@ -14,6 +14,7 @@
 #include <opencv2/core.hpp>
 
 #include "vision/engine/cammeralgorithm.h"
+#include "vision/engine/workingmemorypool.h"
 #include "vision/models/splitwork.h"
 
 namespace {
@@ -48,10 +49,13 @@ QThreadPool *ParallelEvaluation::Pool()
 
 void ParallelEvaluation::KeepWorkingMemory(bool keep)
 {
-#ifdef __GLIBC__
     // A frame's SIFT pyramids (up to 8 MB an image) and buffers are freed and taken again every frame.
     // By default glibc maps the largest of them afresh each time and trims the heap's top, so every frame
-    // pays the kernel for faulting in zeroed pages; kept, the freed blocks serve the next frame.
+    // pays the kernel for faulting in zeroed pages; kept, the freed blocks serve the next frame. The large
+    // images are kept in one pool for all threads: in malloc's heaps every thread that ever ran a loop of
+    // a camera's frame would keep its own peak.
+    WorkingMemoryPool::Install(keep);
+#ifdef __GLIBC__
     constexpr int LargestHeapBlock = 32 << 20;  // glibc's ceiling for blocks served from the heap
     constexpr int KeptFreeTop = 1 << 30;
     constexpr int GlibcFirstThreshold = 128 << 10;

@@ -61,6 +61,7 @@ public:
 
     // Keeps the memory a frame's image work frees for the next frame (true; set once at start) instead
     // of handing it back to the kernel and taking zeroed pages again every frame (false: glibc's own
-    // first thresholds, and what is free given back now). Results are the same either way.
+    // first thresholds, and what is free given back now). Large image buffers are kept in one pool that
+    // serves every thread (WorkingMemoryPool), the rest by malloc. Results are the same either way.
     static void KeepWorkingMemory(bool keep);
 };
