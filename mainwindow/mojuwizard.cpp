@@ -12,6 +12,7 @@
 #include "mainwindow/dottomdockwidget.h"
 #include "mainwindow/inactivitytimers.h"
 #include "mainwindow/mainwindowcameraviewcontext.h"
+#include "mainwindow/mainwindoweditorscreens.h"
 #include "mainwindow/mainwindowplantscreens.h"
 #include "mainwindow/mainwindowscreenhosts.h"
 #include "mainwindow/menubtnwidget.h"
@@ -20,6 +21,7 @@
 #include "plant/groupmoves.h"
 #include "plant/operatorlog.h"
 #include "plant/paramrepairnotice.h"
+#include "plant/planteditorhost.h"
 #include "core/system/boardhelpers.h"
 #include "devices/cameras/camerainterface.h"
 #include "devices/cameras/cameradriver.h"
@@ -62,7 +64,8 @@ MoJuWizard::MoJuWizard(QWidget *parent) : QWidget(parent)
     ScreenHeight = SharedHeight;
     plantScreens_ = std::make_unique<MainWindowPlantScreens>(*this, View());
     plant_ = std::make_unique<Plant>(*plantScreens_);
-    editorHost_ = std::make_unique<MainWindowEditorHost>(*this, View());
+    editorScreens_ = std::make_unique<MainWindowEditorScreens>(*this, View());
+    editorHost_ = std::make_unique<PlantEditorHost>(*plant_, *editorScreens_);
     settingsHost_ = std::make_unique<MainWindowSettingsHost>(*this, View());
     resultScreenHost_ = std::make_unique<MainWindowResultScreenHost>(*this);
     EditorHost::Install(editorHost_.get());

@@ -29,7 +29,8 @@ class HelpWidget;
 class InactivityTimers;
 class ImagePickForm;
 class MainWindowPlantScreens;
-class MainWindowEditorHost;
+class MainWindowEditorScreens;
+class PlantEditorHost;
 class MainWindowResultScreenHost;
 class MainWindowSettingsHost;
 class MenuBtnWidget;
@@ -175,7 +176,8 @@ private:
     std::unique_ptr<MainWindowPlantScreens> plantScreens_;
     // After the screens' interface it uses, so that it ends before it.
     std::unique_ptr<Plant> plant_;
-    std::unique_ptr<MainWindowEditorHost> editorHost_;
+    std::unique_ptr<MainWindowEditorScreens> editorScreens_;
+    std::unique_ptr<PlantEditorHost> editorHost_;
     std::unique_ptr<MainWindowSettingsHost> settingsHost_;
     std::unique_ptr<MainWindowResultScreenHost> resultScreenHost_;
     QTimer *hintTimer_ = nullptr;

@@ -8,7 +8,7 @@
 #include "core/params/sysparam.h"
 #include "core/system/globals.h"
 #include "roieditor/editorcolumnpages.h"
-#include "roieditor/editorhost.h"
+#include "plant/editorhost.h"
 #include "widgets/combobox.h"
 #include "widgets/kitstyle.h"
 #include "widgets/stylehelpers.h"

@@ -4,7 +4,7 @@
 #include <QTimer>
 
 #include "core/system/globals.h"
-#include "roieditor/editorhost.h"
+#include "plant/editorhost.h"
 #include "widgets/combobox.h"
 
 void DrawROIWidget::SlotReCheck()

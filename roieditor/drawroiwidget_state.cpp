@@ -7,7 +7,7 @@
 #include "core/params/sysparam.h"
 #include "core/system/globals.h"
 #include "roieditor/editorcolumnpages.h"
-#include "roieditor/editorhost.h"
+#include "plant/editorhost.h"
 #include "vision/record/cammerdata.h"
 #include "vision/view/cammerwidget.h"
 #include "widgets/combobox.h"

@@ -8,7 +8,7 @@
 #include "core/system/globals.h"
 #include "vision/view/cameratitletext.h"
 #include "vision/models/imagehelpers.h"
-#include "roieditor/editorhost.h"
+#include "plant/editorhost.h"
 #include "roieditor/roichangelog.h"
 #include "roieditor/templatelibrary.h"
 #include "vision/record/cammerdata.h"

@@ -4,7 +4,7 @@
 #include <QPushButton>
 
 #include "core/system/globals.h"
-#include "roieditor/editorhost.h"
+#include "plant/editorhost.h"
 #include "vision/record/cammerdata.h"
 #include "vision/view/cammerwidget.h"
 #include "widgets/tipbox.h"

@@ -10,7 +10,7 @@
 #include "core/params/parametermanager.h"
 #include "core/params/sysparam.h"
 #include "core/params/sysparamslots.h"
-#include "roieditor/editorhost.h"
+#include "plant/editorhost.h"
 #include "roieditor/roieditsave.h"
 #include "roieditor/templatelibrary.h"
 #include "vision/engine/cammeralgorithm.h"

@@ -2,7 +2,7 @@
 // which reach them only through the callbacks they are given.
 #include "roieditor/editoractions.h"
 
-#include "roieditor/editorhost.h"
+#include "plant/editorhost.h"
 #include "widgets/tipbox.h"
 #include "widgets/warnbox.h"
 

@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "roieditor/drawroiwidget.h"
-#include "roieditor/editorhost.h"
+#include "plant/editorhost.h"
 #include "roieditor/imageinfolistmodel.h"
 #include "roieditor/imagepickformlist.h"
 #include "roieditor/imagepickformsource.h"

@@ -4,7 +4,7 @@
 #include "core/params/sysparam.h"
 #include "core/params/sysparamslots.h"
 #include "core/system/globals.h"
-#include "roieditor/editorhost.h"
+#include "plant/editorhost.h"
 #include "vision/record/cammerdata.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "messagecapture.h"
 #include "modalanswer.h"
 #include "results/screens/resultscreenhost.h"
-#include "roieditor/editorhost.h"
+#include "plant/editorhost.h"
 #include "settings/settingshost.h"
 #include "vision/cameraviewcontext.h"
 #include "vision/view/camerawgtbox.h"

@@ -5,7 +5,7 @@
 
 #include <QList>
 
-#include "roieditor/editorhost.h"
+#include "plant/editorhost.h"
 
 class ControlPort;
 class MachineCycle;

@@ -11,7 +11,7 @@
 #include "core/system/globals.h"
 #include "vision/record/cammerdata.h"
 
-#include "roieditor/editorhost.h"
+#include "plant/editorhost.h"
 
 class FakeEditorHost : public EditorHost
 {

@@ -1,5 +1,5 @@
-// The editor's view of the main window, with a built-in stand-in until the main window installs itself.
-#include "roieditor/editorhost.h"
+// The editor's host, with a built-in stand-in until the plant's host is installed.
+#include "plant/editorhost.h"
 
 #include <QString>
 #include <utility>

@@ -1,8 +1,9 @@
-// What the ROI and template editor column and the image picker need of the main window: the editor
-// state it keeps (camera shown, edited position, draw and copy requests, view mode), the camera views,
-// the access check, the alarm output, the zoom, the re-check, the operator log and the return to the
-// normal view. The main window installs its host; until then a built-in host keeps the editor state
-// itself and has no camera views, so the column and the picker also work on their own.
+// What the ROI and template editor column and the image picker need of the running plant and the
+// screens: the cycle's state, the cameras' data and engines, the re-check's evaluation and verdict, the IO
+// outputs, the operator log and the return to the normal view; the editor state the screens keep (camera
+// shown, edited position, draw and copy requests), the camera views, the access check and the zoom. The
+// plant's host (PlantEditorHost) is installed once the window is built; until then a built-in host keeps
+// the editor state itself and has no camera views, so the column and the picker also work on their own.
 #pragma once
 
 #include <QSqlQuery>

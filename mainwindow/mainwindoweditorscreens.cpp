@@ -1,0 +1,147 @@
+// The editor screens over the main window.
+#include "mainwindow/mainwindoweditorscreens.h"
+
+#include <QDialog>
+
+#include "core/system/globals.h"
+#include "mainwindow/mojuwizard.h"
+#include "mainwindow/windowviewstate.h"
+#include "roieditor/imagepickform.h"
+#include "settings/pages/helpwidget.h"
+#include "vision/view/camerawgtbox.h"
+#include "widgets/inputbox.h"
+#include "widgets/kitglobals.h"
+#include "widgets/numcharinput.h"
+
+void MainWindowEditorScreens::EndDrawing()
+{
+    view_.drawMode = 0;
+    w_.update();
+}
+
+void MainWindowEditorScreens::Repaint()
+{
+    w_.update();
+}
+
+void MainWindowEditorScreens::ShowViewMode(int viewMode)
+{
+    w_.SetViewMode(viewMode);
+}
+
+void MainWindowEditorScreens::HideCharKeypad()
+{
+    if (gpNumCharInput)
+        gpNumCharInput->HideUpdate();
+}
+
+void MainWindowEditorScreens::HidePicker()
+{
+    if (w_.imagePicker && w_.imagePicker->isVisible())
+        w_.imagePicker->hide();
+}
+
+void MainWindowEditorScreens::SelectPickerDetect(int position)
+{
+    if (w_.imagePicker)
+        w_.imagePicker->SelectDetect(position);
+}
+
+void MainWindowEditorScreens::SetEditPosition(int position)
+{
+    view_.editPosition = position;
+}
+
+int MainWindowEditorScreens::EditPosition() const
+{
+    return view_.editPosition;
+}
+
+int MainWindowEditorScreens::SelectedCamera() const
+{
+    return view_.selectedCamera;
+}
+
+void MainWindowEditorScreens::SetSelectedCamera(int camera)
+{
+    view_.selectedCamera = camera;
+}
+
+void MainWindowEditorScreens::ChangeCamera()
+{
+    w_.ChangeCammer();
+}
+
+int MainWindowEditorScreens::WindowHeight() const
+{
+    return w_.height();
+}
+
+void MainWindowEditorScreens::ZoomToMin()
+{
+    w_.MScaleSetToMin();
+}
+
+void MainWindowEditorScreens::SetZoomSliderVisible(bool visible)
+{
+    w_.SetZoomSliderVisible(visible);
+}
+
+bool MainWindowEditorScreens::IsPanelVisible(int camera) const
+{
+    return !w_.cameraBox || w_.cameraBox->IsPanelVisible(camera);
+}
+
+CammerWidget *MainWindowEditorScreens::CameraView(int camera) const
+{
+    return camera >= 0 && camera < MaxCameras ? w_.cammerWidgets[camera] : nullptr;
+}
+
+int MainWindowEditorScreens::DrawMode() const
+{
+    return view_.drawMode;
+}
+
+void MainWindowEditorScreens::SetDrawMode(int mode)
+{
+    view_.drawMode = mode;
+}
+
+bool MainWindowEditorScreens::Freehand() const
+{
+    return view_.freehand;
+}
+
+void MainWindowEditorScreens::SetFreehand(bool freehand)
+{
+    view_.freehand = freehand;
+}
+
+bool MainWindowEditorScreens::CopyRequest() const
+{
+    return view_.copyRequest;
+}
+
+void MainWindowEditorScreens::SetCopyRequest(bool request)
+{
+    view_.copyRequest = request;
+}
+
+void MainWindowEditorScreens::ShowAlarmHelp()
+{
+    if (!w_.helpWidget)
+        return;
+    w_.helpWidget->SlotAlarm();
+    w_.SlotHelp();
+}
+
+int MainWindowEditorScreens::CheckPermission()
+{
+    return w_.CheckPermission();
+}
+
+bool MainWindowEditorScreens::AskPassword()
+{
+    inputbox box(1, nullptr);
+    return box.exec() == QDialog::Accepted && w_.AccessLevel() != 0;
+}

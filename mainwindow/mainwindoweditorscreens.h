@@ -1,0 +1,45 @@
+// The main window as what the plant's editor host asks of the screens: the editor's tools and position,
+// the camera shown and the grid, the camera views, the picker, keypad and zoom, the view mode shown, the
+// help viewer, the access check and the password box.
+#pragma once
+
+#include "plant/editorscreens.h"
+
+class MoJuWizard;
+struct WindowViewState;
+
+class MainWindowEditorScreens : public EditorScreens
+{
+public:
+    MainWindowEditorScreens(MoJuWizard &window, WindowViewState &view) : w_(window), view_(view) {}
+
+    void EndDrawing() override;
+    void Repaint() override;
+    void ShowViewMode(int viewMode) override;
+    void HideCharKeypad() override;
+    void HidePicker() override;
+    void SelectPickerDetect(int position) override;
+    void SetEditPosition(int position) override;
+    int EditPosition() const override;
+    int SelectedCamera() const override;
+    void SetSelectedCamera(int camera) override;
+    void ChangeCamera() override;
+    int WindowHeight() const override;
+    void ZoomToMin() override;
+    void SetZoomSliderVisible(bool visible) override;
+    bool IsPanelVisible(int camera) const override;
+    CammerWidget *CameraView(int camera) const override;
+    int DrawMode() const override;
+    void SetDrawMode(int mode) override;
+    bool Freehand() const override;
+    void SetFreehand(bool freehand) override;
+    bool CopyRequest() const override;
+    void SetCopyRequest(bool request) override;
+    void ShowAlarmHelp() override;
+    int CheckPermission() override;
+    bool AskPassword() override;
+
+private:
+    MoJuWizard &w_;
+    WindowViewState &view_;
+};
