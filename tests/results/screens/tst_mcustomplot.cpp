@@ -9,30 +9,15 @@
 #include "core/system/globals.h"
 #include "englishtexts.h"
 #include "fakeresultclock.h"
-#include "resultdayfiles.h"
+#include "resultscreens.h"
 #include "resultworkdir.h"
 #include "screenshot.h"
 #include "results/screens/mcustomplot.h"
 #include "results/temperaturechartdata.h"
 #include "widgets/custombutton.h"
 
-using ResultDayFiles::Cycle;
-
 namespace {
 const QDateTime Noon(QDate(2026, 12, 17), QTime(12, 0));
-
-// One detection of `camera`, `detect` with one temperature ROI per entry of `temperatures`.
-void Detect(const QDateTime &at, int camera, int detect, const QList<int> &temperatures)
-{
-    ResultRecord r = Cycle(at, camera, detect, QList<int>());
-    for (int t : temperatures) {
-        r.roiResults << 1;
-        r.roiDetails << QList<int>{9, t, 80, 120, 90};
-    }
-    TemperatureChartData *data = TemperatureChartData::instance();
-    data->SetCurrentResult(r);
-    data->AppendTemperatureSamples();
-}
 
 void Reset()
 {
@@ -93,7 +78,7 @@ private slots:
         QCOMPARE(plot.Plot()->xAxis->range().upper, double(Noon.addSecs(10).toSecsSinceEpoch()));
 
         // The first samples replace it.
-        Detect(Noon, 0, 1, {45});
+        RecordTemperatures(Noon, 0, 1, {45});
         plot.realTimeDataSlot();
         QCOMPARE(plot.Plot()->graphCount(), 1);
         QCOMPARE(plot.Plot()->graph(0)->name(), QStringLiteral("相机:1_模腔检测_区域:1"));
@@ -106,8 +91,8 @@ private slots:
     {
         ResultWorkDir dir;
         FakeResultClock clock(Noon);
-        Detect(Noon.addSecs(-120), 0, 0, {40, 41});
-        Detect(Noon.addSecs(-60), 1, 0, {50});
+        RecordTemperatures(Noon.addSecs(-120), 0, 0, {40, 41});
+        RecordTemperatures(Noon.addSecs(-60), 1, 0, {50});
         mCustomPlot plot;
         StartLive(plot);
         QCOMPARE(plot.Plot()->graphCount(), 3);
@@ -159,11 +144,11 @@ private slots:
         ResultWorkDir dir;
         FakeResultClock clock(Noon);
         TemperatureChartData *data = TemperatureChartData::instance();
-        Detect(Noon.addSecs(-30), 0, 0, {40});
+        RecordTemperatures(Noon.addSecs(-30), 0, 0, {40});
         mCustomPlot plot;
         StartLive(plot);
         QVERIFY(plot.Refreshing());
-        Detect(Noon.addSecs(-20), 0, 0, {41});
+        RecordTemperatures(Noon.addSecs(-20), 0, 0, {41});
         plot.realTimeDataSlot();
         QCOMPARE(Points(plot, "C:0_D:0_F:0"), 2);
 
@@ -172,8 +157,8 @@ private slots:
         QVERIFY(!plot.Refreshing());
         QCOMPARE(plot.LiveButton()->text(), QStringLiteral("暂停"));
         QVERIFY(!plot.LiveButton()->isChecked());
-        Detect(Noon.addSecs(-10), 0, 0, {42});
-        Detect(Noon.addSecs(-5), 0, 0, {43});
+        RecordTemperatures(Noon.addSecs(-10), 0, 0, {42});
+        RecordTemperatures(Noon.addSecs(-5), 0, 0, {43});
         // Nothing is rebuilt while paused.
         plot.RebuildGraphs();
         QCOMPARE(Points(plot, "C:0_D:0_F:0"), 2);
@@ -188,7 +173,7 @@ private slots:
 
         // Closed and opened again: the samples of the closed time come once, from today's series.
         plot.StopRefresh();
-        Detect(Noon.addSecs(-2), 0, 0, {44});
+        RecordTemperatures(Noon.addSecs(-2), 0, 0, {44});
         StartLive(plot);
         plot.realTimeDataSlot();
         QCOMPARE(Points(plot, "C:0_D:0_F:0"), 5);
@@ -198,7 +183,7 @@ private slots:
     {
         ResultWorkDir dir;
         FakeResultClock clock(Noon);
-        Detect(Noon.addSecs(-30), 0, 0, {40});
+        RecordTemperatures(Noon.addSecs(-30), 0, 0, {40});
         mCustomPlot plot;
         StartLive(plot);
         ResultFilter f;
@@ -209,8 +194,8 @@ private slots:
         QVERIFY(plot.State().Visible().isEmpty());
 
         // New curves of the refresh: camera 0 stays hidden, camera 1 shows and can be tracked.
-        Detect(Noon.addSecs(-20), 0, 1, {41});
-        Detect(Noon.addSecs(-10), 1, 0, {42});
+        RecordTemperatures(Noon.addSecs(-20), 0, 1, {41});
+        RecordTemperatures(Noon.addSecs(-10), 1, 0, {42});
         plot.realTimeDataSlot();
         QCOMPARE(plot.Plot()->graphCount(), 3);
         QVERIFY(!plot.Plot()->graph(plot.State().GraphIndex(QStringLiteral("C:0_D:1_F:0")))->visible());
@@ -272,7 +257,8 @@ private slots:
         // Twelve curves from 20 to 130 degrees, so the ticks run to three digits.
         for (int i = 0; i < 14; ++i)
             for (int c = 0; c < 4; ++c)
-                Detect(Noon.addSecs(-840 + i * 60 + c), c, c % 2, {20 + 10 * c + i, 60 + 5 * c - i % 3, 100 + 10 * c + i % 5});
+                RecordTemperatures(Noon.addSecs(-840 + i * 60 + c), c, c % 2,
+                                   {20 + 10 * c + i, 60 + 5 * c - i % 3, 100 + 10 * c + i % 5});
         mCustomPlot plot;
         plot.show();
         QVERIFY(QTest::qWaitForWindowExposed(&plot));

@@ -11,6 +11,7 @@
 #include "fakeresultclock.h"
 #include "modalanswer.h"
 #include "resultdayfiles.h"
+#include "resultscreens.h"
 #include "resultworkdir.h"
 #include "results/screens/camerastatisticswidget.h"
 #include "results/screens/histogram.h"
@@ -42,23 +43,6 @@ void RecordToday(TemperatureChartData *data)
     }
 }
 
-// An exporter of its own: writes its arguments into args.txt beside it, prints the completion line and
-// ends with `code`, after `sleep` seconds.
-QString WriteExporter(const QString &folder, int code, int sleepSeconds = 0)
-{
-    const QString path = folder + QStringLiteral("/exporter.sh");
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(QStringLiteral("#!/bin/sh\nsleep %1\nfor a in \"$@\"; do echo \"$a\"; done > \"%2/args.txt\"\n"
-                              "printf 'export finished\\r\\n'\nexit %3\n")
-                   .arg(sleepSeconds)
-                   .arg(folder)
-                   .arg(code)
-                   .toUtf8());
-    file.close();
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return path;
-}
 }  // namespace
 
 class TestStatisticsWidget : public QObject

@@ -23,6 +23,7 @@
 #include "fakeresultclock.h"
 #include "modalanswer.h"
 #include "resultdayfiles.h"
+#include "resultscreens.h"
 #include "resultworkdir.h"
 #include "results/screens/mcustomplot.h"
 #include "results/screens/resultscreenframe.h"
@@ -40,25 +41,13 @@ using ResultDayFiles::Cycle;
 namespace {
 const QDateTime Noon(QDate(2026, 12, 17), QTime(12, 0));
 
-void Detect(const QDateTime &at, int camera, int detect, const QList<int> &temperatures)
-{
-    ResultRecord r = Cycle(at, camera, detect, QList<int>());
-    for (int t : temperatures) {
-        r.roiResults << 1;
-        r.roiDetails << QList<int>{9, t, 80, 120, 90};
-    }
-    TemperatureChartData *data = TemperatureChartData::instance();
-    data->SetCurrentResult(r);
-    data->AppendTemperatureSamples();
-}
-
 // Today's curves of the last quarter hour: two cameras, the first with two temperature ROIs.
 void RecordLive()
 {
     for (int i = 0; i < 14; ++i) {
         const QDateTime at = Noon.addSecs(-840 + i * 60);
-        Detect(at, 0, 0, {40 + i % 4, 55 - i % 3});
-        Detect(at.addSecs(20), 1, 1, {47 + (i * 7) % 5});
+        RecordTemperatures(at, 0, 0, {40 + i % 4, 55 - i % 3});
+        RecordTemperatures(at.addSecs(20), 1, 1, {47 + (i * 7) % 5});
     }
 }
 
@@ -73,20 +62,6 @@ QList<tipbox *> OpenTipboxes(const QString &text)
     return boxes;
 }
 
-QString WriteExporter(const QString &folder, int code)
-{
-    const QString path = folder + QStringLiteral("/exporter.sh");
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"%1/args.txt\"\n"
-                              "printf 'export finished\\r\\n'\nexit %2\n")
-                   .arg(folder)
-                   .arg(code)
-                   .toUtf8());
-    file.close();
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return path;
-}
 }  // namespace
 
 class TestTemperatureChartWidget : public QObject
