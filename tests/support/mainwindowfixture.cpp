@@ -9,7 +9,6 @@
 #include "platform/appsettings.h"
 #include "core/params/parametermanager.h"
 #include "core/system/globals.h"
-#include "core/text/texttable.h"
 #include "devices/cameras/cameradriver.h"
 #include "devices/cameras/cameraregistry.h"
 #include "devices/io/iothread.h"
@@ -24,15 +23,12 @@ const QByteArray BaseSettings =
     "[fotric]\naddresses=127.0.0.253\n";
 }
 
-MainWindowFixture::MainWindowFixture() : previousLive_(SysParamLive), previousEdit_(SysParamEdit)
+MainWindowFixture::MainWindowFixture()
 {
-    FillTextTable();
     LanguageIndex = 0;
     for (int i = 0; i < 10; ++i)
         record_.slot[Slot::OutputPolarity0 + i] = 0;
     record_.slot[Slot::TemplatesKept] = 10;
-    SysParamLive = &record_;
-    SysParamEdit = &edit_;
     DetectCount = 2;
     if (!IoMutex)
         IoMutex = new QMutex;
@@ -56,8 +52,6 @@ MainWindowFixture::~MainWindowFixture()
         QSqlDatabase::database(QString::fromLatin1(ParameterManager::ParamConnection), false).close();
         QSqlDatabase::removeDatabase(QString::fromLatin1(ParameterManager::ParamConnection));
     }
-    SysParamLive = previousLive_;
-    SysParamEdit = previousEdit_;
 }
 
 void MainWindowFixture::useIoDevice(const QString &device)

@@ -11,6 +11,7 @@
 #include "core/params/sysparam.h"
 #include "fakeosactions.h"
 #include "modalanswer.h"
+#include "screenrecords.h"
 #include "testworkdir.h"
 
 class MoJuWizard;
@@ -61,8 +62,7 @@ private:
     FakeOsActions os_;
     SysParam record_;
     SysParam edit_;
-    SysParam *previousLive_;
-    SysParam *previousEdit_;
+    ScreenRecords records_{record_, edit_};
     QByteArray settings_;
     QScopedPointer<MoJuWizard> window_;
     QStringList boxTexts_;

@@ -22,6 +22,7 @@
 #include "fakesettingshost.h"
 #include "loopbackhttpserver.h"
 #include "modalanswer.h"
+#include "screenrecords.h"
 #include "screenshot.h"
 #include "settings/dialog/advanceparamwidget.h"
 #include "settings/maintenance/parametergroupwidget.h"
@@ -79,14 +80,9 @@ class TestAdvanceTab : public QObject
     Q_OBJECT
     SysParam live_;
     SysParam edit_;
+    ScreenRecords records_{live_, edit_};
 
 private slots:
-    void initTestCase()
-    {
-        FillTextTable();
-        SysParamLive = &live_;
-        SysParamEdit = &edit_;
-    }
     void init()
     {
         LanguageIndex = 0;

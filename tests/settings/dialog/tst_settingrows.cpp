@@ -11,6 +11,7 @@
 #include "core/system/globals.h"
 #include "core/text/texttable.h"
 #include "fakesettingshost.h"
+#include "screenrecords.h"
 #include "settings/dialog/advanceparamwidget.h"
 #include "settings/dialog/cameraparamwidget.h"
 #include "settings/dialog/inputoutputparamwidget.h"
@@ -105,24 +106,13 @@ class TestSettingRows : public QObject
     Q_OBJECT
     SysParam live_;
     SysParam edit_;
-    SysParam *previousLive_ = nullptr;
-    SysParam *previousEdit_ = nullptr;
+    ScreenRecords records_{live_, edit_};
 
 private slots:
     void initTestCase()
     {
-        FillTextTable();
-        previousLive_ = SysParamLive;
-        previousEdit_ = SysParamEdit;
-        SysParamLive = &live_;
-        SysParamEdit = &edit_;
         CameraCount = 2;
         DetectCount = 2;
-    }
-    void cleanupTestCase()
-    {
-        SysParamLive = previousLive_;
-        SysParamEdit = previousEdit_;
     }
 
     void noSlotOnTwoRows()

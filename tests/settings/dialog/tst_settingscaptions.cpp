@@ -11,6 +11,7 @@
 #include "core/system/globals.h"
 #include "core/text/texttable.h"
 #include "fakesettingshost.h"
+#include "screenrecords.h"
 #include "settingsscreens.h"
 #include "testworkdir.h"
 #include "widgets/checkbox.h"
@@ -103,6 +104,7 @@ class TestSettingsCaptions : public QObject
     Q_OBJECT
     SysParam live_;
     SysParam edit_;
+    ScreenRecords records_{live_, edit_};
     QTranslator english_;
 
     // The kit texts of every settings screen, shown as they are on the panel.
@@ -125,9 +127,6 @@ class TestSettingsCaptions : public QObject
 private slots:
     void initTestCase()
     {
-        FillTextTable();
-        SysParamLive = &live_;
-        SysParamEdit = &edit_;
         const QString built =
             qEnvironmentVariable("MONITOR_TEST_BINARY_DIR") + QStringLiteral("/workdir-template/Translator/tr_en.qm");
         QVERIFY(english_.load(built));

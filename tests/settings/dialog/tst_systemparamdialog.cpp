@@ -16,6 +16,7 @@
 #include "fakeosactions.h"
 #include "fakesettingshost.h"
 #include "modalanswer.h"
+#include "screenrecords.h"
 #include "settings/dialog/advanceparamwidget.h"
 #include "settings/dialog/cameraparamwidget.h"
 #include "settings/dialog/inputoutputparamwidget.h"
@@ -36,23 +37,9 @@ class TestSystemParamDialog : public QObject
     Q_OBJECT
     SysParam live_;
     SysParam edit_;
-    SysParam *previousLive_ = nullptr;
-    SysParam *previousEdit_ = nullptr;
+    ScreenRecords records_{live_, edit_};
 
 private slots:
-    void initTestCase()
-    {
-        FillTextTable();
-        previousLive_ = SysParamLive;
-        previousEdit_ = SysParamEdit;
-        SysParamLive = &live_;
-        SysParamEdit = &edit_;
-    }
-    void cleanupTestCase()
-    {
-        SysParamLive = previousLive_;
-        SysParamEdit = previousEdit_;
-    }
     void init()
     {
         LanguageIndex = 0;

@@ -18,6 +18,7 @@
 #include "modalanswer.h"
 #include "platform/appsettings.h"
 #include "platform/hcnetsdklibrary.h"
+#include "screenrecords.h"
 #include "settings/dialog/cameraparamwidget.h"
 #include "settings/dialog/systemparamdialog.h"
 #include "settings/wizard/wizardparawidget.h"
@@ -79,16 +80,14 @@ class TestThermalRange : public QObject
     Q_OBJECT
     SysParam live_;
     SysParam edit_;
+    ScreenRecords records_{live_, edit_};
 
 private slots:
     void initTestCase()
     {
-        FillTextTable();
         HcNetSdkLibrary::UseFiles(StubPath("HCNetSDK.dll"), StubPath("PlayCtrl.dll"));
         QVERIFY(HcNetSdkLibrary::Instance());
         stubs_.reset(new Stubs);
-        SysParamLive = &live_;
-        SysParamEdit = &edit_;
     }
 
     void init()

@@ -27,6 +27,7 @@
 #include "modalanswer.h"
 #include "plant/operatorlog.h"
 #include "recordingcamera.h"
+#include "screenrecords.h"
 #include "screenshot.h"
 #include "vision/engine/cameralink.h"
 #include "widgets/edit.h"
@@ -68,14 +69,9 @@ class TestWizardPages : public QObject
     Q_OBJECT
     SysParam live_;
     SysParam edit_;
+    ScreenRecords records_{live_, edit_};
 
 private slots:
-    void initTestCase()
-    {
-        FillTextTable();
-        SysParamLive = &live_;
-        SysParamEdit = &edit_;
-    }
     void init()
     {
         LanguageIndex = 0;
