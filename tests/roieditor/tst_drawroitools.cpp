@@ -7,8 +7,7 @@
 
 #include <memory>
 
-#include "cameraviewglobals.h"
-#include "cammerfixture.h"
+#include "cameraviewbench.h"
 #include "core/system/globals.h"
 #include "fakecamera.h"
 #include "fakeeditorhost.h"
@@ -45,25 +44,11 @@ private:
 };
 
 // One camera view of a W x H stand-in camera shown at twice its size, the column open on its template.
-struct ToolBench
+struct ToolBench : CameraViewBench
 {
-    ToolBench() : globals(3)
+    ToolBench() : CameraViewBench(W, H, [](SysParam &r) { r.slot[Slot::ProductDetection] = 1; })
     {
-        CameraCount = 1;
-        CammerFixture::SetDetectionSlots(globals.param, 3);
-        globals.param.slot[Slot::DefectCheckOn] = 1;
-        globals.param.slot[Slot::ProductDetection] = 1;
-        globals.context.selectedCamera = 0;
-        globals.context.imageSource = CameraViewContext::TemplateSource;
-        auto bench = std::make_shared<FakeCamera::Bench>();
-        bench->width = W;
-        bench->height = H;
-        camera = std::make_unique<FakeCamera>(QStringLiteral("fake_IID"), bench);
-        camera->OpenCamera();
-        view = std::make_unique<CammerWidget>(nullptr, 0, camera.get());
-        view->resize(2 * W, 2 * H);
-        view->show();
-        if (!QTest::qWaitForWindowExposed(view.get()))
+        if (!exposed())
             qWarning("the camera view was not exposed: the gestures below may miss it");
         host = std::make_unique<ViewHost>(globals.context);
         host->views[0] = view.get();
@@ -75,35 +60,7 @@ struct ToolBench
     {
         column.reset();
         host.reset();
-        view.reset();
-        CameraCount = 0;
         ImageSource = -1;
-    }
-    void Click(QPoint w)
-    {
-        QTest::mousePress(view.get(), Qt::LeftButton, Qt::NoModifier, w);
-        QTest::mouseRelease(view.get(), Qt::LeftButton, Qt::NoModifier, w);
-    }
-    void Move(QPoint w)
-    {
-        QMouseEvent event(QEvent::MouseMove, w, view->mapToGlobal(w), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(view.get(), &event);
-    }
-    void Drag(QPoint from, QPoint to)
-    {
-        QTest::mousePress(view.get(), Qt::LeftButton, Qt::NoModifier, from);
-        Move((from + to) / 2);
-        Move(to);
-        QTest::mouseRelease(view.get(), Qt::LeftButton, Qt::NoModifier, to);
-    }
-    int AddRect(int position, const QRect &r)
-    {
-        auto *shape = new ClustomRect;
-        shape->setRect(r.x(), r.y(), r.width(), r.height());
-        const int i = RoiRecordEdits::AddRoi(view->station, position, shape, FuncCode::Defect, globals.param);
-        shape->SetSelected(0);
-        view->selectedRoi = -1;
-        return i;
     }
     int Count(int position = 0) const { return view->station.workRecord.roiLists[position].size(); }
     QString PolygonText() const
@@ -111,10 +68,6 @@ struct ToolBench
         return column->findChild<QPushButton *>(QStringLiteral("pCButtonDrawPloygn"))->text();
     }
 
-    TestWorkDir dir;
-    CameraViewGlobals globals;
-    std::unique_ptr<FakeCamera> camera;
-    std::unique_ptr<CammerWidget> view;
     std::unique_ptr<ViewHost> host;
     std::unique_ptr<DrawROIWidget> column;
 };

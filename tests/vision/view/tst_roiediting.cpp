@@ -8,8 +8,7 @@
 
 #include <memory>
 
-#include "cameraviewglobals.h"
-#include "cammerfixture.h"
+#include "cameraviewbench.h"
 #include "core/system/globals.h"
 #include "fakecamera.h"
 #include "modalanswer.h"
@@ -33,65 +32,19 @@ constexpr int H = 100;
 
 // One camera view of a W x H stand-in camera, shown alone at twice the image size, editing the
 // template of position 0.
-struct EditBench
+struct EditBench : CameraViewBench
 {
-    EditBench() : globals(3)
+    EditBench() : CameraViewBench(W, H)
     {
-        CameraCount = 1;
-        CammerFixture::SetDetectionSlots(globals.param, 3);
-        globals.param.slot[Slot::DefectCheckOn] = 1;
-        globals.context.selectedCamera = 0;
-        globals.context.imageSource = CameraViewContext::TemplateSource;
-        auto bench = std::make_shared<FakeCamera::Bench>();
-        bench->width = W;
-        bench->height = H;
-        camera = std::make_unique<FakeCamera>(QStringLiteral("fake_IID"), bench);
-        camera->OpenCamera();
-        view = std::make_unique<CammerWidget>(nullptr, 0, camera.get());
-        view->resize(2 * W, 2 * H);
-        view->show();
-        const bool exposed = QTest::qWaitForWindowExposed(view.get());
         // Entering the editor: the working record and masks start as the live ones.
         view->station.workRecord.CopyFrom(view->station.liveRecord);
         view->LoadEditMasks();
-        QVERIFY2(exposed, "the camera view was never shown");
+        QVERIFY2(exposed(), "the camera view was never shown");
     }
-    ~EditBench()
-    {
-        view.reset();
-        CameraCount = 0;
-    }
-    void Press(QPoint w) { QTest::mousePress(view.get(), Qt::LeftButton, Qt::NoModifier, w); }
-    void Move(QPoint w)
-    {
-        QMouseEvent event(QEvent::MouseMove, w, view->mapToGlobal(w), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(view.get(), &event);
-    }
-    void Release(QPoint w) { QTest::mouseRelease(view.get(), Qt::LeftButton, Qt::NoModifier, w); }
-    void Drag(QPoint from, QPoint to)
-    {
-        Press(from);
-        Move((from + to) / 2);
-        Move(to);
-        Release(to);
-    }
-    // A rectangle ROI in image pixels, committed as the editor would.
-    int AddRect(const QRect &r, int code = FuncCode::Defect)
-    {
-        auto *shape = new ClustomRect;
-        shape->setRect(r.x(), r.y(), r.width(), r.height());
-        const int i = RoiRecordEdits::AddRoi(view->station, 0, shape, code, globals.param);
-        shape->SetSelected(0);
-        view->selectedRoi = -1;
-        return i;
-    }
+    // A rectangle ROI of position 0.
+    int AddRect(const QRect &r, int code = FuncCode::Defect) { return CameraViewBench::AddRect(0, r, code); }
     QList<ROIInterface *> &Rois(int position = 0) { return view->station.workRecord.roiLists[position]; }
     static bool Inside(const QRect &r) { return r.left() >= 0 && r.top() >= 0 && r.right() < W && r.bottom() < H; }
-
-    TestWorkDir dir;
-    CameraViewGlobals globals;
-    std::unique_ptr<FakeCamera> camera;
-    std::unique_ptr<CammerWidget> view;
 };
 }  // namespace
 
