@@ -1,7 +1,6 @@
 // Stand-in for the Do3think camera library "DVPCamera64.dll": devices the test adds, frames and loss
 // notices delivered from a thread of the library's own, and every call recorded with its arguments,
 // so the Do3think driver's paths run without the vendor's library.
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "platform/dvpcameralibrary.h"
+#include "platform/stubs/stubcalllog.h"
 
 #define DVP_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -40,21 +40,9 @@ struct Device
 
 std::mutex mutex;
 std::vector<Device> devices;
-std::vector<std::string> calls;
-std::string callText;
+StubCallLog calls;
 int refreshStatus = Lib::Ok;
 std::set<unsigned> failingEnum;
-
-void Record(const char *format, ...) __attribute__((format(printf, 1, 2)));
-void Record(const char *format, ...)
-{
-    char line[256];
-    va_list args;
-    va_start(args, format);
-    vsnprintf(line, sizeof line, format, args);
-    va_end(args);
-    calls.emplace_back(line);
-}
 
 Device *Find(Lib::Handle handle)
 {
@@ -70,7 +58,7 @@ Device *Find(Lib::Handle handle)
 DVP_EXPORT int dvpRefresh(uint32_t *count)
 {
     std::lock_guard<std::mutex> lock(mutex);
-    Record("dvpRefresh");
+    calls.Record("dvpRefresh");
     if (count)
         *count = static_cast<uint32_t>(devices.size());
     return refreshStatus;
@@ -79,7 +67,7 @@ DVP_EXPORT int dvpRefresh(uint32_t *count)
 DVP_EXPORT int dvpEnum(uint32_t index, Lib::CameraInfo *info)
 {
     std::lock_guard<std::mutex> lock(mutex);
-    Record("dvpEnum %u", index);
+    calls.Record("dvpEnum %u", index);
     if (!info || index >= devices.size() || failingEnum.count(index))
         return 0;
     std::memset(info, 0, sizeof *info);
@@ -91,7 +79,7 @@ DVP_EXPORT int dvpEnum(uint32_t index, Lib::CameraInfo *info)
 DVP_EXPORT int dvpOpenByName(const char *name, int mode, Lib::Handle *handle)
 {
     std::lock_guard<std::mutex> lock(mutex);
-    Record("dvpOpenByName %s %d", name ? name : "", mode);
+    calls.Record("dvpOpenByName %s %d", name ? name : "", mode);
     for (size_t i = 0; i < devices.size(); ++i) {
         if (name && devices[i].name == name) {
             devices[i].open = true;
@@ -105,7 +93,7 @@ DVP_EXPORT int dvpOpenByName(const char *name, int mode, Lib::Handle *handle)
 DVP_EXPORT int dvpClose(Lib::Handle handle)
 {
     std::lock_guard<std::mutex> lock(mutex);
-    Record("dvpClose");
+    calls.Record("dvpClose");
     Device *device = Find(handle);
     if (!device)
         return 0;
@@ -136,7 +124,7 @@ DVP_EXPORT int dvpGetStreamState(Lib::Handle handle, int *state)
 DVP_EXPORT int dvpStart(Lib::Handle handle)
 {
     std::lock_guard<std::mutex> lock(mutex);
-    Record("dvpStart");
+    calls.Record("dvpStart");
     Device *device = Find(handle);
     if (!device)
         return 0;
@@ -147,7 +135,7 @@ DVP_EXPORT int dvpStart(Lib::Handle handle)
 DVP_EXPORT int dvpStop(Lib::Handle handle)
 {
     std::lock_guard<std::mutex> lock(mutex);
-    Record("dvpStop");
+    calls.Record("dvpStop");
     Device *device = Find(handle);
     if (!device)
         return 0;
@@ -159,7 +147,7 @@ DVP_EXPORT int dvpStop(Lib::Handle handle)
     DVP_EXPORT int name(Lib::Handle handle, bool on)         \
     {                                                        \
         std::lock_guard<std::mutex> lock(mutex);             \
-        Record(#name " %d", on ? 1 : 0);                     \
+        calls.Record(#name " %d", on ? 1 : 0);                     \
         return Find(handle) ? Lib::Ok : 0;                   \
     }
 DVP_RECORDED_BOOL(dvpSetGammaState)
@@ -170,7 +158,7 @@ DVP_RECORDED_BOOL(dvpSetSharpnessState)
     DVP_EXPORT int name(Lib::Handle handle, int value)       \
     {                                                        \
         std::lock_guard<std::mutex> lock(mutex);             \
-        Record(#name " %d", value);                          \
+        calls.Record(#name " %d", value);                          \
         return Find(handle) ? Lib::Ok : 0;                   \
     }
 DVP_RECORDED_INT(dvpSetTargetFormat)
@@ -180,21 +168,21 @@ DVP_RECORDED_INT(dvpSetTriggerSource)
 DVP_EXPORT int dvpSetTriggerState(Lib::Handle handle, bool on)
 {
     std::lock_guard<std::mutex> lock(mutex);
-    Record("dvpSetTriggerState %d", on ? 1 : 0);
+    calls.Record("dvpSetTriggerState %d", on ? 1 : 0);
     return Find(handle) ? Lib::Ok : 0;
 }
 
 DVP_EXPORT int dvpSetConfigString(Lib::Handle handle, const char *name, const char *value)
 {
     std::lock_guard<std::mutex> lock(mutex);
-    Record("dvpSetConfigString %s %s", name, value);
+    calls.Record("dvpSetConfigString %s %s", name, value);
     return Find(handle) ? Lib::Ok : 0;
 }
 
 DVP_EXPORT int dvpGetRoi(Lib::Handle handle, Lib::Region *region)
 {
     std::lock_guard<std::mutex> lock(mutex);
-    Record("dvpGetRoi");
+    calls.Record("dvpGetRoi");
     Device *device = Find(handle);
     if (!device)
         return 0;
@@ -205,21 +193,21 @@ DVP_EXPORT int dvpGetRoi(Lib::Handle handle, Lib::Region *region)
 DVP_EXPORT int dvpSetRoi(Lib::Handle handle, Lib::Region region)
 {
     std::lock_guard<std::mutex> lock(mutex);
-    Record("dvpSetRoi %d %d %d %d", region.x, region.y, region.width, region.height);
+    calls.Record("dvpSetRoi %d %d %d %d", region.x, region.y, region.width, region.height);
     return Find(handle) ? Lib::Ok : 0;
 }
 
 DVP_EXPORT int dvpSetLinkTimeout(Lib::Handle handle, uint32_t milliseconds)
 {
     std::lock_guard<std::mutex> lock(mutex);
-    Record("dvpSetLinkTimeout %u", milliseconds);
+    calls.Record("dvpSetLinkTimeout %u", milliseconds);
     return Find(handle) ? Lib::Ok : 0;
 }
 
 DVP_EXPORT int dvpRegisterEventCallback(Lib::Handle handle, Lib::EventCallback callback, int event, void *context)
 {
     std::lock_guard<std::mutex> lock(mutex);
-    Record("dvpRegisterEventCallback %d", event);
+    calls.Record("dvpRegisterEventCallback %d", event);
     Device *device = Find(handle);
     if (!device)
         return 0;
@@ -231,7 +219,7 @@ DVP_EXPORT int dvpRegisterEventCallback(Lib::Handle handle, Lib::EventCallback c
 DVP_EXPORT int dvpRegisterStreamCallback(Lib::Handle handle, Lib::StreamCallback callback, int event, void *context)
 {
     std::lock_guard<std::mutex> lock(mutex);
-    Record("dvpRegisterStreamCallback %d", event);
+    calls.Record("dvpRegisterStreamCallback %d", event);
     Device *device = Find(handle);
     if (!device)
         return 0;
@@ -243,7 +231,7 @@ DVP_EXPORT int dvpRegisterStreamCallback(Lib::Handle handle, Lib::StreamCallback
 DVP_EXPORT int dvpSetExposure(Lib::Handle handle, double microseconds)
 {
     std::lock_guard<std::mutex> lock(mutex);
-    Record("dvpSetExposure %g", microseconds);
+    calls.Record("dvpSetExposure %g", microseconds);
     Device *device = Find(handle);
     if (device)
         device->exposure = microseconds;
@@ -263,7 +251,7 @@ DVP_EXPORT int dvpGetExposure(Lib::Handle handle, double *microseconds)
 DVP_EXPORT int dvpSetAnalogGain(Lib::Handle handle, float gain)
 {
     std::lock_guard<std::mutex> lock(mutex);
-    Record("dvpSetAnalogGain %g", gain);
+    calls.Record("dvpSetAnalogGain %g", gain);
     Device *device = Find(handle);
     if (device)
         device->gain = gain;
@@ -284,7 +272,7 @@ DVP_EXPORT int dvpGetAnalogGain(Lib::Handle handle, float *gain)
     DVP_EXPORT int setter(Lib::Handle handle, int value)             \
     {                                                                \
         std::lock_guard<std::mutex> lock(mutex);                     \
-        Record(#setter " %d", value);                                \
+        calls.Record(#setter " %d", value);                                \
         Device *device = Find(handle);                               \
         if (device)                                                  \
             device->member = value;                                  \
@@ -306,7 +294,7 @@ DVP_VALUE(dvpSetGamma, dvpGetGamma, gamma)
 DVP_EXPORT int dvpLoadDefault(Lib::Handle handle)
 {
     std::lock_guard<std::mutex> lock(mutex);
-    Record("dvpLoadDefault");
+    calls.Record("dvpLoadDefault");
     Device *device = Find(handle);
     if (!device)
         return 0;
@@ -324,7 +312,7 @@ DVP_EXPORT void DvpStub_Reset()
 {
     std::lock_guard<std::mutex> lock(mutex);
     devices.clear();
-    calls.clear();
+    calls.Clear();
     refreshStatus = Lib::Ok;
     failingEnum.clear();
 }
@@ -411,14 +399,11 @@ DVP_EXPORT int DvpStub_Lose(unsigned index)
 DVP_EXPORT const char *DvpStub_Calls()
 {
     std::lock_guard<std::mutex> lock(mutex);
-    callText.clear();
-    for (const std::string &call : calls)
-        callText += call + "\n";
-    return callText.c_str();
+    return calls.Text();
 }
 
 DVP_EXPORT void DvpStub_ClearCalls()
 {
     std::lock_guard<std::mutex> lock(mutex);
-    calls.clear();
+    calls.Clear();
 }

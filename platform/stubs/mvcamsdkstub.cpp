@@ -2,7 +2,6 @@
 // capabilities and values, frames and connection notices delivered from a thread of the library's own,
 // and every call recorded with its arguments, so the MVCAMSDK driver's paths run without the library.
 #include <algorithm>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "platform/mvcamsdklibrary.h"
+#include "platform/stubs/stubcalllog.h"
 
 #define MV_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -38,19 +38,7 @@ struct Device
 
 std::mutex mutex;
 std::vector<Device> devices;
-std::vector<std::string> calls;
-std::string callText;
-
-void Record(const char *format, ...) __attribute__((format(printf, 1, 2)));
-void Record(const char *format, ...)
-{
-    char line[256];
-    va_list args;
-    va_start(args, format);
-    vsnprintf(line, sizeof line, format, args);
-    va_end(args);
-    calls.emplace_back(line);
-}
+StubCallLog calls;
 
 Device *Find(Lib::Handle handle)
 {
@@ -64,14 +52,14 @@ Device *Find(Lib::Handle handle)
 MV_EXPORT int CameraSetSysOption(const char *name, const char *value)
 {
     std::lock_guard<std::mutex> lock(mutex);
-    Record("CameraSetSysOption %s %s", name, value);
+    calls.Record("CameraSetSysOption %s %s", name, value);
     return Lib::Ok;
 }
 
 MV_EXPORT int CameraEnumerateDevice(Lib::DeviceInfo *list, int *count)
 {
     std::lock_guard<std::mutex> lock(mutex);
-    Record("CameraEnumerateDevice %d", count ? *count : -1);
+    calls.Record("CameraEnumerateDevice %d", count ? *count : -1);
     const int room = count ? *count : 0;
     int found = 0;
     for (const Device &device : devices) {
@@ -89,7 +77,7 @@ MV_EXPORT int CameraInit(Lib::DeviceInfo *info, int parameterMode, int team, Lib
 {
     std::lock_guard<std::mutex> lock(mutex);
     const std::string serial(info->bytes + Lib::SerialOffset, strnlen(info->bytes + Lib::SerialOffset, Lib::SerialBytes));
-    Record("CameraInit %s %d %d", serial.c_str(), parameterMode, team);
+    calls.Record("CameraInit %s %d %d", serial.c_str(), parameterMode, team);
     for (size_t i = 0; i < devices.size(); ++i) {
         if (!serial.empty() && devices[i].serial == serial) {
             devices[i].open = true;
@@ -103,7 +91,7 @@ MV_EXPORT int CameraInit(Lib::DeviceInfo *info, int parameterMode, int team, Lib
 MV_EXPORT int CameraUnInit(Lib::Handle handle)
 {
     std::lock_guard<std::mutex> lock(mutex);
-    Record("CameraUnInit");
+    calls.Record("CameraUnInit");
     Device *device = Find(handle);
     if (!device)
         return -1;
@@ -125,7 +113,7 @@ MV_EXPORT int CameraGetCapability(Lib::Handle handle, Lib::Capability *capabilit
 MV_EXPORT int CameraGetImageResolution(Lib::Handle handle, Lib::Resolution *resolution)
 {
     std::lock_guard<std::mutex> lock(mutex);
-    Record("CameraGetImageResolution");
+    calls.Record("CameraGetImageResolution");
     Device *device = Find(handle);
     if (!device)
         return -1;
@@ -137,7 +125,7 @@ MV_EXPORT int CameraGetImageResolution(Lib::Handle handle, Lib::Resolution *reso
 MV_EXPORT int CameraSetImageResolution(Lib::Handle handle, Lib::Resolution *r)
 {
     std::lock_guard<std::mutex> lock(mutex);
-    Record("CameraSetImageResolution %d %d %d %d %d %d %d", r->index, r->hOffset, r->vOffset, r->fovWidth, r->fovHeight,
+    calls.Record("CameraSetImageResolution %d %d %d %d %d %d %d", r->index, r->hOffset, r->vOffset, r->fovWidth, r->fovHeight,
            r->width, r->height);
     return Find(handle) ? Lib::Ok : -1;
 }
@@ -146,7 +134,7 @@ MV_EXPORT int CameraSetImageResolution(Lib::Handle handle, Lib::Resolution *r)
     MV_EXPORT int name(Lib::Handle handle, int value)            \
     {                                                            \
         std::lock_guard<std::mutex> lock(mutex);                 \
-        Record(#name " " format, value);                         \
+        calls.Record(#name " " format, value);                         \
         return Find(handle) ? Lib::Ok : -1;                      \
     }
 MV_RECORDED_INT(CameraSetMonochrome, "%d")
@@ -162,7 +150,7 @@ MV_RECORDED_INT(CameraSetWbMode, "%d")
 MV_EXPORT int CameraSetIspOutFormat(Lib::Handle handle, uint32_t format)
 {
     std::lock_guard<std::mutex> lock(mutex);
-    Record("CameraSetIspOutFormat 0x%08x", format);
+    calls.Record("CameraSetIspOutFormat 0x%08x", format);
     Device *device = Find(handle);
     if (device)
         device->ispFormat = format;
@@ -172,7 +160,7 @@ MV_EXPORT int CameraSetIspOutFormat(Lib::Handle handle, uint32_t format)
 MV_EXPORT int CameraSetConnectionStatusCallback(Lib::Handle handle, Lib::ConnectionCallback callback, void *context)
 {
     std::lock_guard<std::mutex> lock(mutex);
-    Record("CameraSetConnectionStatusCallback");
+    calls.Record("CameraSetConnectionStatusCallback");
     Device *device = Find(handle);
     if (!device)
         return -1;
@@ -184,7 +172,7 @@ MV_EXPORT int CameraSetConnectionStatusCallback(Lib::Handle handle, Lib::Connect
 MV_EXPORT int CameraSetCallbackFunction(Lib::Handle handle, Lib::FrameCallback callback, void *context)
 {
     std::lock_guard<std::mutex> lock(mutex);
-    Record("CameraSetCallbackFunction %s", callback ? "set" : "none");
+    calls.Record("CameraSetCallbackFunction %s", callback ? "set" : "none");
     if (handle <= 0 || size_t(handle) > devices.size())
         return -1;
     devices[size_t(handle) - 1].frame = callback;
@@ -195,7 +183,7 @@ MV_EXPORT int CameraSetCallbackFunction(Lib::Handle handle, Lib::FrameCallback c
 MV_EXPORT int CameraCommonCall(Lib::Handle handle, const char *command, char *result, uint32_t resultBytes)
 {
     std::lock_guard<std::mutex> lock(mutex);
-    Record("CameraCommonCall %s", command);
+    calls.Record("CameraCommonCall %s", command);
     if (result && resultBytes)
         result[0] = 0;
     return Find(handle) ? Lib::Ok : -1;
@@ -204,7 +192,7 @@ MV_EXPORT int CameraCommonCall(Lib::Handle handle, const char *command, char *re
 MV_EXPORT int CameraPlay(Lib::Handle handle)
 {
     std::lock_guard<std::mutex> lock(mutex);
-    Record("CameraPlay");
+    calls.Record("CameraPlay");
     Device *device = Find(handle);
     if (device)
         device->playing = true;
@@ -214,7 +202,7 @@ MV_EXPORT int CameraPlay(Lib::Handle handle)
 MV_EXPORT int CameraStop(Lib::Handle handle)
 {
     std::lock_guard<std::mutex> lock(mutex);
-    Record("CameraStop");
+    calls.Record("CameraStop");
     Device *device = Find(handle);
     if (device)
         device->playing = false;
@@ -224,7 +212,7 @@ MV_EXPORT int CameraStop(Lib::Handle handle)
 MV_EXPORT int CameraSetExposureTime(Lib::Handle handle, double microseconds)
 {
     std::lock_guard<std::mutex> lock(mutex);
-    Record("CameraSetExposureTime %g", microseconds);
+    calls.Record("CameraSetExposureTime %g", microseconds);
     Device *device = Find(handle);
     if (device)
         device->exposure = microseconds;
@@ -256,7 +244,7 @@ MV_EXPORT int CameraGetAeAnalogGainRange(Lib::Handle handle, int *min, int *max)
     MV_EXPORT int setter(Lib::Handle handle, int value)          \
     {                                                            \
         std::lock_guard<std::mutex> lock(mutex);                 \
-        Record(#setter " %d", value);                            \
+        calls.Record(#setter " %d", value);                            \
         Device *device = Find(handle);                           \
         if (device)                                              \
             device->member = value;                              \
@@ -279,21 +267,21 @@ MV_VALUE(CameraSetGamma, CameraGetGamma, gamma)
 MV_EXPORT int CameraSetMirror(Lib::Handle handle, int direction, int on)
 {
     std::lock_guard<std::mutex> lock(mutex);
-    Record("CameraSetMirror %d %d", direction, on);
+    calls.Record("CameraSetMirror %d %d", direction, on);
     return Find(handle) ? Lib::Ok : -1;
 }
 
 MV_EXPORT int CameraSetOnceWB(Lib::Handle handle)
 {
     std::lock_guard<std::mutex> lock(mutex);
-    Record("CameraSetOnceWB");
+    calls.Record("CameraSetOnceWB");
     return Find(handle) ? Lib::Ok : -1;
 }
 
 MV_EXPORT int CameraSetAeExposureRange(Lib::Handle handle, double minMicroseconds, double maxMicroseconds)
 {
     std::lock_guard<std::mutex> lock(mutex);
-    Record("CameraSetAeExposureRange %g %g", minMicroseconds, maxMicroseconds);
+    calls.Record("CameraSetAeExposureRange %g %g", minMicroseconds, maxMicroseconds);
     return Find(handle) ? Lib::Ok : -1;
 }
 
@@ -354,7 +342,7 @@ MV_EXPORT void MvStub_Reset()
 {
     std::lock_guard<std::mutex> lock(mutex);
     devices.clear();
-    calls.clear();
+    calls.Clear();
 }
 
 MV_EXPORT void MvStub_AddDevice(const char *serial, int monoSensor, int width, int height)
@@ -454,14 +442,11 @@ MV_EXPORT int MvStub_Connection(unsigned index, int status)
 MV_EXPORT const char *MvStub_Calls()
 {
     std::lock_guard<std::mutex> lock(mutex);
-    callText.clear();
-    for (const std::string &call : calls)
-        callText += call + "\n";
-    return callText.c_str();
+    return calls.Text();
 }
 
 MV_EXPORT void MvStub_ClearCalls()
 {
     std::lock_guard<std::mutex> lock(mutex);
-    calls.clear();
+    calls.Clear();
 }
