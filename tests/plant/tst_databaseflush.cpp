@@ -19,6 +19,14 @@ bool ParamOpen() { return QSqlDatabase::database(ParameterManager::ParamConnecti
 
 using Action = bool (*)(ParameterManager *, OperatorLog *);
 
+// The parameter stores (PARAM.db, SN.db) written and opened, and the operator log opened, as the plant
+// holds them while it runs.
+bool OpenStores(ParameterManager &params, OperatorLog &log)
+{
+    return WriteSysparamFile("PARAM.db", {{"trigInDelay", "1"}}) && WriteSysparamFile("SN.db", {{"serialNB0", "0"}})
+           && params.Open() && log.Open();
+}
+
 QString LastLogLine()
 {
     const QList<QVariantList> rows =
@@ -36,12 +44,9 @@ private slots:
     {
         TestWorkDir dir;
         FakeOsActions os;
-        QVERIFY(WriteSysparamFile("PARAM.db", {{"trigInDelay", "1"}}));
-        QVERIFY(WriteSysparamFile("SN.db", {{"serialNB0", "0"}}));
         ParameterManager params;
-        QVERIFY(params.Open());
         OperatorLog log;
-        QVERIFY(log.Open());
+        QVERIFY(OpenStores(params, log));
         FlushDatabases(&params, &log);
         QVERIFY(!ParamOpen());
         QVERIFY(!log.IsOpen());
@@ -71,12 +76,9 @@ private slots:
         for (bool starts : {true, false}) {
             TestWorkDir dir;
             FakeOsActions os;
-            QVERIFY(WriteSysparamFile("PARAM.db", {{"trigInDelay", "1"}}));
-            QVERIFY(WriteSysparamFile("SN.db", {{"serialNB0", "0"}}));
             ParameterManager params;
-            QVERIFY(params.Open());
             OperatorLog log;
-            QVERIFY(log.Open());
+            QVERIFY(OpenStores(params, log));
             if (!starts)
                 os.setAnswer(program, OsActions::Result());
             FlushDatabases(&params, &log);
@@ -100,12 +102,9 @@ private slots:
     {
         TestWorkDir dir;
         FakeOsActions os(true);
-        QVERIFY(WriteSysparamFile("PARAM.db", {{"trigInDelay", "1"}}));
-        QVERIFY(WriteSysparamFile("SN.db", {{"serialNB0", "0"}}));
         ParameterManager params;
-        QVERIFY(params.Open());
         OperatorLog log;
-        QVERIFY(log.Open());
+        QVERIFY(OpenStores(params, log));
         FlushDatabases(&params, &log);
         os.calls.clear();
         QVERIFY(RebootAfterFlush(&params, &log));
