@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include "builtskin.h"
 #include "core/params/sysparam.h"
 #include "core/system/globals.h"
 #include "core/system/skinpictures.h"
@@ -143,11 +144,7 @@ private slots:
     void initTestCase()
     {
         dir_.reset(new TestWorkDir);
-        QDir images(TemplateDir() + QStringLiteral("/images"));
-        QDir().mkpath(dir_->filePath(QStringLiteral("images")));
-        for (const QString &file : images.entryList(QDir::Files))
-            QFile::copy(images.filePath(file), dir_->filePath(QStringLiteral("images/") + file));
-        LoadSkinPictures();
+        LoadBuiltSkinPictures();
         FillTextTable();
         SysParamLive = &record_;
         for (int i = 0; i < 5; ++i) {

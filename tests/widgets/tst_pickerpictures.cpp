@@ -10,6 +10,7 @@
 #include <QTranslator>
 #include <QtTest>
 
+#include "builtskin.h"
 #include "core/system/skinpictures.h"
 #include "core/text/texttable.h"
 #include "screenshot.h"
@@ -73,11 +74,7 @@ private slots:
     void initTestCase()
     {
         dir_.reset(new TestWorkDir);
-        QDir images(TemplateDir() + QStringLiteral("/images"));
-        QDir().mkpath(dir_->filePath(QStringLiteral("images")));
-        for (const QString &file : images.entryList(QDir::Files))
-            QFile::copy(images.filePath(file), dir_->filePath(QStringLiteral("images/") + file));
-        LoadSkinPictures();
+        LoadBuiltSkinPictures();
         FillTextTable();
     }
     void cleanupTestCase() { dir_.reset(); }
