@@ -1,4 +1,5 @@
-// Title bar and filter combo boxes shared by the statistics and temperature-chart screens.
+// Title bar, filter combo boxes and the export's folder questions shared by the statistics and
+// temperature-chart screens.
 #include "results/screens/resultscreenframe.h"
 
 #include <QCoreApplication>
@@ -59,6 +60,21 @@ void ShowResultNotice(const QString &name, const QString &text)
     notice->setObjectName(name);
     notice->setText(text);
     notice->show();
+}
+
+QString ConfirmedExportFolder(const std::function<QString()> &choose, const QString &noFolder,
+                              const QString &confirm)
+{
+    const QString folder = choose ? choose() : QString();
+    if (folder.isEmpty()) {
+        tipbox notice(1);
+        notice.setText(noFolder);
+        notice.exec();
+        return QString();
+    }
+    tipbox question(2);
+    question.setText(confirm);
+    return question.exec() == 1 ? folder : QString();
 }
 
 QFileDialog *MakeExportFolderDialog(QWidget *parent, const QString &disk)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 class ComboBox;
 class QFileDialog;
@@ -18,6 +19,10 @@ QWidget *MakeResultTitleBar(QWidget *parent, int width, const QString &iconPath,
 // The folder chooser of an export: the USB disk's chooser of the settings' update, choosing an existing
 // folder on the disk. Asks for the disk while none is found; empty when the operator gave up or cancelled.
 QString ChooseExportFolder(QWidget *parent);
+// The folder of an export the operator confirmed: `choose`'s folder, with the notice `noFolder` when none
+// was chosen, then the question `confirm`; empty unless a folder was chosen and the export confirmed.
+QString ConfirmedExportFolder(const std::function<QString()> &choose, const QString &noFolder,
+                              const QString &confirm);
 // The chooser itself over the disk mounted at `disk`, not yet shown (tests look at it).
 QFileDialog *MakeExportFolderDialog(QWidget *parent, const QString &disk);
 

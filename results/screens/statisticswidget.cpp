@@ -226,16 +226,8 @@ void StatisticsWidget::ExportResults()
         Warnbox::ShowModal(tr("上一个导出任务未完成"));
         return;
     }
-    const QString folder = chooseFolder_ ? chooseFolder_() : QString();
-    if (folder.isEmpty()) {
-        tipbox notice(1);
-        notice.setText(tr("请先选择导出路径"));
-        notice.exec();
-        return;
-    }
-    tipbox question(2);
-    question.setText(tr("确定是否导出"));
-    if (question.exec() != 1)
+    const QString folder = ConfirmedExportFolder(chooseFolder_, tr("请先选择导出路径"), tr("确定是否导出"));
+    if (folder.isEmpty())
         return;
     TemperatureChartData *data = TemperatureChartData::instance();
     data->SetFilter(FilterFromControls());

@@ -221,16 +221,8 @@ void TemperatureChartWidget::ExportData()
         busy.exec();
         return;
     }
-    const QString folder = chooseFolder_ ? chooseFolder_() : QString();
-    if (folder.isEmpty()) {
-        tipbox notice(1);
-        notice.setText(tr("请先选择导出路径"));
-        notice.exec();
-        return;
-    }
-    tipbox question(2);
-    question.setText(tr("确定是否导出"));
-    if (question.exec() != 1)
+    const QString folder = ConfirmedExportFolder(chooseFolder_, tr("请先选择导出路径"), tr("确定是否导出"));
+    if (folder.isEmpty())
         return;
     data->SetFilter(FilterFromControls());
     exportStarted_ = true;
