@@ -92,7 +92,7 @@ bool Do3thinkCamera::OpenCamera()
     library_->dvpRegisterStreamCallback(handle_, &Do3thinkCamera::OnStream, Lib::StreamFrameReady, this);
     frames_.Allocate(region_.width, region_.height);
     connected_.store(true);
-    rejecting_ = false;
+    refused_.Rearm();
     return true;
 }
 
@@ -265,15 +265,13 @@ void Do3thinkCamera::OnFrame(const Lib::FrameInfo &info, const uchar *data)
         return true;
     });
     if (stored) {
-        rejecting_ = false;
+        refused_.Rearm();
         return;
     }
     if (!reason)
         return;
-    rejected_.fetch_add(1);
-    if (rejecting_)
+    if (!refused_.Refuse())
         return;
-    rejecting_ = true;
     qWarning("Do3think camera %s: a frame of format %d, %d bytes %s; it is not stored (and no more such "
              "warnings until a frame is stored)",
              qPrintable(serialText_), info.format, info.bytes, reason);

@@ -11,6 +11,7 @@
 
 #include "devices/cameras/cameraframestore.h"
 #include "devices/cameras/camerainterface.h"
+#include "devices/cameras/refusedframes.h"
 #include "platform/dvpcameralibrary.h"
 
 class Do3thinkCamera : public CameraInterface
@@ -51,8 +52,8 @@ public:
     int GetCameraKind() override;
     bool IsConnected() override { return connected_.load(); }
 
-    quint32 RejectedFrames() const { return rejected_.load(); }
-    quint32 RefusedFrameCount() override { return rejected_.load(); }
+    quint32 RejectedFrames() const { return refused_.Count(); }
+    quint32 RefusedFrameCount() override { return refused_.Count(); }
 
 private:
     static int OnStream(DvpCameraLibrary::Handle, int event, void *context, DvpCameraLibrary::FrameInfo *info,
@@ -70,6 +71,5 @@ private:
     std::atomic<bool> connected_{true};
     std::atomic<int> keep_{0};
     int skip_ = 0;                   // library thread only
-    std::atomic<quint32> rejected_{0};
-    bool rejecting_ = false;         // library thread only
+    RefusedFrames refused_;
 };

@@ -178,7 +178,7 @@ void HikCamera::Install(std::unique_ptr<GenICamDevice> handle, const DeviceSetup
         std::lock_guard<std::mutex> lock(frames_.Mutex());
         conversion_.assign(static_cast<size_t>(frames_.FrameBytes()), 0);
     }
-    rejecting_ = false;
+    refused_.Rearm();
 }
 
 bool HikCamera::OpenCamera()
@@ -439,7 +439,7 @@ void HikCamera::OnFrame(const GenICamDevice::Frame &frame)
         return true;
     });
     if (stored) {
-        rejecting_ = false;
+        refused_.Rearm();
         return;
     }
     if (reason)
@@ -448,7 +448,7 @@ void HikCamera::OnFrame(const GenICamDevice::Frame &frame)
 
 void HikCamera::RejectFrame(const char *reason, const GenICamDevice::Frame &frame)
 {
-    rejected_.fetch_add(1);
+    const bool say = refused_.Refuse();
     const QString format = GenICamDevice::PixelFormatName(frame.pixelType);
     // What the title and the verdict's warning say: the latest refused frame, each time.
     QString tag;
@@ -467,9 +467,8 @@ void HikCamera::RejectFrame(const char *reason, const GenICamDevice::Frame &fram
                    .arg(QString::fromLatin1(reason));
     }
     frames_.NoteRefused(tag, note);
-    if (rejecting_)
+    if (!say)
         return;
-    rejecting_ = true;
     if (frame.status != GenICamDevice::FrameComplete) {
         // A frame now and then that misses packets between good ones would start a run each time: such
         // warnings are held back to one a minute.

@@ -15,6 +15,7 @@
 #include "core/system/repeatlimiter.h"
 #include "devices/cameras/camerainterface.h"
 #include "devices/cameras/genicamfeaturewriter.h"
+#include "devices/cameras/refusedframes.h"
 #include "platform/genicamdevice.h"
 
 class HikCamera : public CameraInterface
@@ -60,8 +61,8 @@ public:
 
     bool IsColourCapable() const { return colourCapable_; }
     // Frames that arrived but could not be stored (unknown format, too short).
-    quint32 RejectedFrames() const { return rejected_.load(); }
-    quint32 RefusedFrameCount() override { return rejected_.load(); }
+    quint32 RejectedFrames() const { return refused_.Count(); }
+    quint32 RefusedFrameCount() override { return refused_.Count(); }
 
     // A reconnect attempt (discovery and open) is running in the background.
     bool Reconnecting() const { return reconnecting_.load(); }
@@ -109,8 +110,7 @@ private:
     bool colourCapable_ = true;
     std::atomic<bool> connected_{true};
     std::vector<uchar> conversion_;  // packed RGB of a colour frame; under the frame mutex
-    std::atomic<quint32> rejected_{0};
-    bool rejecting_ = false;         // library thread only
+    RefusedFrames refused_;
     RepeatLimiter statusWarnings_;   // library thread only
     std::thread reconnectThread_;
     std::atomic<bool> reconnecting_{false};

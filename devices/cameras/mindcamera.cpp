@@ -133,7 +133,7 @@ bool MindCamera::OpenCamera()
         std::lock_guard<std::mutex> lock(frames_.Mutex());
         processing_.assign(size_t(4) * size_t(frames_.PixelCount()), 0);
     }
-    rejecting_ = false;
+    refused_.Rearm();
     return true;
 }
 
@@ -370,15 +370,13 @@ void MindCamera::StoreFrame(const uint8_t *raw, Lib::FrameHead *head)
         return true;
     });
     if (stored) {
-        rejecting_ = false;
+        refused_.Rearm();
         return;
     }
     if (!reason)
         return;
-    rejected_.fetch_add(1);
-    if (rejecting_)
+    if (!refused_.Refuse())
         return;
-    rejecting_ = true;
     qWarning("MVCAMSDK camera %s: a frame of %dx%d, %d bytes raw, %d processed, %s; it is not stored (and no "
              "more such warnings until a frame is stored)",
              qPrintable(serialText_), head->width, head->height, rawBytes, processed.bytes, reason);

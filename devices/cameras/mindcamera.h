@@ -10,6 +10,7 @@
 
 #include "devices/cameras/cameraframestore.h"
 #include "devices/cameras/camerainterface.h"
+#include "devices/cameras/refusedframes.h"
 #include "platform/mvcamsdklibrary.h"
 
 class MindCamera : public CameraInterface
@@ -53,8 +54,8 @@ public:
     bool IsConnected() override { return connected_.load(); }
 
     bool IsColourCapable() const { return colourCapable_; }
-    quint32 RejectedFrames() const { return rejected_.load(); }
-    quint32 RefusedFrameCount() override { return rejected_.load(); }
+    quint32 RejectedFrames() const { return refused_.Count(); }
+    quint32 RefusedFrameCount() override { return refused_.Count(); }
 
 private:
     static void OnFrame(MvCamSdkLibrary::Handle, uint8_t *raw, MvCamSdkLibrary::FrameHead *head, void *context);
@@ -75,6 +76,5 @@ private:
     QString serialText_;
     std::atomic<bool> connected_{true};
     std::vector<uchar> processing_;  // the library's processed frame; under the frame mutex
-    std::atomic<quint32> rejected_{0};
-    bool rejecting_ = false;         // library thread only
+    RefusedFrames refused_;
 };
