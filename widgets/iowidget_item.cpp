@@ -2,7 +2,9 @@
 #include "widgets/iowidget_item.h"
 
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QPainter>
+#include <QStyle>
 
 #include "widgets/captionfit.h"
 
@@ -24,23 +26,43 @@ void IOWidget_Item::mouseReleaseEvent(QMouseEvent *event)
 }
 
 namespace {
-// The name's box and how it is drawn in it: the strip under the lamp, or the taller one for two lines.
-CaptionFit::Result FitName(const QString &name, const QFont &font, QRect *box)
+constexpr int LampWidth = 60;
+constexpr int WidestLamp = 90;
+
+QFont NameFont()
+{
+    return QFont(QStringLiteral("SimHei"), 10);
+}
+
+// The name's box in a lamp `width` wide and how it is drawn in it: the strip under the lamp, or the
+// taller one for two lines.
+CaptionFit::Result FitName(const QString &name, const QFont &font, int width, QRect *box)
 {
     const int pixelSize = QFontInfo(font).pixelSize();
-    *box = QRect(0, 40, 60, 20);
+    *box = QRect(0, 40, width, 20);
     const CaptionFit::Result oneLine = CaptionFit::Fit(name, font, pixelSize, box->size());
     if (oneLine.fits)
         return oneLine;
-    *box = QRect(0, 34, 60, 26);
+    *box = QRect(0, 34, width, 26);
     return CaptionFit::Fit(name, font, pixelSize, box->size());
 }
 }  // namespace
 
+void IOWidget_Item::setText(const QString &name)
+{
+    QPushButton::setText(name);
+    setFixedSize(WidthFor(name), 60);
+}
+
+int IOWidget_Item::WidthFor(const QString &name)
+{
+    return qBound(LampWidth, QFontMetrics(NameFont()).horizontalAdvance(name) + 2, WidestLamp);
+}
+
 QRect IOWidget_Item::LabelBox(const QString &name)
 {
     QRect box;
-    FitName(name, QFont(QStringLiteral("SimHei"), 10), &box);
+    FitName(name, NameFont(), WidthFor(name), &box);
     return box;
 }
 
@@ -51,16 +73,16 @@ void IOWidget_Item::paintEvent(QPaintEvent *event)
         const QColor colour = lit_ ? QColor(Qt::green) : QColor(Qt::red);
         painter.setPen(colour);
         painter.setBrush(colour);
-        painter.drawEllipse(12, 0, 36, 36);
+        painter.drawEllipse((width() - 36) / 2, 0, 36, 36);
         // Longer signal names (Japanese, English) go smaller or onto two lines instead of being cut; two
-        // lines take the room from just under the lamp to the bottom edge.
-        QFont font(QStringLiteral("SimHei"), 10);
+        // lines take the room from just under the lamp to the bottom edge. The program's style fits the
+        // name into its box, as it does every text.
+        const QFont font = NameFont();
         QRect label;
-        const CaptionFit::Result fitted = FitName(text(), font, &label);
-        font.setPixelSize(fitted.pixelSize);
+        FitName(text(), font, width(), &label);
         painter.setFont(font);
         painter.setPen(Qt::white);
-        painter.drawText(label, Qt::AlignCenter, fitted.text);
+        style()->drawItemText(&painter, label, Qt::AlignCenter, palette(), true, text(), QPalette::NoRole);
     }
     QWidget::paintEvent(event);
 }

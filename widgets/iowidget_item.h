@@ -16,6 +16,11 @@ public:
     bool lit() const { return lit_; }
     void setLit(bool lit) { lit_ = lit; }
 
+    // The signal's name. A name wider than the lamp at the name's size makes the lamp wider, up to half
+    // as wide again, so it is not drawn far smaller than its neighbours' names.
+    void setText(const QString &name);
+    // How wide a lamp with `name` is.
+    static int WidthFor(const QString &name);
     // Where the lamp draws `name`: the strip under the lamp, taller for a name that needs two lines.
     static QRect LabelBox(const QString &name);
 

@@ -84,6 +84,13 @@ class TestScreenTexts : public QObject
         record.slot[Slot::StatisticsScreenOn] = 1;
         record.slot[Slot::TemperatureChartOn] = 1;
         UseLanguage(language);
+        // The bottom bar's lamps named with the longest signal names of the IO modes.
+        const int inputRows[5] = {303, 379, 380, 381, 382};
+        const int outputRows[5] = {306, 378, 376, 377, 301};
+        for (int i = 0; i < 5; ++i) {
+            IoInputLabels[i] = TextRow(inputRows[i]);
+            IoOutputLabels[i] = TextRow(outputRows[i]);
+        }
         MoJuWizard *window = fixture.build();
         window->plant()->timer(CycleTimer::Run)->stop();
         // The panel's size (the test screen is smaller), as the window takes its screen's.

@@ -19,6 +19,10 @@
 
 #include "core/system/globals.h"
 #include "widgets/captionfit.h"
+#include "widgets/captionlabel.h"
+#include "widgets/checkbox.h"
+#include "widgets/colorbutton.h"
+#include "widgets/custombutton.h"
 
 namespace {
 // Below this a text of a larger font no longer reads on the panel: its control must grow instead.
@@ -56,6 +60,13 @@ QString GivenCaption(const KitStyle::Drawn &drawn)
         && Bare(own) == Bare(drawn.text))
         return own;
     return drawn.text;
+}
+
+// The kit's controls that fit their text before they hand it to the style.
+bool FitsBeforePainting(const QWidget *widget)
+{
+    return qobject_cast<const ColorButton *>(widget) || qobject_cast<const customButton *>(widget)
+           || qobject_cast<const CheckBox *>(widget) || qobject_cast<const CaptionLabel *>(widget);
 }
 
 // True for a combo box and the rows of its open list.
@@ -220,12 +231,13 @@ QString ScreenTexts::Fault(const KitStyle::Drawn &drawn)
             .arg(text.right())
             .arg(control.width());
     // A caption made smaller is drawn no smaller than a reader reads at a glance, nor far smaller than
-    // its neighbours that show theirs at the size they are given (the control's, or the painter's where
-    // it paints its own); a button fitted before it paints holds the fitted size as its own. A combo
-    // box's choice keeps to one line down to the readable size.
+    // its neighbours that show theirs at the size they are given: the painter's, but for the kit's
+    // controls, which fit their text before they paint it and are given their own font; a button fitted
+    // before it paints holds the fitted size as its own. A combo box's choice keeps to one line down to
+    // the readable size.
     const int drawnSize = QFontInfo(drawn.font).pixelSize();
     QFont own(drawn.widget->font());
-    if (drawn.givenPixelSize > QFontInfo(own).pixelSize())
+    if (drawn.givenPixelSize > 0 && !FitsBeforePainting(drawn.widget))
         own.setPixelSize(drawn.givenPixelSize);
     const int ownSize = QFontInfo(own).pixelSize();
     const auto *push = qobject_cast<const QPushButton *>(drawn.widget);

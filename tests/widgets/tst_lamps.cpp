@@ -7,6 +7,7 @@
 #include "widgets/iostatuswidget_2.h"
 #include "widgets/iowidget_item.h"
 #include "widgets/kithost.h"
+#include "widgets/kitstyle.h"
 
 namespace {
 // Stands in for the main window's IO port.
@@ -32,6 +33,8 @@ private slots:
     {
         SysParamLive = &record_;
         KitHost::Install(&host_);
+        // The program's style, which fits the lamps' names, as the program's start installs it.
+        KitStyle::Install();
         for (int i = 0; i < 5; ++i) {
             IoInputLabels[i] = QStringLiteral("输入%1").arg(i + 1);
             IoOutputLabels[i] = QStringLiteral("输出%1").arg(i + 1);
@@ -108,12 +111,16 @@ private slots:
             return false;
         };
         QVERIFY(!inkInColumn(0));
-        QVERIFY(!inkInColumn(59));
+        QVERIFY(!inkInColumn(lamp.width() - 1));
         // Nor cut at the bottom edge: the name fits its box, which leaves the lamp above it.
         const QRect box = IOWidget_Item::LabelBox(name);
         QVERIFY(box.top() >= 34 && box.bottom() <= 59);
         QFont font(QStringLiteral("SimHei"), 10);
-        QVERIFY(CaptionFit::Fit(name, font, QFontInfo(font).pixelSize(), box.size()).fits);
+        const CaptionFit::Result fitted = CaptionFit::Fit(name, font, QFontInfo(font).pixelSize(), box.size());
+        QVERIFY(fitted.fits);
+        // Nor drawn below the readable size: the lamp is made wider instead.
+        QVERIFY2(fitted.pixelSize >= CaptionFit::ReadablePixelSize,
+                 qPrintable(QStringLiteral("%1 px in %2 px").arg(fitted.pixelSize).arg(lamp.width())));
         bool anyInk = false;
         for (int x = 1; x < 59; ++x)
             anyInk = anyInk || inkInColumn(x);
