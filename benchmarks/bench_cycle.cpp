@@ -31,7 +31,7 @@ struct Rig
     Rig(int cameras, bool registration) : cycle(cameras, registration), registered(registration)
     {
         for (int c = 0; c < cameras; ++c)
-            engines.append(cycle.window()->cammerWidgets[c]->station.engine.get());
+            engines.append(cycle.window()->plant()->Station(c)->engine.get());
     }
 
     // Every camera takes the mould with the part left (ng) or the clean one. For the cycle the position
@@ -44,7 +44,7 @@ struct Rig
         cycle.Show(ng);
         if (!forCycle) {
             for (int c = 0; c < cycle.cameras(); ++c)
-                cycle.window()->cammerWidgets[c]->station.GrabFrame();
+                cycle.window()->plant()->Station(c)->GrabFrame();
         }
     }
 

@@ -1,10 +1,28 @@
 // The main window under the camera views.
 #include "mainwindow/mainwindowcameraviewcontext.h"
 
+#include <QTimer>
+
 #include "mainwindow/mojuwizard.h"
+#include "mainwindow/windowwidgets.h"
 #include "devices/io/controlport.h"
 #include "roieditor/drawroiwidget.h"
+#include "roieditor/imagepickform.h"
 #include "widgets/floatslider.h"
+
+namespace {
+constexpr int HintMs = 3000;
+}  // namespace
+
+MainWindowCameraViewContext::MainWindowCameraViewContext(MoJuWizard &window, WindowWidgets &widgets)
+    : w_(window), ui_(widgets), hintTimer_(new QTimer(&window))
+{
+    // The hint ends with a repaint of the views.
+    QObject::connect(hintTimer_, &QTimer::timeout, &window, [this] {
+        hintTimer_->stop();
+        w_.update();
+    });
+}
 
 int MainWindowCameraViewContext::SelectedCamera() const
 {
@@ -68,8 +86,8 @@ void MainWindowCameraViewContext::PanImage(int x, int y)
 {
     if (!state_.Pan(x, y))
         return;
-    if (w_.zoomSlider)
-        w_.zoomSlider->RestartResetTimer();
+    if (ui_.zoomSlider)
+        ui_.zoomSlider->RestartResetTimer();
     w_.update();
 }
 
@@ -106,7 +124,7 @@ void MainWindowCameraViewContext::SetCopyRequest(bool request)
 
 void MainWindowCameraViewContext::RestartHintTimer()
 {
-    w_.RestartHintTimer();
+    hintTimer_->start(HintMs);
 }
 
 void MainWindowCameraViewContext::InsertRecord(const QString &s)
@@ -116,7 +134,7 @@ void MainWindowCameraViewContext::InsertRecord(const QString &s)
 
 QImage MainWindowCameraViewContext::RecordImage() const
 {
-    return w_.drawROI ? w_.drawROI->RecordImage() : QImage();
+    return ui_.drawROI ? ui_.drawROI->RecordImage() : QImage();
 }
 
 void MainWindowCameraViewContext::AppendTemperature(int camera, int value)
@@ -172,5 +190,14 @@ quint32 MainWindowCameraViewContext::CameraTotalCount(int camera) const
 
 void MainWindowCameraViewContext::ToggleImagePicker(int y)
 {
-    w_.ToggleImagePicker(y);
+    if (!ui_.imagePicker)
+        return;
+    if (ui_.imagePicker->isVisible()) {
+        ui_.imagePicker->hide();
+        return;
+    }
+    ui_.imagePicker->move(0, y);
+    // Not window-modal: tied to the window on showing, it would block it, and the camera title's next
+    // press, which hides the picker, would never arrive.
+    ui_.imagePicker->show();
 }

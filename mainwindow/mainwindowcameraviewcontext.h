@@ -1,18 +1,21 @@
 // The main window as the camera views and their engines see it: the camera shown, the view mode and the
 // editor's source and position, the zoom and pan, the editor's tool requests, and what the views hand
-// back (the operator log, the temperatures). It keeps the window's view state; the cycle's state comes
-// from the plant.
+// back (the operator log, the temperatures). It keeps the window's view state and the hint timer of the
+// ROI parameter sliders and opens the image picker; the cycle's state comes from the plant.
 #pragma once
 
 #include "mainwindow/windowviewstate.h"
 #include "vision/cameraviewcontext.h"
 
 class MoJuWizard;
+class QTimer;
+struct WindowWidgets;
 
 class MainWindowCameraViewContext : public CameraViewContext
 {
 public:
-    explicit MainWindowCameraViewContext(MoJuWizard &window) : w_(window) {}
+    // The hint timer is a child of `window`; `widgets` are filled in later, as the window builds them.
+    MainWindowCameraViewContext(MoJuWizard &window, WindowWidgets &widgets);
 
     int SelectedCamera() const override;
     void SetSelectedCamera(int camera) override;
@@ -53,5 +56,7 @@ public:
 
 private:
     MoJuWizard &w_;
+    WindowWidgets &ui_;
     WindowViewState state_;
+    QTimer *hintTimer_;
 };

@@ -6,9 +6,11 @@
 #include "core/system/globals.h"
 #include "mainwindow/mojuwizard.h"
 #include "mainwindow/windowviewstate.h"
+#include "mainwindow/windowwidgets.h"
 #include "roieditor/imagepickform.h"
 #include "settings/pages/helpwidget.h"
 #include "vision/view/camerawgtbox.h"
+#include "widgets/floatslider.h"
 #include "widgets/inputbox.h"
 #include "widgets/kitglobals.h"
 #include "widgets/numcharinput.h"
@@ -37,14 +39,14 @@ void MainWindowEditorScreens::HideCharKeypad()
 
 void MainWindowEditorScreens::HidePicker()
 {
-    if (w_.imagePicker && w_.imagePicker->isVisible())
-        w_.imagePicker->hide();
+    if (ui_.imagePicker && ui_.imagePicker->isVisible())
+        ui_.imagePicker->hide();
 }
 
 void MainWindowEditorScreens::SelectPickerDetect(int position)
 {
-    if (w_.imagePicker)
-        w_.imagePicker->SelectDetect(position);
+    if (ui_.imagePicker)
+        ui_.imagePicker->SelectDetect(position);
 }
 
 void MainWindowEditorScreens::SetEditPosition(int position)
@@ -84,17 +86,18 @@ void MainWindowEditorScreens::ZoomToMin()
 
 void MainWindowEditorScreens::SetZoomSliderVisible(bool visible)
 {
-    w_.SetZoomSliderVisible(visible);
+    if (ui_.zoomSlider)
+        ui_.zoomSlider->setVisible(visible);
 }
 
 bool MainWindowEditorScreens::IsPanelVisible(int camera) const
 {
-    return !w_.cameraBox || w_.cameraBox->IsPanelVisible(camera);
+    return !ui_.cameraBox || ui_.cameraBox->IsPanelVisible(camera);
 }
 
 CammerWidget *MainWindowEditorScreens::CameraView(int camera) const
 {
-    return camera >= 0 && camera < MaxCameras ? w_.cammerWidgets[camera] : nullptr;
+    return camera >= 0 && camera < MaxCameras ? ui_.cammerWidgets[camera] : nullptr;
 }
 
 int MainWindowEditorScreens::DrawMode() const
@@ -129,9 +132,9 @@ void MainWindowEditorScreens::SetCopyRequest(bool request)
 
 void MainWindowEditorScreens::ShowAlarmHelp()
 {
-    if (!w_.helpWidget)
+    if (!ui_.helpWidget)
         return;
-    w_.helpWidget->SlotAlarm();
+    ui_.helpWidget->SlotAlarm();
     w_.SlotHelp();
 }
 

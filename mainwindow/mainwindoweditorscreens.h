@@ -7,11 +7,15 @@
 
 class MoJuWizard;
 struct WindowViewState;
+struct WindowWidgets;
 
 class MainWindowEditorScreens : public EditorScreens
 {
 public:
-    MainWindowEditorScreens(MoJuWizard &window, WindowViewState &view) : w_(window), view_(view) {}
+    MainWindowEditorScreens(MoJuWizard &window, WindowViewState &view, WindowWidgets &widgets)
+        : w_(window), view_(view), ui_(widgets)
+    {
+    }
 
     void EndDrawing() override;
     void Repaint() override;
@@ -42,4 +46,5 @@ public:
 private:
     MoJuWizard &w_;
     WindowViewState &view_;
+    WindowWidgets &ui_;
 };

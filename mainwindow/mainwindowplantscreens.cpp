@@ -4,7 +4,10 @@
 #include <QTimer>
 
 #include "mainwindow/mojuwizard.h"
+#include "mainwindow/dottomdockwidget.h"
+#include "mainwindow/inactivitytimers.h"
 #include "mainwindow/windowviewstate.h"
+#include "mainwindow/windowwidgets.h"
 #include "core/params/sysparam.h"
 #include "core/system/boardhelpers.h"
 #include "results/camerareportform.h"
@@ -19,7 +22,7 @@
 
 void MainWindowPlantScreens::SetReportItems(int camera, const CameraReportItems &items)
 {
-    CameraWgt_DataWidget *panel = w_.cameraBox ? w_.cameraBox->GetDataWidget(camera) : nullptr;
+    CameraWgt_DataWidget *panel = ui_.cameraBox ? ui_.cameraBox->GetDataWidget(camera) : nullptr;
     if (!panel)
         return;
     // The form takes its own copy of the rows; nothing of the cycle's list stays shared with it.
@@ -55,24 +58,24 @@ void MainWindowPlantScreens::WakeScreen()
 {
     SetBacklight(1);
     const int seconds = SysParamLive->slot[Slot::ScreenOffSeconds];
-    if (seconds > 0 && w_.screenOffTimer)
-        w_.screenOffTimer->start(seconds * 1000);
+    if (seconds > 0 && ui_.inactivity)
+        ui_.inactivity->screenOffTimer()->start(seconds * 1000);
 }
 
 bool MainWindowPlantScreens::SettingsWizardShown() const
 {
-    return w_.wizardPara && w_.wizardPara->isVisible();
+    return ui_.wizardPara && ui_.wizardPara->isVisible();
 }
 
 bool MainWindowPlantScreens::EditorColumnShown() const
 {
-    return w_.drawROI && w_.drawROI->isVisible();
+    return ui_.drawROI && ui_.drawROI->isVisible();
 }
 
 void MainWindowPlantScreens::HideSettingsWizard()
 {
-    if (w_.wizardPara)
-        w_.wizardPara->hide();
+    if (ui_.wizardPara)
+        ui_.wizardPara->hide();
 }
 
 bool MainWindowPlantScreens::ImageSourceLiveOrUnset() const
@@ -83,30 +86,30 @@ bool MainWindowPlantScreens::ImageSourceLiveOrUnset() const
 void MainWindowPlantScreens::EnterNgView()
 {
     view_.selectedCamera = CameraCount == 1 ? 0 : CameraCount;
-    if (w_.helpWidget)
-        w_.helpWidget->hide();
-    if (w_.wizardPara)
-        w_.wizardPara->hide();
-    if (w_.imagePicker) {
-        w_.imagePicker->SelectSource(DrawROIWidget::SourceLive);
-        w_.imagePicker->SelectCamera(view_.selectedCamera);
+    if (ui_.helpWidget)
+        ui_.helpWidget->hide();
+    if (ui_.wizardPara)
+        ui_.wizardPara->hide();
+    if (ui_.imagePicker) {
+        ui_.imagePicker->SelectSource(DrawROIWidget::SourceLive);
+        ui_.imagePicker->SelectCamera(view_.selectedCamera);
     }
-    if (w_.drawROI)
-        w_.drawROI->EnterEdit(false);
+    if (ui_.drawROI)
+        ui_.drawROI->EnterEdit(false);
     w_.SetViewMode(CycleState::ViewNg);
 }
 
 void MainWindowPlantScreens::LeaveNgView()
 {
-    if (w_.drawROI)
-        w_.drawROI->LeaveEdit();
+    if (ui_.drawROI)
+        ui_.drawROI->LeaveEdit();
     w_.SetViewMode(CycleState::ViewNormal);
 }
 
 void MainWindowPlantScreens::ReCheckShown()
 {
-    if (w_.drawROI)
-        w_.drawROI->ReCheckFromCycle();
+    if (ui_.drawROI)
+        ui_.drawROI->ReCheckFromCycle();
 }
 
 int MainWindowPlantScreens::CheckPermission()
@@ -116,9 +119,9 @@ int MainWindowPlantScreens::CheckPermission()
 
 void MainWindowPlantScreens::OpenEditorForCheck()
 {
-    if (w_.drawROI) {
-        w_.drawROI->EnterEdit(false);
-        w_.drawROI->hide();
+    if (ui_.drawROI) {
+        ui_.drawROI->EnterEdit(false);
+        ui_.drawROI->hide();
     }
     w_.SetViewMode(CycleState::ViewEdit);
 }
@@ -130,5 +133,7 @@ void MainWindowPlantScreens::Repaint()
 
 void MainWindowPlantScreens::DetectionStateChanged()
 {
-    w_.DetectionStateChanged();
+    // The task ticker catches the rest within 100 ms.
+    if (ui_.bottomBar)
+        ui_.bottomBar->SyncRunning();
 }

@@ -7,11 +7,15 @@
 
 class MoJuWizard;
 struct WindowViewState;
+struct WindowWidgets;
 
 class MainWindowPlantScreens : public PlantScreens
 {
 public:
-    MainWindowPlantScreens(MoJuWizard &window, WindowViewState &view) : w_(window), view_(view) {}
+    MainWindowPlantScreens(MoJuWizard &window, WindowViewState &view, WindowWidgets &widgets)
+        : w_(window), view_(view), ui_(widgets)
+    {
+    }
 
     void SetReportItems(int camera, const CameraReportItems &items) override;
     void ShowWarning(const QString &text) override;
@@ -34,4 +38,5 @@ public:
 private:
     MoJuWizard &w_;
     WindowViewState &view_;
+    WindowWidgets &ui_;
 };

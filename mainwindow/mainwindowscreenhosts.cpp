@@ -5,6 +5,7 @@
 #include "mainwindow/inactivitytimers.h"
 #include "mainwindow/mojuwizard.h"
 #include "mainwindow/windowviewstate.h"
+#include "mainwindow/windowwidgets.h"
 #include "core/params/parametermanager.h"
 #include "plant/operatorlog.h"
 #include "widgets/inputbox.h"
@@ -58,19 +59,19 @@ bool MainWindowSettingsHost::CheckServicePermission()
 
 void MainWindowSettingsHost::InsertRecord(const QString &text)
 {
-    w_.InsertRecord(text);
+    w_.plant()->InsertRecord(text);
 }
 
 void MainWindowSettingsHost::ShowWizard()
 {
-    if (w_.wizardPara)
-        w_.wizardPara->show();
+    if (ui_.wizardPara)
+        ui_.wizardPara->show();
 }
 
 void MainWindowSettingsHost::ShowIoNames()
 {
-    if (w_.ioNameWidget)
-        w_.ioNameWidget->show();
+    if (ui_.ioNameWidget)
+        ui_.ioNameWidget->show();
 }
 
 bool MainWindowSettingsHost::FirstCameraSimulated() const
@@ -124,8 +125,8 @@ void MainWindowSettingsHost::ChangeCammer()
 void MainWindowSettingsHost::RepaintCameras()
 {
     for (int c = 0; c < CameraCount && c < MaxCameras; ++c) {
-        if (w_.cammerWidgets[c])
-            w_.cammerWidgets[c]->update();
+        if (ui_.cammerWidgets[c])
+            ui_.cammerWidgets[c]->update();
     }
 }
 
@@ -144,8 +145,8 @@ QJsonObject MainWindowSettingsHost::AutoExposure(int camera, bool on)
 
 void MainWindowSettingsHost::ShowCameraOrder()
 {
-    if (w_.changeCamera)
-        w_.changeCamera->show();
+    if (ui_.changeCamera)
+        ui_.changeCamera->show();
 }
 
 void MainWindowSettingsHost::ApplyFrameRate()
@@ -193,8 +194,8 @@ void MainWindowSettingsHost::SetMouldSide(int side)
 
 void MainWindowSettingsHost::ApplyInactivityTimes()
 {
-    if (w_.inactivity)
-        w_.inactivity->Restart();
+    if (ui_.inactivity)
+        ui_.inactivity->Restart();
 }
 
 bool MainWindowSettingsHost::SaveAllAsTestImages() const
@@ -263,5 +264,5 @@ int MainWindowResultScreenHost::AccessLevel() const
 
 void MainWindowResultScreenHost::InsertRecord(const QString &text)
 {
-    w_.InsertRecord(text);
+    w_.plant()->InsertRecord(text);
 }

@@ -7,11 +7,15 @@
 
 class MoJuWizard;
 struct WindowViewState;
+struct WindowWidgets;
 
 class MainWindowSettingsHost : public SettingsHost
 {
 public:
-    MainWindowSettingsHost(MoJuWizard &window, WindowViewState &view) : w_(window), view_(view) {}
+    MainWindowSettingsHost(MoJuWizard &window, WindowViewState &view, WindowWidgets &widgets)
+        : w_(window), view_(view), ui_(widgets)
+    {
+    }
 
     QWidget *Window() const override;
     int AccessLevel() const override;
@@ -54,6 +58,7 @@ public:
 private:
     MoJuWizard &w_;
     WindowViewState &view_;
+    WindowWidgets &ui_;
 };
 
 class MainWindowResultScreenHost : public ResultScreenHost

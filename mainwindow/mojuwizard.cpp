@@ -5,7 +5,6 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QScreen>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "plant/cycle/machinecycle.h"
@@ -54,19 +53,20 @@ constexpr int LedCount = 4;
 
 MoJuWizard::MoJuWizard(QWidget *parent) : QWidget(parent)
 {
-    // 1. Members start as declared; the window is reachable from here on.
+    // 1. Members start as declared; the window is reachable from here on; the views' context (with the
+    // hint timer of the ROI parameter sliders) and the hosts are made.
     MainWizard = this;
     KitHost::Install(this);
     WizardHost::Install(this);
-    viewContext_ = std::make_unique<MainWindowCameraViewContext>(*this);
+    viewContext_ = std::make_unique<MainWindowCameraViewContext>(*this, ui_);
     CameraViewContext::SetCurrent(viewContext_.get());
     ScreenWidth = SharedWidth;
     ScreenHeight = SharedHeight;
-    plantScreens_ = std::make_unique<MainWindowPlantScreens>(*this, View());
+    plantScreens_ = std::make_unique<MainWindowPlantScreens>(*this, View(), ui_);
     plant_ = std::make_unique<Plant>(*plantScreens_);
-    editorScreens_ = std::make_unique<MainWindowEditorScreens>(*this, View());
+    editorScreens_ = std::make_unique<MainWindowEditorScreens>(*this, View(), ui_);
     editorHost_ = std::make_unique<PlantEditorHost>(*plant_, *editorScreens_);
-    settingsHost_ = std::make_unique<MainWindowSettingsHost>(*this, View());
+    settingsHost_ = std::make_unique<MainWindowSettingsHost>(*this, View(), ui_);
     resultScreenHost_ = std::make_unique<MainWindowResultScreenHost>(*this);
     EditorHost::Install(editorHost_.get());
     SettingsHost::Install(settingsHost_.get());
@@ -96,9 +96,7 @@ MoJuWizard::MoJuWizard(QWidget *parent) : QWidget(parent)
 
     // 5. Camera classes to try; the access and screen timers (the plant made the cycle's timers).
     CameraVendorMask = AllCameraVendors();
-    inactivity = new InactivityTimers(this);
-    logoutTimer = inactivity->logoutTimer();
-    screenOffTimer = inactivity->screenOffTimer();
+    ui_.inactivity = new InactivityTimers(this);
 
     // 6. The window's start-up copies of the record (changes need a restart).
     TemplateLimit = Live(Slot::TemplatesKept);
@@ -128,23 +126,23 @@ MoJuWizard::MoJuWizard(QWidget *parent) : QWidget(parent)
     QList<CameraStation *> stations;
     for (int c = 0; c < OpenedCameras.size(); ++c)
         stations.append(plant_->Station(c));
-    cameraBox = new CameraWgtBox(OpenedCameras, this, stations);
+    ui_.cameraBox = new CameraWgtBox(OpenedCameras, this, stations);
     for (int c = 0; c < MaxCameras; ++c)
-        cammerWidgets[c] = cameraBox->GetCammerWidget(c);
-    row->addWidget(cameraBox, 1);
-    imagePicker = new ImagePickForm(nullptr);
-    imagePicker->hide();
-    menuBtn = new MenuBtnWidget(this);
-    drawROI = menuBtn->drawROI();
-    connect(imagePicker, &ImagePickForm::sourceChange, drawROI, &DrawROIWidget::SlotChangeSource);
-    connect(imagePicker, &ImagePickForm::cameraChange, drawROI, &DrawROIWidget::SlotChangeCamera);
-    connect(imagePicker, &ImagePickForm::detectChange, drawROI, &DrawROIWidget::SlotChangeDetect);
-    connect(imagePicker, &ImagePickForm::imageChange, drawROI, &DrawROIWidget::SlotTempList);
-    connect(drawROI, &DrawROIWidget::recentNgImg, this, &MoJuWizard::OnRecentNgImg);
-    row->addWidget(menuBtn);
-    bottomBar = new DottomDockWidget(this);
-    bottomBar->setObjectName(QStringLiteral("pWgtDottomDock"));
-    column->addWidget(bottomBar);
+        ui_.cammerWidgets[c] = ui_.cameraBox->GetCammerWidget(c);
+    row->addWidget(ui_.cameraBox, 1);
+    ui_.imagePicker = new ImagePickForm(nullptr);
+    ui_.imagePicker->hide();
+    ui_.menuBtn = new MenuBtnWidget(this);
+    ui_.drawROI = ui_.menuBtn->drawROI();
+    connect(ui_.imagePicker, &ImagePickForm::sourceChange, ui_.drawROI, &DrawROIWidget::SlotChangeSource);
+    connect(ui_.imagePicker, &ImagePickForm::cameraChange, ui_.drawROI, &DrawROIWidget::SlotChangeCamera);
+    connect(ui_.imagePicker, &ImagePickForm::detectChange, ui_.drawROI, &DrawROIWidget::SlotChangeDetect);
+    connect(ui_.imagePicker, &ImagePickForm::imageChange, ui_.drawROI, &DrawROIWidget::SlotTempList);
+    connect(ui_.drawROI, &DrawROIWidget::recentNgImg, this, &MoJuWizard::OnRecentNgImg);
+    row->addWidget(ui_.menuBtn);
+    ui_.bottomBar = new DottomDockWidget(this);
+    ui_.bottomBar->setObjectName(QStringLiteral("pWgtDottomDock"));
+    column->addWidget(ui_.bottomBar);
 
     // 11. Stored camera serials against what was found.
     CheckCameraBinding();
@@ -158,61 +156,57 @@ MoJuWizard::MoJuWizard(QWidget *parent) : QWidget(parent)
     // 14. Picture, template and capture folders.
     MakeFolders();
 
-    // 15. The hint timer of the ROI parameter sliders.
-    hintTimer_ = new QTimer(this);
-    connect(hintTimer_, &QTimer::timeout, this, &MoJuWizard::SlotDrawHint);
-
-    // 16. Pending pictures of every camera and position.
+    // 15. Pending pictures of every camera and position.
     for (int c = 0; c < CameraCount; ++c) {
         int width = 0, height = 0;
         OpenedCameras.at(c)->GetImageSize(&width, &height);
         AllocatePendingPictures(c, width, height);
     }
 
-    // 17. Image saver.
+    // 16. Image saver.
     gpSaveFialImageThread = new SaveFialImageThread();
     gpSaveFialImageThread->SetKeepCounts(plant_->State().ngPicturesKept, plant_->State().okPicturesKept);
     gpSaveFialImageThread->start();
 
-    // 18. All LEDs dark.
+    // 17. All LEDs dark.
     for (int line = LedCount - 1; line >= 0; --line)
         SetLed(line, 1);
 
-    // 19. Detection runs, unless PARAM.db gave no record: then nothing is judged and the machine is held.
+    // 18. Detection runs, unless PARAM.db gave no record: then nothing is judged and the machine is held.
     if (ParameterManager::LastOpenProblem() == ParameterManager::ParamFailure::None)
         plant_->StartDetectHoldingClose();
     else
         plant_->HoldWithoutRecord();
 
-    // 20. The window filters its own presses for the keypads; the start-up notice goes.
+    // 19. The window filters its own presses for the keypads; the start-up notice goes.
     installEventFilter(this);
     gpWarnbox->hide();
 
-    // 21. The cycle runs: no NG output pending, no position queued, the next verdict counted; its first
+    // 20. The cycle runs: no NG output pending, no position queued, the next verdict counted; its first
     // step 5 ms after construction; output changes restart it; the day check, the run LED and the cycle
     // clock start.
     plant_->StartCycle();
 
-    // 22. The operator log notes the start with the number of cameras; what start-up found of PARAM.db.
+    // 21. The operator log notes the start with the number of cameras; what start-up found of PARAM.db.
     plant_->InsertRecord(TextRow(150).arg(CameraCount));
     TellParamStore();
 
-    // 23. Counters from "count.txt", the cameras' frame rate, the screen-off timer.
+    // 22. Counters from "count.txt", the cameras' frame rate, the screen-off timer.
     plant_->cycle()->verdict().CountRead();
     plant_->ApplyFrameRate();
-    inactivity->StartScreenOff();
+    ui_.inactivity->StartScreenOff();
 
-    // 24. The shared confirmation box stays on top; the keypads live in the window.
+    // 23. The shared confirmation box stays on top; the keypads live in the window.
     gpTipbox->setWindowFlags(gpTipbox->windowFlags() | Qt::CustomizeWindowHint | Qt::WindowStaysOnTopHint);
     if (gpNumberInput)
         gpNumberInput->setParent(this);
     if (gpNumCharInput)
         gpNumCharInput->setParent(this);
 
-    // 25. Modbus: running, parameter group, counters.
+    // 24. Modbus: running, parameter group, counters.
     plant_->PublishStart();
 
-    // 26. A group-switch record that start-up did not act on (outside the working folder, unreadable)
+    // 25. A group-switch record that start-up did not act on (outside the working folder, unreadable)
     // is told: the box stays until the operator closes it.
     GroupMoves::Refusal refusal;
     if (GroupMoves::PendingRefusal(&refusal)) {
@@ -226,7 +220,7 @@ MoJuWizard::MoJuWizard(QWidget *parent) : QWidget(parent)
         box->show();
     }
 
-    // 27. The operator-log lines of changes a cut start left untold: a group switch that this start
+    // 26. The operator-log lines of changes a cut start left untold: a group switch that this start
     // finished (naming who asked for it) and a factory restore whose archive was placed.
     QString doneLine;
     if (GroupMoves::PendingDoneLine(&doneLine)) {
@@ -291,8 +285,8 @@ MoJuWizard::~MoJuWizard()
         delete gpSaveFialImageThread;
         gpSaveFialImageThread = nullptr;
     }
-    delete imagePicker;
-    delete temperatureChart;
+    delete ui_.imagePicker;
+    delete ui_.temperatureChart;
     delete gpWarnbox;
     gpWarnbox = nullptr;
     delete gpTipbox;

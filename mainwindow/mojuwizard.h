@@ -1,7 +1,7 @@
 // The full-screen main window: it builds and starts the running plant (the cycle, the IO port, Modbus, the
 // operator log, the stores), then the cameras and their views, the screens, the keypads, the picture
-// folders and the image saver, then lets the plant start detection and its cycle; reached through
-// MainWizard.
+// folders and the image saver, then lets the plant start detection and its cycle. The program reaches it
+// through the host interfaces it installs; its widgets and view state it hands only to its hosts.
 #pragma once
 
 #include <QList>
@@ -14,30 +14,16 @@
 #include "plant/cycle/cyclestate.h"
 #include "plant/plant.h"
 #include "mainwindow/mainwindowcameraviewcontext.h"
+#include "mainwindow/windowwidgets.h"
 #include "mainwindow/wizardhost.h"
 #include "core/system/globals.h"
 #include "widgets/kithost.h"
 
-class CameraWgtBox;
-class CammerWidget;
-class CustomIONameWidget;
-class DottomDockWidget;
-class DrawROIWidget;
-class FloatSlider;
-class HardwareConfigurationWidget;
-class HelpWidget;
-class InactivityTimers;
-class ImagePickForm;
 class MainWindowPlantScreens;
 class MainWindowEditorScreens;
 class PlantEditorHost;
 class MainWindowResultScreenHost;
 class MainWindowSettingsHost;
-class MenuBtnWidget;
-class QTimer;
-class TemperatureChartWidget;
-class WidgetChangeCamera;
-class WizardParaWidget;
 
 // Start-up copy of SysParam slot 135: templates kept per camera and position.
 extern int TemplateLimit;
@@ -76,51 +62,19 @@ public:
     void SlotManualTrig(int position) override;
     void RefreshCameraPanels() override;
 
-    // The hint timer of the ROI parameter sliders started again; the image picker shown at height `y`,
-    // or hidden.
-    void RestartHintTimer();
-    void ToggleImagePicker(int y);
-    // A line of the plant's operator log.
-    void InsertRecord(const QString &s);
-
+    // ---- What the hosts ask of the window ----
     // The access level to act with (2 when password protection is off; a password box below level 1).
     int CheckPermission();
     // True when the service level is reached (a password box otherwise).
     bool CheckServicePermission();
-
-    // Camera panels by the enable switches of slots 192 on.
+    // Camera panels by the enable switches of slots 192 on, all cameras shown.
     void ApplyCameraEnable();
     // Every camera panel to title mode `mode`; bottom bar and side-menu page by the mode.
     void SetViewMode(int mode);
-    void SetZoomSliderVisible(bool visible);
 
-    // ---- Owned objects ----
-    CameraWgtBox *cameraBox = nullptr;
-    CammerWidget *cammerWidgets[MaxCameras] = {};  // camera view k shows camera k
-    ImagePickForm *imagePicker = nullptr;
-    MenuBtnWidget *menuBtn = nullptr;
-    DrawROIWidget *drawROI = nullptr;
-    DottomDockWidget *bottomBar = nullptr;
-    WizardParaWidget *wizardPara = nullptr;
-    HelpWidget *helpWidget = nullptr;
-    WidgetChangeCamera *changeCamera = nullptr;
-    CustomIONameWidget *ioNameWidget = nullptr;
-    HardwareConfigurationWidget *hardwareConfig = nullptr;
-    FloatSlider *zoomSlider = nullptr;
-    TemperatureChartWidget *temperatureChart = nullptr;
-
-    // ---- The running plant ----
-    // The cycle, its state and timers, the IO port, Modbus, the operator log and the stores; built first.
-    // Other parts of the program reach the plant through the window's plant() (MainWizard->plant()).
+    // The cycle, its state and timers, the IO port, Modbus, the operator log, the stations and the
+    // stores; built first.
     Plant *plant() const { return plant_.get(); }
-    // The plant changed the detection state: the bottom bar's start/stop button shows it at once (the task
-    // ticker catches the rest within 100 ms).
-    void DetectionStateChanged();
-
-    // ---- Timers of the screens (children of the window); the cycle's are the plant's ----
-    InactivityTimers *inactivity = nullptr;  // owns the logout and screen-off timers below
-    QTimer *logoutTimer = nullptr;
-    QTimer *screenOffTimer = nullptr;
 
 public slots:
     // The operator's actions of the bar, the side menu and the editor; the zoom slider to its minimum and
@@ -143,8 +97,6 @@ protected:
 private slots:
     // The zoom slider's factor, around the cursor pixel.
     void MScale(float value);
-    // The hint on the views ends.
-    void SlotDrawHint();
     // The editor loaded a recent NG picture: the selected panel (or every one) says which.
     void OnRecentNgImg(QString text);
 
@@ -172,6 +124,8 @@ private:
     // Runs a confirmation box of `width` x `height` with `text`; true when the operator confirmed.
     static bool Confirm(const QString &text, int buttons = 2, int width = 600, int height = 420);
 
+    // Filled in as the window builds its widgets; the hosts below are handed it.
+    WindowWidgets ui_;
     std::unique_ptr<MainWindowCameraViewContext> viewContext_;
     std::unique_ptr<MainWindowPlantScreens> plantScreens_;
     // After the screens' interface it uses, so that it ends before it.
@@ -180,7 +134,6 @@ private:
     std::unique_ptr<PlantEditorHost> editorHost_;
     std::unique_ptr<MainWindowSettingsHost> settingsHost_;
     std::unique_ptr<MainWindowResultScreenHost> resultScreenHost_;
-    QTimer *hintTimer_ = nullptr;
     int accessLevel_ = 0;  // 0 none, 1 operator, 2 service
     QList<QMetaObject::Connection> keypadConnections_;
     QString unusableRecordText_;

@@ -22,13 +22,13 @@
 
 bool MoJuWizard::SettingsOrEditorShown() const
 {
-    return (wizardPara && wizardPara->isVisible()) || (drawROI && drawROI->isVisible());
+    return (ui_.wizardPara && ui_.wizardPara->isVisible()) || (ui_.drawROI && ui_.drawROI->isVisible());
 }
 
 bool MoJuWizard::ScreenBlocksOpening() const
 {
-    return SettingsOrEditorShown() || (changeCamera && changeCamera->isVisible()) ||
-           (ioNameWidget && ioNameWidget->isVisible());
+    return SettingsOrEditorShown() || (ui_.changeCamera && ui_.changeCamera->isVisible()) ||
+           (ui_.ioNameWidget && ui_.ioNameWidget->isVisible());
 }
 
 void MoJuWizard::SlotStartStop()
@@ -62,7 +62,7 @@ void MoJuWizard::SlotStartStop()
         plant_->StopDetect();
         text = tr("手动设置停止检测");
     }
-    InsertRecord(text);
+    plant_->InsertRecord(text);
     for (const auto &led : DetectionRules::StartStopLeds(starting))
         SetLed(led.first, led.second);
     update();
@@ -97,9 +97,9 @@ void MoJuWizard::SlotReTrain()
         SetLed(3, 1);
     }
     plant_->SetDetectionState(CycleState::DetectTraining);
-    drawROI->SlotTempDeleteAll();
+    ui_.drawROI->SlotTempDeleteAll();
     for (int c = 0; c < CameraCount; ++c) {
-        CammerWidget *view = cammerWidgets[c];
+        CammerWidget *view = ui_.cammerWidgets[c];
         if (!view)
             continue;
         for (int p = 0; p < DetectCount && p < view->station.positions; ++p) {
@@ -108,13 +108,7 @@ void MoJuWizard::SlotReTrain()
             view->SaveIgnoreMask(p);
         }
     }
-    InsertRecord(TextRow(139));
+    plant_->InsertRecord(TextRow(139));
     SaveCameraSerials(0);
     update();
-}
-
-void MoJuWizard::DetectionStateChanged()
-{
-    if (bottomBar)
-        bottomBar->SyncRunning();
 }

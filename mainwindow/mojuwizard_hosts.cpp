@@ -1,10 +1,10 @@
-// Main window: its answers to the kit, the access checks, the operator log, zoom and events.
+// Main window: its answers to the kit and the bar, the access checks, zoom and events.
 #include "mainwindow/mojuwizard.h"
 
 #include <QEvent>
 #include <QMouseEvent>
-#include <QTimer>
 
+#include "plant/cycle/machinecycle.h"
 #include "plant/cycle/modbusregistermap.h"
 #include "mainwindow/passwordprompt.h"
 #include "mainwindow/permissioncheck.h"
@@ -23,6 +23,11 @@ bool MoJuWizard::GetIO(bool output, int index) const
     return plant_->controlPort ? plant_->controlPort->GetIO(output, index) : false;
 }
 
+void MoJuWizard::SlotManualTrig(int position)
+{
+    plant_->cycle()->SlotManualTrig(position);
+}
+
 // ---- Access ----
 
 int MoJuWizard::CheckPermission()
@@ -35,13 +40,6 @@ bool MoJuWizard::CheckServicePermission()
     return PermissionCheck::CheckServicePermission(this, RunPasswordBox);
 }
 
-// ---- Operator log ----
-
-void MoJuWizard::InsertRecord(const QString &s)
-{
-    plant_->InsertRecord(s);
-}
-
 // ---- Zoom and events ----
 
 void MoJuWizard::MScale(float value)
@@ -52,7 +50,7 @@ void MoJuWizard::MScale(float value)
 
 void MoJuWizard::MScaleSetToMin()
 {
-    zoomSlider->Reset();
+    ui_.zoomSlider->Reset();
 }
 
 bool MoJuWizard::eventFilter(QObject *watched, QEvent *event)

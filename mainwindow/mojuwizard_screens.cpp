@@ -40,31 +40,31 @@ constexpr int ZoomSliderHeight = 35;
 
 void MoJuWizard::CreateScreens()
 {
-    wizardPara = new WizardParaWidget(this);
-    helpWidget = new HelpWidget(this);
-    changeCamera = new WidgetChangeCamera(this);
-    ioNameWidget = new CustomIONameWidget(this);
-    ioNameWidget->SetStepsScreen(wizardPara->StepsScreen());
-    ioNameWidget->LoadNames();
-    ioNameWidget->hide();
-    zoomSlider = new FloatSlider(this);
-    zoomSlider->setGeometry(ZoomSliderX, ZoomSliderY, ZoomSliderWidth, ZoomSliderHeight);
-    zoomSlider->setScale(100);
-    zoomSlider->slider()->setRange(100, 500);
-    connect(zoomSlider, &FloatSlider::updateValue, this, &MoJuWizard::MScale);
-    hardwareConfig = new HardwareConfigurationWidget(this);
-    hardwareConfig->hide();
+    ui_.wizardPara = new WizardParaWidget(this);
+    ui_.helpWidget = new HelpWidget(this);
+    ui_.changeCamera = new WidgetChangeCamera(this);
+    ui_.ioNameWidget = new CustomIONameWidget(this);
+    ui_.ioNameWidget->SetStepsScreen(ui_.wizardPara->StepsScreen());
+    ui_.ioNameWidget->LoadNames();
+    ui_.ioNameWidget->hide();
+    ui_.zoomSlider = new FloatSlider(this);
+    ui_.zoomSlider->setGeometry(ZoomSliderX, ZoomSliderY, ZoomSliderWidth, ZoomSliderHeight);
+    ui_.zoomSlider->setScale(100);
+    ui_.zoomSlider->slider()->setRange(100, 500);
+    connect(ui_.zoomSlider, &FloatSlider::updateValue, this, &MoJuWizard::MScale);
+    ui_.hardwareConfig = new HardwareConfigurationWidget(this);
+    ui_.hardwareConfig->hide();
     // The hidden service screens: a long press on the bottom bar's clock opens the hardware page (the
     // wizard's door), the logo of the side menu opens the help.
-    auto *clockPress = new LongPressFilter(bottomBar->describe()->part1());
-    connect(clockPress, &LongPressFilter::longPressed, hardwareConfig, [this] {
-        hardwareConfig->show();
-        hardwareConfig->raise();
+    auto *clockPress = new LongPressFilter(ui_.bottomBar->describe()->part1());
+    connect(clockPress, &LongPressFilter::longPressed, ui_.hardwareConfig, [this] {
+        ui_.hardwareConfig->show();
+        ui_.hardwareConfig->raise();
     });
-    connect(menuBtn->mainMenu()->logoButton(), &QPushButton::clicked, this, &MoJuWizard::SlotHelp);
-    helpWidget->hide();
-    wizardPara->hide();
-    changeCamera->hide();
+    connect(ui_.menuBtn->mainMenu()->logoButton(), &QPushButton::clicked, this, &MoJuWizard::SlotHelp);
+    ui_.helpWidget->hide();
+    ui_.wizardPara->hide();
+    ui_.changeCamera->hide();
 }
 
 // ---- Layout and view ----
@@ -73,49 +73,44 @@ void MoJuWizard::UpdateZoomSliderVisibility()
 {
     const int source = ::ImageSource;
     const bool single = View().selectedCamera != CameraCount;
-    zoomSlider->setVisible(single && source != DrawROIWidget::SourceLive && source != DrawROIWidget::SourceNone);
+    ui_.zoomSlider->setVisible(single && source != DrawROIWidget::SourceLive && source != DrawROIWidget::SourceNone);
 }
 
 void MoJuWizard::ChangeCammer()
 {
     const int selected = View().selectedCamera;
-    cameraBox->slotChangeCameraLayout(selected == CameraCount ? -1 : selected);
+    ui_.cameraBox->slotChangeCameraLayout(selected == CameraCount ? -1 : selected);
     UpdateZoomSliderVisibility();
-    zoomSlider->Reset();
+    ui_.zoomSlider->Reset();
 }
 
 void MoJuWizard::ApplyCameraEnable()
 {
-    for (int c = 0; c < cameraBox->PanelCount(); ++c) {
-        CameraWgt_DataWidget *panel = cameraBox->GetDataWidget(c);
+    for (int c = 0; c < ui_.cameraBox->PanelCount(); ++c) {
+        CameraWgt_DataWidget *panel = ui_.cameraBox->GetDataWidget(c);
         const bool enabled = Live(Slot::CameraEnabled0 + c) != 0;
         panel->SetPanelEnabled(enabled);
         panel->setVisible(enabled);
     }
-    cameraBox->UpdateCameraLayout();
-    cameraBox->ShowAllCameras();
+    ui_.cameraBox->UpdateCameraLayout();
+    ui_.cameraBox->ShowAllCameras();
     View().selectedCamera = CameraCount;
-    cameraBox->slotChangeCameraLayout(-1);
+    ui_.cameraBox->slotChangeCameraLayout(-1);
     UpdateZoomSliderVisibility();
-    zoomSlider->Reset();
+    ui_.zoomSlider->Reset();
 }
 
 void MoJuWizard::SetViewMode(int mode)
 {
     const int selection = View().selectedCamera == CameraCount ? -1 : View().selectedCamera;
-    for (int c = 0; c < cameraBox->PanelCount(); ++c) {
-        CameraWgt_DataWidget *panel = cameraBox->GetDataWidget(c);
+    for (int c = 0; c < ui_.cameraBox->PanelCount(); ++c) {
+        CameraWgt_DataWidget *panel = ui_.cameraBox->GetDataWidget(c);
         panel->SetTitleMode(mode);
         panel->SelectCamera(selection);
     }
     const bool editing = mode == CycleState::ViewNg || mode == CycleState::ViewEdit;
-    bottomBar->setVisible(!editing);
-    menuBtn->SetPage(editing ? mode : 0);
-}
-
-void MoJuWizard::SetZoomSliderVisible(bool visible)
-{
-    zoomSlider->setVisible(visible);
+    ui_.bottomBar->setVisible(!editing);
+    ui_.menuBtn->SetPage(editing ? mode : 0);
 }
 
 void MoJuWizard::SlotReturn()
@@ -133,10 +128,10 @@ void MoJuWizard::SlotReturn()
 
 void MoJuWizard::RefreshCameraPanels()
 {
-    if (!cameraBox)
+    if (!ui_.cameraBox)
         return;
-    for (int c = 0; c < cameraBox->PanelCount(); ++c) {
-        CameraWgt_DataWidget *panel = cameraBox->GetDataWidget(c);
+    for (int c = 0; c < ui_.cameraBox->PanelCount(); ++c) {
+        CameraWgt_DataWidget *panel = ui_.cameraBox->GetDataWidget(c);
         if (!panel->isVisible())
             continue;
         if (CameraWgt_DataWidget_Title *title = panel->CurrentTitle())
@@ -144,25 +139,11 @@ void MoJuWizard::RefreshCameraPanels()
     }
 }
 
-void MoJuWizard::ToggleImagePicker(int y)
-{
-    if (!imagePicker)
-        return;
-    if (imagePicker->isVisible()) {
-        imagePicker->hide();
-        return;
-    }
-    imagePicker->move(0, y);
-    // Not window-modal: tied to this window on showing, it would block it, and the camera title's next
-    // press, which hides the picker, would never arrive.
-    imagePicker->show();
-}
-
 void MoJuWizard::OnRecentNgImg(QString text)
 {
-    for (int c = 0; c < cameraBox->PanelCount(); ++c) {
+    for (int c = 0; c < ui_.cameraBox->PanelCount(); ++c) {
         if (View().selectedCamera == CameraCount || View().selectedCamera == c)
-            cameraBox->GetDataWidget(c)->ShowSetROITitle()->SetInfoText(text);
+            ui_.cameraBox->GetDataWidget(c)->ShowSetROITitle()->SetInfoText(text);
     }
 }
 
@@ -187,9 +168,9 @@ void MoJuWizard::SlotAdjustArea()
         return;
     if (CheckPermission() == 0)
         return;
-    imagePicker->SelectSource(DrawROIWidget::SourceTemplate);
-    imagePicker->SelectCamera(View().selectedCamera);
-    drawROI->EnterEdit(false);
+    ui_.imagePicker->SelectSource(DrawROIWidget::SourceTemplate);
+    ui_.imagePicker->SelectCamera(View().selectedCamera);
+    ui_.drawROI->EnterEdit(false);
     plant_->ShowEditingView();
     SetViewMode(CycleState::ViewEdit);
 }
@@ -220,14 +201,14 @@ void MoJuWizard::SlotTemperatureChart()
         return;
     }
     TemperatureChartData::instance()->chartMode = 0;
-    if (!temperatureChart)
-        temperatureChart = new TemperatureChartWidget(nullptr);
-    temperatureChart->StartRealTime();
-    temperatureChart->show();
+    if (!ui_.temperatureChart)
+        ui_.temperatureChart = new TemperatureChartWidget(nullptr);
+    ui_.temperatureChart->StartRealTime();
+    ui_.temperatureChart->show();
 }
 
 void MoJuWizard::SlotHelp()
 {
-    helpWidget->show();
-    helpWidget->raise();
+    ui_.helpWidget->show();
+    ui_.helpWidget->raise();
 }

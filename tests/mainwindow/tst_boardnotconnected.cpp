@@ -13,6 +13,7 @@
 #include "mainwindow/mojuwizard.h"
 #include "mainwindowfixture.h"
 #include "results/temperaturechartdata.h"
+#include "windowpart.h"
 #include "vision/view/camerawgt_datawidget.h"
 #include "vision/view/camerawgt_datawidget_title_normal.h"
 #include "vision/view/camerawgt_datawidget_title_setroi.h"
@@ -27,7 +28,7 @@ QStringList TitleTexts(MoJuWizard *window)
 {
     QStringList texts;
     for (int c = 0; c < CameraCount; ++c) {
-        CameraWgt_DataWidget *panel = window->cameraBox->GetDataWidget(c);
+        CameraWgt_DataWidget *panel = WindowPart<CameraWgtBox>(window)->GetDataWidget(c);
         const QList<CameraWgt_DataWidget_Title *> titles{panel->NormalTitle(), panel->SetROITitle()};
         for (CameraWgt_DataWidget_Title *title : titles) {
             title->UpdateStatus();

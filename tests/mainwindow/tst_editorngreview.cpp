@@ -15,6 +15,7 @@
 #include "devices/io/controlport.h"
 #include "mainwindowfixture.h"
 #include "modalanswer.h"
+#include "windowpart.h"
 #include "roieditor/drawroiwidget.h"
 #include "settings/pages/helppages.h"
 #include "settings/pages/helpwidget.h"
@@ -27,7 +28,7 @@ namespace {
 void StopOnNg(MoJuWizard *window, int shown)
 {
     window->plant()->cycle()->ResetRun();
-    window->cammerWidgets[0]->station.overallOk = false;
+    window->plant()->Station(0)->overallOk = false;
     window->plant()->MutableState().lastVerdictNg = true;
     window->plant()->MutableState().currentPosition = 1;
     window->plant()->MutableState().viewMode = CycleState::ViewNg;
@@ -71,9 +72,9 @@ private slots:
         QTRY_VERIFY(board.waitForCommands(2, 100) && (board.outputs() & 1) == 1);
 
         ModalAnswer answer(ModalAnswer::Confirm);
-        window->drawROI->SlotNoCheckCur();
+        WindowPart<DrawROIWidget>(window)->SlotNoCheckCur();
         QCOMPARE(answer.texts(), QStringList{TextRow(105).arg(1)});
-        QCOMPARE(int(window->cammerWidgets[0]->station.skipFlags[1]), 1);
+        QCOMPARE(int(window->plant()->Station(0)->skipFlags[1]), 1);
         QVERIFY(!window->plant()->State().lastVerdictNg);
         QVERIFY(!Output(window, 0));
         QTRY_COMPARE(board.outputs() & 1, 0);
@@ -91,7 +92,7 @@ private slots:
         window->plant()->timer(CycleTimer::Run)->stop();
         StopOnNg(window, CameraCount);
         ModalAnswer answer(ModalAnswer::Confirm);
-        window->drawROI->SlotNoCheckCur();
+        WindowPart<DrawROIWidget>(window)->SlotNoCheckCur();
         QCOMPARE(answer.texts(), QStringList{TextRow(102)});
         QVERIFY(!window->plant()->State().lastVerdictNg);
         QVERIFY(Logged(TextRow(103)));
@@ -110,14 +111,14 @@ private slots:
         MoJuWizard *window = fixture.build();
         window->plant()->timer(CycleTimer::Run)->stop();
         StopOnNg(window, 0);
-        window->drawROI->EnterEdit(false);
+        WindowPart<DrawROIWidget>(window)->EnterEdit(false);
         HelpPages::SetCurrent(2);
-        QVERIFY(window->helpWidget->isHidden());
-        auto *help = window->drawROI->findChild<QPushButton *>(QStringLiteral("pCButtonHelp"));
+        QVERIFY(WindowPart<HelpWidget>(window)->isHidden());
+        auto *help = WindowPart<DrawROIWidget>(window)->findChild<QPushButton *>(QStringLiteral("pCButtonHelp"));
         QVERIFY(help && !help->isHidden());
         help->click();
-        QVERIFY(!window->helpWidget->isHidden());
-        QCOMPARE(window->helpWidget->PageCount(), 8);
+        QVERIFY(!WindowPart<HelpWidget>(window)->isHidden());
+        QCOMPARE(WindowPart<HelpWidget>(window)->PageCount(), 8);
         QCOMPARE(HelpPages::Current(), HelpPages::AlarmPage);
     }
 

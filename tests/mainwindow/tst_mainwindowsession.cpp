@@ -21,8 +21,10 @@
 #include "mainwindowfixture.h"
 #include "messagecapture.h"
 #include "modalanswer.h"
+#include "windowpart.h"
 #include "results/screens/resultscreenhost.h"
 #include "plant/editorhost.h"
+#include "roieditor/drawroiwidget.h"
 #include "settings/settingshost.h"
 #include "vision/cameraviewcontext.h"
 #include "vision/view/camerawgtbox.h"
@@ -71,11 +73,13 @@ private slots:
         MainWindowFixture fixture;
         MoJuWizard *window = fixture.build();
         auto *bar = window->findChild<DottomDockWidget *>(QStringLiteral("pWgtDottomDock"));
-        QCOMPARE(bar, window->bottomBar);
+        QVERIFY(bar);
+        QCOMPARE(bar, WindowPart<DottomDockWidget>(window));
         QVERIFY(window->findChild<MenuBtnWidget *>());
-        QCOMPARE(window->drawROI, window->menuBtn->drawROI());
+        QCOMPARE(WindowPart<DrawROIWidget>(window), WindowPart<MenuBtnWidget>(window)->drawROI());
         QVERIFY(ShowsRunning(window));
-        QCOMPARE(InactivityTimers::Current(), window->inactivity);
+        QVERIFY(InactivityTimers::Current());
+        QCOMPARE(InactivityTimers::Current(), WindowPart<InactivityTimers>(window));
         QCOMPARE(window->plant()->ledBlinkTimer()->interval(), 1000);
     }
 
@@ -195,8 +199,8 @@ private slots:
         QList<bool> barShown;
         for (int mode : {CycleState::ViewNg, CycleState::ViewResult, CycleState::ViewNormal, CycleState::ViewEdit}) {
             window->SetViewMode(mode);
-            pages << window->menuBtn->Page();
-            barShown << window->bottomBar->isVisible();
+            pages << WindowPart<MenuBtnWidget>(window)->Page();
+            barShown << WindowPart<DottomDockWidget>(window)->isVisible();
         }
         // The window passes 0 for every mode but 2 and 3, so the result view brings the main menu back.
         QCOMPARE(pages, (QList<int>{1, 0, 0, 1}));
@@ -232,12 +236,12 @@ private slots:
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
         window->SetAccessLevel(1);
-        QTest::mouseClick(window->cameraBox, Qt::LeftButton);
-        QVERIFY(window->logoutTimer->isActive());
-        QCOMPARE(window->logoutTimer->interval(), 141000);
-        Fire(window->logoutTimer);
+        QTest::mouseClick(WindowPart<CameraWgtBox>(window), Qt::LeftButton);
+        QVERIFY(InactivityTimers::Current()->logoutTimer()->isActive());
+        QCOMPARE(InactivityTimers::Current()->logoutTimer()->interval(), 141000);
+        Fire(InactivityTimers::Current()->logoutTimer());
         QCOMPARE(window->AccessLevel(), 0);
-        QVERIFY(!window->logoutTimer->isActive());
+        QVERIFY(!InactivityTimers::Current()->logoutTimer()->isActive());
     }
 
     void darkScreenTouchOnlyWakes()
@@ -247,9 +251,9 @@ private slots:
         MoJuWizard *window = fixture.build();
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
-        QVERIFY(window->screenOffTimer->isActive());
-        QCOMPARE(window->screenOffTimer->interval(), 20000);
-        Fire(window->screenOffTimer);
+        QVERIFY(InactivityTimers::Current()->screenOffTimer()->isActive());
+        QCOMPARE(InactivityTimers::Current()->screenOffTimer()->interval(), 20000);
+        Fire(InactivityTimers::Current()->screenOffTimer());
         QCOMPARE(BacklightOff, 1);
 
         QPushButton *button = StartStop(window);
@@ -261,7 +265,7 @@ private slots:
         QCOMPARE(window->plant()->State().detectionState, int(CycleState::DetectRunning));
         QCOMPARE(answer.answered(), 0);
         QVERIFY(capture.texts().filter(QStringLiteral("手动设置")).isEmpty());
-        QVERIFY(window->screenOffTimer->isActive());
+        QVERIFY(InactivityTimers::Current()->screenOffTimer()->isActive());
     }
 
     void runLedFollowsDetection()

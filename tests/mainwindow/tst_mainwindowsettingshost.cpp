@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QSqlQuery>
 
+#include "mainwindow/inactivitytimers.h"
 #include "mainwindow/mojuwizard.h"
 #include "core/params/parametermanager.h"
 #include "core/params/sysparam.h"
@@ -17,7 +18,9 @@
 #include "mainwindowfixture.h"
 #include "modbusreadback.h"
 #include "recordingcamera.h"
+#include "windowpart.h"
 #include "settings/wizard/wizardparawidget.h"
+#include "vision/view/camerastation.h"
 #include "vision/view/cammerwidget.h"
 #include "settings/settingshost.h"
 #include "settings/dialog/systemparamdialog.h"
@@ -97,7 +100,7 @@ private slots:
         fixture.record().slot[Slot::LogoutSeconds] = 60;
         MoJuWizard *window = fixture.build();
         QVERIFY(fixture.openParamStore());
-        QTimer *timer = slot == Slot::ScreenOffSeconds ? window->screenOffTimer : window->logoutTimer;
+        QTimer *timer = slot == Slot::ScreenOffSeconds ? InactivityTimers::Current()->screenOffTimer() : InactivityTimers::Current()->logoutTimer();
         timer->start(60000);
         *SysParamEdit = *SysParamLive;
         {
@@ -173,13 +176,13 @@ private slots:
         fixture.record().slot[Slot::Exposure0] = 30;
         MoJuWizard *window = fixture.build();
         *SysParamEdit = *SysParamLive;
-        CammerWidget *view = window->cammerWidgets[0];
-        QVERIFY(view);
+        CameraStation *station = window->plant()->Station(0);
+        QVERIFY(station);
         SettlingCamera camera;
         camera.settled = QJsonObject{{"ExposureTime", microseconds}, {"Gain", gain}};
-        CameraInterface *own = view->station.camera;
-        view->station.camera = &camera;
-        WizardParaWidget *wizard = window->wizardPara;
+        CameraInterface *own = station->camera;
+        station->camera = &camera;
+        WizardParaWidget *wizard = WindowPart<WizardParaWidget>(window);
         wizard->show();
         wizard->SlotAutoExposeTime();
         QCOMPARE(camera.CallsNamed({"SetAutoExposure"}), QStringList{"SetAutoExposure 1"});
@@ -187,7 +190,7 @@ private slots:
         if (!realTimer)
             QVERIFY(QMetaObject::invokeMethod(wizard->exposureTimer(), "timeout"));
         QTRY_VERIFY_WITH_TIMEOUT(!wizard->exposureTimer()->isActive(), 6000);
-        view->station.camera = own;
+        station->camera = own;
         QCOMPARE(camera.CallsNamed({"SetAutoExposure"}), (QStringList{"SetAutoExposure 1", "SetAutoExposure 0"}));
         QCOMPARE(wizard->field(WizardParaWidget::PageCamera, Slot::Exposure0)->value(), shownExposure);
         QCOMPARE(wizard->field(WizardParaWidget::PageCamera, Slot::Gain0)->value(), shownGain);

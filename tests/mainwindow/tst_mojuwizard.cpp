@@ -28,6 +28,7 @@
 #include "modbustestclient.h"
 #include "platform/osactions.h"
 #include "screenshot.h"
+#include "windowpart.h"
 #include "results/picturefolders.h"
 #include "results/temperaturechartdata.h"
 #include "vision/cameraviewcontext.h"
@@ -43,6 +44,11 @@
 #include "widgets/warnbox.h"
 
 namespace {
+// The window's zoom slider, its one slider of its own (the editor's sit deeper).
+FloatSlider *ZoomSlider(const MoJuWizard *window)
+{
+    return window->findChild<FloatSlider *>(QString(), Qt::FindDirectChildrenOnly);
+}
 
 bool Output(MoJuWizard *window, int index)
 {
@@ -108,8 +114,8 @@ private slots:
         QCOMPARE(window->plant()->dayCheckTimer()->interval(), 60000);
         QCOMPARE(window->plant()->ledBlinkTimer()->interval(), 1000);
         QCOMPARE(fixture.os().count(QStringLiteral("reboot")), 0);
-        QCOMPARE(window->zoomSlider->geometry(), QRect(409, 942, 1000, 35));
-        QVERIFY(!window->zoomSlider->isVisibleTo(window));
+        QCOMPARE(ZoomSlider(window)->geometry(), QRect(409, 942, 1000, 35));
+        QVERIFY(!ZoomSlider(window)->isVisibleTo(window));
         QCOMPARE(ScreenWidth, 1818);
         QCOMPARE(ScreenHeight, 1017);
     }
@@ -202,10 +208,10 @@ private slots:
         fixture.record().slot[Slot::CameraEnabled0 + 1] = 0;
         MoJuWizard *window = fixture.build();
         QCOMPARE(CameraCount, 2);
-        QVERIFY(window->cameraBox->GetDataWidget(0)->isVisibleTo(window));
-        QVERIFY(!window->cameraBox->GetDataWidget(1)->isVisibleTo(window));
-        QVERIFY(!window->cameraBox->IsPanelVisible(1));
-        QVERIFY(window->cameraBox->IsPanelVisible(-1));
+        QVERIFY(WindowPart<CameraWgtBox>(window)->GetDataWidget(0)->isVisibleTo(window));
+        QVERIFY(!WindowPart<CameraWgtBox>(window)->GetDataWidget(1)->isVisibleTo(window));
+        QVERIFY(!WindowPart<CameraWgtBox>(window)->IsPanelVisible(1));
+        QVERIFY(WindowPart<CameraWgtBox>(window)->IsPanelVisible(-1));
     }
 
     void startOutputs_data()
@@ -386,7 +392,7 @@ private slots:
         QDir().mkpath(QStringLiteral("cammer21"));
         QVERIFY(mask.save(QStringLiteral("cammer21/ignorepoint.bmp"), "BMP"));
         MoJuWizard *window = fixture.build();
-        QCOMPARE(cv::countNonZero(window->cammerWidgets[1]->station.ignoreMask[0]), 64 * 32);
+        QCOMPARE(cv::countNonZero(window->plant()->Station(1)->ignoreMask[0]), 64 * 32);
         {
             ModalAnswer confirm(ModalAnswer::Confirm);
             window->SlotReTrain();
@@ -398,7 +404,7 @@ private slots:
                 QCOMPARE(file.size(), QSize(64, 32));
                 QVERIFY(file.allGray() && file.pixelIndex(10, 10) == 0);
             }
-        QCOMPARE(cv::countNonZero(window->cammerWidgets[1]->station.ignoreMask[0]), 0);
+        QCOMPARE(cv::countNonZero(window->plant()->Station(1)->ignoreMask[0]), 0);
     }
 
     // Frame rate and closing go through the plant's stations, which then leave their cameras alone.
@@ -408,11 +414,11 @@ private slots:
         fixture.addCameras({"A1", "B2"});
         MoJuWizard *window = fixture.build();
         window->plant()->ApplyFrameRate();
-        QVERIFY(window->cammerWidgets[0]->station.grabbing);
+        QVERIFY(window->plant()->Station(0)->grabbing);
         window->plant()->CloseCameras();
         for (int c = 0; c < 2; ++c) {
-            QVERIFY(!window->cammerWidgets[c]->station.cameraOpen);
-            QVERIFY(!window->cammerWidgets[c]->station.grabbing);
+            QVERIFY(!window->plant()->Station(c)->cameraOpen);
+            QVERIFY(!window->plant()->Station(c)->grabbing);
         }
     }
 
@@ -628,7 +634,7 @@ private slots:
         MoJuWizard *window = fixture.build();
         CameraViewContext *views = CameraViewContext::Current();
         views->SetCursorReadout(100, 50, 0);
-        window->zoomSlider->slider()->setValue(200);
+        ZoomSlider(window)->slider()->setValue(200);
         QCOMPARE(views->ZoomFactor(), 2.0);
         QCOMPARE(views->ZoomOffsetX(), -100.0);
         QCOMPARE(views->ZoomOffsetY(), -50.0);
@@ -645,7 +651,7 @@ private slots:
         MoJuWizard *window = fixture.build();
         CameraViewContext *views = CameraViewContext::Current();
         views->SetCursorReadout(20, 0, 0);
-        window->zoomSlider->slider()->setValue(300);
+        ZoomSlider(window)->slider()->setValue(300);
         QCOMPARE(views->ZoomFactor(), 3.0);
         QCOMPARE(views->ZoomOffsetX(), -40.0);
         window->SlotReturn();
@@ -755,11 +761,11 @@ private slots:
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
         for (int c = 0; c < CameraCount; ++c)
-            QCOMPARE(window->cameraBox->GetDataWidget(c)->NormalTitle()->CameraLabel()->text(), title.arg(c + 1));
+            QCOMPARE(WindowPart<CameraWgtBox>(window)->GetDataWidget(c)->NormalTitle()->CameraLabel()->text(), title.arg(c + 1));
         QList<QPushButton *> buttons = window->findChildren<QPushButton *>(QStringLiteral("_btn_repick"));
         buttons += window->findChildren<QPushButton *>(QStringLiteral("_btn_startstop"));
         QCOMPARE(buttons.size(), 2);
-        for (QPushButton *button : window->menuBtn->findChildren<QPushButton *>()) {
+        for (QPushButton *button : WindowPart<MenuBtnWidget>(window)->findChildren<QPushButton *>()) {
             if (button->objectName().startsWith(QStringLiteral("pBtn")) && button->objectName() != "pBtnLogo" &&
                 button->isVisible())
                 buttons << button;

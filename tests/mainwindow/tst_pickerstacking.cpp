@@ -8,6 +8,7 @@
 #include "mainwindow/mojuwizard.h"
 #include "core/params/sysparamslots.h"
 #include "mainwindowfixture.h"
+#include "windowpart.h"
 #include "roieditor/imagepickform.h"
 #include "vision/view/camerawgt_datawidget.h"
 #include "vision/view/camerawgt_datawidget_title_setroi.h"
@@ -29,11 +30,11 @@ private slots:
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window));
         window->SlotAdjustArea();
-        QLabel *label = window->cameraBox->GetDataWidget(0)->ShowSetROITitle()->CameraLabel();
+        QLabel *label = WindowPart<CameraWgtBox>(window)->GetDataWidget(0)->ShowSetROITitle()->CameraLabel();
         QVERIFY(label->isVisible());
         // Pressed through the window as a touch arrives, so a window blocked by a modal one misses it.
         const QPoint press = label->mapTo(window, label->rect().center());
-        ImagePickForm *picker = window->imagePicker;
+        ImagePickForm *picker = WindowPart<ImagePickForm>(window);
         QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, press);
         QTRY_VERIFY(picker->isVisible());
         QVERIFY(QTest::qWaitForWindowExposed(picker));

@@ -31,6 +31,7 @@
 #include "settings/dialog/recordwidget.h"
 #include "settingsscreens.h"
 #include "testworkdir.h"
+#include "windowpart.h"
 #include "widgets/calendarwidget.h"
 #include "widgets/choosebox.h"
 #include "widgets/datetimewidget.h"
@@ -100,7 +101,7 @@ class TestScreenTexts : public QObject
         SaveScreenshot(window, Shot(language, QStringLiteral("main window")));
 
         window->SlotAdjustArea();
-        DrawROIWidget *column = window->drawROI;
+        DrawROIWidget *column = WindowPart<DrawROIWidget>(window);
         texts.Walk(window, QStringLiteral("editor template page"));
         SaveScreenshot(window, Shot(language, QStringLiteral("editor template page")));
         column->SlotChangeOp();
@@ -110,10 +111,10 @@ class TestScreenTexts : public QObject
             column->SetSourceIndex(source);
             texts.Walk(window, QStringLiteral("editor source %1").arg(source));
         }
-        window->ToggleImagePicker(100);
-        texts.Walk(window->imagePicker, QStringLiteral("image picker"));
-        SaveScreenshot(window->imagePicker, Shot(language, QStringLiteral("image picker")));
-        window->ToggleImagePicker(100);
+        CameraViewContext::Current()->ToggleImagePicker(100);
+        texts.Walk(WindowPart<ImagePickForm>(window), QStringLiteral("image picker"));
+        SaveScreenshot(WindowPart<ImagePickForm>(window), Shot(language, QStringLiteral("image picker")));
+        CameraViewContext::Current()->ToggleImagePicker(100);
 
         window->plant()->MutableState().viewMode = CycleState::ViewNg;
         CameraViewContext::Current()->SetSelectedCamera(CameraCount);

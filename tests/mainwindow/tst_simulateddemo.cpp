@@ -14,8 +14,10 @@
 #include "devices/io/modbusserver.h"
 #include "mainwindowfixture.h"
 #include "modbusreadback.h"
+#include "windowpart.h"
 #include "results/camerareportform.h"
 #include "results/camerareportform_model.h"
+#include "vision/view/camerastation.h"
 #include "vision/view/camerawgt_datawidget.h"
 #include "vision/view/camerawgt_datawidget_title_normal.h"
 #include "vision/view/camerawgtbox.h"
@@ -36,7 +38,7 @@ void CheckPanels(MoJuWizard *window, bool ok)
 {
     window->RefreshCameraPanels();
     for (int c = 0; c < CameraCount; ++c) {
-        CameraWgt_DataWidget *panel = window->cameraBox->GetDataWidget(c);
+        CameraWgt_DataWidget *panel = WindowPart<CameraWgtBox>(window)->GetDataWidget(c);
         if (!ok) {
             QCOMPARE(panel->TitleMode(), 2);
             panel->NormalTitle()->UpdateStatus();
@@ -50,8 +52,8 @@ void CheckPanels(MoJuWizard *window, bool ok)
         QVERIFY(!rows.isEmpty());
         const CameraReportItem &roi = rows.first();
         QCOMPARE(roi.tool, CammerWidget::FuncName(FuncCode::Defect));
-        QCOMPARE(roi.upper, double(window->cammerWidgets[c]->station.liveRecord.area[RoiSlot(1, 0)]));
-        QCOMPARE(roi.value, double(window->cammerWidgets[c]->station.roiValue[RoiSlot(1, 0)]));
+        QCOMPARE(roi.upper, double(window->plant()->Station(c)->liveRecord.area[RoiSlot(1, 0)]));
+        QCOMPARE(roi.value, double(window->plant()->Station(c)->roiValue[RoiSlot(1, 0)]));
         QCOMPARE(roi.ok, ok);
     }
 }
@@ -104,17 +106,17 @@ private slots:
         window->plant()->Run();
         QCOMPARE(ReadRegisters(*window->plant()->modbusServer, 150, 1), QVector<int>{2});
         QVERIFY(window->plant()->State().lastVerdictNg);
-        QVERIFY(!window->cammerWidgets[0]->station.overallOk);
-        QVERIFY(!window->cammerWidgets[1]->station.overallOk);
+        QVERIFY(!window->plant()->Station(0)->overallOk);
+        QVERIFY(!window->plant()->Station(1)->overallOk);
         QCOMPARE(window->plant()->State().counters.mouldsTotal, 0u);
         // Camera 1's part fills its right cavity: the NG area is the part's, and every defect box lies on
         // it, not on cavity edges of a moved frame.
-        const CammerWidget *first = window->cammerWidgets[0];
+        const CameraStation *first = window->plant()->Station(0);
         const int slot = RoiSlot(1, 0);
-        QVERIFY2(first->station.roiValue[slot] > 200000 && first->station.roiValue[slot] < 300000,
-                 qPrintable(QString::number(first->station.roiValue[slot])));
+        QVERIFY2(first->roiValue[slot] > 200000 && first->roiValue[slot] < 300000,
+                 qPrintable(QString::number(first->roiValue[slot])));
         const QRect part(1030, 300, 560, 480);
-        const DefectBoxes &boxes = first->station.defectBoxes[slot];
+        const DefectBoxes &boxes = first->defectBoxes[slot];
         QVERIFY(boxes.count > 0);
         for (int j = 0; j < boxes.count; ++j) {
             const QRect box(QPoint(boxes.box[j][0], boxes.box[j][1]), QPoint(boxes.box[j][2] - 1, boxes.box[j][3] - 1));

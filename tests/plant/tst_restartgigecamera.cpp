@@ -16,6 +16,7 @@
 #include "restartedchild.h"
 #include "simulatedgigecamera.h"
 #include "simulatorlock.h"
+#include "vision/view/camerastation.h"
 #include "vision/view/cammerwidget.h"
 
 namespace {
@@ -36,14 +37,14 @@ int RestartingRun(int argc, char *argv[])
     CameraDriverList().append({HikCamera::VendorBit, [] { return static_cast<CameraInterface *>(new HikCamera); }});
     MoJuWizard *window = fixture.build();
     auto *camera = CameraCount > 0 ? qobject_cast<HikCamera *>(OpenedCameras.value(0)) : nullptr;
-    CammerWidget *view = window->cammerWidgets[0];
+    CameraStation *station = window->plant()->Station(0);
     const QDeadlineTimer deadline(Bound);
-    while (camera && view->station.frameCounter == 0 && !deadline.hasExpired())
+    while (camera && station->frameCounter == 0 && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     RestartedChild::Report(QStringLiteral("up"),
                            {{QStringLiteral("gige"), QString::number(camera != nullptr)},
                             {QStringLiteral("serial"), camera ? camera->GetSerialNumber() : QStringLiteral("-")},
-                            {QStringLiteral("frames"), QString::number(view->station.frameCounter > 0)}});
+                            {QStringLiteral("frames"), QString::number(station->frameCounter > 0)}});
     if (run > 1)
         return 0;
     const QString go = qEnvironmentVariable(GoVariable);

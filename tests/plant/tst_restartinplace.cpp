@@ -54,7 +54,7 @@ bool WaitForBoardOutputs(const BoardSimulator &board, int mask, int want)
 bool CamerasOpen(MoJuWizard *window, bool open)
 {
     for (int c = 0; c < CameraCount; ++c) {
-        if (window->cammerWidgets[c]->station.cameraOpen != open)
+        if (window->plant()->Station(c)->cameraOpen != open)
             return false;
     }
     return CameraCount > 0;

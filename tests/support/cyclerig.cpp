@@ -43,7 +43,7 @@ CycleRig::CycleRig(int cameras, bool registration, const std::function<void(SysP
     window_ = fixture_->build({});
     for (int c = 0; c < cameras; ++c) {
         // Stand-in cameras deliver frames only when told; no watchdog decides they are lost.
-        window_->cammerWidgets[c]->station.watchdogTimer->stop();
+        window_->plant()->Station(c)->watchdogTimer->stop();
     }
     window_->plant()->StartIOThread();
     board_.waitForCommands(4, 5000);

@@ -20,6 +20,8 @@
 #include "results/temperaturechartdata.h"
 #include "simulatedgigecamera.h"
 #include "simulatorlock.h"
+#include "windowpart.h"
+#include "vision/view/camerastation.h"
 #include "vision/view/cameratitletext.h"
 #include "vision/view/camerawgt_datawidget.h"
 #include "vision/view/camerawgt_datawidget_title_normal.h"
@@ -87,13 +89,13 @@ private slots:
         QCOMPARE(CameraCount, 1);
         auto *camera = qobject_cast<HikCamera *>(OpenedCameras.at(0));
         QVERIFY(camera);
-        CammerWidget *view = window->cammerWidgets[0];
-        QTRY_VERIFY_WITH_TIMEOUT(view->station.frameCounter > 0, 10000);
+        CameraStation *station = window->plant()->Station(0);
+        QTRY_VERIFY_WITH_TIMEOUT(station->frameCounter > 0, 10000);
 
         // Usable frames: the capture is judged on them.
         window->SlotManualTrig(Cavity);
         QTRY_COMPARE_WITH_TIMEOUT(ReadRegisters(*window->plant()->modbusServer, 150, 3), (QVector<int>{1, 1, 1}), 10000);
-        QVERIFY(!view->station.noNewPicture);
+        QVERIFY(!station->noNewPicture);
         // What the check before left in the result store, as a thermal camera's check measuring 250 does.
         ResultRecord before = TemperatureChartData::instance()->CurrentResult();
         before.roiDetails = {{9, 250, 0, 100}};
@@ -110,8 +112,8 @@ private slots:
         window->SlotManualTrig(Cavity);
         QTRY_COMPARE_WITH_TIMEOUT(ReadRegisters(*window->plant()->modbusServer, 150, 3), (QVector<int>{2, 2, 1}), 10000);
         qInfo() << "NG for want of a picture after" << took.elapsed() << "ms";
-        QVERIFY(view->station.noNewPicture);
-        QVERIFY(!view->station.overallOk);
+        QVERIFY(station->noNewPicture);
+        QVERIFY(!station->overallOk);
         const QStringList warnings = log.texts(QtWarningMsg).filter(QStringLiteral("no new picture"));
         QCOMPARE(warnings.size(), 1);
         QVERIFY2(warnings.first().contains(QStringLiteral("camera 1 (SIMGIGE0001)")) &&
@@ -120,19 +122,19 @@ private slots:
         QTRY_VERIFY(ResultRows().contains(QStringLiteral("0,1,0,no new picture")));
         QVERIFY2(ResultRows(true).contains(QStringLiteral("0,1,0,no new picture,[],[]")),
                  qPrintable(ResultRows(true).join('\n')));
-        CameraWgt_DataWidget_Title_Normal *title = window->cameraBox->GetDataWidget(0)->NormalTitle();
+        CameraWgt_DataWidget_Title_Normal *title = WindowPart<CameraWgtBox>(window)->GetDataWidget(0)->NormalTitle();
         title->UpdateStatus();
         const QString report = title->DetectReportLabel()->text();
         QVERIFY2(report.contains(TextRow(CameraTitleText::TextNoNewPicture)), qPrintable(report));
         // Not lost for it: the watchdog's rule stands.
-        QVERIFY(view->station.cameraAlive);
+        QVERIFY(station->cameraAlive);
         QVERIFY(log.texts(QtWarningMsg).filter(QStringLiteral("lost")).isEmpty());
 
         // The camera stops sending while it stays connected: the next check is NG for want of a picture
         // with a line of its own saying that no frame came, and the title no longer names Mono16.
-        QTRY_COMPARE_WITH_TIMEOUT(view->station.watchdog.RefusedFormat(), QStringLiteral("Mono16"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(station->watchdog.RefusedFormat(), QStringLiteral("Mono16"), 10000);
         camera->StopGrabbing();
-        QTRY_VERIFY_WITH_TIMEOUT(view->station.watchdog.RefusedFormat().isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(station->watchdog.RefusedFormat().isEmpty(), 10000);
         window->SlotManualTrig(Cavity);
         QTRY_COMPARE_WITH_TIMEOUT(ResultRows().count(QStringLiteral("0,1,0,no new picture")), 2, 10000);
         const QStringList lines = log.texts(QtWarningMsg).filter(QStringLiteral("no new picture"));
@@ -144,14 +146,14 @@ private slots:
         const QString nothing = title->DetectReportLabel()->text();
         QVERIFY2(nothing.contains(TextRow(CameraTitleText::TextNoNewPicture)) && !nothing.contains(QStringLiteral("Mono16")),
                  qPrintable(nothing));
-        QVERIFY(view->station.cameraAlive);
+        QVERIFY(station->cameraAlive);
 
         // Usable frames again: the next capture is judged on a new one.
         SwitchFormat(*camera, sim, Mono8);
         QTRY_VERIFY_WITH_TIMEOUT(camera->RefusedFrameFormat().isEmpty(), 10000);
         window->SlotManualTrig(Cavity);
         QTRY_COMPARE_WITH_TIMEOUT(ReadRegisters(*window->plant()->modbusServer, 150, 3), (QVector<int>{1, 1, 1}), 10000);
-        QVERIFY(!view->station.noNewPicture);
+        QVERIFY(!station->noNewPicture);
         title->UpdateStatus();
         QVERIFY(!title->DetectReportLabel()->text().contains(TextRow(CameraTitleText::TextNoNewPicture)));
     }

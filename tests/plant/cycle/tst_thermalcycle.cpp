@@ -24,6 +24,7 @@
 #include "core/params/parametermanager.h"
 #include "results/temperaturechartdata.h"
 #include "vision/record/cammersingleton.h"
+#include "vision/view/camerastation.h"
 #include "vision/view/cammerwidget.h"
 #include "vision/shapes/clustomrect.h"
 #include "vision/record/funccodes.h"
@@ -134,12 +135,12 @@ void TestThermalCycle::temperaturesReachTheModbusRegisters()
     QTRY_COMPARE_WITH_TIMEOUT(Temperature0(*window->plant()->modbusServer), 75, 10000);
 
     // The stand-in stops: the view's watchdog reports the camera lost, and found again when it is back.
-    CammerWidget *view = window->cammerWidgets[0];
-    QVERIFY(view->station.cameraAlive);
+    CameraStation *station = window->plant()->Station(0);
+    QVERIFY(station->cameraAlive);
     camera.Stop();
-    QTRY_VERIFY_WITH_TIMEOUT(!view->station.cameraAlive, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(!station->cameraAlive, 15000);
     QVERIFY(camera.Start());
-    QTRY_VERIFY_WITH_TIMEOUT(view->station.cameraAlive, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(station->cameraAlive, 15000);
 }
 
 QTEST_MAIN(TestThermalCycle)
