@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/hcnetsdk.h"
+#include "platform/stubs/stubcalllog.h"
 
 #define STUB_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -74,7 +75,7 @@ std::map<int32_t, std::shared_ptr<Device>> logins;
 std::map<int32_t, std::shared_ptr<Preview>> previews;
 std::map<int32_t, RemoteConfig> remoteConfigs;
 std::vector<std::string> localAddresses;
-std::vector<std::string> callLog;
+StubCallLog callLog;
 std::map<std::pair<uint32_t, int>, Bytes> writtenBlocks;   // (command, channel) -> last block written
 std::map<uint32_t, Bytes> conditions;                     // command -> last condition block
 NetDvrLoginInfo lastLogin;
@@ -84,7 +85,7 @@ int32_t nextLogin = 0;
 int32_t nextHandle = 0;
 std::atomic<uint32_t> lastError{ErrorNone};
 
-void Record(const std::string &call) { callLog.push_back(call); }
+void Record(const std::string &call) { callLog.Add(call); }
 
 bool Fail(uint32_t error)
 {
@@ -360,7 +361,7 @@ void ResetLocked()
     logins.clear();
     remoteConfigs.clear();
     localAddresses = {"127.0.0.1"};
-    callLog.clear();
+    callLog.Clear();
     writtenBlocks.clear();
     conditions.clear();
     std::memset(&lastLogin, 0, sizeof lastLogin);
@@ -720,15 +721,7 @@ STUB_EXPORT void HikStub_SetLocalAddresses(const char *list)
 STUB_EXPORT int HikStub_CallLog(char *out, int size)
 {
     std::lock_guard<std::mutex> lock(stateMutex);
-    std::string text;
-    for (const auto &line : callLog)
-        text += line + "\n";
-    if (out && size > 0) {
-        const size_t n = std::min(text.size(), static_cast<size_t>(size - 1));
-        std::memcpy(out, text.data(), n);
-        out[n] = 0;
-    }
-    return static_cast<int>(text.size());
+    return callLog.Copy(out, size);
 }
 
 STUB_EXPORT void HikStub_LastLogin(NetDvrLoginInfo *out)

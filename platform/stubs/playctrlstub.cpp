@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/hcnetsdk.h"
+#include "platform/stubs/stubcalllog.h"
 
 #define STUB_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -31,7 +32,7 @@ struct Port
 
 std::mutex stateMutex;
 Port ports[PortCount];
-std::vector<std::string> callLog;
+StubCallLog callLog;
 int fullInputs = 0;  // the next inputs that fail with a full buffer
 
 Port *PortAt(int32_t port) { return port >= 0 && port < PortCount && ports[port].taken ? &ports[port] : nullptr; }
@@ -43,7 +44,7 @@ int Fail(Port *port, uint32_t error)
     return 0;
 }
 
-void Record(const std::string &call, int32_t port) { callLog.push_back(call + " " + std::to_string(port)); }
+void Record(const std::string &call, int32_t port) { callLog.Add(call + " " + std::to_string(port)); }
 
 }  // namespace
 
@@ -198,7 +199,7 @@ STUB_EXPORT void PlayStub_Reset()
     std::lock_guard<std::mutex> lock(stateMutex);
     for (Port &port : ports)
         port = Port();
-    callLog.clear();
+    callLog.Clear();
     fullInputs = 0;
 }
 
@@ -212,15 +213,7 @@ STUB_EXPORT void PlayStub_FailInputs(int count)
 STUB_EXPORT int PlayStub_CallLog(char *out, int size)
 {
     std::lock_guard<std::mutex> lock(stateMutex);
-    std::string text;
-    for (const auto &line : callLog)
-        text += line + "\n";
-    if (out && size > 0) {
-        const size_t n = std::min(text.size(), static_cast<size_t>(size - 1));
-        std::memcpy(out, text.data(), n);
-        out[n] = 0;
-    }
-    return static_cast<int>(text.size());
+    return callLog.Copy(out, size);
 }
 
 STUB_EXPORT int PlayStub_PortsInUse()
