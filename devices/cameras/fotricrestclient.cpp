@@ -55,6 +55,18 @@ void Report(const RestConnection &connection, FotricRequest *request)
     request->reason = connection.Reason();
 }
 
+// A probe: the boot id asked within the probe's time-out, with no log line of the connection's own;
+// whether it came.
+bool BootIdAnswered(RestConnection &connection)
+{
+    connection.SetTimeout(FotricRestClient::ProbeTimeoutMs);
+    connection.SetUnlogged(true);
+    Json::Value ignored;
+    int status = 0;
+    connection.Get("/admin/boot-id", ignored, status);
+    return status == 200;
+}
+
 bool IsRaw(const Json::Value &v)
 {
     return v.isConvertibleTo(Json::intValue) && v.asInt() >= 0 && v.asInt() < FotricRestClient::TableSize;
@@ -84,23 +96,13 @@ FotricRestClient::~FotricRestClient() { StopStream(); }
 bool FotricRestClient::ProbeBootId()
 {
     RestConnection connection(host_, restPort_, user_, password_);
-    connection.SetTimeout(ProbeTimeoutMs);
-    connection.SetUnlogged(true);
-    Json::Value ignored;
-    int status = 0;
-    connection.Get("/admin/boot-id", ignored, status);
-    return status == 200;
+    return BootIdAnswered(connection);
 }
 
 bool FotricRestClient::Answers(const std::string &host, uint16_t restPort)
 {
     RestConnection connection(host, restPort);
-    connection.SetTimeout(ProbeTimeoutMs);
-    connection.SetUnlogged(true);
-    Json::Value ignored;
-    int status = 0;
-    connection.Get("/admin/boot-id", ignored, status);
-    return status == 200;
+    return BootIdAnswered(connection);
 }
 
 int FotricRestClient::ReadConfig(Json::Value &out, FotricRequest *request)
