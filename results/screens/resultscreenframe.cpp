@@ -11,9 +11,11 @@
 
 #include "core/system/boardhelpers.h"
 #include "core/system/globals.h"
+#include "results/resultfilter.h"
 #include "widgets/usbfilechooser.h"
 #include "widgets/kitglobals.h"
 #include "widgets/combobox.h"
+#include "widgets/fromtimetotime.h"
 #include "widgets/stylehelpers.h"
 #include "widgets/tipbox.h"
 
@@ -103,4 +105,16 @@ QString ChooseExportFolder(QWidget *parent)
         folder = dialog->selectedFiles().constFirst();
     delete dialog;
     return folder;
+}
+
+ResultFilter FilterOf(const ComboBox *camera, const ComboBox *detect, const ComboBox *region,
+                      const FromTimeToTime *range)
+{
+    ResultFilter filter;
+    filter.camera = camera->currentIndex() - 1;
+    filter.detect = detect->currentIndex() - 1;
+    filter.position = region->currentIndex() - 1;
+    filter.start = range->fromTime;
+    filter.end = range->toTime;
+    return filter;
 }

@@ -6,11 +6,13 @@
 #include <functional>
 
 class ComboBox;
+class FromTimeToTime;
 class QFileDialog;
 class QFont;
 class QPushButton;
 class QSize;
 class QWidget;
+struct ResultFilter;
 
 // A `width` x 40 title bar; `*close` receives its close button (object name "closeButton").
 QWidget *MakeResultTitleBar(QWidget *parent, int width, const QString &iconPath, const QString &title,
@@ -29,6 +31,11 @@ QFileDialog *MakeExportFolderDialog(QWidget *parent, const QString &disk);
 // A notice that needs no answer (one button, 600 x 420), shown without blocking and gone when closed; its
 // object name is `name`.
 void ShowResultNotice(const QString &name, const QString &text);
+
+// The filter the camera, detection and region combos (made by MakeFilterCombo: "all" is -1) and the
+// time range give.
+ResultFilter FilterOf(const ComboBox *camera, const ComboBox *detect, const ComboBox *region,
+                      const FromTimeToTime *range);
 
 // `all`, then text row `textRow` with 1..count substituted.
 ComboBox *MakeFilterCombo(QWidget *parent, const QSize &size, const QFont &font, const QString &all,

@@ -124,13 +124,7 @@ StatisticsWidget::StatisticsWidget(QWidget *parent) : QDialog(parent)
 
 ResultFilter StatisticsWidget::FilterFromControls() const
 {
-    ResultFilter filter;
-    filter.camera = cameraCombo_->currentIndex() - 1;
-    filter.detect = detectCombo_->currentIndex() - 1;
-    filter.position = regionCombo_->currentIndex() - 1;
-    filter.start = range_->fromTime;
-    filter.end = range_->toTime;
-    return filter;
+    return FilterOf(cameraCombo_, detectCombo_, regionCombo_, range_);
 }
 
 void StatisticsWidget::ShowCounts()

@@ -144,13 +144,7 @@ TemperatureChartWidget::TemperatureChartWidget(QWidget *parent) : QDialog(parent
 
 ResultFilter TemperatureChartWidget::FilterFromControls() const
 {
-    ResultFilter filter;
-    filter.camera = cameraCombo_->currentIndex() - 1;
-    filter.detect = detectCombo_->currentIndex() - 1;
-    filter.position = regionCombo_->currentIndex() - 1;
-    filter.start = range_->fromTime;
-    filter.end = range_->toTime;
-    return filter;
+    return FilterOf(cameraCombo_, detectCombo_, regionCombo_, range_);
 }
 
 void TemperatureChartWidget::StartRealTime()
