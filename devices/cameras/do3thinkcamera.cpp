@@ -264,13 +264,7 @@ void Do3thinkCamera::OnFrame(const Lib::FrameInfo &info, const uchar *data)
             std::memcpy(buffer, data, size_t(qMin(pixels, bytes)));
         return true;
     });
-    if (stored) {
-        refused_.Rearm();
-        return;
-    }
-    if (!reason)
-        return;
-    if (!refused_.Refuse())
+    if (!refused_.Delivered(stored, reason != nullptr))
         return;
     qWarning("Do3think camera %s: a frame of format %d, %d bytes %s; it is not stored (and no more such "
              "warnings until a frame is stored)",

@@ -369,13 +369,7 @@ void MindCamera::StoreFrame(const uint8_t *raw, Lib::FrameHead *head)
         }
         return true;
     });
-    if (stored) {
-        refused_.Rearm();
-        return;
-    }
-    if (!reason)
-        return;
-    if (!refused_.Refuse())
+    if (!refused_.Delivered(stored, reason != nullptr))
         return;
     qWarning("MVCAMSDK camera %s: a frame of %dx%d, %d bytes raw, %d processed, %s; it is not stored (and no "
              "more such warnings until a frame is stored)",

@@ -20,6 +20,14 @@ public:
     }
     // A frame was stored or the camera opened: the next refused frame is said again.
     void Rearm() { saying_ = false; }
+    // A delivered frame, stored (which rearms), refused (which counts) or neither (the library's frame
+    // left aside); true when it is a refused frame to say.
+    bool Delivered(bool stored, bool refused)
+    {
+        if (stored)
+            Rearm();
+        return !stored && refused && Refuse();
+    }
     quint32 Count() const { return count_.load(); }
 
 private:
