@@ -73,6 +73,18 @@ struct Stubs {
     int (*writtenBlock)(uint32_t, int, void *, int) = nullptr;
 };
 
+// The settings screens' host with the opened camera as camera 0's view, shown as a thermal camera or not.
+struct ScreensOn
+{
+    ScreensOn(HikIRCamera *camera, bool thermal) : view(0, camera)
+    {
+        host.views.insert(0, &view);
+        host.thermal[0] = thermal;
+    }
+    CameraLink view;
+    FakeSettingsHost host;
+};
+
 }  // namespace
 
 class TestThermalRange : public QObject
@@ -134,10 +146,7 @@ private slots:
         HikIRCamera *camera = Open();
         QVERIFY(camera);
         QCOMPARE(stubs_->range(), stored);  // the open sets the stored range
-        CameraLink view(0, camera);
-        FakeSettingsHost host;
-        host.views.insert(0, &view);
-        host.thermal[0] = true;
+        ScreensOn screens(camera, true);
         SystemParamDialog dialog;
         EditBox *field = dialog.cameraTab()->field(CameraParamWidget::FieldContrast);
         QVERIFY(field->isVisibleTo(dialog.cameraTab()));
@@ -164,10 +173,7 @@ private slots:
         edit_ = live_;
         HikIRCamera *camera = Open();
         QVERIFY(camera);
-        CameraLink view(0, camera);
-        FakeSettingsHost host;
-        host.views.insert(0, &view);
-        host.thermal[0] = true;
+        ScreensOn screens(camera, true);
         {
             SystemParamDialog dialog;
             dialog.cameraTab()->field(CameraParamWidget::FieldContrast)->setValue(1);
@@ -227,10 +233,7 @@ private slots:
         edit_ = live_;
         HikIRCamera *camera = Open();
         QVERIFY(camera);
-        CameraLink view(0, camera);
-        FakeSettingsHost host;
-        host.views.insert(0, &view);
-        host.thermal[0] = thermal;
+        ScreensOn screens(camera, thermal);
         WizardParaWidget wizard;
         wizard.show();
         EditBox *range = wizard.field(WizardParaWidget::PageCamera, Slot::ThermalTempSetting0);
