@@ -12,6 +12,17 @@
 #include "vision/shapes/roiinterface.h"
 
 namespace {
+// The record's checking parameters of ROI slot `from` (shape kind, size, sensitivity, area, function code)
+// given to slot `to`.
+void CopyRoiParameters(CammerSingleton &r, int to, int from)
+{
+    r.shapeKind[to] = r.shapeKind[from];
+    r.minWH[to] = r.minWH[from];
+    r.sensitivity[to] = r.sensitivity[from];
+    r.area[to] = r.area[from];
+    r.funcCode[to] = r.funcCode[from];
+}
+
 // The slot of ROI i of position d takes over everything of slot `from`, the shape list aside.
 void TakeOver(CammerData &d, int position, int to, int from)
 {
@@ -19,11 +30,7 @@ void TakeOver(CammerData &d, int position, int to, int from)
     const int t = RoiSlot(position, to);
     const int f = RoiSlot(position, from);
     d.editRoiMasks[t] = d.editRoiMasks[f];
-    r.minWH[t] = r.minWH[f];
-    r.shapeKind[t] = r.shapeKind[f];
-    r.sensitivity[t] = r.sensitivity[f];
-    r.area[t] = r.area[f];
-    r.funcCode[t] = r.funcCode[f];
+    CopyRoiParameters(r, t, f);
     d.roiValue[t] = d.roiValue[f];
     d.roiOk[t] = d.roiOk[f];
     d.defectBoxes[t] = d.defectBoxes[f];
@@ -104,11 +111,7 @@ int RoiRecordEdits::CopyRoi(CammerData &d, int position, int source, QPoint cent
     const int s = RoiSlot(position, source);
     const int t = RoiSlot(position, n);
     d.editRoiMasks[t] = copy->CreateMask();
-    r.shapeKind[t] = r.shapeKind[s];
-    r.minWH[t] = r.minWH[s];
-    r.sensitivity[t] = r.sensitivity[s];
-    r.area[t] = r.area[s];
-    r.funcCode[t] = r.funcCode[s];
+    CopyRoiParameters(r, t, s);
     d.roiValue[t] = 0;
     d.roiOk[t] = true;
     d.defectBoxes[t] = DefectBoxes();
@@ -164,11 +167,7 @@ void RoiRecordEdits::CopyPara(CammerData &d, int ioMode)
             const int s = RoiSlot(a, i);
             const int t = RoiSlot(b, i);
             d.liveRoiMasks[t] = d.liveRoiMasks[s];
-            r.shapeKind[t] = r.shapeKind[s];
-            r.minWH[t] = r.minWH[s];
-            r.sensitivity[t] = r.sensitivity[s];
-            r.area[t] = r.area[s];
-            r.funcCode[t] = r.funcCode[s];
+            CopyRoiParameters(r, t, s);
         }
     };
     if (ioMode == 1 || ioMode == 2) {
