@@ -27,6 +27,7 @@
 #include "iotestfixture.h"
 #include "modbustestclient.h"
 #include "modbustestserver.h"
+#include "rawloopback.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -90,15 +91,9 @@ BENCHMARK(BM_InputFrameToCycle)->UseManualTime()->Iterations(1000)->Unit(benchma
 
 int ConnectLoopback(quint16 port)
 {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
-        ::close(fd);
+    const int fd = RawLoopbackConnect(port);
+    if (fd < 0)
         return -1;
-    }
     int one = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     return fd;

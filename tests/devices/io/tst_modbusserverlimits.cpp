@@ -16,25 +16,9 @@
 #include "plant/cycle/productioncounters.h"
 #include "modbustestclient.h"
 #include "modbustestserver.h"
+#include "rawloopback.h"
 
 namespace {
-// A plain socket, outside Qt, so what it sends costs the kernel and not this process's memory.
-int RawConnect(quint16 port)
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0)
-        return -1;
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
 quint16 LocalPort(int fd)
 {
     sockaddr_in address{};
@@ -79,7 +63,7 @@ private slots:
     void peerThatNeverReadsCostsBoundedMemory()
     {
         ModbusTestServer test;
-        const int fd = RawConnect(test.port());
+        const int fd = RawLoopbackConnect(test.port());
         QVERIFY(fd >= 0);
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
         // Reads of 125 registers: 259 reply bytes for every 12 request bytes.
@@ -180,7 +164,7 @@ private slots:
     void keepAliveWatchesEveryConnection()
     {
         ModbusTestServer test;
-        const int fd = RawConnect(test.port());
+        const int fd = RawLoopbackConnect(test.port());
         QVERIFY(fd >= 0);
         QTRY_COMPARE(test.server().ConnectionCount(), 1);
         QTRY_COMPARE(TimerOfServerSide(test.port(), LocalPort(fd)), QStringLiteral("02"));
@@ -202,7 +186,7 @@ private slots:
             ModbusTestServer test;
             QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false\ndefault.warning=false"));
             for (int i = 0; i < 1000; ++i) {
-                const int fd = RawConnect(test.port());
+                const int fd = RawLoopbackConnect(test.port());
                 if (fd >= 0)
                     peers.append(fd);
                 if (i % 50 == 0)
