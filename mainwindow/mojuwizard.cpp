@@ -82,10 +82,8 @@ MoJuWizard::MoJuWizard(QWidget *parent) : QWidget(parent)
     // operator log at the window's access level, its start-up copies of the record, the IO port, Modbus
     // and the day checks. The camera binding writes its lines to the operator log too.
     plant_->Start(*SysParamLive, [this] { return accessLevel_; });
-    CameraOperatorLog = [](const QString &line) {
-        if (MainWizard)
-            MainWizard->plant()->InsertRecord(line);
-    };
+    // Cleared again when the window ends, before the plant.
+    CameraOperatorLog = [plant = plant_.get()](const QString &line) { plant->InsertRecord(line); };
 
     // 4. The shared warning box tells the operator that start-up runs.
     gpWarnbox = new Warnbox(nullptr);
