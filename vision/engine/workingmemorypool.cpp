@@ -1,6 +1,8 @@
 // The large image buffers of a frame's work, kept for the next frame in one pool that every thread shares.
 #include "vision/engine/workingmemorypool.h"
 
+#include <algorithm>
+
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -11,7 +13,7 @@ size_t PageBytes()
     return page;
 }
 
-size_t Mapped(size_t bytes)
+size_t Pages(size_t bytes)
 {
     const size_t page = PageBytes();
     return (bytes + page - 1) / page * page;
@@ -72,33 +74,42 @@ void WorkingMemoryPool::Release()
 
 void *WorkingMemoryPool::Take(size_t bytes) const
 {
-    const size_t size = Mapped(bytes);
+    const size_t size = Pages(bytes);
     {
         std::lock_guard<std::mutex> lock(mutex_);
         ++handedOut_;
-        inUse_ += size;
         DropStale();
-        auto bucket = free_.find(size);
-        if (bucket != free_.end() && !bucket->second.empty()) {
+        // The smallest free buffer that holds it, unless it is much larger: a buffer whose size changes a
+        // little from frame to frame (a frame's keypoint descriptors) is served by the one the frame before
+        // freed, and the buffers settle at the largest size of a frame.
+        for (auto bucket = free_.lower_bound(size); bucket != free_.end() && bucket->first <= size + size / 8;
+             ++bucket) {
+            if (bucket->second.empty())
+                continue;
             void *data = bucket->second.back().data;
             bucket->second.pop_back();
-            kept_ -= size;
+            kept_ -= bucket->first;
+            inUse_ += bucket->first;
+            handed_[data] = bucket->first;
             return data;
         }
     }
     void *data = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (data == MAP_FAILED) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        inUse_ -= size;
+    if (data == MAP_FAILED)
         CV_Error_(cv::Error::StsNoMem, ("Failed to map %zu bytes for an image buffer", size));
-    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    inUse_ += size;
+    handed_[data] = size;
     return data;
 }
 
-void WorkingMemoryPool::Give(void *data, size_t bytes) const
+void WorkingMemoryPool::Give(void *data) const
 {
-    const size_t size = Mapped(bytes);
     std::lock_guard<std::mutex> lock(mutex_);
+    const auto handed = handed_.find(data);
+    CV_Assert(handed != handed_.end());
+    const size_t size = handed->second;
+    handed_.erase(handed);
     inUse_ -= size;
     // Out of use, the pool keeps nothing: a buffer it made before goes straight back.
     if (!keeping_) {
@@ -168,7 +179,7 @@ void WorkingMemoryPool::deallocate(cv::UMatData *u) const
     CV_Assert(u->refcount == 0);
     if (!(u->flags & cv::UMatData::USER_ALLOCATED)) {
         if (u->size >= SmallestPooled)
-            Give(u->origdata, u->size);
+            Give(u->origdata);
         else
             cv::fastFree(u->origdata);
         u->origdata = nullptr;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include <opencv2/core.hpp>
@@ -51,12 +52,13 @@ private:
     };
 
     void *Take(size_t bytes) const;
-    void Give(void *data, size_t bytes) const;
+    void Give(void *data) const;
     void DropStale() const;
 
     mutable std::mutex mutex_;
-    // Free buffers by mapped size, the most recently freed last.
+    // Free buffers by mapped size, the most recently freed last; the mapped size of each handed out.
     mutable std::map<size_t, std::vector<FreeBuffer>> free_;
+    mutable std::unordered_map<void *, size_t> handed_;
     bool keeping_ = true;
     mutable uint64_t handedOut_ = 0;
     mutable size_t inUse_ = 0;

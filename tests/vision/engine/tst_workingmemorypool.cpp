@@ -1,5 +1,5 @@
-// The pool of large image buffers: a freed large buffer serves the next one of its size on any thread,
-// small ones stay malloc's, a size no longer asked for goes back, no buffer is ever handed to two owners
+// The pool of large image buffers: a freed large buffer serves the next one of its size or a little
+// smaller on any thread, small ones stay malloc's, a size no longer asked for goes back, no buffer is ever handed to two owners
 // at once, the pool installed serves every cv::Mat and out of use keeps nothing, and registration and
 // verdicts come out bit for bit as with malloc's buffers.
 #include <QtTest>
@@ -24,12 +24,6 @@ cv::Mat MadeBy(WorkingMemoryPool &pool, int rows, int cols, int type)
     m.allocator = &pool;
     m.create(rows, cols, type);
     return m;
-}
-
-size_t Pages(size_t bytes)
-{
-    constexpr size_t page = 4096;
-    return (bytes + page - 1) / page * page;
 }
 
 // What one evaluation of position 0 left: the registration, the aligned frame and every verdict.
@@ -66,34 +60,37 @@ class TestWorkingMemoryPool : public QObject
 private slots:
     void largeBufferServesTheNextOfItsSize_data()
     {
-        QTest::addColumn<int>("rows");
-        QTest::addColumn<int>("cols");
+        QTest::addColumn<int>("firstBytes");
+        QTest::addColumn<int>("secondBytes");
         QTest::addColumn<bool>("otherThread");
-        QTest::addColumn<bool>("pooled");
-        QTest::newRow("pyramid image, taken again on this thread") << 1060 << 1886 << false << true;
-        QTest::newRow("pyramid image, taken again on another thread") << 1060 << 1886 << true << true;
-        QTest::newRow("smallest pooled size") << 1024 << 1024 << true << true;
-        QTest::newRow("a byte under it stays malloc's") << 1 << 1024 * 1024 - 1 << false << false;
+        QTest::addColumn<bool>("reused");
+        const int pyramid = 1886 * 1060 * 4;
+        QTest::newRow("pyramid image, taken again on this thread") << pyramid << pyramid << false << true;
+        QTest::newRow("pyramid image, taken again on another thread") << pyramid << pyramid << true << true;
+        QTest::newRow("smallest pooled size") << (1 << 20) << (1 << 20) << true << true;
+        QTest::newRow("descriptors of a few keypoints fewer") << 2000000 << 1950000 << false << true;
+        QTest::newRow("descriptors of a few keypoints more get their own") << 1950000 << 2000000 << false << false;
+        QTest::newRow("a buffer far smaller gets its own") << 2000000 << 1200000 << false << false;
     }
     void largeBufferServesTheNextOfItsSize()
     {
-        QFETCH(int, rows);
-        QFETCH(int, cols);
+        QFETCH(int, firstBytes);
+        QFETCH(int, secondBytes);
         QFETCH(bool, otherThread);
-        QFETCH(bool, pooled);
+        QFETCH(bool, reused);
         WorkingMemoryPool pool;
-        const size_t bytes = size_t(rows) * size_t(cols);
         const uchar *first = nullptr;
         {
-            cv::Mat m = MadeBy(pool, rows, cols, CV_8UC1);
+            cv::Mat m = MadeBy(pool, 1, firstBytes, CV_8UC1);
             first = m.data;
-            QCOMPARE(pool.BytesInUse(), pooled ? Pages(bytes) : size_t(0));
+            QVERIFY(pool.BytesInUse() >= size_t(firstBytes));
         }
         QCOMPARE(pool.BytesInUse(), size_t(0));
-        QCOMPARE(pool.BytesKept(), pooled ? Pages(bytes) : size_t(0));
+        const size_t keptFirst = pool.BytesKept();
+        QVERIFY(keptFirst >= size_t(firstBytes));
         const uchar *second = nullptr;
         const auto take = [&] {
-            cv::Mat m = MadeBy(pool, rows, cols, CV_8UC1);
+            cv::Mat m = MadeBy(pool, 1, secondBytes, CV_8UC1);
             m.setTo(7);
             second = m.data;
         };
@@ -101,9 +98,19 @@ private slots:
             std::thread(take).join();
         else
             take();
-        if (pooled)
-            QCOMPARE(second, first);
-        QCOMPARE(pool.BytesKept(), pooled ? Pages(bytes) : size_t(0));
+        QCOMPARE(second == first, reused);
+        if (reused)
+            QCOMPARE(pool.BytesKept(), keptFirst);
+        else
+            QVERIFY(pool.BytesKept() >= keptFirst + size_t(secondBytes));
+    }
+
+    void smallBufferStaysMallocs()
+    {
+        WorkingMemoryPool pool;
+        MadeBy(pool, 1, int(WorkingMemoryPool::SmallestPooled) - 1, CV_8UC1);
+        QCOMPARE(pool.BytesKept(), size_t(0));
+        QCOMPARE(pool.BytesInUse(), size_t(0));
     }
 
     // Buffers of a size asked for in every round stay; one of a size no longer asked for is given back
@@ -164,7 +171,7 @@ private slots:
         const size_t inUse = pool.BytesInUse();
         cv::Mat before(1080, 1920, CV_32F, cv::Scalar(1));
         QCOMPARE(before.u->currAllocator, static_cast<const cv::MatAllocator *>(&pool));
-        QCOMPARE(pool.BytesInUse(), inUse + Pages(1080 * 1920 * 4));
+        QVERIFY(pool.BytesInUse() >= inUse + 1080 * 1920 * 4);
         cv::Mat blurred;
         cv::GaussianBlur(before, blurred, cv::Size(5, 5), 1.5);
         blurred.release();
