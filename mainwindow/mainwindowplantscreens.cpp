@@ -49,6 +49,15 @@ void MainWindowPlantScreens::WarnModal(const QString &text)
     Warnbox::ShowModal(text);
 }
 
+void MainWindowPlantScreens::ShowNotice(const QString &text)
+{
+    auto *box = new Warnbox(nullptr);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setText(text);
+    QObject::connect(&w_, &QObject::destroyed, box, &QObject::deleteLater);
+    box->show();
+}
+
 bool MainWindowPlantScreens::BacklightOff() const
 {
     return ::BacklightOff != 0;

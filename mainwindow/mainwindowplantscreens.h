@@ -21,6 +21,7 @@ public:
     void ShowWarning(const QString &text) override;
     void HideWarning() override;
     void WarnModal(const QString &text) override;
+    void ShowNotice(const QString &text) override;
     bool BacklightOff() const override;
     void WakeScreen() override;
     bool SettingsWizardShown() const override;

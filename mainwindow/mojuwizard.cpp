@@ -170,11 +170,12 @@ MoJuWizard::MoJuWizard(QWidget *parent) : QWidget(parent)
     for (int line = LedCount - 1; line >= 0; --line)
         SetLed(line, 1);
 
-    // 18. Detection runs, unless PARAM.db gave no record: then nothing is judged and the machine is held.
-    if (ParameterManager::LastOpenProblem() == ParameterManager::ParamFailure::None)
-        plant_->StartDetectHoldingClose();
-    else
+    // 18. Detection runs, unless PARAM.db gave no record (nothing is judged and the machine is held) or the
+    // run before restarted while the machine was held (it stays held as by an NG stop).
+    if (ParameterManager::LastOpenProblem() != ParameterManager::ParamFailure::None)
         plant_->HoldWithoutRecord();
+    else if (!plant_->HoldAsBeforeRestart())
+        plant_->StartDetectHoldingClose();
 
     // 19. The window filters its own presses for the keypads; the start-up notice goes.
     installEventFilter(this);

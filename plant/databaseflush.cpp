@@ -79,8 +79,10 @@ bool RebootAfterFlush(ParameterManager *params, OperatorLog *log)
         qInfo() << "log-only: the program restarts in place of the machine";
         return RestartAfterFlush(params, log);
     }
+    // The OS action holds the machine first (OsActions::SetBeforeMachineEnd).
     if (OsActions::instance()->Reboot())
         return true;
+    Run(Steps().takeBack);
     return Failed(params, log, QStringLiteral("Reboot"));
 }
 
@@ -88,6 +90,7 @@ bool PowerOffAfterFlush(ParameterManager *params, OperatorLog *log)
 {
     if (OsActions::instance()->PowerOff())
         return true;
+    Run(Steps().takeBack);
     return Failed(params, log, QStringLiteral("Power off"));
 }
 
@@ -101,6 +104,11 @@ bool RestartAfterFlush(ParameterManager *params, OperatorLog *log)
     if (StopSignals::Pending()) {
         qInfo() << "restart left out: a stop signal is waiting";
         return true;
+    }
+    // The fresh run must find the machine held as this run holds it, or it comes up watching nothing.
+    if (Steps().noteHold && !Steps().noteHold()) {
+        Run(Steps().takeBack);
+        return Failed(params, log, QStringLiteral("Restart"));
     }
     // The process becomes the fresh run; only a stand-in of the replacement returns with true.
     Run(Steps().letGo);

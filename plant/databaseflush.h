@@ -17,13 +17,17 @@ bool ReopenDatabases(ParameterManager *params, OperatorLog *log);
 // What the running plant does around the program's restart in place. From before the pause until the
 // fresh run polls the board nobody watches the mould, so the machine is held first (the mould close
 // forbidden, an NG stop kept); just before the process is replaced the plant lets go of what the fresh
-// run must open again (the IO board's port and its lock, the cameras' control channels); when the
-// replacement does not come it takes them back and ends the hold.
+// run must open again (the IO board's port and its lock, the cameras' control channels), having noted
+// for the fresh run what holds the machine (an NG stop); when the replacement does not come it takes them
+// back and ends the hold. A reboot or power off holds the machine as well, and ends the hold when it does
+// not start.
 struct RestartSteps
 {
     std::function<void()> holdMachine;
     std::function<void()> letGo;
     std::function<void()> takeBack;
+    // False when what holds the machine could not be noted for the fresh run: the restart does not come.
+    std::function<bool()> noteHold;
 };
 // Installs the running plant's steps; empty steps (the default) do nothing.
 void SetRestartSteps(RestartSteps steps);

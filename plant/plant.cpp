@@ -18,6 +18,7 @@
 #include "plant/parametergroupswitch.h"
 #include "plant/plantscreens.h"
 #include "plant/plantstation.h"
+#include "plant/restarthold.h"
 #include "core/system/boardhelpers.h"
 #include "devices/io/controlport.h"
 #include "devices/io/modbusserver.h"
@@ -49,6 +50,7 @@ Plant::Plant(PlantScreens &screens, QObject *parent)
 Plant::~Plant()
 {
     SetRestartSteps({});
+    OsActions::SetBeforeMachineEnd({});
     delete gpResStatisticsStore;
     gpResStatisticsStore = nullptr;
     ResStatisticsStore::SetOpenFailureHandler({});
@@ -92,7 +94,8 @@ void Plant::OpenIoPort()
     if (!controlPort->BoardConnected())
         InsertRecord(TextRow(TextBoardPortRefused).arg(controlPort->PortText()));
     SetRestartSteps({[this] { HoldForRestart(); }, [this] { LetGoForRestart(); },
-                     [this] { TakeBackAfterRestart(); }});
+                     [this] { TakeBackAfterRestart(); }, [this] { return NoteHoldForRestart(); }});
+    OsActions::SetBeforeMachineEnd([this] { HoldForMachineEnd(); });
 }
 
 void Plant::OnBoardConnectedChanged(bool connected)
@@ -106,6 +109,16 @@ void Plant::OnBoardConnectedChanged(bool connected)
 
 void Plant::HoldForRestart()
 {
+    HoldMachine("restart: the mould close is held until the fresh run takes the IO board");
+}
+
+void Plant::HoldForMachineEnd()
+{
+    HoldMachine("reboot or power off: the mould close is held while the machine goes down");
+}
+
+void Plant::HoldMachine(const char *why)
+{
     if (!controlPort || restartHold_)
         return;
     // As while a check is pending: the mould close forbidden; whatever an NG stop holds stays as it is.
@@ -113,7 +126,36 @@ void Plant::HoldForRestart()
     heldWord_ = controlPort->WantedWord();
     controlPort->SetOutput(DetectionRules::OutputClose, true);
     controlPort->PublishOutputs();
-    qInfo("restart: the mould close is held until the fresh run takes the IO board");
+    qInfo("%s", why);
+}
+
+bool Plant::NoteHoldForRestart()
+{
+    if (state_.viewMode != CycleState::ViewNg && !heldWithoutRecord_)
+        return true;
+    RestartHold::Held held;
+    held.position = state_.currentPosition;
+    held.side = state_.side;
+    held.outputs = 0;
+    for (int i = 0; controlPort && i < ControlPort::OutputCount; ++i) {
+        const bool polarity = SysParamLive->slot[Slot::OutputPolarity0 + i] != 0;
+        if (controlPort->GetIO(true, i) != polarity)
+            held.outputs |= 1 << i;
+    }
+    held.ngCameras = 0;
+    for (int c = 0; c < CameraCount && c < MaxCameras; ++c) {
+        if (heldWithoutRecord_ || (stations_[c] && !stations_[c]->Data().overallOk))
+            held.ngCameras |= 1 << c;
+    }
+    QString error;
+    if (!RestartHold::Write(held, &error)) {
+        qWarning().noquote() << "cannot write" << RestartHold::FileName << ":" << error
+                             << "; the restart is left out, the machine stays held";
+        return false;
+    }
+    holdNoted_ = true;
+    qInfo().noquote() << "restart: the machine is held, noted in" << RestartHold::FileName << "for the fresh run";
+    return true;
 }
 
 void Plant::LetGoForRestart()
@@ -133,6 +175,59 @@ void Plant::TakeBackAfterRestart()
         restartHold_ = false;
         controlPort->RestoreWantedWord(heldWord_);
     }
+    // This run goes on holding the machine itself.
+    if (holdNoted_ && RestartHold::Remove())
+        holdNoted_ = false;
+}
+
+bool Plant::HoldAsBeforeRestart()
+{
+    RestartHold::Held held;
+    if (RestartHold::Read(&held) == RestartHold::Found::None)
+        return false;
+    if (held.position >= 0 && held.position < DetectCount)
+        state_.currentPosition = held.position;
+    if (held.side >= 0)
+        state_.side = held.side;
+    SetStopDetect();
+    for (int i = 0; i < ControlPort::OutputCount; ++i) {
+        if (held.outputs > 0 && (held.outputs & (1 << i)) != 0)
+            controlPort->SetOutput(i, true);
+    }
+    for (int output : {DetectionRules::OutputClose, DetectionRules::OutputEjector, DetectionRules::OutputAlarm})
+        controlPort->SetOutput(output, true);
+    controlPort->PublishOutputs();
+    // The cameras the stop found NG are NG again; a note that names none holds them all.
+    const int ngCameras = held.ngCameras > 0 ? held.ngCameras : ~0;
+    QVector<ModbusRegisterMap::CameraVerdict> verdicts;
+    for (int c = 0; c < qMax(CameraCount, 1) && c < MaxCameras; ++c) {
+        const bool ng = (ngCameras & (1 << c)) != 0;
+        if (ng && stations_[c]) {
+            stations_[c]->Data().overallOk = false;
+            stations_[c]->Data().ordinaryOk = false;
+        }
+        ModbusRegisterMap::CameraVerdict verdict;
+        verdict.overallOk = verdict.ordinaryOk = !ng;
+        verdicts.append(verdict);
+    }
+    state_.lastVerdictNg = true;
+    state_.viewMode = CycleState::ViewNg;
+    screens_.EnterNgView();
+    heldAfterRestart_ = true;
+    if (registerMap_) {
+        registerMap_->SetRunning(false);
+        registerMap_->WriteVerdicts(verdicts);
+        registerMap_->SetNgStopPosition((state_.currentPosition & 1) + 1);
+    }
+    ::SetLed(1, 0);
+    ::SetLed(0, 1);
+    qWarning().noquote() << "the run before restarted while the machine was held: it stays held until the"
+                         << "NG stop is cleared";
+    InsertRecord(TextRow(TextHeldAfterRestart));
+    screens_.ShowNotice(TextRow(TextHeldAfterRestart));
+    // Only now: a cut before this point comes up held again.
+    RestartHold::Remove();
+    return true;
 }
 
 void Plant::OpenModbus()
@@ -161,7 +256,7 @@ void Plant::MakeDayFolders()
 
 void Plant::PublishStart()
 {
-    registerMap_->SetRunning(!heldWithoutRecord_);
+    registerMap_->SetRunning(!heldWithoutRecord_ && !heldAfterRestart_);
     registerMap_->SetGroupIndex(SysParamLive->slot[Slot::GroupIndex]);
     WriteCountsToModbus();
 }
@@ -577,6 +672,13 @@ void Plant::SetNgStopPosition(int position)
 {
     if (registerMap_)
         registerMap_->SetNgStopPosition(position);
+    // The NG view is left: the stop kept across the restart is cleared as any NG stop, detection runs.
+    if (position == 0 && heldAfterRestart_) {
+        heldAfterRestart_ = false;
+        if (registerMap_)
+            registerMap_->SetRunning(true);
+        qInfo() << "the NG stop kept across the restart is cleared";
+    }
 }
 
 void Plant::SetLed(int line, int level)

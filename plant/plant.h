@@ -156,11 +156,25 @@ public:
 
     // Closes PARAM.db and the operator log, then waits 500 ms.
     void FLushAll();
-    // The program's restart in place: the machine held from before the pause, the board and the cameras
-    // let go just before the process is replaced, and taken back (the hold ended) when it is not.
+    // The program's restart in place: the machine held from before the pause, what holds it (an NG stop,
+    // no usable PARAM.db) noted for the fresh run and the board and the cameras let go just before the
+    // process is replaced, and taken back (the hold ended, the note removed) when it is not. A reboot or
+    // power off holds the machine as well before it is started.
     void HoldForRestart();
+    bool NoteHoldForRestart();
     void LetGoForRestart();
     void TakeBackAfterRestart();
+    void HoldForMachineEnd();
+
+    // The run before restarted itself while the machine was held (its note in the working folder, or a
+    // note that cannot be read): the machine is held as an NG stop holds it (detection stopped, mould
+    // close, ejector and alarm on beside the outputs the stop held, the red LED, the NG view at the
+    // stop's position), Modbus reads detection stopped and the NG cameras, the operator is told in a box
+    // and the operator log; the note goes once all of it is in place. The operator releases it as any NG
+    // stop. False, with nothing done, when there is no note.
+    static constexpr int TextHeldAfterRestart = 638;
+    bool HoldAsBeforeRestart();
+    bool HeldAfterRestart() const { return heldAfterRestart_; }
 
     // After FLushAll: reboot or restart the program. When the action does not start the stores are
     // opened again, the failure is logged and a warning box says so; false then.
@@ -195,6 +209,7 @@ public:
 
 private:
     void OnBoardConnectedChanged(bool connected);
+    void HoldMachine(const char *why);
     bool FlushThen(bool (*action)(ParameterManager *, OperatorLog *), const QString &failure);
 
     PlantScreens &screens_;
@@ -211,4 +226,6 @@ private:
     bool heldWithoutRecord_ = false;
     bool restartHold_ = false;
     int heldWord_ = 0;
+    bool holdNoted_ = false;
+    bool heldAfterRestart_ = false;
 };

@@ -10,6 +10,8 @@
 class PlantScreens : public CycleScreens, public OperatorAlerts
 {
 public:
+    // A box the operator closes that does not hold the caller (start-up goes on behind it).
+    virtual void ShowNotice(const QString &text) = 0;
     // The detection state changed: the start/stop button shows it at once.
     virtual void DetectionStateChanged() = 0;
 };

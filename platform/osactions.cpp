@@ -23,6 +23,12 @@
 namespace {
 OsActions *replacement = nullptr;
 
+std::function<void()> &BeforeMachineEnd()
+{
+    static std::function<void()> step;
+    return step;
+}
+
 QString CommandText(const QString &program, const QStringList &arguments)
 {
     return (QStringList{program} + arguments).join(QLatin1Char(' '));
@@ -143,9 +149,24 @@ void OsActions::Exit(int status)
     ::_exit(status);
 }
 
-bool OsActions::Reboot() { return StartDetached(QStringLiteral("reboot"), {}, Machine); }
+void OsActions::SetBeforeMachineEnd(std::function<void()> step)
+{
+    BeforeMachineEnd() = std::move(step);
+}
 
-bool OsActions::PowerOff() { return StartDetached(QStringLiteral("init"), {QStringLiteral("0")}, Machine); }
+bool OsActions::Reboot()
+{
+    if (BeforeMachineEnd())
+        BeforeMachineEnd()();
+    return StartDetached(QStringLiteral("reboot"), {}, Machine);
+}
+
+bool OsActions::PowerOff()
+{
+    if (BeforeMachineEnd())
+        BeforeMachineEnd()();
+    return StartDetached(QStringLiteral("init"), {QStringLiteral("0")}, Machine);
+}
 
 bool OsActions::Sync()
 {

@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class OsActions
 {
@@ -35,6 +36,10 @@ public:
     static void setInstance(OsActions *actions);
 
     bool logOnly() const { return logOnly_; }
+
+    // Runs first in every reboot and power off, also where they are only logged: the running plant holds
+    // the machine there, so no mould closes unwatched while it goes down. Empty (the default) runs nothing.
+    static void SetBeforeMachineEnd(std::function<void()> step);
 
     // Runs `program` with `arguments`, waiting at most `timeoutMs`; a program still running then is killed.
     Result Run(const QString &program, const QStringList &arguments, int timeoutMs, Effect effect);

@@ -1,7 +1,8 @@
 // The program's restart in place and the IO board. In this process, with the replacement stood in for:
 // from before the restart's pause the mould close is forbidden (an NG stop's alarm kept), the board
 // still polled; at the replacement the IO thread has ended, the port and its lock are gone and the
-// cameras are closed; a replacement that does not come takes all of it back. For real, in a child: two
+// cameras are closed; a replacement that does not come takes all of it back. A reboot or power off
+// forbids the mould close on the board before it is started, and ends that when it does not start. For real, in a child: two
 // restarts in place within a few seconds, the second leaving the port's lock as the serial library
 // leaves it, and the board is still polled and its input edge runs a check.
 #include <QtTest>
@@ -19,6 +20,7 @@
 #include "modalanswer.h"
 #include "platform/osactions.h"
 #include "restartedchild.h"
+#include "settings/settingshost.h"
 #include "results/temperaturechartdata.h"
 #include "vision/view/cammerwidget.h"
 
@@ -188,6 +190,74 @@ private slots:
         QVERIFY(board.waitForCommands(seen + 4, Bound));
         QVERIFY(WaitForBoardOutputs(board, OutClose, 0));
         QVERIFY(CamerasOpen(window, true));
+    }
+
+    void aRebootHoldsTheMachineBeforeItStarts_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("ngStop");
+        QTest::addColumn<bool>("starts");
+        QTest::newRow("a reboot from the settings") << "reboot" << false << true;
+        QTest::newRow("a power off during an NG stop keeps its alarm") << "power off" << true << true;
+        QTest::newRow("the plant's reboot") << "plant reboot" << false << true;
+        QTest::newRow("a reboot that does not start ends the hold") << "reboot" << false << false;
+    }
+    void aRebootHoldsTheMachineBeforeItStarts()
+    {
+        QFETCH(QString, action);
+        QFETCH(bool, ngStop);
+        QFETCH(bool, starts);
+        BoardSimulator board;
+        QVERIFY(board.isValid());
+        MainWindowFixture fixture;
+        fixture.useIoDevice(board.devicePath());
+        fixture.addCameras({"A1"});
+        Plant *plant = fixture.build()->plant();
+        ControlPort *port = plant->controlPort;
+        plant->StartIOThread();
+        QVERIFY(board.waitForCommands(4, Bound));
+        QVERIFY(WaitForBoardOutputs(board, OutClose, 0));
+        if (ngStop) {
+            port->SetOutput(CycleVerdict::OutputAlarm, true);
+            port->PublishOutputs();
+            QVERIFY(WaitForBoardOutputs(board, OutAlarm, OutAlarm));
+        }
+        const int before = port->WantedWord();
+
+        // The board has the close forbidden while the action is being started.
+        const QString program = action == QLatin1String("power off") ? QStringLiteral("init") : QStringLiteral("reboot");
+        FakeOsActions &os = fixture.os();
+        bool heldAtAction = false;
+        bool alarmAtAction = false;
+        os.onRun(program, [&](const QStringList &) {
+            heldAtAction = WaitForBoardOutputs(board, OutClose, OutClose);
+            alarmAtAction = (board.outputs() & OutAlarm) != 0;
+        });
+        if (!starts) {
+            OsActions::Result refused;
+            refused.started = false;
+            os.setAnswer(program, refused);
+        }
+        ModalAnswer answer(ModalAnswer::Confirm);
+        bool started = false;
+        if (action == QLatin1String("plant reboot"))
+            started = plant->RebootMachine();
+        else if (action == QLatin1String("power off"))
+            started = SettingsHost::Instance()->PowerOff();
+        else
+            started = SettingsHost::Instance()->Reboot();
+        QCOMPARE(started, starts);
+        QCOMPARE(os.count(program), 1);
+        QVERIFY(heldAtAction);
+        QCOMPARE(alarmAtAction, ngStop);
+        if (starts) {
+            QVERIFY(port->GetIO(true, CycleVerdict::OutputClose));
+            return;
+        }
+        // Not started: the box, and the machine as before.
+        QCOMPARE(answer.answered(), 1);
+        QCOMPARE(port->WantedWord(), before);
+        QVERIFY(WaitForBoardOutputs(board, OutClose, 0));
     }
 
     void twoRestartsInPlaceKeepTheBoard()

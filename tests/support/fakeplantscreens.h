@@ -35,6 +35,7 @@ public:
     }
     void HideWarning() override { warningShown = false; }
     void WarnModal(const QString &text) override { modalWarnings << text; }
+    void ShowNotice(const QString &text) override { notices << text; }
     bool BacklightOff() const override { return backlightOff; }
     void WakeScreen() override
     {
@@ -51,6 +52,7 @@ public:
     QString warning;
     bool warningShown = false;
     QStringList modalWarnings;
+    QStringList notices;
     int stateChanges = 0;
     // Set by the test.
     bool wizardShown = false;
