@@ -2,10 +2,14 @@
 #include "vision/view/camerawgt_datawidget_title.h"
 
 #include <QButtonGroup>
+#include <QFontInfo>
 #include <QLabel>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
 
 #include "core/params/sysparam.h"
 #include "core/system/globals.h"
+#include "vision/view/cameratitlelayout.h"
 #include "vision/view/cameratitletext.h"
 #include "vision/cameraviewcontext.h"
 #include "vision/view/camerawgt_datawidget.h"
@@ -61,10 +65,84 @@ void CameraWgt_DataWidget_Title::UpdateStatus()
     if (!context->IoBoardConnected())
         status = CameraTitleText::IoBoardMissingHtml() + QLatin1Char(' ') + status;
     runStatus_->setText(status);
+    Arrange();
 }
 
 void CameraWgt_DataWidget_Title::SetSingleCamera(bool single)
 {
     selector_->setVisible(single);
     cameraLabel_->setVisible(!single);
+    Arrange();
+}
+
+void CameraWgt_DataWidget_Title::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    Arrange();
+}
+
+void CameraWgt_DataWidget_Title::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    Arrange();
+}
+
+namespace {
+QString PlainText(const QLabel *label)
+{
+    const QString text = label->text();
+    return Qt::mightBeRichText(text) ? QTextDocumentFragment::fromHtml(text).toPlainText() : text;
+}
+}  // namespace
+
+QVector<CameraWgt_DataWidget_Title::Part> CameraWgt_DataWidget_Title::Parts() const
+{
+    return {{cameraLabel_, false, false}, {runStatus_, true, false}};
+}
+
+void CameraWgt_DataWidget_Title::Arrange()
+{
+    const QVector<Part> parts = Parts();
+    QWidget *right = RightEnd();
+    const bool selector = selector_->isVisibleTo(this);
+    QVector<CameraTitleLayout::Field> fields;
+    QString key = QStringLiteral("%1x%2 %3|").arg(width()).arg(height()).arg(selector);
+    for (const Part &part : parts) {
+        const bool shown = part.label->isVisibleTo(this);
+        fields.append({shown ? PlainText(part.label) : QString(), part.expanding, part.shortenable});
+        key += fields.last().text + QLatin1Char('|');
+    }
+    if (right)
+        key += QString::number(right->sizeHint().width());
+    if (key == arranged_)
+        return;
+    arranged_ = key;
+
+    if (largestPixelSize_ == 0) {
+        // The size the style sheet gives the title's labels is the bar's own.
+        cameraLabel_->ensurePolished();
+        largestPixelSize_ = QFontInfo(cameraLabel_->font()).pixelSize();
+    }
+    QRect room = rect();
+    if (right) {
+        const int rightWidth = qMax(right->minimumWidth(), right->sizeHint().width());
+        right->setGeometry(width() - rightWidth, 0, rightWidth, height());
+        room.setRight(width() - rightWidth - CameraTitleLayout::Spacing - 1);
+    }
+    if (selector) {
+        const QSize hint = selector_->sizeHint();
+        selector_->setGeometry(0, 0, hint.width(), qMin(hint.height(), height()));
+        room.setLeft(hint.width() + CameraTitleLayout::Spacing);
+    }
+    QFont font = cameraLabel_->font();
+    const CameraTitleLayout::Arranged arranged = CameraTitleLayout::Arrange(fields, font, largestPixelSize_, room);
+    if (arranged.pixelSize != pixelSize_) {
+        const QString sheet = QStringLiteral("font-size:%1px;").arg(arranged.pixelSize);
+        for (const Part &part : parts)
+            part.label->setStyleSheet(sheet);
+        pixelSize_ = arranged.pixelSize;
+    }
+    rows_ = arranged.rows;
+    for (int i = 0; i < parts.size(); ++i)
+        parts[i].label->setGeometry(arranged.boxes[i]);
 }

@@ -2,6 +2,8 @@
 // the ROI-editing titles build on it.
 #pragma once
 
+#include <QString>
+#include <QVector>
 #include <QWidget>
 
 class CameraWgt_DataWidget;
@@ -31,10 +33,36 @@ public:
     // refused with a warning box.
     void OnSelectorClicked(int id);
 
+    // The size in pixels the title's texts are drawn at now, and on how many rows.
+    int TextPixelSize() const { return pixelSize_; }
+    int TextRows() const { return rows_; }
+
 protected:
+    // A text of the title, in the order it is read.
+    struct Part
+    {
+        QLabel *label;
+        bool expanding;    // takes the room its row leaves
+        bool shortenable;  // given less room than it needs when nothing else helps
+    };
+    // The texts of the title, left to right, and what stands at its right end (nullptr: nothing).
+    virtual QVector<Part> Parts() const;
+    virtual QWidget *RightEnd() const { return nullptr; }
+    // Lays the title out again when a text, its size or what is shown changed since the last time.
+    void Arrange();
+
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
     CameraWgt_DataWidget *panel_;
     int camera_;
     QLabel *cameraLabel_;
     MultipleBtnGroup *selector_;
     QLabel *runStatus_;
+
+private:
+    QString arranged_;  // what the layout was last worked out from
+    int largestPixelSize_ = 0;
+    int pixelSize_ = 0;
+    int rows_ = 1;
 };

@@ -1,7 +1,6 @@
 // Normal camera title: layout, counters and the verdict label.
 #include "vision/view/camerawgt_datawidget_title_normal.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QVariant>
 
@@ -25,26 +24,12 @@ CameraWgt_DataWidget_Title_Normal::CameraWgt_DataWidget_Title_Normal(QWidget *pa
     detectReport_ = new QLabel(this);
     detectReport_->setObjectName(QStringLiteral("_lab_detectreport"));
     detectReport_->setTextFormat(Qt::RichText);
-    detectReport_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    // With eight cameras a title is narrower than its texts: they are cut rather than the grid pushed
-    // past the screen.
-    detectReport_->setMinimumWidth(1);
-    runStatus_->setMinimumWidth(1);
     result_ = new QLabel(this);
     result_->setObjectName(QStringLiteral("_lab_result"));
     result_->setAlignment(Qt::AlignCenter);
     result_->setMinimumSize(100, 50);
     result_->setProperty("isok", false);
     result_->setStyleSheet(QStringLiteral("QLabel{color:white;background-color:#4CAF50;font-size:45px}"));
-
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(10);
-    layout->addWidget(cameraLabel_);
-    layout->addWidget(selector_, 0, Qt::AlignTop);
-    layout->addWidget(detectReport_);
-    layout->addWidget(runStatus_);
-    layout->addWidget(result_);
 
     const QString resultRules = QStringLiteral(
         "QLabel#%1{color:white;background-color:#4CAF50;font-size:45px;text-align:center;}"
@@ -73,5 +58,16 @@ void CameraWgt_DataWidget_Title_Normal::UpdateStatus()
         result_->update();
         ++resultRewrites_;
     }
+    Arrange();
     view->update();
+}
+
+QVector<CameraWgt_DataWidget_Title::Part> CameraWgt_DataWidget_Title_Normal::Parts() const
+{
+    return {{cameraLabel_, false, false}, {detectReport_, true, true}, {runStatus_, false, false}};
+}
+
+QWidget *CameraWgt_DataWidget_Title_Normal::RightEnd() const
+{
+    return result_;
 }

@@ -17,6 +17,11 @@ public:
     // Times the result label was rewritten (it is only rewritten when the verdict changes).
     int ResultRewrites() const { return resultRewrites_; }
 
+protected:
+    // Camera, frame rate and counters (shortened last), run status; the OK/NG label at the right end.
+    QVector<Part> Parts() const override;
+    QWidget *RightEnd() const override;
+
 private:
     QLabel *detectReport_;
     QLabel *result_;

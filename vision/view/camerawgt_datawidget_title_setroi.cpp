@@ -2,7 +2,6 @@
 #include "vision/view/camerawgt_datawidget_title_setroi.h"
 
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QLabel>
 
 #include "vision/cameraviewcontext.h"
@@ -17,13 +16,6 @@ CameraWgt_DataWidget_Title_SetROI::CameraWgt_DataWidget_Title_SetROI(QWidget *pa
 {
     info_ = new QLabel(tr("图片信息"), this);
     info_->setAlignment(Qt::AlignCenter);
-    info_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(10);
-    layout->addWidget(cameraLabel_);
-    layout->addWidget(info_);
-    layout->addWidget(runStatus_);
     ApplyBaseStyleSheet(this, QStringLiteral("QWidget{background-color:#353D45;outline:0px;border:none;}"));
     SetFramelessFlags(this, false);
 }
@@ -33,17 +25,25 @@ void CameraWgt_DataWidget_Title_SetROI::UpdateStatus()
     CameraWgt_DataWidget_Title::UpdateStatus();
     if (panel_ && panel_->View()->station.noNewPicture)
         runStatus_->setText(CameraTitleText::NoNewPictureHtml() + QLatin1Char(' ') + runStatus_->text());
+    Arrange();
 }
 
 void CameraWgt_DataWidget_Title_SetROI::SetSingleCamera(bool)
 {
     cameraLabel_->show();
     selector_->hide();
+    Arrange();
 }
 
 void CameraWgt_DataWidget_Title_SetROI::SetInfoText(const QString &text)
 {
     info_->setText(text);
+    Arrange();
+}
+
+QVector<CameraWgt_DataWidget_Title::Part> CameraWgt_DataWidget_Title_SetROI::Parts() const
+{
+    return {{cameraLabel_, false, false}, {info_, true, true}, {runStatus_, false, false}};
 }
 
 QString CameraWgt_DataWidget_Title_SetROI::InfoText() const

@@ -18,6 +18,8 @@ public:
     QString InfoText() const;
 
 protected:
+    // Camera, picture information (shortened last), run status.
+    QVector<Part> Parts() const override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

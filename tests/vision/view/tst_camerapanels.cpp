@@ -1,7 +1,8 @@
 // Camera panels: the grid for one to eight cameras with any of them disabled, the title texts (run,
 // stop, training, position names, countdown), the OK/NG label after an OK and an NG verdict, the camera
-// selector of the single-camera view, the template line of the ROI title and the picker toggle, and a
-// camera disabled and enabled again at run time. With MONITOR_SCREENSHOT_DIR set the box of 1, 2, 4
+// selector of the single-camera view, the template line of the ROI title and the picker toggle, a
+// camera disabled and enabled again at run time, and every part of a title whole and apart from the
+// others in the four languages for one to eight cameras. With MONITOR_SCREENSHOT_DIR set the box of 1, 2, 4
 // and 8 cameras is saved after an OK and after an NG verdict.
 #include <QtTest>
 
@@ -12,12 +13,16 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTextDocumentFragment>
+#include <QTranslator>
 #include <memory>
 #include <vector>
 
 #include "cameraviewglobals.h"
 #include "cammerfixture.h"
 #include "core/system/globals.h"
+#include "core/system/languages.h"
+#include "core/text/translation.h"
 #include "fakecamera.h"
 #include "modalanswer.h"
 #include "results/camerareportform.h"
@@ -25,6 +30,7 @@
 #include "screenshot.h"
 #include "testworkdir.h"
 #include "vision/view/cameragridlayout.h"
+#include "vision/view/cameratitlelayout.h"
 #include "vision/view/cameratitletext.h"
 #include "vision/view/camerawgt_datawidget.h"
 #include "vision/view/camerawgt_datawidget_title_normal.h"
@@ -95,6 +101,80 @@ struct BoxBench
     std::vector<std::unique_ptr<FakeCamera>> cameras;
     std::unique_ptr<CameraWgtBox> box;
 };
+
+// The texts of display language `language` for one test: the text table's column and the tr() texts of
+// the built translation file; Simplified Chinese (the source texts) needs none. Put back when it ends.
+class LanguageForTest
+{
+public:
+    explicit LanguageForTest(int language) : previous_(LanguageIndex)
+    {
+        LanguageIndex = language;
+        const QString file = TranslationFile(language);
+        if (file.isEmpty())
+            return;
+        const QString built = qEnvironmentVariable("MONITOR_TEST_BINARY_DIR") + QStringLiteral("/workdir-template/");
+        loaded_ = translator_.load(built + file.mid(2));
+        if (loaded_)
+            QCoreApplication::installTranslator(&translator_);
+    }
+    ~LanguageForTest()
+    {
+        QCoreApplication::removeTranslator(&translator_);
+        LanguageIndex = previous_;
+    }
+    bool Ready() const { return loaded_ || TranslationFile(LanguageIndex).isEmpty(); }
+
+private:
+    int previous_;
+    bool loaded_ = false;
+    QTranslator translator_;
+};
+
+// What is wrong with how `title` shows its parts: a text wider or taller than its box at the size it is
+// drawn, a text below the smallest size, a part outside the bar or over another; empty when all is well.
+QString TitleFault(const QWidget *title)
+{
+    QList<const QWidget *> parts;
+    for (const QWidget *part : title->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!part->isVisibleTo(title) || part->geometry().isEmpty())
+            continue;
+        const QString name = part->objectName().isEmpty() ? QStringLiteral("info") : part->objectName();
+        // The selector's own camera button is enlarged beyond the bar's height; only its width counts.
+        const bool selector = qobject_cast<const MultipleBtnGroup *>(part);
+        const QRect inBar = selector ? part->geometry().intersected(QRect(part->x(), 0, part->width(), title->height()))
+                                     : part->geometry();
+        if (!title->rect().contains(inBar))
+            return QStringLiteral("%1 outside the bar: %2, %3 x %4 at %5, %6")
+                .arg(name)
+                .arg(part->width())
+                .arg(part->height())
+                .arg(part->x())
+                .arg(part->y());
+        for (const QWidget *other : parts) {
+            if (other->geometry().intersects(part->geometry()))
+                return QStringLiteral("%1 over %2").arg(name, other->objectName());
+        }
+        parts << part;
+        const auto *label = qobject_cast<const QLabel *>(part);
+        if (!label || label->objectName() == QLatin1String("_lab_result"))
+            continue;
+        const QString text = QTextDocumentFragment::fromHtml(label->text()).toPlainText();
+        const QFontMetrics metrics(label->font());
+        const int pixels = QFontInfo(label->font()).pixelSize();
+        if (metrics.horizontalAdvance(text) > label->width() || metrics.height() > label->height())
+            return QStringLiteral("\"%1\" cut: %2 x %3 px at %4 px in %5 x %6")
+                .arg(text)
+                .arg(metrics.horizontalAdvance(text))
+                .arg(metrics.height())
+                .arg(pixels)
+                .arg(label->width())
+                .arg(label->height());
+        if (pixels < 16)
+            return QStringLiteral("\"%1\" at %2 px").arg(text).arg(pixels);
+    }
+    return QString();
+}
 }  // namespace
 
 class TestCameraPanels : public QObject
@@ -433,6 +513,111 @@ private slots:
         b.globals.context.viewMode = 3;
         panel->repaint();
         QVERIFY(!panel->HideButton()->isVisibleTo(panel));
+    }
+
+    // Every part of a title (camera, frame rate, NG and total counts, run status, OK/NG) shows whole
+    // and none over another in every language, at the narrowest panel each number of cameras gives on
+    // the panel PC's screen and in the single-camera view with its selector, with the longest run status
+    // (board missing, a countdown) and counters of many digits; the NG review's title alike.
+    void titlePartsWhole_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<int>("cameras");
+        QTest::addColumn<bool>("single");
+        const struct
+        {
+            const char *name;
+            int index;
+        } languages[] = {{"zh", Languages::SimplifiedChinese},
+                         {"en", Languages::English},
+                         {"zh_TW", Languages::TraditionalChinese},
+                         {"ja", Languages::Japanese}};
+        for (const auto &language : languages) {
+            for (int n = 1; n <= 8; ++n)
+                QTest::addRow("%s, %d cameras", language.name, n) << language.index << n << false;
+            QTest::addRow("%s, camera 1 of 8 alone", language.name) << language.index << 8 << true;
+        }
+    }
+    void titlePartsWhole()
+    {
+        QFETCH(int, language);
+        QFETCH(int, cameras);
+        QFETCH(bool, single);
+        FillTextTable();
+        LanguageForTest texts(language);
+        QVERIFY(texts.Ready());
+        BoxBench b(cameras);
+        b.globals.context.detectionState = 1;
+        b.globals.context.displayState = 3;
+        b.globals.context.ioBoardConnected = false;
+        b.globals.context.currentPosition = 1;
+        b.globals.context.delayCountdown = 12.5;
+        for (int c = 0; c < cameras; ++c) {
+            b.globals.context.ngCounts[c] = 99999;
+            b.globals.context.totalCounts[c] = 9999999;
+            b.box->GetCammerWidget(c)->station.framesLastSecond = 30;
+        }
+        b.box->resize(1818, 957);
+        b.box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(b.box.get()));
+        if (single)
+            b.box->slotChangeCameraLayout(0);
+        QCoreApplication::processEvents();
+        const QList<int> shown = b.VisiblePanels();
+        QCOMPARE(shown.size(), single ? 1 : cameras);
+        for (int c : shown) {
+            CameraWgt_DataWidget *panel = b.box->GetDataWidget(c);
+            CameraWgt_DataWidget_Title_Normal *title = panel->NormalTitle();
+            title->UpdateStatus();
+            QVERIFY(title->RunStatusLabel()->text().contains(TextRow(CameraTitleText::TextIoBoardMissing)));
+            QVERIFY(title->DetectReportLabel()->text().contains(QStringLiteral("9999999")));
+            const QString fault = TitleFault(title);
+            QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("camera %1 (%2 px wide): %3")
+                                                     .arg(c + 1)
+                                                     .arg(title->width())
+                                                     .arg(fault)));
+            CameraWgt_DataWidget_Title_SetROI *review = panel->ShowSetROITitle();
+            review->SetInfoText(CameraTitleText::TemplateLine(0, 3, QStringLiteral("2026-12-25 08.16.24")));
+            review->UpdateStatus();
+            const QString reviewFault = TitleFault(review);
+            QVERIFY2(reviewFault.isEmpty(),
+                     qPrintable(QStringLiteral("NG review, camera %1: %2").arg(c + 1).arg(reviewFault)));
+        }
+    }
+
+    // Where not even two rows at the smallest size hold the texts, the run status and the camera stay
+    // whole and only the counters are given less room; nothing is drawn over anything else.
+    void titleShortensTheCountersLast()
+    {
+        const QFont font;
+        const QVector<CameraTitleLayout::Field> fields{
+            {QStringLiteral("Camera 1"), false, false},
+            {QStringLiteral("FPS 30 (BayerRG12Packed) NG 99999 Total 9999999"), true, true},
+            {QStringLiteral("IO board not connected Cam 1 Mold Waiting"), false, false}};
+        // As wide as the run status at the smallest size, too narrow for the camera and the counters.
+        const int smallest = CameraTitleLayout::SmallestPixelSize;
+        const QRect room(0, 0, CameraTitleLayout::Width(fields[2].text, font, smallest) + 10, 60);
+        QVERIFY(CameraTitleLayout::Width(fields[0].text, font, smallest) + CameraTitleLayout::CloseSpacing +
+                    CameraTitleLayout::Width(fields[1].text, font, smallest) >
+                room.width());
+        QVERIFY(2 * CameraTitleLayout::LineHeight(font, smallest) <= room.height());
+        const CameraTitleLayout::Arranged arranged = CameraTitleLayout::Arrange(fields, font, 26, room);
+        QVERIFY(!arranged.whole);
+        QCOMPARE(arranged.pixelSize, smallest);
+        QCOMPARE(arranged.rows, 2);
+        for (int i : {0, 2})
+            QVERIFY(arranged.boxes[i].width() >= CameraTitleLayout::Width(fields[i].text, font, arranged.pixelSize));
+        QVERIFY(arranged.boxes[1].width() < CameraTitleLayout::Width(fields[1].text, font, arranged.pixelSize));
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(room.contains(arranged.boxes[i]));
+            for (int j = i + 1; j < 3; ++j)
+                QVERIFY(!arranged.boxes[i].intersects(arranged.boxes[j]));
+        }
+        // With room for them all, one row at the bar's size.
+        const CameraTitleLayout::Arranged wide = CameraTitleLayout::Arrange(fields, font, 26, QRect(0, 0, 1700, 60));
+        QVERIFY(wide.whole);
+        QCOMPARE(wide.rows, 1);
+        QCOMPARE(wide.pixelSize, 26);
     }
 
     void screenshots_data()
