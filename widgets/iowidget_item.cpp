@@ -27,7 +27,7 @@ void IOWidget_Item::mouseReleaseEvent(QMouseEvent *event)
 
 namespace {
 constexpr int LampWidth = 60;
-constexpr int WidestLamp = 90;
+constexpr int WidestLamp = 120;
 
 QFont NameFont()
 {

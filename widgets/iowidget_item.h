@@ -16,8 +16,9 @@ public:
     bool lit() const { return lit_; }
     void setLit(bool lit) { lit_ = lit; }
 
-    // The signal's name. A name wider than the lamp at the name's size makes the lamp wider, up to half
-    // as wide again, so it is not drawn far smaller than its neighbours' names.
+    // The signal's name. A name wider than the lamp at the name's size makes the lamp wider, up to twice
+    // as wide, so it shows at the size of its neighbours' names (the table's longest, エジェクタ後退, takes
+    // about 95 pixels); only a longer name is drawn smaller.
     void setText(const QString &name);
     // How wide a lamp with `name` is.
     static int WidthFor(const QString &name);

@@ -1,8 +1,11 @@
-// IO lamps: which lamps show by slot 152, labels, colours by state, immediate and polled refresh.
+// IO lamps: which lamps show by slot 152, labels (the table's names on one line at one size in every
+// language), colours by state, immediate and polled refresh.
 #include <QtTest>
 
 #include "core/params/sysparam.h"
 #include "core/system/globals.h"
+#include "core/system/languages.h"
+#include "core/text/texttable.h"
 #include "widgets/captionfit.h"
 #include "widgets/iostatuswidget_2.h"
 #include "widgets/iowidget_item.h"
@@ -35,10 +38,6 @@ private slots:
         KitHost::Install(&host_);
         // The program's style, which fits the lamps' names, as the program's start installs it.
         KitStyle::Install();
-        for (int i = 0; i < 5; ++i) {
-            IoInputLabels[i] = QStringLiteral("输入%1").arg(i + 1);
-            IoOutputLabels[i] = QStringLiteral("输出%1").arg(i + 1);
-        }
     }
     void cleanupTestCase()
     {
@@ -48,6 +47,10 @@ private slots:
     void init()
     {
         record_ = SysParam();
+        for (int i = 0; i < 5; ++i) {
+            IoInputLabels[i] = QStringLiteral("输入%1").arg(i + 1);
+            IoOutputLabels[i] = QStringLiteral("输出%1").arg(i + 1);
+        }
         host_.inputs = 0;
         host_.outputs = 0;
     }
@@ -125,6 +128,53 @@ private slots:
         for (int x = 1; x < 59; ++x)
             anyInk = anyInk || inkInColumn(x);
         QVERIFY(anyInk);
+    }
+
+    // Every lamp name of the text table, in every language and IO mode, shows on one line at the
+    // lamps' one size in the strip: a lamp takes the width its name needs rather than drawing it
+    // smaller than its neighbours'.
+    void namesAtOneSize_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("Simplified Chinese") << int(Languages::SimplifiedChinese);
+        QTest::newRow("English") << int(Languages::English);
+        QTest::newRow("Traditional Chinese") << int(Languages::TraditionalChinese);
+        QTest::newRow("Japanese") << int(Languages::Japanese);
+    }
+    void namesAtOneSize()
+    {
+        QFETCH(int, language);
+        FillTextTable();
+        const int previous = LanguageIndex;
+        LanguageIndex = language;
+        // The rows the lamps of the three IO modes take their names from.
+        const int rows[] = {301, 302, 303, 304, 305, 306, 307, 376, 377, 378, 379, 380, 381, 382};
+        QStringList names;
+        for (int row : rows)
+            names << TextRow(row);
+        LanguageIndex = previous;
+        const QFont font(QStringLiteral("SimHei"), 10);
+        const int size = QFontInfo(font).pixelSize();
+        for (int first = 0; first < names.size(); first += 5) {
+            for (int i = 0; i < 5; ++i) {
+                IoInputLabels[i] = names.value(first + i, names.first());
+                IoOutputLabels[i] = names.value(names.size() - 1 - first - i, names.first());
+            }
+            IOStatusWidget_2 strip(nullptr);
+            strip.refreshTimer()->stop();
+            for (const auto *lamps : {&strip.inputLamps(), &strip.outputLamps()}) {
+                for (IOWidget_Item *lamp : lamps->mid(0, 5)) {
+                    const QRect box = IOWidget_Item::LabelBox(lamp->text());
+                    QVERIFY2(box.width() == lamp->width() && CaptionFit::Fits(lamp->text(), font, size, box.size()),
+                             qPrintable(QStringLiteral("%1 not on one line at %2 px on a lamp %3 px wide")
+                                            .arg(lamp->text())
+                                            .arg(size)
+                                            .arg(lamp->width())));
+                    QVERIFY(!lamp->text().contains(QLatin1Char('\n')));
+                    QCOMPARE(lamp->height(), 60);
+                }
+            }
+        }
     }
 
     void coloursFollowTheBits()
