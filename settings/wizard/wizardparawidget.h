@@ -42,6 +42,9 @@ public:
     ComboBox *combo(int page, int slot) const;
     ColorButton *pageButton(int index) const { return pageButtons_.value(index); }
     ComboBox *languageCombo() const { return language_; }
+    // Room between a combo's choice and its left edge, and between the choice and the arrow's box.
+    static constexpr int ComboTextMargin = 6;
+    static constexpr int ComboArrowGap = 8;
     ParameterGroupWidget *groupControls() const { return groups_; }
     Edit *oldPasswordField() const { return oldPassword_; }
     Edit *passwordField() const { return password_; }

@@ -30,6 +30,11 @@ ComboBox *WizardParaWidget::AddCombo(int page, const QStringList &items, const Q
     box->setFixedSize(at.size());
     box->move(at.topLeft());
     SettingsLayout::FitComboFont(box, 25);
+    // At this size a choice fills the field to the arrow's box: a margin on each side keeps it off the
+    // combo's edge and clear of the arrow.
+    box->setStyleSheet(box->styleSheet() + QStringLiteral("QComboBox{padding-left:%1px;padding-right:%2px;}")
+                                               .arg(ComboTextMargin)
+                                               .arg(ComboArrowGap));
     pageWidgets_[page] << box;
     return box;
 }

@@ -3,7 +3,7 @@
 // service level on the pages, the camera page's next camera and one-key exposure read-back, the simple
 // display, the password fields of each language, the painted headings and lines, closed combos that show
 // their items whole in every language (the wizard's, the steps screen's and the IO names'), the language
-// change, the serial label, the controls that follow the page switches, the clock dialog and the record page
+// combo's choice clear of its arrow, the language change, the serial label, the controls that follow the page switches, the clock dialog and the record page
 // after the day check.
 #include <QtTest>
 
@@ -446,6 +446,47 @@ private slots:
         wizard.StepsScreen()->show();
         SaveScreenshot(wizard.StepsScreen(), QStringLiteral("wizard_steps_language%1").arg(language));
         SaveScreenshot(&names, QStringLiteral("wizard_io_names_language%1").arg(language));
+    }
+
+    // The language combo's choice (简体中文, 日文, English at the wizard's large size) is drawn clear of
+    // the arrow and of the combo's left edge, in every language.
+    void languageChoiceClearOfTheArrow_data()
+    {
+        QTest::addColumn<int>("language");
+        for (int l = 0; l < 4; ++l)
+            QTest::newRow(qPrintable(QStringLiteral("language %1").arg(l))) << l;
+    }
+    void languageChoiceClearOfTheArrow()
+    {
+        QFETCH(int, language);
+        LanguageIndex = language;
+        KitStyle::Install();
+        FakeSettingsHost host;
+        WizardParaWidget wizard;
+        wizard.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+        ComboBox *combo = wizard.languageCombo();
+        const QImage image = combo->grab().toImage();
+        // Columns with dark ink on the white combo: the choice from the left, then the arrow at the right.
+        QVector<int> ink;
+        for (int x = 0; x < image.width(); ++x) {
+            for (int y = 2; y < image.height() - 2; ++y) {
+                if (QColor(image.pixel(x, y)).lightness() < 128) {
+                    ink << x;
+                    break;
+                }
+            }
+        }
+        // The arrow is the run of ink columns at the right end; the choice ends before it.
+        int arrow = ink.size() - 1;
+        while (arrow > 0 && ink[arrow] - ink[arrow - 1] <= 2)
+            --arrow;
+        QVERIFY2(arrow > 0 && ink[arrow] >= combo->width() - 30, "no choice, or no arrow at the right");
+        const int blank = ink[arrow] - ink[arrow - 1] - 1;
+        QVERIFY2(blank >= WizardParaWidget::ComboArrowGap,
+                 qPrintable(QStringLiteral("%1 px between the choice and the arrow").arg(blank)));
+        QVERIFY2(ink.first() >= WizardParaWidget::ComboTextMargin,
+                 qPrintable(QStringLiteral("choice at x = %1").arg(ink.first())));
     }
 
     void languageChange_data()
