@@ -105,18 +105,20 @@ void CameraWgt_DataWidget_Title::Arrange()
     const QVector<Part> parts = Parts();
     QWidget *right = RightEnd();
     const bool selector = selector_->isVisibleTo(this);
-    QVector<CameraTitleLayout::Field> fields;
+    // The refresh sets the texts ten times a second: laid out again only when something changed.
     QString key = QStringLiteral("%1x%2 %3|").arg(width()).arg(height()).arg(selector);
-    for (const Part &part : parts) {
-        const bool shown = part.label->isVisibleTo(this);
-        fields.append({shown ? PlainText(part.label) : QString(), part.expanding, part.shortenable});
-        key += fields.last().text + QLatin1Char('|');
-    }
+    for (const Part &part : parts)
+        key += (part.label->isVisibleTo(this) ? part.label->text() : QString()) + QLatin1Char('|');
     if (right)
         key += QString::number(right->sizeHint().width());
     if (key == arranged_)
         return;
     arranged_ = key;
+    QVector<CameraTitleLayout::Field> fields;
+    for (const Part &part : parts) {
+        const bool shown = part.label->isVisibleTo(this);
+        fields.append({shown ? PlainText(part.label) : QString(), part.expanding, part.shortenable});
+    }
 
     if (largestPixelSize_ == 0) {
         // The size the style sheet gives the title's labels is the bar's own.
