@@ -1,6 +1,7 @@
 // Finding and opening the simulated GigE Vision camera on the loopback address.
 #include "gigeloopback.h"
 
+#include "firstcamera.h"
 #include "platform/appsettings.h"
 
 GigeLoopbackSettings::GigeLoopbackSettings()
@@ -16,19 +17,10 @@ GigeLoopbackSettings::~GigeLoopbackSettings()
 
 std::unique_ptr<HikCamera> FindGigeCamera(bool colour)
 {
-    HikCamera prototype;
-    const QList<CameraInfo> devices = prototype.EnumerateDevices();
-    if (devices.isEmpty())
-        return nullptr;
-    std::unique_ptr<HikCamera> camera(static_cast<HikCamera *>(prototype.CreateInstance(devices.first())));
-    camera->SetColorMode(colour);
-    return camera;
+    return FirstCamera<HikCamera>(colour);
 }
 
 std::unique_ptr<HikCamera> OpenGigeCamera(bool colour)
 {
-    std::unique_ptr<HikCamera> camera = FindGigeCamera(colour);
-    if (!camera || !camera->OpenCamera())
-        return nullptr;
-    return camera;
+    return OpenFirstCamera<HikCamera>(colour, false);
 }

@@ -1,4 +1,4 @@
-// Where the tests find the stand-in libraries, and a frame taken from a camera over one of them.
+// Where the tests find the stand-in libraries.
 #include "stublibraries.h"
 
 #include <QCoreApplication>
@@ -9,12 +9,4 @@ QString StubPath(const QString &name)
     if (build.isEmpty())
         build = QCoreApplication::applicationDirPath() + "/..";
     return build + "/platform/stubs/" + name;
-}
-
-QByteArray TakeFrame(CameraInterface &camera, int width, int height)
-{
-    QByteArray frame(width * height * (camera.IsColorMode() ? 4 : 1), '\x55');
-    if (!camera.GetFrame(reinterpret_cast<uchar *>(frame.data())))
-        return QByteArray();
-    return frame;
 }

@@ -8,6 +8,7 @@
 #include "core/params/sysparam.h"
 #include "core/params/sysparamslots.h"
 #include "devices/cameras/do3thinkcamera.h"
+#include "firstcamera.h"
 #include "messagecapture.h"
 #include "platform/dvpcameralibrary.h"
 #include "stublibraries.h"

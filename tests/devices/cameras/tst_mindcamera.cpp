@@ -8,6 +8,7 @@
 #include "core/params/sysparam.h"
 #include "core/params/sysparamslots.h"
 #include "devices/cameras/mindcamera.h"
+#include "firstcamera.h"
 #include "messagecapture.h"
 #include "platform/mvcamsdklibrary.h"
 #include "stublibraries.h"

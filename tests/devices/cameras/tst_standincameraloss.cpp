@@ -10,6 +10,7 @@
 #include "core/text/texttable.h"
 #include "devices/cameras/do3thinkcamera.h"
 #include "devices/cameras/mindcamera.h"
+#include "firstcamera.h"
 #include "platform/dvpcameralibrary.h"
 #include "platform/mvcamsdklibrary.h"
 #include "stublibraries.h"
