@@ -7,8 +7,10 @@
 #include "mainwindow/mojuwizard.h"
 #include "mainwindow/windowviewstate.h"
 #include "mainwindow/windowwidgets.h"
+#include "roieditor/drawroiwidget.h"
 #include "roieditor/imagepickform.h"
 #include "settings/pages/helpwidget.h"
+#include "settings/wizard/wizardparawidget.h"
 #include "vision/view/camerawgtbox.h"
 #include "widgets/floatslider.h"
 #include "widgets/inputbox.h"
@@ -147,4 +149,34 @@ bool MainWindowEditorScreens::AskPassword()
 {
     inputbox box(1, nullptr);
     return box.exec() == QDialog::Accepted && w_.AccessLevel() != 0;
+}
+
+bool MainWindowEditorScreens::SettingsWizardShown() const
+{
+    return ui_.wizardPara && ui_.wizardPara->isVisible();
+}
+
+bool MainWindowEditorScreens::EditorColumnShown() const
+{
+    return ui_.drawROI && ui_.drawROI->isVisible();
+}
+
+void MainWindowEditorScreens::HideSettingsWizard()
+{
+    if (ui_.wizardPara)
+        ui_.wizardPara->hide();
+}
+
+bool MainWindowEditorScreens::ImageSourceLiveOrUnset() const
+{
+    return ::ImageSource == DrawROIWidget::SourceLive || ::ImageSource == DrawROIWidget::SourceNone;
+}
+
+void MainWindowEditorScreens::OpenEditorForCheck()
+{
+    if (ui_.drawROI) {
+        ui_.drawROI->EnterEdit(false);
+        ui_.drawROI->hide();
+    }
+    w_.SetViewMode(CycleState::ViewEdit);
 }

@@ -1,6 +1,7 @@
-// The main window as what the plant's editor host asks of the screens: the editor's tools and position,
-// the camera shown and the grid, the camera views, the picker, keypad and zoom, the view mode shown, the
-// help viewer, the access check and the password box.
+// The main window as what the plant's editor host and the cycle ask of the editor's screens: the editor's
+// tools and position, the camera shown and the grid, the camera views, the picker, keypad and zoom, the
+// view mode shown, the help viewer, the access check and the password box, the editor column and the
+// settings wizard in front, the editor's image source and the editor opened for the check.
 #pragma once
 
 #include "plant/editorscreens.h"
@@ -42,6 +43,11 @@ public:
     void ShowAlarmHelp() override;
     int CheckPermission() override;
     bool AskPassword() override;
+    bool SettingsWizardShown() const override;
+    bool EditorColumnShown() const override;
+    void HideSettingsWizard() override;
+    bool ImageSourceLiveOrUnset() const override;
+    void OpenEditorForCheck() override;
 
 private:
     MoJuWizard &w_;

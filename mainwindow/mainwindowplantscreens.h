@@ -1,5 +1,5 @@
-// The main window as what the running plant needs of the screens: the report tables, the NG view, the
-// editor and the settings wizard, the warning boxes and the backlight, the start/stop button.
+// The main window as what the running plant shows on the screens: the report tables, the NG view and its
+// re-check, the start/stop button.
 #pragma once
 
 #include "plant/plantscreens.h"
@@ -18,21 +18,9 @@ public:
     }
 
     void SetReportItems(int camera, const CameraReportItems &items) override;
-    void ShowWarning(const QString &text) override;
-    void HideWarning() override;
-    void WarnModal(const QString &text) override;
-    void ShowNotice(const QString &text) override;
-    bool BacklightOff() const override;
-    void WakeScreen() override;
-    bool SettingsWizardShown() const override;
-    bool EditorColumnShown() const override;
-    void HideSettingsWizard() override;
-    bool ImageSourceLiveOrUnset() const override;
     void EnterNgView() override;
     void LeaveNgView() override;
     void ReCheckShown() override;
-    int CheckPermission() override;
-    void OpenEditorForCheck() override;
     void Repaint() override;
     void DetectionStateChanged() override;
 

@@ -12,15 +12,16 @@
 #include "mainwindow/inactivitytimers.h"
 #include "mainwindow/mainwindowcameraviewcontext.h"
 #include "mainwindow/mainwindoweditorscreens.h"
+#include "mainwindow/mainwindowoperatoralerts.h"
 #include "mainwindow/mainwindowplantscreens.h"
 #include "mainwindow/mainwindowscreenhosts.h"
 #include "mainwindow/menubtnwidget.h"
 #include "core/params/parametermanager.h"
 #include "core/params/sysparam.h"
+#include "plant/editorhost.h"
 #include "plant/groupmoves.h"
 #include "plant/operatorlog.h"
 #include "plant/paramrepairnotice.h"
-#include "plant/planteditorhost.h"
 #include "core/system/boardhelpers.h"
 #include "devices/cameras/camerainterface.h"
 #include "devices/cameras/cameradriver.h"
@@ -63,12 +64,12 @@ MoJuWizard::MoJuWizard(QWidget *parent) : QWidget(parent)
     ScreenWidth = SharedWidth;
     ScreenHeight = SharedHeight;
     plantScreens_ = std::make_unique<MainWindowPlantScreens>(*this, View(), ui_);
-    plant_ = std::make_unique<Plant>(*plantScreens_);
+    alerts_ = std::make_unique<MainWindowOperatorAlerts>(*this, ui_);
     editorScreens_ = std::make_unique<MainWindowEditorScreens>(*this, View(), ui_);
-    editorHost_ = std::make_unique<PlantEditorHost>(*plant_, *editorScreens_);
+    plant_ = std::make_unique<Plant>(*plantScreens_, *alerts_, *editorScreens_);
     settingsHost_ = std::make_unique<MainWindowSettingsHost>(*this, View(), ui_);
     resultScreenHost_ = std::make_unique<MainWindowResultScreenHost>(*this);
-    EditorHost::Install(editorHost_.get());
+    EditorHost::Install(plant_->editorHost());
     SettingsHost::Install(settingsHost_.get());
     ResultScreenHost::Install(resultScreenHost_.get());
 

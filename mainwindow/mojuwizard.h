@@ -21,7 +21,7 @@
 
 class MainWindowPlantScreens;
 class MainWindowEditorScreens;
-class PlantEditorHost;
+class MainWindowOperatorAlerts;
 class MainWindowResultScreenHost;
 class MainWindowSettingsHost;
 
@@ -128,10 +128,10 @@ private:
     WindowWidgets ui_;
     std::unique_ptr<MainWindowCameraViewContext> viewContext_;
     std::unique_ptr<MainWindowPlantScreens> plantScreens_;
-    // After the screens' interface it uses, so that it ends before it.
-    std::unique_ptr<Plant> plant_;
+    std::unique_ptr<MainWindowOperatorAlerts> alerts_;
     std::unique_ptr<MainWindowEditorScreens> editorScreens_;
-    std::unique_ptr<PlantEditorHost> editorHost_;
+    // After the screens' interfaces it uses, so that it ends before them.
+    std::unique_ptr<Plant> plant_;
     std::unique_ptr<MainWindowSettingsHost> settingsHost_;
     std::unique_ptr<MainWindowResultScreenHost> resultScreenHost_;
     int accessLevel_ = 0;  // 0 none, 1 operator, 2 service

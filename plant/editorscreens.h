@@ -1,12 +1,15 @@
 // What the editor's host cannot answer from the running plant and only the main window can: the editor's
 // tools and the position it edits, the camera shown and the camera grid, the camera views and their
-// panels, the image picker, the keypad and the zoom, the view mode shown, the help viewer, the access
-// check and the password box. The main window implements it; the plant's editor host asks it.
+// panels, the image picker, the keypad and the zoom, the view mode shown, the help viewer and the password
+// box; with what the cycle asks of the editor's screens. The main window implements it; the plant's
+// editor host and the cycle ask it.
 #pragma once
+
+#include "plant/cycle/cycleeditorscreens.h"
 
 class CammerWidget;
 
-class EditorScreens
+class EditorScreens : public CycleEditorScreens
 {
 public:
     virtual ~EditorScreens() = default;
@@ -48,8 +51,6 @@ public:
 
     // The help viewer on its alarm page.
     virtual void ShowAlarmHelp() = 0;
-    // The access level to act with (a password box when needed); the password box for level 1, true when
-    // it was accepted and left an access level above 0.
-    virtual int CheckPermission() = 0;
+    // The password box for level 1: true when it was accepted and left an access level above 0.
     virtual bool AskPassword() = 0;
 };

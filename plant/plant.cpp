@@ -9,13 +9,16 @@
 #include "plant/cycle/detectionrules.h"
 #include "plant/cycle/machinecycle.h"
 #include "plant/cycle/modbusregistermap.h"
+#include "plant/cycle/operatoralerts.h"
 #include "plant/cycle/runled.h"
 #include "core/params/parametermanager.h"
 #include "core/params/sysparam.h"
 #include "plant/databaseflush.h"
+#include "plant/editorscreens.h"
 #include "plant/modbuscommands.h"
 #include "plant/operatorlog.h"
 #include "plant/parametergroupswitch.h"
+#include "plant/planteditorhost.h"
 #include "plant/plantscreens.h"
 #include "plant/plantstation.h"
 #include "plant/restarthold.h"
@@ -30,8 +33,10 @@
 #include "vision/engine/cammeralgorithm.h"
 #include "vision/engine/parallelevaluation.h"
 
-Plant::Plant(PlantScreens &screens, QObject *parent)
-    : QObject(parent), screens_(screens), cycle_(std::make_unique<MachineCycle>(state_, *this, screens, screens))
+Plant::Plant(PlantScreens &screens, OperatorAlerts &alerts, EditorScreens &editor, QObject *parent)
+    : QObject(parent), screens_(screens), alerts_(alerts),
+      cycle_(std::make_unique<MachineCycle>(state_, *this, screens, alerts, editor)),
+      editorHost_(std::make_unique<PlantEditorHost>(*this, editor))
 {
     state_.queuedPosition = DetectCount;
     for (int id = 0; id < CycleTimer::Count; ++id) {
@@ -61,7 +66,7 @@ Plant::~Plant()
 void Plant::OpenResultStore()
 {
     ResStatisticsStore::SetOpenFailureHandler([this](int textRow) {
-        screens_.WarnModal(TextRow(textRow));
+        alerts_.WarnModal(TextRow(textRow));
         OsActions::instance()->Reboot();
     });
     gpResStatisticsStore = new ResStatisticsStore();
@@ -224,7 +229,7 @@ bool Plant::HoldAsBeforeRestart()
     qWarning().noquote() << "the run before restarted while the machine was held: it stays held until the"
                          << "NG stop is cleared";
     InsertRecord(TextRow(TextHeldAfterRestart));
-    screens_.ShowNotice(TextRow(TextHeldAfterRestart));
+    alerts_.ShowNotice(TextRow(TextHeldAfterRestart));
     // Only now: a cut before this point comes up held again.
     RestartHold::Remove();
     return true;
@@ -265,7 +270,7 @@ void Plant::OpenStations(const QList<CameraInterface *> &cameras)
 {
     for (int c = 0; c < cameras.size() && c < MaxCameras; ++c)
         stations_[c] = std::make_unique<PlantStation>(c, cameras.at(c),
-                                                      [this](int textRow) { screens_.WarnModal(TextRow(textRow)); });
+                                                      [this](int textRow) { alerts_.WarnModal(TextRow(textRow)); });
 }
 
 CameraStation *Plant::Station(int camera) const
@@ -298,6 +303,11 @@ void Plant::OpenCamerasAgain()
         if (station && !station->cameraOpen && station->OpenCameraAgain() && station->thermal)
             station->SendParamToCamera();
     }
+}
+
+EditorHost *Plant::editorHost() const
+{
+    return editorHost_.get();
 }
 
 QTimer *Plant::timer(int id) const
@@ -552,7 +562,7 @@ bool Plant::FlushThen(bool (*action)(ParameterManager *, OperatorLog *), const Q
     FLushAll();
     if (action(ParameterManager::instance(), operatorLog_.get()))
         return true;
-    screens_.WarnModal(failure);
+    alerts_.WarnModal(failure);
     return false;
 }
 

@@ -2,8 +2,9 @@
 // engine), the machine cycle and its timers, detection start and stop, the run LED, the IO port and its thread, the Modbus server with its register map and commands, the operator log,
 // the parameter-group switch, the result statistics store and the closing of the stores before an exit.
 // A plain object the main window builds and starts first, then builds the screens; the screens read its
-// state and change it through its verbs. The plant is the cycle's host; what only a screen can do the
-// cycle asks of the screens directly (PlantScreens, which the window implements).
+// state and change it through its verbs. The plant is the cycle's host and the ROI editor's; what only a
+// screen can do the cycle and the editor's host ask of the screens directly (PlantScreens, OperatorAlerts,
+// EditorScreens, which the window implements).
 #pragma once
 
 #include <QList>
@@ -17,12 +18,16 @@
 
 class CameraInterface;
 class CameraStation;
+class EditorHost;
+class EditorScreens;
 class MachineCycle;
 class ModbusCommands;
 class ModbusServer;
+class OperatorAlerts;
 class OperatorLog;
 class ParameterGroupSwitch;
 class ParameterManager;
+class PlantEditorHost;
 class PlantScreens;
 class PlantStation;
 class QTimer;
@@ -35,7 +40,7 @@ public:
     static constexpr int RunStartMs = 5;
     static constexpr int LedBlinkMs = 1000;
 
-    explicit Plant(PlantScreens &screens, QObject *parent = nullptr);
+    Plant(PlantScreens &screens, OperatorAlerts &alerts, EditorScreens &editor, QObject *parent = nullptr);
     ~Plant() override;
 
     MachineCycle *cycle() const { return cycle_.get(); }
@@ -50,6 +55,8 @@ public:
     QTimer *dayCheckTimer() const { return dayCheckTimer_; }
     OperatorLog *operatorLog() const { return operatorLog_.get(); }
     ModbusRegisterMap *registerMap() const { return registerMap_.get(); }
+    // The ROI editor's host over this plant, for the window to install.
+    EditorHost *editorHost() const;
 
     // The plant's start, before the screens are built: the result statistics store, the operator log at
     // access level `level`, the start-up copies of `record`, the IO port (the mould close blocked until
@@ -213,9 +220,11 @@ private:
     bool FlushThen(bool (*action)(ParameterManager *, OperatorLog *), const QString &failure);
 
     PlantScreens &screens_;
+    OperatorAlerts &alerts_;
     CycleState state_;
     std::unique_ptr<PlantStation> stations_[MaxCameras];
     std::unique_ptr<MachineCycle> cycle_;
+    std::unique_ptr<PlantEditorHost> editorHost_;
     QTimer *timers_[CycleTimer::Count] = {};
     QTimer *ledBlinkTimer_ = nullptr;
     QTimer *dayCheckTimer_ = nullptr;

@@ -4,6 +4,7 @@
 #include <QtDebug>
 
 #include "plant/cycle/cyclecamera.h"
+#include "plant/cycle/cycleeditorscreens.h"
 #include "plant/cycle/cyclehost.h"
 #include "plant/cycle/cyclescreens.h"
 #include "plant/cycle/operatoralerts.h"
@@ -105,7 +106,7 @@ void CycleVerdict::CheckNG(bool isClearNG)
     }
     if (next == ResultDisplay) {
         // 7. Result display and LEDs.
-        if (s.viewMode != CycleState::ViewNg && s.viewMode != CycleState::ViewEdit && !screens_.SettingsWizardShown()) {
+        if (s.viewMode != CycleState::ViewNg && s.viewMode != CycleState::ViewEdit && !editor_.SettingsWizardShown()) {
             s.viewMode = CycleState::ViewResult;
             host_.StartTimer(CycleTimer::ResultShow, ResultShowMs);
             s.shownPosition = s.currentPosition;

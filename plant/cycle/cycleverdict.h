@@ -6,6 +6,7 @@
 #include "plant/cycle/cyclestate.h"
 
 class CycleHost;
+class CycleEditorScreens;
 class CycleScreens;
 class OperatorAlerts;
 
@@ -22,8 +23,9 @@ public:
     static constexpr int ResultShowMs = 2000;
     static constexpr int AlarmBlinkMs = 1000;
 
-    CycleVerdict(CycleState &state, CycleHost &host, CycleScreens &screens, OperatorAlerts &alerts)
-        : s(state), host_(host), screens_(screens), alerts_(alerts)
+    CycleVerdict(CycleState &state, CycleHost &host, CycleScreens &screens, OperatorAlerts &alerts,
+                 CycleEditorScreens &editor)
+        : s(state), host_(host), screens_(screens), alerts_(alerts), editor_(editor)
     {
     }
 
@@ -59,4 +61,5 @@ private:
     CycleHost &host_;
     CycleScreens &screens_;
     OperatorAlerts &alerts_;
+    CycleEditorScreens &editor_;
 };

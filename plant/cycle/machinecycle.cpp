@@ -14,8 +14,10 @@ namespace {
 constexpr int AnyOfPair = 255;  // trigger value standing for either input of a side pair
 }  // namespace
 
-MachineCycle::MachineCycle(CycleState &state, CycleHost &host, CycleScreens &screens, OperatorAlerts &alerts)
-    : s(state), host_(host), screens_(screens), alerts_(alerts), verdict_(state, host, screens, alerts)
+MachineCycle::MachineCycle(CycleState &state, CycleHost &host, CycleScreens &screens, OperatorAlerts &alerts,
+                           CycleEditorScreens &editor)
+    : s(state), host_(host), screens_(screens), alerts_(alerts), editor_(editor),
+      verdict_(state, host, screens, alerts, editor)
 {
 }
 

@@ -12,6 +12,7 @@
 
 class CammerData;
 class CycleHost;
+class CycleEditorScreens;
 class CycleScreens;
 class OperatorAlerts;
 
@@ -32,7 +33,8 @@ public:
     // The description of a result judged NG without a picture.
     static constexpr const char *NoNewPictureReason = "no new picture";
 
-    MachineCycle(CycleState &state, CycleHost &host, CycleScreens &screens, OperatorAlerts &alerts);
+    MachineCycle(CycleState &state, CycleHost &host, CycleScreens &screens, OperatorAlerts &alerts,
+                 CycleEditorScreens &editor);
 
     // One cycle step (the Run timer and every input change).
     void Run();
@@ -121,6 +123,7 @@ private:
     CycleHost &host_;
     CycleScreens &screens_;
     OperatorAlerts &alerts_;
+    CycleEditorScreens &editor_;
     CycleVerdict verdict_;
     RepeatLimiter noPictureWarnings_;
     bool busy_ = false;

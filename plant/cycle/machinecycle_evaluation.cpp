@@ -6,8 +6,8 @@
 #include <QtDebug>
 
 #include "plant/cycle/cyclecamera.h"
+#include "plant/cycle/cycleeditorscreens.h"
 #include "plant/cycle/cyclehost.h"
-#include "plant/cycle/cyclescreens.h"
 #include "core/params/sysparam.h"
 #include "devices/io/controlport.h"
 #include "vision/record/cammerdata.h"
@@ -193,8 +193,8 @@ void MachineCycle::TrainingDone()
         host_.Port()->PublishOutputs();
     }
     s.detectionState = CycleState::DetectTraining;
-    if (screens_.SettingsWizardShown())
-        screens_.HideSettingsWizard();
+    if (editor_.SettingsWizardShown())
+        editor_.HideSettingsWizard();
     // The access question may open a password box: it waits until this evaluation has ended, so the
     // cycle never runs again inside it; the verdict holds meanwhile.
     s.trainingEndQueued = true;
@@ -205,7 +205,7 @@ void MachineCycle::TrainingDone()
 void MachineCycle::FinishTraining()
 {
     s.trainingEndQueued = false;
-    if (screens_.CheckPermission() == 0) {
+    if (editor_.CheckPermission() == 0) {
         s.editorHold = false;
         s.detectionState = CycleState::DetectRunning;
         // The decision the evaluation would have made: the new templates were taken on a good mould.
@@ -213,7 +213,7 @@ void MachineCycle::FinishTraining()
         return;
     }
     s.viewMode = CycleState::ViewEdit;
-    screens_.OpenEditorForCheck();
+    editor_.OpenEditorForCheck();
 }
 
 void MachineCycle::AfterDetection(int c, int p)
@@ -258,7 +258,7 @@ void MachineCycle::AfterDetection(int c, int p)
 
     // 8. The outputs reach the board; the view is repainted.
     port->PublishOutputs();
-    if (screens_.ImageSourceLiveOrUnset())
+    if (editor_.ImageSourceLiveOrUnset())
         host_.Camera(c)->Repaint();
 }
 

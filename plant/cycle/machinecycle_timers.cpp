@@ -2,8 +2,8 @@
 #include "plant/cycle/machinecycle.h"
 
 #include "plant/cycle/cyclecamera.h"
+#include "plant/cycle/cycleeditorscreens.h"
 #include "plant/cycle/cyclehost.h"
-#include "plant/cycle/cyclescreens.h"
 #include "plant/cycle/operatoralerts.h"
 #include "core/params/sysparam.h"
 #include "devices/io/controlport.h"
@@ -36,7 +36,7 @@ void MachineCycle::InCheck()
 
 void MachineCycle::SlotManualTrig(int position)
 {
-    if (screens_.SettingsWizardShown() || screens_.EditorColumnShown())
+    if (editor_.SettingsWizardShown() || editor_.EditorColumnShown())
         return;
     if (position < 0 || position >= DetectCount)
         return;

@@ -93,6 +93,8 @@ private slots:
         window->SetAccessLevel(2);
         QCOMPARE(SettingsHost::Instance()->AccessLevel(), 2);
         QCOMPARE(ResultScreenHost::Instance()->AccessLevel(), 2);
+        // The editor's host is the plant's.
+        QCOMPARE(EditorHost::Instance(), window->plant()->editorHost());
         EditorHost::Instance()->SetEditPosition(3);
         QCOMPARE(CameraViewContext::Current()->EditorPosition(), 3);
         CameraViewContext::Current()->SetDrawMode(1);

@@ -69,7 +69,7 @@ private slots:
         QFETCH(int, timer);
         IoTestFixture io;
         FakePlantScreens screens;
-        Plant plant(screens);
+        Plant plant(screens, screens, screens.editor);
         plant.OpenIoPort();
         for (int id = 0; id < CycleTimer::Count; ++id)
             plant.timer(id)->start(60000);
@@ -91,7 +91,7 @@ private slots:
         QFETCH(int, input);
         IoTestFixture io;
         FakePlantScreens screens;
-        Plant plant(screens);
+        Plant plant(screens, screens, screens.editor);
         plant.OpenIoPort();
         for (bool &latch : plant.MutableState().inputLatch)
             latch = true;
@@ -113,7 +113,7 @@ private slots:
         QFETCH(int, index);
         IoTestFixture io;
         FakePlantScreens screens;
-        Plant plant(screens);
+        Plant plant(screens, screens, screens.editor);
         plant.OpenIoPort();
         for (float &delay : plant.MutableState().remainingDelay)
             delay = 1.0f;
@@ -132,7 +132,7 @@ private slots:
     {
         IoTestFixture io;
         FakePlantScreens screens;
-        Plant plant(screens);
+        Plant plant(screens, screens, screens.editor);
         plant.OpenIoPort();
         QTimer *run = plant.timer(CycleTimer::Run);
         QVERIFY(run->isSingleShot());
@@ -149,13 +149,50 @@ private slots:
     {
         IoTestFixture io;
         FakePlantScreens screens;
-        Plant plant(screens);
+        Plant plant(screens, screens, screens.editor);
         plant.OpenIoPort();
         plant.SetStopDetect();
         QCOMPARE(plant.State().detectionState, int(CycleState::DetectStopped));
         plant.StartDetect();
         QCOMPARE(plant.State().detectionState, int(CycleState::DetectRunning));
         QCOMPARE(screens.stateChanges, 2);
+    }
+
+    // The manual capture asks the plant's editor screens what stands in front and tells the operator
+    // through the plant's alerts: it waits for the settings wizard or the editor column to close, and a
+    // product capture with product detection off is refused in a box the operator closes.
+    void manualCaptureAsksTheScreens_data()
+    {
+        QTest::addColumn<bool>("wizardShown");
+        QTest::addColumn<bool>("editorShown");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<bool>("queued");
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("cavity, nothing in front") << false << false << 1 << true << false;
+        QTest::newRow("settings wizard in front") << true << false << 1 << false << false;
+        QTest::newRow("editor column in front") << false << true << 1 << false << false;
+        QTest::newRow("product, detection off") << false << false << 0 << false << true;
+    }
+
+    void manualCaptureAsksTheScreens()
+    {
+        QFETCH(bool, wizardShown);
+        QFETCH(bool, editorShown);
+        QFETCH(int, position);
+        QFETCH(bool, queued);
+        QFETCH(bool, warned);
+        IoTestFixture io;
+        io.record().slot[Slot::ProductDetection] = 0;
+        io.record().DeriveFromIoMode();
+        FakePlantScreens screens;
+        screens.editor.wizardShown = wizardShown;
+        screens.editor.editorShown = editorShown;
+        Plant plant(screens, screens, screens.editor);
+        plant.OpenIoPort();
+        const int none = plant.State().queuedPosition;
+        plant.cycle()->SlotManualTrig(position);
+        QCOMPARE(plant.State().queuedPosition, queued ? position : none);
+        QCOMPARE(screens.modalWarnings.size(), warned ? 1 : 0);
     }
 
     // The operator's area check holds the cycle: a verdict asked meanwhile returns at once, leaving no trace.
@@ -173,7 +210,7 @@ private slots:
         QFETCH(bool, areaCheck);
         IoTestFixture io;
         FakePlantScreens screens;
-        Plant plant(screens);
+        Plant plant(screens, screens, screens.editor);
         plant.OpenIoPort();
         plant.SetStopDetect();
         plant.ShowEditingView();
@@ -226,7 +263,7 @@ private slots:
         record.slot[Slot::NgPicturesKept] = 7;
         record.slot[Slot::OkPicturesKept] = 3;
         record.slot[Slot::StatisticsScreenOn] = 1;
-        Plant plant(screens);
+        Plant plant(screens, screens, screens.editor);
         plant.Start(record, [] { return 0; });
         QCOMPARE(plant.State().side, side);
         QCOMPARE(plant.State().currentPosition, position);
@@ -290,7 +327,7 @@ private slots:
         CameraSimulation = true;
         {
             FakePlantScreens screens;
-            Plant plant(screens);
+            Plant plant(screens, screens, screens.editor);
             plant.OpenIoPort();
             plant.OpenStations({&camera});
             CameraStation *station = plant.Station(0);
@@ -327,7 +364,7 @@ private slots:
         TestWorkDir dir;
         FakeOsActions os;
         FakePlantScreens screens;
-        Plant plant(screens);
+        Plant plant(screens, screens, screens.editor);
         plant.OpenOperatorLog([] { return 0; });
         QDateTime now(QDate(2024, 5, 2), QTime(23, 59, 10));
         plant.operatorLog()->SetClock([&now] { return now; });

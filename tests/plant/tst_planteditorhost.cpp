@@ -7,12 +7,11 @@
 #include "core/params/sysparam.h"
 #include "core/system/globals.h"
 #include "devices/io/controlport.h"
-#include "fakeeditorscreens.h"
 #include "fakeplantscreens.h"
 #include "iotestfixture.h"
 #include "plant/cycle/cyclestate.h"
 #include "plant/plant.h"
-#include "plant/planteditorhost.h"
+#include "plant/editorhost.h"
 #include "roieditor/mouldrecheck.h"
 
 class TestPlantEditorHost : public QObject
@@ -34,10 +33,9 @@ private slots:
     {
         IoTestFixture io;
         FakePlantScreens screens;
-        FakeEditorScreens editorScreens;
-        Plant plant(screens);
+        Plant plant(screens, screens, screens.editor);
         plant.OpenIoPort();
-        PlantEditorHost host(plant, editorScreens);
+        EditorHost &host = *plant.editorHost();
 
         plant.MutableState().currentPosition = 3;
         plant.MutableState().lastVerdictNg = true;
@@ -46,7 +44,7 @@ private slots:
         QCOMPARE(host.ViewMode(), int(CycleState::ViewEdit));
         QVERIFY(host.LastVerdictNg());
         host.ShowViewMode();
-        QCOMPARE(editorScreens.viewModesShown, QList<int>{CycleState::ViewEdit});
+        QCOMPARE(screens.editor.viewModesShown, QList<int>{CycleState::ViewEdit});
 
         host.SetPictureState(1, 2, CycleState::PictureClearedSkip);
         QCOMPARE(plant.State().pictureState[1][2], int(CycleState::PictureClearedSkip));
@@ -74,17 +72,16 @@ private slots:
     {
         IoTestFixture io;
         FakePlantScreens screens;
-        FakeEditorScreens editorScreens;
-        Plant plant(screens);
+        Plant plant(screens, screens, screens.editor);
         plant.OpenIoPort();
-        PlantEditorHost host(plant, editorScreens);
+        EditorHost &host = *plant.editorHost();
         SysParam &r = io.record();
         r.slot[Slot::ProductDetection] = 0;
         r.DeriveFromIoMode();
         plant.MutableState().currentPosition = 1;
         plant.MutableState().viewMode = CycleState::ViewNg;
         plant.MutableState().lastVerdictNg = true;
-        editorScreens.selectedCamera = CameraCount;
+        screens.editor.selectedCamera = CameraCount;
 
         MouldReCheck::Run(host, r, true);
         QVERIFY(!plant.State().lastVerdictNg);

@@ -22,7 +22,7 @@ CycleFixture::CycleFixture(int cameras, int ioMode)
       previousLanguage_(LanguageIndex),
       port(MakePort()),
       host(state, port.get()),
-      cycle(state, host, host, host)
+      cycle(state, host, host, host, host)
 {
     if (!FailImageMutex)
         FailImageMutex = new QMutex;

@@ -12,6 +12,7 @@
 #include <QVector>
 #include <functional>
 
+#include "plant/cycle/cycleeditorscreens.h"
 #include "plant/cycle/cyclehost.h"
 #include "plant/cycle/cyclescreens.h"
 #include "plant/cycle/operatoralerts.h"
@@ -20,7 +21,7 @@ class MachineCycle;
 class ScriptedCamera;
 struct CycleState;
 
-class FakeCycleHost : public CycleHost, public CycleScreens, public OperatorAlerts
+class FakeCycleHost : public CycleHost, public CycleScreens, public OperatorAlerts, public CycleEditorScreens
 {
 public:
     struct CountCall
@@ -76,6 +77,7 @@ public:
     }
     void HideWarning() override { warningShown = false; }
     void WarnModal(const QString &text) override { modalWarnings.append(text); }
+    void ShowNotice(const QString &text) override { notices.append(text); }
     bool BacklightOff() const override { return backlightOff; }
     void WakeScreen() override
     {
@@ -101,6 +103,7 @@ public:
     QString warning;
     bool warningShown = false;
     QStringList modalWarnings;
+    QStringList notices;
     QVector<ModbusRegisterMap::CameraVerdict> verdicts;
     int verdictWrites = 0;
     int countWrites = 0;

@@ -1,6 +1,6 @@
-// The editor screens for tests of the plant's editor host with no window: the editor's tools, position
-// and camera shown kept in plain members, what the host asks of the screens recorded, and the access
-// check and the password box answered with set values.
+// The editor screens for tests of the plant with no window: the editor's tools, position and camera shown
+// kept in plain members, what the editor's host and the cycle ask of the screens recorded, and what stands
+// in front, the editor's image source, the access check and the password box answered with set values.
 #pragma once
 
 #include <QList>
@@ -35,6 +35,11 @@ public:
     void ShowAlarmHelp() override { ++alarmHelps; }
     int CheckPermission() override { return permission; }
     bool AskPassword() override { return passwordAccepted; }
+    bool SettingsWizardShown() const override { return wizardShown; }
+    bool EditorColumnShown() const override { return editorShown; }
+    void HideSettingsWizard() override { wizardShown = false; }
+    bool ImageSourceLiveOrUnset() const override { return liveSource; }
+    void OpenEditorForCheck() override { ++checkEditorOpens; }
 
     int repaints = 0;
     QList<int> viewModesShown;
@@ -52,4 +57,8 @@ public:
     int alarmHelps = 0;
     int permission = 2;
     bool passwordAccepted = true;
+    bool wizardShown = false;
+    bool editorShown = false;
+    bool liveSource = true;
+    int checkEditorOpens = 0;
 };

@@ -1,15 +1,18 @@
 // Screens of the running plant for tests that build a Plant with no widget: they record what the plant and
-// its cycle show and tell (report tables, repaints, the NG view, the editor, warning boxes, the detection
-// state) and answer the cycle's questions (what stands in front, the editor's image source, the access
-// level) with set values.
+// its cycle show and tell (report tables, repaints, the NG view, warning boxes, the detection state), and
+// hold the editor's screens the plant's editor host and the cycle ask (`editor`):
+//     FakePlantScreens screens;
+//     Plant plant(screens, screens, screens.editor);
 #pragma once
 
 #include <QMap>
 #include <QStringList>
 
+#include "fakeeditorscreens.h"
+#include "plant/cycle/operatoralerts.h"
 #include "plant/plantscreens.h"
 
-class FakePlantScreens : public PlantScreens
+class FakePlantScreens : public PlantScreens, public OperatorAlerts
 {
 public:
     void SetReportItems(int camera, const CameraReportItems &items) override { reports[camera] = items; }
@@ -17,16 +20,6 @@ public:
     void EnterNgView() override { events << QStringLiteral("enter NG view"); }
     void LeaveNgView() override { events << QStringLiteral("leave NG view"); }
     void ReCheckShown() override { events << QStringLiteral("re-check"); }
-    int CheckPermission() override
-    {
-        events << QStringLiteral("permission");
-        return permission;
-    }
-    void OpenEditorForCheck() override { events << QStringLiteral("editor"); }
-    bool SettingsWizardShown() const override { return wizardShown; }
-    bool EditorColumnShown() const override { return editorShown; }
-    void HideSettingsWizard() override { wizardShown = false; }
-    bool ImageSourceLiveOrUnset() const override { return liveSource; }
 
     void ShowWarning(const QString &text) override
     {
@@ -55,9 +48,7 @@ public:
     QStringList notices;
     int stateChanges = 0;
     // Set by the test.
-    bool wizardShown = false;
-    bool editorShown = false;
-    bool liveSource = true;
     bool backlightOff = false;
-    int permission = 0;
+    // The editor's screens.
+    FakeEditorScreens editor;
 };
