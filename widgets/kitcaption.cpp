@@ -130,6 +130,26 @@ int KitCaption::WidenToTake(QLabel *label, int narrowest, int widest)
     return best;
 }
 
+int KitCaption::WidenToTake(QPushButton *button, int widest)
+{
+    const QString caption = CaptionFit::Caption(button);
+    int best = button->width();
+    int bestSize = 0;
+    for (int width = best;; width = qMin(widest, width + 10)) {
+        button->setFixedWidth(width);
+        const Shown shown = Of(button);
+        const int size = QFontInfo(shown.font).pixelSize();
+        if (size > bestSize && CaptionFit::BreakInsideWord(caption, shown.text).isEmpty()) {
+            best = width;
+            bestSize = size;
+        }
+        if (!shown.fitted || width >= widest)
+            break;
+    }
+    button->setFixedWidth(best);
+    return best;
+}
+
 bool KitCaption::Whole(const QString &caption, const QFont &font, const Shown &shown)
 {
     if (!shown.fitted)

@@ -41,6 +41,9 @@ public:
     // For a label of a fixed width with free room beside it: its width, from `narrowest` up to `widest`,
     // the least at which its text shows at the largest size (as given where it can), which it is given.
     static int WidenToTake(QLabel *label, int narrowest, int widest);
+    // The same for a button with free room beside it, from its width up to `widest`, its caption's words
+    // whole.
+    static int WidenToTake(QPushButton *button, int widest);
     // True when `shown`, what a control of `font` shows of `caption`, is the caption as given, or fitted
     // with no line broken inside a word and at no less than CaptionFit::LeastPixelSize.
     static bool Whole(const QString &caption, const QFont &font, const Shown &shown);

@@ -22,6 +22,7 @@
 #include "widgets/edit.h"
 #include "widgets/editbox.h"
 #include "widgets/kitglobals.h"
+#include "widgets/kitcaption.h"
 #include "widgets/stylehelpers.h"
 
 ComboBox *WizardParaWidget::AddCombo(int page, const QStringList &items, const QRect &at)
@@ -107,7 +108,7 @@ void WizardParaWidget::BuildPages()
             delete item;
         row->setEnabled(false);
     }
-    groups_->setGeometry(30, 115, 420, 190);
+    groups_->setGeometry(30, 115, 520, 190);
     groups_->nameField()->setGeometry(0, 0, 250, 60);
     groups_->nameField()->setFont(QFont(QStringLiteral("SimHei"), 25));
     groups_->list()->setGeometry(0, 65, 250, 60);
@@ -119,6 +120,8 @@ void WizardParaWidget::BuildPages()
         if (auto *button = groups_->findChild<QPushButton *>(QLatin1String(b.name))) {
             button->setText(TextRow(b.row));
             button->setGeometry(267, b.y, 150, 60);
+            // A long caption takes the room before the next column of buttons rather than shrinking.
+            KitCaption::WidenToTake(button, 250);
         }
     }
     groups_->SetApplyPending([this] { accept(); });

@@ -208,6 +208,34 @@ private slots:
                        >= CaptionFit::LeastPixelSize(button->font(), shown.text.count('\n') + 1, shown.box.height()));
     }
 
+    // A button with free room beside it takes the width at which its caption shows at the largest size,
+    // its words whole; a caption that fits keeps the button's width.
+    void widenToTake_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("wider");
+        QTest::newRow("a long compound") << QString::fromUtf8("パラメータグループのバックアップ") << true;
+        QTest::newRow("fits as it is") << QString::fromUtf8("更新") << false;
+    }
+    void widenToTake()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, wider);
+        FillTextTable();
+        QWidget page;
+        page.resize(1000, 200);
+        auto *button = new ColorButton(text, &page, 0);
+        button->setGeometry(0, 0, 150, 60);
+        const int before = QFontInfo(KitCaption::Of(button).font).pixelSize();
+        const int width = KitCaption::WidenToTake(button, 250);
+        QCOMPARE(width, button->width());
+        QCOMPARE(width > 150, wider);
+        const KitCaption::Shown shown = KitCaption::Of(button);
+        QVERIFY(QFontInfo(shown.font).pixelSize() >= before);
+        QCOMPARE(QFontInfo(shown.font).pixelSize() > before, wider);
+        QVERIFY2(CaptionFit::BreakInsideWord(text, shown.text).isEmpty(), qPrintable(shown.text));
+    }
+
     // A fitted caption shows whole with its words whole and at no less than three quarters of its
     // control's size, or of the largest size at which its lines stand in its box.
     void wholeCaption_data()
