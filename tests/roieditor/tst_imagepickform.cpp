@@ -42,6 +42,17 @@ void WriteAged(const TestWorkDir &dir, const QString &folder, const QString &nam
     QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-age), QFileDevice::FileModificationTime));
 }
 
+// The ids of the buttons of group `name` marked as chosen.
+QList<int> Chosen(const ImagePickForm &picker, const char *name)
+{
+    QList<int> ids;
+    for (QAbstractButton *button : Group(picker, name)->buttons()) {
+        if (button->property("choose").toBool())
+            ids << Group(picker, name)->id(button);
+    }
+    return ids;
+}
+
 }  // namespace
 
 class TestImagePickForm : public QObject
@@ -185,17 +196,9 @@ private slots:
         QSignalSpy positions(&picker, &ImagePickForm::detectChange);
         picker.show();
         ImageSource = sourceBefore;
-        const auto chosen = [&picker](const char *group) {
-            QList<int> ids;
-            for (QAbstractButton *button : Group(picker, group)->buttons()) {
-                if (button->property("choose").toBool())
-                    ids << Group(picker, group)->id(button);
-            }
-            return ids;
-        };
-        QCOMPARE(chosen("sourcegroup"), QList<int>{source});
-        QCOMPARE(chosen("cameragroup"), QList<int>{camera});
-        QCOMPARE(chosen("detectgroup"), QList<int>{position});
+        QCOMPARE(Chosen(picker, "sourcegroup"), QList<int>{source});
+        QCOMPARE(Chosen(picker, "cameragroup"), QList<int>{camera});
+        QCOMPARE(Chosen(picker, "detectgroup"), QList<int>{position});
         QCOMPARE(picker.SelectedSource(), source);
         QCOMPARE(picker.SelectedCamera(), camera);
         QCOMPARE(picker.SourcePart()->CurrentPosition(), position);
@@ -235,18 +238,10 @@ private slots:
             host.editPosition = positionTaken;
         });
         picker.SelectSource(source);
-        const auto chosen = [&picker](const char *group) {
-            QList<int> ids;
-            for (QAbstractButton *button : Group(picker, group)->buttons()) {
-                if (button->property("choose").toBool())
-                    ids << Group(picker, group)->id(button);
-            }
-            return ids;
-        };
-        QCOMPARE(chosen("sourcegroup"), QList<int>{source});
-        QCOMPARE(chosen("cameragroup"), QList<int>{cameraTaken});
+        QCOMPARE(Chosen(picker, "sourcegroup"), QList<int>{source});
+        QCOMPARE(Chosen(picker, "cameragroup"), QList<int>{cameraTaken});
         QCOMPARE(picker.SelectedCamera(), cameraTaken);
-        QCOMPARE(chosen("detectgroup"), QList<int>{positionTaken});
+        QCOMPARE(Chosen(picker, "detectgroup"), QList<int>{positionTaken});
     }
 
     // The editor reacts to the camera signal first; the template list is that of the camera it chose.
