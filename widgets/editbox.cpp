@@ -1,10 +1,13 @@
 // The numeric settings field.
 #include "widgets/editbox.h"
 
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
 
+#include "widgets/captionfit.h"
 #include "widgets/captionlabel.h"
 #include "widgets/colorbutton.h"
 #include "widgets/editparam.h"
@@ -17,6 +20,31 @@ namespace {
 // The caption's own width and the margin left of it, which a caption too long for the width takes.
 constexpr int CaptionWidth = 120;
 constexpr int CaptionMargin = 40;
+constexpr int RowHeight = 50;
+
+// The smallest size a caption is drawn at beside one-line captions of `reference` pixels before it reads
+// as broken: five sixths of it, rounded up, never below the readable size.
+int NearSize(int reference)
+{
+    return qMin(reference, qMax(CaptionFit::ReadablePixelSize, (5 * reference + 5) / 6));
+}
+
+bool InLayout(QLayout *layout, const QWidget *widget)
+{
+    if (!layout)
+        return false;
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem *item = layout->itemAt(i);
+        if (item->widget() == widget || InLayout(item->layout(), widget))
+            return true;
+    }
+    return false;
+}
+
+int DrawnSize(const QLabel *label)
+{
+    return QFontInfo(KitCaption::Of(label).font).pixelSize();
+}
 
 ColorButton *MakeStep(const QString &sign, double amount, QWidget *parent)
 {
@@ -32,7 +60,7 @@ EditBox::EditBox(int min, int max, QWidget *parent, const QString &caption, cons
 {
     const double d = entry_.divisor();
     caption_ = new CaptionLabel(caption, this);
-    caption_->setFixedSize(CaptionWidth, 50);
+    caption_->setFixedSize(CaptionWidth, RowHeight);
     caption_->setFont(QFont(QStringLiteral("SimHei"), 27));
     setLabelColor(Qt::yellow);
     caption_->setAlignment(Qt::AlignCenter);
@@ -197,8 +225,30 @@ void EditBox::showEvent(QShowEvent *event)
 
 void EditBox::FitCaption()
 {
-    const int width = KitCaption::WidenToTake(caption_, CaptionWidth, CaptionWidth + CaptionMargin);
+    caption_->setFixedHeight(RowHeight);
+    int width = KitCaption::WidenToTake(caption_, CaptionWidth, CaptionWidth + CaptionMargin);
+    QFont near = caption_->font();
+    near.setPixelSize(NearSize(QFontInfo(caption_->font()).pixelSize()));
+    const int oneRow = DrawnSize(caption_);
+    if (oneRow < near.pixelSize()) {
+        // One line in the margin would be drawn far smaller than the captions beside it: the caption
+        // takes the height of two lines at near their size, above and below the row, while the field and
+        // its buttons keep their size and stay in line with the rows above and below.
+        caption_->setFixedHeight(qMax(RowHeight, 2 * QFontMetrics(near).height()));
+        const int twoLines = KitCaption::WidenToTake(caption_, CaptionWidth, CaptionWidth + CaptionMargin);
+        if (DrawnSize(caption_) > oneRow) {
+            width = twoLines;
+        } else {
+            caption_->setFixedHeight(RowHeight);
+            KitCaption::WidenToTake(caption_, CaptionWidth, CaptionWidth + CaptionMargin);
+        }
+    }
     layout()->setContentsMargins(CaptionWidth + CaptionMargin - width, 0, 0, 0);
+    // A box placed by hand grows or shrinks about its row; one in a layout is placed by the layout.
+    const int before = height();
+    layout()->activate();
+    if (!InLayout(parentWidget() ? parentWidget()->layout() : nullptr, this))
+        move(x(), y() - (height() - before) / 2);
 }
 
 int EditBox::getType() const

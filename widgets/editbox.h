@@ -59,7 +59,8 @@ protected:
 private:
     void ShowEntry();
     void StepBy(int step);
-    // Gives the caption the room left of it, as far as it needs to show at its size.
+    // Gives the caption the room left of it, as far as it needs to show at its size, and the height of two
+    // lines where one line there would be drawn far smaller than its size.
     void FitCaption();
 
     EditBoxEntry entry_;

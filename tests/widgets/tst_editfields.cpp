@@ -4,17 +4,20 @@
 #include <QtTest>
 
 #include "core/text/texttable.h"
+#include "widgets/captionfit.h"
 #include "widgets/colorbutton.h"
 #include "widgets/edit.h"
 #include "widgets/editbox.h"
 #include "widgets/editboxentry.h"
 #include "widgets/editparam.h"
 #include "widgets/keypadplacement.h"
+#include "widgets/kitcaption.h"
 #include "widgets/kitglobals.h"
 #include "widgets/kithost.h"
 #include "widgets/numberinput.h"
 #include "widgets/numberkeypad.h"
 #include "widgets/numcharinput.h"
+#include "widgets/stylehelpers.h"
 
 namespace {
 // Keys: digits are typed, 'f' makes the next digit replace (a fresh pad), 't' is a tap that empties the
@@ -188,6 +191,58 @@ private slots:
         QCOMPARE(box.captionLabel()->size(), QSize(120, 50));
         box.setSampleShow();
         QVERIFY(box.stepButton(1)->isHidden());
+    }
+
+    // A caption one line would show far smaller than the one-line captions of the rows around it takes
+    // two lines at near their size, taller than its row; its field and buttons stay where the plain
+    // row's are, and a box placed by hand keeps its row's middle.
+    void captionNearTheSizeOfItsNeighbours_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("Japanese, Han and katakana words") << QString::fromUtf8("チャタリング除去時間") << 2;
+        QTest::newRow("Japanese, Han and a katakana word") << QString::fromUtf8("入力タイムアウト") << 2;
+        QTest::newRow("Japanese, katakana then Han") << QString::fromUtf8("テンプレート枚数") << 2;
+        QTest::newRow("English, two words") << QStringLiteral("temperature range") << 2;
+        QTest::newRow("one katakana word in the margin") << QString::fromUtf8("コントラスト") << 1;
+        QTest::newRow("as given") << QString::fromUtf8("曝光时间") << 1;
+    }
+    void captionNearTheSizeOfItsNeighbours()
+    {
+        QFETCH(QString, caption);
+        QFETCH(int, lines);
+        QWidget page;
+        ApplyBaseStyleSheet(&page, QString());
+        page.resize(1200, 300);
+        auto *plain = new EditBox(0, 10, &page, QString::fromUtf8("曝光"), QString(), 0, 1);
+        plain->move(0, 20);
+        auto *field = new EditBox(0, 10, &page, caption, QString(), 0, 1);
+        field->move(0, 100);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QLabel *label = field->captionLabel();
+        const KitCaption::Shown shown = KitCaption::Of(label);
+        const int reference = QFontInfo(label->font()).pixelSize();
+        const int drawn = QFontInfo(shown.font).pixelSize();
+        QVERIFY2(6 * drawn >= 5 * reference,
+                 qPrintable(QStringLiteral("%1 px of %2 as \"%3\"").arg(drawn).arg(reference).arg(shown.text)));
+        QCOMPARE(shown.text.count(QLatin1Char('\n')) + 1, lines);
+        QCOMPARE(CaptionFit::BreakInsideWord(caption, shown.text), QString());
+        // Whole inside the label, clear of the step button beside it.
+        const QFontMetrics metrics(shown.font);
+        QVERIFY(lines * metrics.height() <= shown.box.height() || lines == 1);
+        for (const QString &line : shown.text.split(QLatin1Char('\n')))
+            QVERIFY(metrics.horizontalAdvance(line) <= shown.box.width());
+        QVERIFY(label->geometry().right() < field->stepButton(-5)->geometry().left());
+        // The field and its buttons as the plain row has them, the row's middle where it was placed.
+        QCOMPARE(field->width(), plain->width());
+        const auto at = [&page](const QWidget *w) { return w->mapTo(&page, QPoint()); };
+        for (int step : {-5, -1, 1, 5})
+            QCOMPARE(at(field->stepButton(step)).x(), at(plain->stepButton(step)).x());
+        QCOMPARE(at(field->field()).x(), at(plain->field()).x());
+        QCOMPARE(at(field->stepButton(1)).y(), 100);
+        QCOMPARE(field->stepButton(1)->size(), plain->stepButton(1)->size());
+        QCOMPARE(field->y() + field->height() / 2, at(field->stepButton(1)).y() + field->stepButton(1)->height() / 2);
     }
 
     void unitLabelInsideField()

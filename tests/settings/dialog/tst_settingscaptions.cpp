@@ -1,6 +1,7 @@
 // The kit's texts on the settings screens in every language: every field caption, button text and check
 // box text of the settings dialog's tabs, the wizard's screens and the pages around them shows whole
-// inside its control, and the Chinese screens show every text as given, at the control's own font.
+// inside its control, the Chinese screens show every text as given, at the control's own font, and a field
+// caption too long for its row shows near its size with its field in line with the rows around it.
 #include <QtTest>
 
 #include <QLabel>
@@ -10,10 +11,12 @@
 #include "core/params/sysparam.h"
 #include "core/system/globals.h"
 #include "core/text/texttable.h"
+#include "core/text/translation.h"
 #include "fakesettingshost.h"
 #include "screenrecords.h"
 #include "settingsscreens.h"
 #include "testworkdir.h"
+#include "widgets/captionfit.h"
 #include "widgets/checkbox.h"
 #include "widgets/colorbutton.h"
 #include "widgets/custombutton.h"
@@ -105,7 +108,16 @@ class TestSettingsCaptions : public QObject
     SysParam live_;
     SysParam edit_;
     ScreenRecords records_{live_, edit_};
-    QTranslator english_;
+    QTranslator translators_[TextLanguages];  // the tr() texts of each language but the source's
+
+    void UseLanguage(int language)
+    {
+        LanguageIndex = language;
+        for (QTranslator &translator : translators_)
+            QCoreApplication::removeTranslator(&translator);
+        if (language != 0)
+            QCoreApplication::installTranslator(&translators_[language]);
+    }
 
     // The kit texts of every settings screen, shown as they are on the panel.
     QList<Seen> EveryScreen()
@@ -127,9 +139,11 @@ class TestSettingsCaptions : public QObject
 private slots:
     void initTestCase()
     {
-        const QString built =
-            qEnvironmentVariable("MONITOR_TEST_BINARY_DIR") + QStringLiteral("/workdir-template/Translator/tr_en.qm");
-        QVERIFY(english_.load(built));
+        for (int language = 1; language < TextLanguages; ++language) {
+            const QString built = qEnvironmentVariable("MONITOR_TEST_BINARY_DIR") + QStringLiteral("/workdir-template/")
+                                  + TranslationFile(language).mid(2);
+            QVERIFY2(translators_[language].load(built), qPrintable(built));
+        }
     }
     void init()
     {
@@ -141,11 +155,10 @@ private slots:
     }
     void cleanup()
     {
-        LanguageIndex = 0;
-        QCoreApplication::removeTranslator(&english_);
+        UseLanguage(0);
     }
 
-    void everyTextShowsWhole_data()
+    void languages_data()
     {
         QTest::addColumn<int>("language");
         QTest::newRow("Simplified Chinese") << 0;
@@ -153,13 +166,12 @@ private slots:
         QTest::newRow("Traditional Chinese") << 2;
         QTest::newRow("Japanese") << 3;
     }
+    void everyTextShowsWhole_data() { languages_data(); }
     void everyTextShowsWhole()
     {
         QFETCH(int, language);
         TestWorkDir dir;
-        LanguageIndex = language;
-        if (language == 1)
-            QCoreApplication::installTranslator(&english_);
+        UseLanguage(language);
         const QList<Seen> seen = EveryScreen();
         QVERIFY(seen.size() > 100);
         QStringList cut;
@@ -169,6 +181,42 @@ private slots:
                 cut << why;
         }
         QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("%1 cut:\n").arg(cut.size()) + cut.join('\n')));
+    }
+
+    // Every field caption of the dialog's tabs and the wizard's pages is drawn at no less than five sixths
+    // of its size, its words whole, and the fields of a column keep their step buttons in line.
+    void fieldCaptionsNearTheirSize_data() { languages_data(); }
+    void fieldCaptionsNearTheirSize()
+    {
+        QFETCH(int, language);
+        TestWorkDir dir;
+        UseLanguage(language);
+        FakeSettingsHost host;
+        QStringList small;
+        int fields = 0;
+        VisitSettingsScreens([&](QWidget *screen, const QString &name) {
+            QMap<int, int> stepAt;  // a column's left edge: where its fields have their first step button
+            for (const EditBox *field : screen->findChildren<EditBox *>()) {
+                const QLabel *caption = field->captionLabel();
+                if (!field->isVisible() || caption->text().isEmpty())
+                    continue;
+                ++fields;
+                const KitCaption::Shown shown = KitCaption::Of(caption);
+                const int reference = QFontInfo(caption->font()).pixelSize();
+                const int drawn = QFontInfo(shown.font).pixelSize();
+                const QString lines = QString(shown.text).replace(QLatin1Char('\n'), QLatin1Char('|'));
+                if (6 * drawn < 5 * reference || !CaptionFit::BreakInsideWord(caption->text(), shown.text).isEmpty())
+                    small << QStringLiteral("%1: \"%2\" at %3 px of %4").arg(name, lines).arg(drawn).arg(reference);
+                const int left = field->mapTo(screen, QPoint()).x();
+                const int step = field->stepButton(-5)->mapTo(screen, QPoint()).x();
+                if (stepAt.value(left, step) != step)
+                    small << QStringLiteral("%1: \"%2\" steps at x %3, its column's at %4")
+                                 .arg(name, caption->text()).arg(step).arg(stepAt.value(left));
+                stepAt.insert(left, step);
+            }
+        });
+        QVERIFY(fields > 30);
+        QVERIFY2(small.isEmpty(), qPrintable(small.join('\n')));
     }
 
     // The Chinese panel stays as it was: no text is broken or made smaller there, but for the captions
