@@ -2,8 +2,11 @@
 #include "roieditor/drawroiwidget.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "core/params/sysparam.h"
 #include "core/system/globals.h"
@@ -31,16 +34,47 @@ const char *const ButtonPictures[][2] = {
     {"pCButtonAutoChange", ":/RealTime2Temp.png"},   {"pCButtonHelp", ":/Help.png"},
 };
 
-// Where a button's picture ends: its top padding and the picture's height.
-constexpr int PictureBottom = 20 + 40;
+// Where a button's picture ends: its top padding and the picture's height. The caption takes the rest,
+// two lines at the buttons' 16 pixels even in the shorter buttons of the area page.
+constexpr int PictureTop = 10;
+constexpr int PictureBottom = PictureTop + 40;
+
+// The combos' font before fitting, and the least size their choices are given: near the buttons'
+// captions. A choice too wide for one line even at that size takes two.
+constexpr int ChoiceLargest = 22;
+constexpr int ChoiceLeast = 14;
+
+// The largest size from ChoiceLargest down to ChoiceLeast at which every one of `texts` that stands on
+// one line at ChoiceLeast does so in the choice box of a combo of `box`.
+int ChoicePixelSize(const QFont &font, const QStringList &texts, const QRect &box)
+{
+    QFont sized(font);
+    const auto fits = [&](const QString &text, int size) {
+        sized.setPixelSize(size);
+        return QFontMetrics(sized).horizontalAdvance(text) <= ComboBox::ChoiceBox(box, size).width();
+    };
+    QStringList oneLine;
+    for (const QString &text : texts) {
+        if (fits(text, ChoiceLeast))
+            oneLine << text;
+    }
+    for (int size = ChoiceLargest; size > ChoiceLeast; --size) {
+        if (std::all_of(oneLine.begin(), oneLine.end(), [&](const QString &text) { return fits(text, size); }))
+            return size;
+    }
+    return ChoiceLeast;
+}
 
 // Picture on top, text at the bottom; no negative bottom padding, with which Qt draws the text below
-// the button's edge where it cannot be seen.
+// the button's edge where it cannot be seen, and no side padding, so a caption of two lines has the
+// column's whole width.
 QString ButtonRules(const QString &name, const QString &picture)
 {
     const QString common = QStringLiteral(
-        "padding-top: 20px;padding-bottom: 0px;background-image: url(%2);background-repeat: no-repeat;"
-        "background-origin: content;background-position: top;");
+                               "padding-top: %1px;padding-bottom: 0px;padding-left: 0px;padding-right: 0px;"
+                               "background-image: url(%2);background-repeat: no-repeat;"
+                               "background-origin: content;background-position: top;")
+                               .arg(PictureTop);
     const QString text = QStringLiteral("font-size: 16px;text-align: bottom;color: #FFFFFF;font-weight: 400;");
     const QString rules = QStringLiteral("QPushButton#%1{") + common + QStringLiteral("background-color: #4F5963;")
                           + text + QStringLiteral("}QPushButton#%1:!hover{") + common
@@ -55,9 +89,12 @@ ComboBox *MakeCombo(QWidget *parent, const char *name)
     auto *combo = new ComboBox(parent);
     combo->setObjectName(QLatin1String(name));
     combo->setMinimumHeight(100);
-    // A narrow drop-down button leaves the choice the column's width on one line.
     SetComboBoxStyle(combo, 81, 18);
-    SetComboBoxFont(combo, QFont(QStringLiteral("SimHei"), 16));
+    // The choice takes the column's width; its size is fitted with the column's (FitChoices).
+    combo->SetChoiceCentred(true);
+    QFont font(QStringLiteral("SimHei"));
+    font.setPixelSize(ChoiceLargest);
+    SetComboBoxFont(combo, font);
     return combo;
 }
 
@@ -185,13 +222,28 @@ void DrawROIWidget::FitControls(const QStringList &shown)
         if (QWidget *control = findChild<QWidget *>(name))
             control->setMinimumHeight(qobject_cast<ComboBox *>(control) ? heights.combo : heights.button);
     }
+    FitChoices(heights.combo);
+}
+
+void DrawROIWidget::FitChoices(int comboHeight)
+{
+    const QList<ComboBox *> combos = {pComboChangeSource, pComboChangeCamera, pComboChangeDetect};
+    QStringList texts;
+    for (const ComboBox *combo : combos) {
+        for (int i = 0; i < combo->count(); ++i)
+            texts << combo->itemText(i);
+    }
+    QFont font = pComboChangeSource->font();
+    font.setPixelSize(ChoicePixelSize(font, texts, QRect(0, 0, width(), comboHeight)));
+    for (ComboBox *combo : combos) {
+        if (combo->font() != font)
+            SetComboBoxFont(combo, font);
+    }
 }
 
 void DrawROIWidget::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    // The combos keep their font: an entry too wide for the narrow column ("实时画面", "全部相机") is
-    // drawn on two lines or smaller by the style.
     FitControls(EditorColumnPages::Shown(ImageSource, areaPage, Host()->ViewMode(), CameraCount));
 }
 

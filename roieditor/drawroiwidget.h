@@ -91,6 +91,9 @@ protected:
 private:
     // The shown controls share the column's height when their full height does not fit.
     void FitControls(const QStringList &shown);
+    // The three combos show their choices at one size, the largest at which each of their choices
+    // stands on one line in combos `comboHeight` high (ChoicePixelSize).
+    void FitChoices(int comboHeight);
     // The current camera when one camera is chosen, else -1.
     int SingleCamera() const;
     // Working record := live and working masks reloaded, every camera.

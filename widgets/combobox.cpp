@@ -6,12 +6,30 @@
 #include <QFontInfo>
 #include <QPainter>
 #include <QListView>
+#include <QPixmap>
+#include <QPixmapCache>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QStyledItemDelegate>
 
 #include "widgets/kitcaption.h"
 #include "widgets/kitstyle.h"
 
 namespace {
+// The kit's arrow picture (":/down-arrow.png", drawn at half its size) and its distance from the box's
+// edges; the choice keeps a small margin from the box's sides.
+constexpr int ArrowWidth = 15;
+constexpr int ArrowHeight = 12;
+constexpr int ArrowMargin = 3;
+constexpr int ChoiceMargin = 2;
+
+// Below the choice the arrow takes a band of the box's height; the same band above keeps the choice
+// centred. Where one line does not stand between the two bands, the arrow goes beside the choice.
+bool ArrowBelow(const QRect &box, int pixelSize)
+{
+    return box.height() - 2 * (ArrowHeight + ArrowMargin) >= pixelSize;
+}
+
 // Popup rows: an item too wide for its row shows smaller or on two lines instead of cut short.
 class FittedItems : public QStyledItemDelegate
 {
@@ -52,6 +70,67 @@ ComboBox::ComboBox(QWidget *parent) : QComboBox(parent), listView_(new QListView
     listView_->setItemDelegate(new FittedItems(listView_));
     setFocusPolicy(Qt::NoFocus);
     installEventFilter(this);
+}
+
+void ComboBox::SetChoiceCentred(bool on)
+{
+    choiceCentred_ = on;
+    update();
+}
+
+QRect ComboBox::ChoiceBox(const QRect &box, int pixelSize)
+{
+    if (ArrowBelow(box, pixelSize)) {
+        const int band = ArrowHeight + ArrowMargin;
+        return box.adjusted(ChoiceMargin, band, -ChoiceMargin, -band);
+    }
+    return box.adjusted(ChoiceMargin, 0, -(ArrowWidth + 2 * ArrowMargin), 0);
+}
+
+QRect ComboBox::ArrowBox(const QRect &box, int pixelSize)
+{
+    const int left = box.right() + 1 - ArrowMargin - ArrowWidth;
+    const int top = ArrowBelow(box, pixelSize) ? box.bottom() + 1 - ArrowMargin - ArrowHeight
+                                               : box.top() + (box.height() - ArrowHeight) / 2;
+    return QRect(left, top, ArrowWidth, ArrowHeight);
+}
+
+QRect ComboBox::ChoiceBox() const
+{
+    return ChoiceBox(rect(), QFontInfo(font()).pixelSize());
+}
+
+QRect ComboBox::ArrowBox() const
+{
+    return ArrowBox(rect(), QFontInfo(font()).pixelSize());
+}
+
+void ComboBox::paintEvent(QPaintEvent *event)
+{
+    if (!choiceCentred_) {
+        QComboBox::paintEvent(event);
+        return;
+    }
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    // The frame and background as the style sheet gives them; the arrow and the choice where this
+    // combo puts them.
+    option.subControls = QStyle::SC_ComboBoxFrame;
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    const QString picture = QStringLiteral(":/down-arrow.png");
+    QPixmap arrow;
+    if (!QPixmapCache::find(picture, &arrow)) {
+        arrow.load(picture);
+        QPixmapCache::insert(picture, arrow);
+    }
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(ArrowBox(), arrow);
+    if (option.currentText.isEmpty())
+        return;
+    painter.setFont(font());
+    style()->drawItemText(&painter, ChoiceBox(), Qt::AlignCenter, option.palette, isEnabled(), option.currentText,
+                          QPalette::Text);
 }
 
 bool ComboBox::eventFilter(QObject *watched, QEvent *event)

@@ -436,12 +436,12 @@ private slots:
     {
         QTest::addColumn<int>("language");
         QTest::addColumn<QString>("text");
-        QTest::newRow("editor area button") << 0 << QStringLiteral("复制当前区域");
-        QTest::newRow("editor source combo") << 0 << QStringLiteral("实时画面");
+        QTest::newRow("editor area button in Japanese") << 3 << QString::fromUtf8("この領域を削除");
+        QTest::newRow("IO name combo") << 0 << QStringLiteral("开模到位");
         QTest::newRow("field caption in Japanese") << 3 << QString::fromUtf8("フィルタサイズ");
         QTest::newRow("caption under the exposure icon") << 0 << QStringLiteral("一键曝光");
         QTest::newRow("editor button in English") << 1 << QStringLiteral("Add as template");
-        QTest::newRow("camera combo in English") << 1 << QStringLiteral("All cameras");
+        QTest::newRow("IO step combo in English") << 1 << QStringLiteral("Cut All");
         QTest::newRow("password label in English") << 1 << QStringLiteral("Confirm password");
         QTest::newRow("output label in English") << 1 << QStringLiteral("Output 1 initial state");
         QTest::newRow("machine type in English") << 1 << QStringLiteral("Machine type");

@@ -237,8 +237,8 @@ private slots:
         SaveScreenshot(&side, QStringLiteral("editor-column-fit-%1").arg(QTest::currentDataTag()));
     }
 
-    // In the panel's 100-pixel column the combos keep their font (SimHei 16) and their longer entries
-    // ("OK图片记录", "全部相机", "模腔检测") show whole when chosen, in their list and closed.
+    // In the panel's 100-pixel column the combos share one SimHei font, their lists' too, and their longer
+    // entries ("OK图片记录", "全部相机", "模腔检测") show whole when chosen, in their list and closed.
     void comboEntriesShowWhole()
     {
         FakeEditorHost host;
@@ -252,11 +252,12 @@ private slots:
         side.show();
         QVERIFY(QTest::qWaitForWindowExposed(&side));
         column.EnterEdit(false);
+        const QFont font = Combo(column, "pComboChangeSource")->font();
         for (ComboBox *combo : column.findChildren<ComboBox *>()) {
             QVERIFY(combo->width() <= 100);
             QCOMPARE(combo->font().family(), QStringLiteral("SimHei"));
-            QCOMPARE(combo->font().pointSize(), 16);
-            QCOMPARE(combo->listView()->font().pointSize(), 16);
+            QCOMPARE(combo->font(), font);
+            QCOMPARE(combo->listView()->font(), font);
             const bool blocked = combo->blockSignals(true);
             for (int i = 0; i < combo->count(); ++i) {
                 combo->setCurrentIndex(i);

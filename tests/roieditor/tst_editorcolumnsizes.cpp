@@ -1,0 +1,250 @@
+// The editor column's texts at the sizes of their kind in the four languages, on every page, source and
+// in the NG view: the three combos show every choice, closed and in their lists, at one common size on
+// one line, centred in the box and clear of the arrow; the buttons' captions keep near the buttons' size
+// with their words whole.
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QListView>
+#include <QPushButton>
+#include <QTranslator>
+#include <QtTest>
+
+#include "core/params/sysparam.h"
+#include "core/system/globals.h"
+#include "core/text/translation.h"
+#include "core/text/texttable.h"
+#include "fakeeditorhost.h"
+#include "roieditor/drawroiwidget.h"
+#include "screentexts.h"
+#include "testworkdir.h"
+#include "widgets/captionfit.h"
+#include "widgets/combobox.h"
+#include "widgets/kitstyle.h"
+
+namespace {
+const char *const LanguageNames[] = {"zh", "en", "tw", "ja"};
+
+// The column's buttons draw their captions at 16 pixels; one fitted smaller keeps 5/6 of that.
+constexpr int ButtonPixelSize = 16;
+constexpr int LeastButtonPixelSize = (5 * ButtonPixelSize + 5) / 6;
+
+// The combo whose closed box or list drew on `widget`.
+const ComboBox *OwningCombo(const QWidget *widget)
+{
+    for (const QWidget *up = widget; up; up = up->parentWidget()) {
+        if (const auto *combo = qobject_cast<const ComboBox *>(up))
+            return combo;
+    }
+    return nullptr;
+}
+
+// Where a one-line text stands in its box as the style aligns it.
+QRect TextRect(const KitStyle::Drawn &drawn)
+{
+    const QSize size(QFontMetrics(drawn.font).horizontalAdvance(drawn.shown), QFontInfo(drawn.font).pixelSize());
+    const int alignment = drawn.flags & (Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask);
+    return QStyle::alignedRect(Qt::LeftToRight, Qt::Alignment(alignment), size, drawn.box);
+}
+}  // namespace
+
+class TestEditorColumnSizes : public QObject
+{
+    Q_OBJECT
+    QTranslator translators_[TextLanguages];
+    SysParam live_;
+
+    void UseLanguage(int language)
+    {
+        LanguageIndex = language;
+        for (QTranslator &translator : translators_)
+            QCoreApplication::removeTranslator(&translator);
+        if (language != 0)
+            QCoreApplication::installTranslator(&translators_[language]);
+    }
+
+    void AddStates()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<int>("viewMode");
+        QTest::addColumn<int>("source");
+        QTest::addColumn<bool>("areaPage");
+        const struct
+        {
+            const char *name;
+            int viewMode, source;
+            bool areaPage;
+        } states[] = {{"template page", 3, 0, false}, {"area page", 3, 0, true},  {"live", 3, 1, false},
+                      {"recent NG", 3, 2, false},     {"OK records", 3, 3, false}, {"NG records", 3, 4, false},
+                      {"NG view", 2, 1, false},       {"NG view template", 2, 0, false}};
+        for (int language = 0; language < TextLanguages; ++language) {
+            for (const auto &state : states)
+                QTest::addRow("%s, %s", LanguageNames[language], state.name)
+                    << language << state.viewMode << state.source << state.areaPage;
+        }
+    }
+
+    // The column at the panel's size in the state of the row, drawn with each shown combo's list open:
+    // what the style drew.
+    QList<KitStyle::Drawn> DrawColumn(QWidget &side, DrawROIWidget &column, FakeEditorHost &host)
+    {
+        QFETCH(int, viewMode);
+        QFETCH(int, source);
+        QFETCH(bool, areaPage);
+        host.viewMode = viewMode;
+        host.selectedCamera = viewMode == 2 && source == DrawROIWidget::SourceLive ? CameraCount : 0;
+        column.setGeometry(0, 0, 100, 1017);
+        side.show();
+        if (!QTest::qWaitForWindowExposed(&side))
+            return {};
+        column.EnterEdit(false);
+        if (viewMode == 2 && source == DrawROIWidget::SourceTemplate)
+            column.SlotAutoChange();
+        else
+            column.SetSourceIndex(source);
+        if (areaPage)
+            column.SlotChangeOp();
+        if (ImageSource != source)
+            return {};
+        // The layout takes the page's heights before the column is drawn.
+        QCoreApplication::processEvents();
+        QList<KitStyle::Drawn> drawn;
+        KitStyle::SetWatcher([&drawn](const KitStyle::Drawn &one) { drawn << one; });
+        side.grab();
+        for (ComboBox *combo : column.findChildren<ComboBox *>()) {
+            if (combo->isHidden())
+                continue;
+            combo->showPopup();
+            QCoreApplication::processEvents();
+            combo->view()->viewport()->grab();
+            combo->hidePopup();
+        }
+        KitStyle::SetWatcher({});
+        return drawn;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        FillTextTable();
+        KitStyle::Install();
+        for (int language = 1; language < TextLanguages; ++language) {
+            const QString built = qEnvironmentVariable("MONITOR_TEST_BINARY_DIR") + QStringLiteral("/workdir-template/")
+                                  + TranslationFile(language).mid(2);
+            QVERIFY2(translators_[language].load(built), qPrintable(built));
+        }
+    }
+    void init()
+    {
+        live_ = SysParam();
+        live_.slot[Slot::ProductDetection] = 1;
+        live_.slot[Slot::PositionEnabled0] = 1;
+        SysParamLive = &live_;
+        ImageSource = DrawROIWidget::SourceNone;
+        CameraCount = 2;
+        DetectCount = 2;
+    }
+    void cleanup()
+    {
+        KitStyle::SetWatcher({});
+        UseLanguage(0);
+        SysParamLive = nullptr;
+    }
+
+    // One size for the choices of all three combos, that of their font, near the buttons' captions; each
+    // choice on one line as given, closed and in the list, the closed one in the middle of its box with
+    // the arrow apart from it.
+    void choicesAtOneSize_data() { AddStates(); }
+    void choicesAtOneSize()
+    {
+        QFETCH(int, language);
+        UseLanguage(language);
+        TestWorkDir dir;
+        FakeEditorHost host;
+        QWidget side;
+        side.resize(100, 1017);
+        DrawROIWidget column(&side);
+        const QList<KitStyle::Drawn> drawn = DrawColumn(side, column, host);
+        QVERIFY(!drawn.isEmpty());
+
+        const QList<ComboBox *> combos = column.findChildren<ComboBox *>();
+        QCOMPARE(combos.size(), 3);
+        const int size = QFontInfo(combos.first()->font()).pixelSize();
+        QVERIFY2(size >= LeastButtonPixelSize, qPrintable(QString::number(size)));
+        for (const ComboBox *combo : combos) {
+            QCOMPARE(QFontInfo(combo->font()).pixelSize(), size);
+            QCOMPARE(QFontInfo(combo->listView()->font()).pixelSize(), size);
+        }
+
+        QSet<const ComboBox *> closedSeen;
+        QStringList listed;
+        for (const KitStyle::Drawn &one : drawn) {
+            const ComboBox *combo = OwningCombo(one.widget);
+            if (!combo)
+                continue;
+            const QString what = QStringLiteral("%1 \"%2\" shown as \"%3\" at %4 px")
+                                     .arg(combo->objectName(), one.text, one.shown)
+                                     .arg(QFontInfo(one.font).pixelSize());
+            QVERIFY2(one.shown == one.text, qPrintable(what));
+            QVERIFY2(QFontInfo(one.font).pixelSize() == size, qPrintable(what));
+            const QString fault = ScreenTexts::Fault(one);
+            QVERIFY2(fault.isEmpty(), qPrintable(what + QStringLiteral(": ") + fault));
+            if (one.widget != combo) {
+                listed << one.text;
+                continue;
+            }
+            closedSeen << combo;
+            QCOMPARE(one.text, combo->currentText());
+            const QRect text = TextRect(one);
+            const QPoint middle = combo->rect().center();
+            QVERIFY2(qAbs(text.center().y() - middle.y()) <= 1 && qAbs(text.center().x() - middle.x()) <= 1,
+                     qPrintable(what));
+            QVERIFY2(combo->rect().contains(combo->ArrowBox()), qPrintable(what));
+            QVERIFY2(!text.intersects(combo->ArrowBox()), qPrintable(what));
+        }
+        for (const ComboBox *combo : combos) {
+            if (combo->isHidden())
+                continue;
+            QVERIFY2(closedSeen.contains(combo), qPrintable(combo->objectName()));
+            for (int i = 0; i < combo->count(); ++i)
+                QVERIFY2(listed.contains(combo->itemText(i)), qPrintable(combo->itemText(i)));
+        }
+    }
+
+    // Every caption of the shown buttons, also one on two lines, at no less than 5/6 of the buttons'
+    // size, whole and with its words whole.
+    void captionsNearTheButtonsSize_data() { AddStates(); }
+    void captionsNearTheButtonsSize()
+    {
+        QFETCH(int, language);
+        UseLanguage(language);
+        TestWorkDir dir;
+        FakeEditorHost host;
+        QWidget side;
+        side.resize(100, 1017);
+        DrawROIWidget column(&side);
+        const QList<KitStyle::Drawn> drawn = DrawColumn(side, column, host);
+        QVERIFY(!drawn.isEmpty());
+
+        QSet<const QWidget *> seen;
+        for (const KitStyle::Drawn &one : drawn) {
+            const auto *button = qobject_cast<const QPushButton *>(one.widget);
+            if (!button || button->parentWidget() != &column)
+                continue;
+            seen << button;
+            const QString what = QStringLiteral("%1 \"%2\" shown as \"%3\" at %4 px")
+                                     .arg(button->objectName(), one.text, one.shown)
+                                     .arg(QFontInfo(one.font).pixelSize());
+            QVERIFY2(QFontInfo(one.font).pixelSize() >= LeastButtonPixelSize, qPrintable(what));
+            QVERIFY2(CaptionFit::BreakInsideWord(one.text, one.shown).isEmpty(), qPrintable(what));
+            const QString fault = ScreenTexts::Fault(one);
+            QVERIFY2(fault.isEmpty(), qPrintable(what + QStringLiteral(": ") + fault));
+        }
+        for (const QPushButton *button : column.findChildren<QPushButton *>()) {
+            if (!button->isHidden())
+                QVERIFY2(seen.contains(button), qPrintable(button->objectName()));
+        }
+    }
+};
+
+QTEST_MAIN(TestEditorColumnSizes)
+#include "tst_editorcolumnsizes.moc"
