@@ -44,7 +44,7 @@ backlightFile=backlight
 [io]
 serialDevice=no-io-board
 [cameras]
-gigeAddresses=127.0.0.1
+gigeAddresses=127.0.0.2
 [fotric]
 addresses=127.0.0.1
 INI

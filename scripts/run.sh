@@ -61,6 +61,9 @@ new_folder=false
 "$here/scripts/lay-workdir.sh" "$build" "$work"
 # A new folder becomes a demonstration of the cycle on the simulated cameras (cavity templates, ROIs).
 ! "$new_folder" || "$build/makesimulateddemo" "$work"
+# The simulated GigE Vision camera of build/gigesimulator answers on 127.0.0.2, apart from the tests' on
+# 127.0.0.1, which a folder laid out before still names.
+sed -i 's/^gigeAddresses=127\.0\.0\.1$/gigeAddresses=127.0.0.2/' "$work/monitor.ini"
 # The thermal camera is looked for on loopback only, where build/fakefotric can stand in for one.
 grep -q '^\[fotric\]' "$work/monitor.ini" || printf '[fotric]\naddresses=127.0.0.1\n' >> "$work/monitor.ini"
 cd "$work"

@@ -207,6 +207,9 @@ private slots:
             // Loopback only: the simulated camera, no thermal camera, a free Modbus port.
             QSettings ini(work + QStringLiteral("/monitor.ini"), QSettings::IniFormat);
             QCOMPARE(ini.value(QStringLiteral("os/logOnly")).toString(), QStringLiteral("true"));
+            // The run command's simulator, apart from the tests' simulated cameras.
+            QCOMPARE(ini.value(QStringLiteral("cameras/gigeAddresses")).toString(),
+                     QString::fromLatin1(SimulatedGigeCamera::DemoAddress));
             ini.setValue(QStringLiteral("modbus/port"), 0);
             ini.setValue(QStringLiteral("modbus/listenAddress"), QStringLiteral("127.0.0.1"));
             ini.setValue(QStringLiteral("cameras/gigeAddresses"), QStringLiteral("127.0.0.1"));

@@ -1,15 +1,15 @@
-// The simulated GigE Vision camera over the GenICam library's simulator, bound to 127.0.0.1 only.
+// The simulated GigE Vision camera over the GenICam library's simulator, bound to one loopback address only.
 // The library (GLib) comes before every Qt header: Qt's `signals` keyword breaks GLib's struct members.
 #include <arv.h>
 
 #include "simulatedgigecamera.h"
 
+#include "loopbackalias.h"
+
 #include <chrono>
 #include <cstring>
 
 namespace {
-
-constexpr const char *LoopbackInterface = "127.0.0.1";
 
 ArvFakeCamera *Fake(void *camera)
 {
@@ -82,7 +82,10 @@ bool SimulatedGigeCamera::Start()
 {
     Stop();
     const QByteArray xml = (setup_.xml.isEmpty() ? XmlPath() : setup_.xml).toLocal8Bit();
-    ArvGvFakeCamera *camera = arv_gv_fake_camera_new_full(LoopbackInterface, setup_.serial.constData(), xml.constData());
+    // The library's simulator binds only to an address an interface lists.
+    if (setup_.address != TestAddress && !LoopbackAlias::Add(setup_.address))
+        return false;
+    ArvGvFakeCamera *camera = arv_gv_fake_camera_new_full(setup_.address.constData(), setup_.serial.constData(), xml.constData());
     if (!camera)
         return false;
     if (!arv_gv_fake_camera_is_running(camera)) {

@@ -1,5 +1,5 @@
-// A simulated GigE Vision area camera on 127.0.0.1 (the GenICam library's own simulator, described by
-// simulatedgigecamera.xml): the tests, the frame-latency benchmark and the run command's simulator tool
+// A simulated GigE Vision area camera on a loopback address (the GenICam library's own simulator, described
+// by simulatedgigecamera.xml): the tests, the frame-latency benchmark and the run command's simulator tool
 // start one, steer its registers and pictures, stop it to play a lost camera and start it again.
 #pragma once
 
@@ -32,8 +32,15 @@ public:
     static constexpr quint32 TriggerSourceRegister = 0x304;
     static constexpr quint32 HeartbeatTimeoutRegister = 0x938;
 
+    // The tests' and the benchmark's simulators, one at a time (SimulatorLock).
+    static constexpr const char *TestAddress = "127.0.0.1";
+    // The run command's simulator (build/gigesimulator) and its working folder's `cameras/gigeAddresses`:
+    // a monitor run beside a test suite opens neither the tests' camera nor they its.
+    static constexpr const char *DemoAddress = "127.0.0.2";
+
     struct Setup
     {
+        QByteArray address = TestAddress;   // within 127.0.0.0/8
         QByteArray serial = "SIMGIGE0001";
         QByteArray maker = "Hikrobot";      // bootstrap manufacturer name (address 0x48)
         QByteArray model = "MV-SIM100-GC";  // ends in C: a colour model
@@ -49,7 +56,8 @@ public:
     explicit SimulatedGigeCamera(const Setup &setup);
     ~SimulatedGigeCamera();
 
-    // Starts listening on 127.0.0.1 with the setup written into its registers; false when it does not run.
+    // Starts listening on the setup's address with the setup written into its registers; false when it
+    // does not run (another simulator there).
     bool Start();
     // Stops answering and sending, as a camera whose cable is pulled.
     void Stop();

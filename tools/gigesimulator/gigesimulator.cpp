@@ -1,5 +1,5 @@
-// Developer tool: a simulated GigE Vision area camera on 127.0.0.1 sending a moving picture, for the
-// monitor started with cameras/gigeAddresses=127.0.0.1 (as scripts/run.sh writes it). Runs until stopped.
+// Developer tool: a simulated GigE Vision area camera on 127.0.0.2 sending a moving picture, for the
+// monitor started with cameras/gigeAddresses=127.0.0.2 (as scripts/run.sh writes it). Runs until stopped.
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTimer>
@@ -8,7 +8,6 @@
 #include <cstdio>
 
 #include "simulatedgigecamera.h"
-#include "simulatorlock.h"
 
 namespace {
 volatile std::sig_atomic_t stopAsked = 0;
@@ -19,7 +18,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription("Simulated GigE Vision area camera on 127.0.0.1");
+    parser.setApplicationDescription(QStringLiteral("Simulated GigE Vision area camera on %1")
+                                         .arg(QLatin1String(SimulatedGigeCamera::DemoAddress)));
     parser.addHelpOption();
     const QCommandLineOption serial("serial", "serial number", "text", "SIMGIGE0001");
     const QCommandLineOption maker("maker", "manufacturer name", "text", "Hikrobot");
@@ -33,6 +33,8 @@ int main(int argc, char **argv)
     parser.process(app);
 
     SimulatedGigeCamera::Setup setup;
+    // Apart from the tests' simulators on 127.0.0.1: neither program finds the other's camera.
+    setup.address = SimulatedGigeCamera::DemoAddress;
     setup.serial = parser.value(serial).toLatin1();
     setup.maker = parser.value(maker).toLatin1();
     setup.model = parser.value(model).toLatin1();
@@ -41,17 +43,15 @@ int main(int argc, char **argv)
     setup.framePeriodUs = int(1000000 / qMax(1.0, parser.value(fps).toDouble()));
     setup.pixelFormat = parser.isSet(mono16) ? 0x01100007u : parser.isSet(bayer) ? 0x01080009u : 0x01080001u;
     setup.moving = true;
-    // The tests' simulators answer on the same discovery port: one at a time.
-    std::printf("waiting until no test runs a simulated camera...\n");
-    std::fflush(stdout);
-    SimulatorLock lock;
     SimulatedGigeCamera camera(setup);
     if (!camera.Start()) {
-        std::fprintf(stderr, "the simulated camera does not start (is another one on 127.0.0.1 already?)\n");
+        std::fprintf(stderr, "the simulated camera does not start (is another one on %s already?)\n",
+                     setup.address.constData());
         return 1;
     }
-    std::printf("simulated GigE Vision camera %s (%s, %s) on 127.0.0.1, %dx%d %s; Ctrl+C stops it\n",
-                setup.serial.constData(), setup.maker.constData(), setup.model.constData(), setup.width,
+    std::printf("simulated GigE Vision camera %s (%s, %s) on %s, %dx%d %s; Ctrl+C stops it\n",
+                setup.serial.constData(), setup.maker.constData(), setup.model.constData(),
+                setup.address.constData(), setup.width,
                 setup.height, parser.isSet(mono16) ? "Mono16" : parser.isSet(bayer) ? "BayerRG8" : "Mono8");
     std::fflush(stdout);
     std::signal(SIGINT, AskStop);

@@ -117,6 +117,53 @@ private slots:
         QVERIFY(took.elapsed() < 3000);
     }
 
+    void loopbackAddressesStayApart_data()
+    {
+        QTest::addColumn<QByteArray>("probed");
+        QTest::addColumn<QByteArray>("serial");
+        QTest::addColumn<int>("grey");
+        QTest::newRow("the tests' address") << QByteArray(Sim::TestAddress) << QByteArray("SIMGIGE0001") << 30;
+        // Not the run command's own address, where a demonstration may run beside this test; the
+        // simulator lock keeps this one to one test at a time.
+        QTest::newRow("another loopback address") << QByteArray("127.0.0.3") << QByteArray("SIMGIGE0002") << 220;
+    }
+
+    // Simulators on two loopback addresses at once are two cameras: discovery at one address finds the
+    // camera there alone, and the one it opens sends its own picture (as a monitor run on the run command's
+    // address beside a test suite).
+    void loopbackAddressesStayApart()
+    {
+        QFETCH(QByteArray, probed);
+        QFETCH(QByteArray, serial);
+        QFETCH(int, grey);
+        TestWorkDir dir;
+        dir.writeFile(AppSettings::FileName(), "[cameras]\ngigeAddresses=" + probed + "\n");
+        AppSettings::Reload();
+        auto reload = qScopeGuard([] { AppSettings::Reload(); });
+        Sim::Setup tests;
+        tests.serial = "SIMGIGE0001";
+        Sim::Setup other;
+        other.address = "127.0.0.3";
+        other.serial = "SIMGIGE0002";
+        Sim testsSim(tests);
+        Sim otherSim(other);
+        QVERIFY(testsSim.Start());
+        QVERIFY(otherSim.Start());
+        testsSim.SetPicture(30, 30, 30, 30);
+        otherSim.SetPicture(220, 220, 220, 220);
+        HikCamera prototype;
+        const QList<CameraInfo> devices = prototype.EnumerateDevices();
+        QCOMPARE(devices.size(), 1);
+        QCOMPARE(devices.first().Key(), serial);
+        std::unique_ptr<HikCamera> camera = OpenGigeCamera(false);
+        QVERIFY(camera);
+        QVERIFY(camera->StartGrabbing());
+        QByteArray frame;
+        QVERIFY(NextFrame(*camera, frame));
+        QCOMPARE(frame, QByteArray(frame.size(), char(grey)));
+        camera->StopAndClose();
+    }
+
     void scales_data()
     {
         QTest::addColumn<QString>("setting");
