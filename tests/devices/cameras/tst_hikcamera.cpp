@@ -422,8 +422,12 @@ private slots:
 
         MessageCapture log;
         for (int run = 0; run < 2; ++run) {
+            // Counted from this change on: the frames refused in the first run must not stand in for the
+            // second run's, whose good frames sent before the change may still be on their way. Frames
+            // arrive in order, so once three are refused no earlier one is left to be stored.
+            const quint32 refusedBefore = camera->RejectedFrames();
             change(badValue, badHeight);
-            QTRY_VERIFY_WITH_TIMEOUT(camera->RejectedFrames() >= quint32(3 * run + 3), FrameWaitMs);
+            QTRY_VERIFY_WITH_TIMEOUT(camera->RejectedFrames() >= refusedBefore + 3, FrameWaitMs);
             camera->GetFrame(reinterpret_cast<uchar *>(frame.data()));  // the last good one
             QCOMPARE(FramesOver(*camera, 200), 0);
             QVERIFY(!camera->GetFrame(reinterpret_cast<uchar *>(frame.data())));
