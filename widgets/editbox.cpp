@@ -7,8 +7,8 @@
 #include <QIntValidator>
 #include <QLabel>
 
-#include "widgets/captionfit.h"
 #include "widgets/captionlabel.h"
+#include "widgets/captionroom.h"
 #include "widgets/colorbutton.h"
 #include "widgets/editparam.h"
 #include "widgets/kitcaption.h"
@@ -21,13 +21,6 @@ namespace {
 constexpr int CaptionWidth = 120;
 constexpr int CaptionMargin = 40;
 constexpr int RowHeight = 50;
-
-// The smallest size a caption is drawn at beside one-line captions of `reference` pixels before it reads
-// as broken: five sixths of it, rounded up, never below the readable size.
-int NearSize(int reference)
-{
-    return qMin(reference, qMax(CaptionFit::ReadablePixelSize, (5 * reference + 5) / 6));
-}
 
 bool InLayout(QLayout *layout, const QWidget *widget)
 {
@@ -228,7 +221,7 @@ void EditBox::FitCaption()
     caption_->setFixedHeight(RowHeight);
     int width = KitCaption::WidenToTake(caption_, CaptionWidth, CaptionWidth + CaptionMargin);
     QFont near = caption_->font();
-    near.setPixelSize(NearSize(QFontInfo(caption_->font()).pixelSize()));
+    near.setPixelSize(CaptionRoom::NearSize(QFontInfo(caption_->font()).pixelSize()));
     const int oneRow = DrawnSize(caption_);
     if (oneRow < near.pixelSize()) {
         // One line in the margin would be drawn far smaller than the captions beside it: the caption

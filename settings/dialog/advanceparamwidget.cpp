@@ -23,6 +23,7 @@
 #include "settings/dialog/settingrows.h"
 #include "settings/maintenance/settingsmaintenance.h"
 #include "settings/dialog/systemparamdialog.h"
+#include "widgets/captionroom.h"
 #include "widgets/checkbox.h"
 #include "widgets/colorbutton.h"
 #include "widgets/kitcaption.h"
@@ -36,6 +37,11 @@ namespace {
 const char *const GroupFolder = "./paraGroup";
 // The switches stand in columns of this many.
 constexpr int SwitchesPerColumn = 6;
+// The icon buttons stand in rows of this many. The widest they and the group's buttons are made: four
+// icon buttons fill their row, the group's three what the list and the name field leave of theirs.
+constexpr int IconButtonsPerRow = 4;
+constexpr int IconButtonWidest = 200;
+constexpr int GroupButtonWidest = 170;
 }  // namespace
 
 AdvanceParamWidget::AdvanceParamWidget(SystemParamDialog *dialog)
@@ -130,23 +136,18 @@ AdvanceParamWidget::AdvanceParamWidget(SystemParamDialog *dialog)
     ColorButton *factory = button(551, "pCButtonResoryFactorySet");
     ColorButton *version = button(615, "pCButtonVersionLibrary");
     version_ = version;
-    auto *buttonRow = new QHBoxLayout;
-    buttonRow->setSpacing(10);
-    buttonRow->setContentsMargins(20, 0, 0, 0);
-    for (ColorButton *b : {exportData, update, exitButton, modifyTime, calibrate})
-        buttonRow->addWidget(b);
-    buttonRow->addStretch();
-    auto *lastRow = new QHBoxLayout;
-    lastRow->addSpacing(29);
-    lastRow->setSpacing(18);
-    lastRow->addWidget(factory);
-    lastRow->addWidget(version);
-    lastRow->addStretch();
+    // Four to a row, so each has the room its caption needs in every language.
+    auto *buttonGrid = new QGridLayout;
+    buttonGrid->setSpacing(10);
+    buttonGrid->setContentsMargins(20, 0, 0, 0);
+    const QList<ColorButton *> inGrid{exportData, update, exitButton, modifyTime, calibrate, factory, version};
+    for (int i = 0; i < inGrid.size(); ++i)
+        buttonGrid->addWidget(inGrid[i], i / IconButtonsPerRow, i % IconButtonsPerRow);
+    buttonGrid->setColumnStretch(IconButtonsPerRow, 1);
 
     auto *right = new QVBoxLayout;
     right->addLayout(column);
-    right->addLayout(buttonRow);
-    right->addLayout(lastRow);
+    right->addLayout(buttonGrid);
     right->addStretch();
 
     auto *layout = new QHBoxLayout(this);
@@ -180,14 +181,18 @@ AdvanceParamWidget::AdvanceParamWidget(SystemParamDialog *dialog)
             SettingsLayout::KeepCaptionOffIcon(button, 20);
     }
     ApplyBaseStyleSheet(this, sheet);
-    // A caption that needs a word broken, or would be drawn far smaller than its neighbours, makes its
-    // button wider.
+    // The icon buttons and the group's buttons each keep one width, wide enough, as far as their rows
+    // have room, that no caption needs a word broken or is drawn far smaller than the others.
+    QList<QPushButton *> iconButtons;
     for (const auto &icon : icons)
-        KitCaption::WidenForWholeWords(icon.button, 240);
+        iconButtons << icon.button;
+    CaptionRoom::WidenGroup(iconButtons, IconButtonWidest);
+    QList<QPushButton *> groupButtons;
     for (const auto &icon : groupIcons) {
         if (auto *button = findChild<QPushButton *>(QLatin1String(icon.name)))
-            KitCaption::WidenForWholeWords(button, 170);
+            groupButtons << button;
     }
+    CaptionRoom::WidenGroup(groupButtons, GroupButtonWidest);
 }
 
 QLineEdit *AdvanceParamWidget::groupNameField() const

@@ -29,10 +29,12 @@
 #include "settings/dialog/systemparamdialog.h"
 #include "settings/dialog/systemparamwidget.h"
 #include "testworkdir.h"
+#include "widgets/captionfit.h"
 #include "widgets/colorbutton.h"
 #include "widgets/_editdatetime.h"
 #include "widgets/_rollingtime.h"
 #include "widgets/editbox.h"
+#include "widgets/kitcaption.h"
 #include "widgets/kitglobals.h"
 #include "widgets/modifytimewidget.h"
 
@@ -96,6 +98,8 @@ private slots:
         live_.slot[Slot::MotionCorrection] = -1;
         edit_ = live_;
     }
+    // The next test's table is made in the source language.
+    void cleanup() { LanguageIndex = 0; }
 
     void backupAppliesTheDialogFirst()
     {
@@ -171,6 +175,50 @@ private slots:
         SaveScreenshot(popup, "advance-group-list-open");
         QVERIFY2(Contrast(popup->grab().toImage()) > 120, "open group list");
         list->hidePopup();
+    }
+
+    // In every language the maintenance buttons and the group's buttons each keep one width, inside the
+    // tab, at which every caption shows its words whole at no less than five sixths of its size.
+    void buttonsTakeTheirCaptions_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("Simplified Chinese") << 0;
+        QTest::newRow("English") << 1;
+        QTest::newRow("Traditional Chinese") << 2;
+        QTest::newRow("Japanese") << 3;
+    }
+    void buttonsTakeTheirCaptions()
+    {
+        QFETCH(int, language);
+        TestWorkDir dir;
+        FakeSettingsHost host;
+        LanguageIndex = language;
+        SystemParamDialog dialog;
+        AdvanceParamWidget *tab = dialog.advanceTab();
+        dialog.findChild<QTabWidget *>()->setCurrentWidget(tab);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QStringList groups[] = {
+            {"pCButtonExportData", "pCButtonUpdateApp", "pCButtonExit", "pBtnModifyTime", "pBtnCalibrateTouch",
+             "pCButtonResoryFactorySet", "pCButtonVersionLibrary"},
+            {"pCButtonBackup", "pCButtonRestore", "pCButtonDelete"}};
+        for (const QStringList &group : groups) {
+            const QPushButton *first = tab->findChild<QPushButton *>(group.first());
+            QVERIFY(first);
+            for (const QString &name : group) {
+                const QPushButton *button = tab->findChild<QPushButton *>(name);
+                QVERIFY2(button, qPrintable(name));
+                QCOMPARE(button->width(), first->width());
+                QVERIFY2(tab->rect().contains(QRect(button->mapTo(tab, QPoint()), button->size())), qPrintable(name));
+                const KitCaption::Shown shown = KitCaption::Of(button);
+                const int reference = QFontInfo(button->font()).pixelSize();
+                const int drawn = QFontInfo(shown.font).pixelSize();
+                const QString what = QStringLiteral("%1 \"%2\" at %3 px of %4").arg(name, shown.text).arg(drawn)
+                                         .arg(reference);
+                QVERIFY2(6 * drawn >= 5 * reference, qPrintable(what));
+                QVERIFY2(CaptionFit::BreakInsideWord(button->text(), shown.text).isEmpty(), qPrintable(what));
+            }
+        }
     }
 
     void refusedGroupNamesAreTold_data()
