@@ -93,6 +93,72 @@ private slots:
         QCOMPARE(combo.listView()->font().pointSize(), 21);
     }
 
+    // A combo that centres its choice keeps the arrow apart from it: below in a box tall enough for a
+    // line between two arrow bands, so the choice has the box's width; else beside it, at full height.
+    void centredChoiceAndArrowApart_data()
+    {
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("pixelSize");
+        QTest::addColumn<bool>("arrowBelow");
+        QTest::newRow("tall: arrow below") << 96 << 18 << true;
+        QTest::newRow("just tall enough: arrow below") << 48 << 18 << true;
+        QTest::newRow("short: arrow beside") << 47 << 18 << false;
+        QTest::newRow("short, small font: arrow below") << 44 << 14 << true;
+    }
+    void centredChoiceAndArrowApart()
+    {
+        QFETCH(int, height);
+        QFETCH(int, pixelSize);
+        QFETCH(bool, arrowBelow);
+        QWidget page;
+        page.setStyleSheet(QStringLiteral("QWidget{background-color:white;}"));
+        auto *combo = new ComboBox(&page);
+        SetComboBoxStyle(combo, 50, 18);
+        QFont font(QStringLiteral("SimHei"));
+        font.setPixelSize(pixelSize);
+        SetComboBoxFont(combo, font);
+        combo->addItem(QStringLiteral("模板"));
+        combo->SetChoiceCentred(true);
+        combo->setGeometry(0, 0, 100, height);
+        page.resize(100, height);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+
+        const QRect all = combo->rect();
+        const QRect choice = combo->ChoiceBox();
+        const QRect arrow = combo->ArrowBox();
+        QVERIFY(all.contains(arrow));
+        QVERIFY(all.contains(choice));
+        QVERIFY(!choice.intersects(arrow));
+        QVERIFY(qAbs(choice.center().y() - all.center().y()) <= 1);
+        QVERIFY(choice.height() >= pixelSize);
+        if (arrowBelow) {
+            QVERIFY(arrow.top() > choice.bottom());
+            QVERIFY(choice.width() >= all.width() - 4);
+        } else {
+            QVERIFY(arrow.left() > choice.right());
+            QCOMPARE(choice.height(), all.height());
+        }
+
+        // What is painted: the arrow's ink in its box, the choice's ink in the middle of its box.
+        const QImage shot = combo->grab().toImage();
+        QRect choiceInk, arrowInk;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x) {
+                if (qGray(shot.pixel(x, y)) > 160)
+                    continue;
+                const QPoint at(x, y);
+                const QString where = QStringLiteral("%1,%2").arg(x).arg(y);
+                QVERIFY2(choice.contains(at) || arrow.contains(at), qPrintable(where));
+                (arrow.contains(at) ? arrowInk : choiceInk) |= QRect(at, QSize(1, 1));
+            }
+        }
+        QVERIFY(!arrowInk.isEmpty());
+        QVERIFY(!choiceInk.isEmpty());
+        QVERIFY2(qAbs(choiceInk.center().y() - all.center().y()) <= 3, qPrintable(QString::number(choiceInk.top())));
+        QVERIFY(qAbs(choiceInk.center().x() - choice.center().x()) <= 3);
+    }
+
     void autoRepeat()
     {
         QPushButton button;
