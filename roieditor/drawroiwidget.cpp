@@ -40,26 +40,31 @@ constexpr int PictureTop = 10;
 constexpr int PictureBottom = PictureTop + 40;
 
 // The combos' font before fitting, and the least size their choices are given: near the buttons'
-// captions. A choice too wide for one line even at that size takes two.
+// captions. A choice too wide for one line even at that size takes two at the size of the others.
 constexpr int ChoiceLargest = 22;
 constexpr int ChoiceLeast = 14;
 
-// The largest size from ChoiceLargest down to ChoiceLeast at which every one of `texts` that stands on
-// one line at ChoiceLeast does so in the choice box of a combo of `box`.
+// The largest size from ChoiceLargest down to ChoiceLeast at which every one of `texts` shows in a combo
+// of `box` (ComboBox::Lines) as it does at ChoiceLeast: on one line where it does so there, else on two.
 int ChoicePixelSize(const QFont &font, const QStringList &texts, const QRect &box)
 {
     QFont sized(font);
-    const auto fits = [&](const QString &text, int size) {
+    const auto shown = [&](const QString &text, int size) {
         sized.setPixelSize(size);
-        return QFontMetrics(sized).horizontalAdvance(text) <= ComboBox::ChoiceBox(box, size).width();
+        return ComboBox::Lines(text, sized, box);
     };
-    QStringList oneLine;
+    QStringList oneLine, twoLines;
     for (const QString &text : texts) {
-        if (fits(text, ChoiceLeast))
-            oneLine << text;
+        const QString least = shown(text, ChoiceLeast);
+        if (!least.isEmpty())
+            (least.contains(QLatin1Char('\n')) ? twoLines : oneLine) << text;
     }
     for (int size = ChoiceLargest; size > ChoiceLeast; --size) {
-        if (std::all_of(oneLine.begin(), oneLine.end(), [&](const QString &text) { return fits(text, size); }))
+        const bool fits =
+            std::all_of(oneLine.begin(), oneLine.end(), [&](const QString &text) { return shown(text, size) == text; })
+            && std::all_of(twoLines.begin(), twoLines.end(),
+                           [&](const QString &text) { return !shown(text, size).isEmpty(); });
+        if (fits)
             return size;
     }
     return ChoiceLeast;

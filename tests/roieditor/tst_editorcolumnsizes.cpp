@@ -1,7 +1,7 @@
 // The editor column's texts at the sizes of their kind in the four languages, on every page, source and
 // in the NG view: the three combos show every choice, closed and in their lists, at one common size on
 // one line, centred in the box and clear of the arrow; the buttons' captions keep near the buttons' size
-// with their words whole.
+// with their words whole. With MONITOR_SCREENSHOT_DIR set, the column is saved in each state.
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QListView>
@@ -15,6 +15,7 @@
 #include "core/text/texttable.h"
 #include "fakeeditorhost.h"
 #include "roieditor/drawroiwidget.h"
+#include "screenshot.h"
 #include "screentexts.h"
 #include "testworkdir.h"
 #include "widgets/captionfit.h"
@@ -38,10 +39,15 @@ const ComboBox *OwningCombo(const QWidget *widget)
     return nullptr;
 }
 
-// Where a one-line text stands in its box as the style aligns it.
+// Where a text stands in its box as the style aligns its lines.
 QRect TextRect(const KitStyle::Drawn &drawn)
 {
-    const QSize size(QFontMetrics(drawn.font).horizontalAdvance(drawn.shown), QFontInfo(drawn.font).pixelSize());
+    const QFontMetrics metrics(drawn.font);
+    const QStringList lines = drawn.shown.split(QLatin1Char('\n'));
+    int widest = 0;
+    for (const QString &line : lines)
+        widest = qMax(widest, metrics.horizontalAdvance(line));
+    const QSize size(widest, lines.size() == 1 ? QFontInfo(drawn.font).pixelSize() : lines.size() * metrics.height());
     const int alignment = drawn.flags & (Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask);
     return QStyle::alignedRect(Qt::LeftToRight, Qt::Alignment(alignment), size, drawn.box);
 }
@@ -68,23 +74,28 @@ class TestEditorColumnSizes : public QObject
         QTest::addColumn<int>("viewMode");
         QTest::addColumn<int>("source");
         QTest::addColumn<bool>("areaPage");
+        QTest::addColumn<int>("ioMode");
         const struct
         {
             const char *name;
             int viewMode, source;
             bool areaPage;
-        } states[] = {{"template page", 3, 0, false}, {"area page", 3, 0, true},  {"live", 3, 1, false},
-                      {"recent NG", 3, 2, false},     {"OK records", 3, 3, false}, {"NG records", 3, 4, false},
-                      {"NG view", 2, 1, false},       {"NG view template", 2, 0, false}};
+            int ioMode;
+        } states[] = {{"template page", 3, 0, false, 0}, {"area page", 3, 0, true, 0},
+                      {"live", 3, 1, false, 0},          {"recent NG", 3, 2, false, 0},
+                      {"OK records", 3, 3, false, 0},    {"NG records", 3, 4, false, 0},
+                      {"NG view", 2, 1, false, 0},       {"NG view template", 2, 0, false, 0},
+                      {"two-colour, template page", 3, 0, false, 1},
+                      {"two-colour, area page", 3, 0, true, 1}};
         for (int language = 0; language < TextLanguages; ++language) {
             for (const auto &state : states)
                 QTest::addRow("%s, %s", LanguageNames[language], state.name)
-                    << language << state.viewMode << state.source << state.areaPage;
+                    << language << state.viewMode << state.source << state.areaPage << state.ioMode;
         }
     }
 
     // The column at the panel's size in the state of the row, drawn with each shown combo's list open:
-    // what the style drew.
+    // what the style drew. The IO mode is the row's from before the column is built.
     QList<KitStyle::Drawn> DrawColumn(QWidget &side, DrawROIWidget &column, FakeEditorHost &host)
     {
         QFETCH(int, viewMode);
@@ -119,6 +130,7 @@ class TestEditorColumnSizes : public QObject
             combo->hidePopup();
         }
         KitStyle::SetWatcher({});
+        SaveScreenshot(&side, QStringLiteral("editor-column-sizes-%1").arg(QTest::currentDataTag()).replace(' ', '-'));
         return drawn;
     }
 
@@ -152,12 +164,15 @@ private slots:
 
     // One size for the choices of all three combos, that of their font, near the buttons' captions; each
     // choice on one line as given, closed and in the list, the closed one in the middle of its box with
-    // the arrow apart from it.
+    // the arrow apart from it. Only a choice too wide for one line even at 5/6 of the buttons' size takes
+    // two lines, broken between words.
     void choicesAtOneSize_data() { AddStates(); }
     void choicesAtOneSize()
     {
         QFETCH(int, language);
+        QFETCH(int, ioMode);
         UseLanguage(language);
+        live_.slot[Slot::IoMode] = ioMode;
         TestWorkDir dir;
         FakeEditorHost host;
         QWidget side;
@@ -186,6 +201,13 @@ private slots:
                                      .arg(QFontInfo(one.font).pixelSize());
             QVERIFY2(one.shown == one.text, qPrintable(what));
             QVERIFY2(QFontInfo(one.font).pixelSize() == size, qPrintable(what));
+            if (one.shown.contains(QLatin1Char('\n'))) {
+                const QString text = QString(one.shown).replace(QLatin1Char('\n'), QLatin1Char(' '));
+                QFont least(one.font);
+                least.setPixelSize(LeastButtonPixelSize);
+                QVERIFY2(QFontMetrics(least).horizontalAdvance(text) > combo->width(), qPrintable(what));
+                QVERIFY2(CaptionFit::BreakInsideWord(text, one.shown).isEmpty(), qPrintable(what));
+            }
             const QString fault = ScreenTexts::Fault(one);
             QVERIFY2(fault.isEmpty(), qPrintable(what + QStringLiteral(": ") + fault));
             if (one.widget != combo) {
@@ -193,11 +215,10 @@ private slots:
                 continue;
             }
             closedSeen << combo;
-            QCOMPARE(one.text, combo->currentText());
+            QCOMPARE(QString(one.text).replace(QLatin1Char('\n'), QLatin1Char(' ')), combo->currentText());
             const QRect text = TextRect(one);
-            const QPoint middle = combo->rect().center();
-            QVERIFY2(qAbs(text.center().y() - middle.y()) <= 1 && qAbs(text.center().x() - middle.x()) <= 1,
-                     qPrintable(what));
+            QVERIFY2(qAbs(text.center().y() - combo->rect().center().y()) <= 1, qPrintable(what));
+            QVERIFY2(qAbs(text.center().x() - combo->ChoiceBox().center().x()) <= 1, qPrintable(what));
             QVERIFY2(combo->rect().contains(combo->ArrowBox()), qPrintable(what));
             QVERIFY2(!text.intersects(combo->ArrowBox()), qPrintable(what));
         }
@@ -216,7 +237,9 @@ private slots:
     void captionsNearTheButtonsSize()
     {
         QFETCH(int, language);
+        QFETCH(int, ioMode);
         UseLanguage(language);
+        live_.slot[Slot::IoMode] = ioMode;
         TestWorkDir dir;
         FakeEditorHost host;
         QWidget side;

@@ -93,23 +93,33 @@ private slots:
         QCOMPARE(combo.listView()->font().pointSize(), 21);
     }
 
-    // A combo that centres its choice keeps the arrow apart from it: below in a box tall enough for a
-    // line between two arrow bands, so the choice has the box's width; else beside it, at full height.
+    // A combo that centres its choice keeps the arrow apart from it: below in a box tall enough for the
+    // choice between two arrow bands, so the choice has the box's width; else beside it, at full height.
+    // A choice too wide for one line takes two, broken at a blank.
     void centredChoiceAndArrowApart_data()
     {
+        QTest::addColumn<QString>("text");
         QTest::addColumn<int>("height");
         QTest::addColumn<int>("pixelSize");
         QTest::addColumn<bool>("arrowBelow");
-        QTest::newRow("tall: arrow below") << 96 << 18 << true;
-        QTest::newRow("just tall enough: arrow below") << 48 << 18 << true;
-        QTest::newRow("short: arrow beside") << 47 << 18 << false;
-        QTest::newRow("short, small font: arrow below") << 44 << 14 << true;
+        QTest::addColumn<QString>("shown");
+        const QString shortText = QStringLiteral("模板");
+        const QString longText = QStringLiteral("Right mold detection");
+        const QString broken = QStringLiteral("Right mold\ndetection");
+        QTest::newRow("tall: arrow below") << shortText << 96 << 18 << true << shortText;
+        QTest::newRow("just tall enough: arrow below") << shortText << 48 << 18 << true << shortText;
+        QTest::newRow("short: arrow beside") << shortText << 47 << 18 << false << shortText;
+        QTest::newRow("short, small font: arrow below") << shortText << 44 << 14 << true << shortText;
+        QTest::newRow("two lines, tall: arrow below") << longText << 96 << 18 << true << broken;
+        QTest::newRow("two lines, short: arrow beside") << longText << 56 << 14 << false << broken;
     }
     void centredChoiceAndArrowApart()
     {
+        QFETCH(QString, text);
         QFETCH(int, height);
         QFETCH(int, pixelSize);
         QFETCH(bool, arrowBelow);
+        QFETCH(QString, shown);
         QWidget page;
         page.setStyleSheet(QStringLiteral("QWidget{background-color:white;}"));
         auto *combo = new ComboBox(&page);
@@ -117,13 +127,14 @@ private slots:
         QFont font(QStringLiteral("SimHei"));
         font.setPixelSize(pixelSize);
         SetComboBoxFont(combo, font);
-        combo->addItem(QStringLiteral("模板"));
+        combo->addItem(text);
         combo->SetChoiceCentred(true);
         combo->setGeometry(0, 0, 100, height);
         page.resize(100, height);
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
 
+        QCOMPARE(combo->ShownChoice(), shown);
         const QRect all = combo->rect();
         const QRect choice = combo->ChoiceBox();
         const QRect arrow = combo->ArrowBox();
@@ -131,7 +142,8 @@ private slots:
         QVERIFY(all.contains(choice));
         QVERIFY(!choice.intersects(arrow));
         QVERIFY(qAbs(choice.center().y() - all.center().y()) <= 1);
-        QVERIFY(choice.height() >= pixelSize);
+        const int lines = shown.count(QLatin1Char('\n')) + 1;
+        QVERIFY(choice.height() >= (lines == 1 ? pixelSize : lines * combo->fontMetrics().height()));
         if (arrowBelow) {
             QVERIFY(arrow.top() > choice.bottom());
             QVERIFY(choice.width() >= all.width() - 4);
