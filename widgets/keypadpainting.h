@@ -3,5 +3,5 @@
 
 class QWidget;
 
-// Fills the widget with translucent cream and draws a one-pixel dark frame along its edges.
+// Fills the whole widget with opaque cream and draws a one-pixel dark frame along its edges.
 void PaintKeypadBackground(QWidget *keypad);

@@ -186,6 +186,40 @@ private slots:
         QVERIFY(gpNumberInput && gpNumCharInput);
     }
 
+    // A pad opens over buttons and fields: none of what lies behind it shows between its keys.
+    void keypadHidesWhatLiesBehind_data()
+    {
+        QTest::addColumn<int>("kind");  // 0 field-bound pad, 1 digit singleton, 2 letter keypad
+        QTest::newRow("field-bound digit pad") << 0;
+        QTest::newRow("digit keypad") << 1;
+        QTest::newRow("letter keypad") << 2;
+    }
+    void keypadHidesWhatLiesBehind()
+    {
+        QFETCH(int, kind);
+        QImage seen[2];
+        const QColor behind[2] = {Qt::red, Qt::green};
+        for (int i = 0; i < 2; ++i) {
+            QWidget page;
+            page.resize(900, 400);
+            page.setAutoFillBackground(true);
+            QPalette palette = page.palette();
+            palette.setColor(QPalette::Window, behind[i]);
+            page.setPalette(palette);
+            Edit field(Edit::IntegerField);
+            QWidget *pad = kind == 0 ? static_cast<QWidget *>(new NumberKeyPad(&field))
+                           : kind == 1 ? static_cast<QWidget *>(new NumberInput(nullptr))
+                                       : static_cast<QWidget *>(new NumCharInput(nullptr));
+            pad->setParent(&page);
+            pad->move(20, 30);
+            pad->show();
+            seen[i] = page.grab(pad->geometry()).toImage().convertToFormat(QImage::Format_RGB32);
+            delete pad;
+        }
+        QCOMPARE(seen[0].size(), seen[1].size());
+        QVERIFY2(seen[0] == seen[1], "the page behind the keypad shows through it");
+    }
+
     void keypadFrameColour()
     {
         Edit field(Edit::IntegerField);
