@@ -1,9 +1,12 @@
 // The kit's line edit and its keypad binding.
 #include "widgets/edit.h"
 
+#include <QAbstractButton>
+#include <QDialog>
 #include <QFocusEvent>
 #include <QIntValidator>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QtDebug>
 
 #include "core/system/globals.h"
@@ -162,12 +165,46 @@ void Edit::PlaceKeypad(QWidget *keypad)
     }
     if (container) {
         const QPoint at = KeypadPlacement::Position(field, keypad->size(), container->size(), ScreenHeight);
-        if (keypad->parentWidget() != container)
-            keypad->setParent(container);
-        keypad->move(at);
+        QPoint beside;
+        if (HidesBoxButtons(keypad, container, QRect(at, keypad->size())) && BesideBox(keypad, &beside)) {
+            // A window of its own that takes no focus, so the field keeps it while the keys are pressed.
+            keypad->setParent(window(), Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
+                                            | Qt::WindowDoesNotAcceptFocus);
+            keypad->setAttribute(Qt::WA_ShowWithoutActivating);
+            keypad->move(beside);
+        } else {
+            if (keypad->parentWidget() != container || keypad->isWindow())
+                keypad->setParent(container);
+            keypad->move(at);
+        }
     }
     keypad->show();
     keypad->raise();
+}
+
+bool Edit::HidesBoxButtons(const QWidget *keypad, const QWidget *container, const QRect &place) const
+{
+    const QWidget *box = window();
+    if (!qobject_cast<const QDialog *>(box) || container->window() != box)
+        return false;
+    const QRect onBox(container->mapTo(box, place.topLeft()), place.size());
+    for (const QAbstractButton *button : box->findChildren<QAbstractButton *>()) {
+        if (keypad->isAncestorOf(button) || !button->isVisibleTo(box))
+            continue;
+        if (onBox.intersects(QRect(button->mapTo(box, QPoint()), button->size())))
+            return true;
+    }
+    return false;
+}
+
+bool Edit::BesideBox(const QWidget *keypad, QPoint *at) const
+{
+    const QWidget *box = window();
+    const QScreen *screen = box->screen();
+    if (!screen)
+        return false;
+    const QRect field(mapToGlobal(QPoint()), size());
+    return KeypadPlacement::BesideBox(box->frameGeometry(), field, keypad->size(), screen->availableGeometry(), at);
 }
 
 void Edit::keyPressEvent(QKeyEvent *event)

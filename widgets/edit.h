@@ -58,6 +58,11 @@ private:
     void FocusOut();
     void Tap();
     void PlaceKeypad(QWidget *keypad);
+    // True when `keypad` at `place` (in `container`'s coordinates) would hide a button of the box this
+    // field is in.
+    bool HidesBoxButtons(const QWidget *keypad, const QWidget *container, const QRect &place) const;
+    // Where on the screen `keypad` opens clear of this field's box; false when there is no room.
+    bool BesideBox(const QWidget *keypad, QPoint *at) const;
 
     int typeFlags_;
     int min_ = -1;

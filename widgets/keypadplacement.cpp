@@ -23,3 +23,21 @@ QPoint KeypadPlacement::Position(const QRect &field, const QSize &keypad, const 
         return QPoint(x, y);
     return QPoint(x, below - kh - h - 10);
 }
+
+bool KeypadPlacement::BesideBox(const QRect &box, const QRect &field, const QSize &keypad, const QRect &screen,
+                                QPoint *at)
+{
+    constexpr int Gap = 5;
+    const int x = qBound(screen.left(), field.x(), qMax(screen.left(), screen.right() + 1 - keypad.width()));
+    const int below = box.bottom() + 1 + Gap;
+    if (below + keypad.height() <= screen.bottom() + 1) {
+        *at = QPoint(x, below);
+        return true;
+    }
+    const int above = box.top() - Gap - keypad.height();
+    if (above >= screen.top()) {
+        *at = QPoint(x, above);
+        return true;
+    }
+    return false;
+}

@@ -1,6 +1,9 @@
 // Edit fields: typed entry and range rule, display by divisor, keypad binding and placement.
 #include <QButtonGroup>
+#include <QDialog>
 #include <QLabel>
+#include <QPushButton>
+#include <QScreen>
 #include <QtTest>
 
 #include "core/text/texttable.h"
@@ -434,6 +437,80 @@ private slots:
         QFETCH(QSize, container);
         QFETCH(QPoint, position);
         QCOMPARE(KeypadPlacement::Position(field, QSize(427, 230), container, 1017), position);
+    }
+
+    // A pad that would hide the buttons of its box opens beside the box where the screen has room.
+    void besideBox_data()
+    {
+        QTest::addColumn<QRect>("box");
+        QTest::addColumn<QRect>("field");
+        QTest::addColumn<bool>("room");
+        QTest::addColumn<QPoint>("position");
+        const QRect entry(634, 463, 550, 60);
+        QTest::newRow("password box on the panel: below") << QRect(534, 233, 750, 550) << entry << true << QPoint(634, 788);
+        QTest::newRow("no room below: above") << QRect(534, 500, 750, 560) << QRect(634, 730, 550, 60) << true
+                                              << QPoint(634, 265);
+        QTest::newRow("field at the right edge: kept on the screen") << QRect(534, 233, 750, 550)
+                                                                     << QRect(1700, 463, 200, 60) << true
+                                                                     << QPoint(1493, 788);
+        QTest::newRow("box filling the screen: no room") << QRect(0, 0, 1920, 1080) << entry << false << QPoint();
+    }
+    void besideBox()
+    {
+        QFETCH(QRect, box);
+        QFETCH(QRect, field);
+        QFETCH(bool, room);
+        QFETCH(QPoint, position);
+        const QSize pad(427, 230);
+        const QRect screen(0, 0, 1920, 1080);
+        QPoint at;
+        QCOMPARE(KeypadPlacement::BesideBox(box, field, pad, screen, &at), room);
+        if (!room)
+            return;
+        QCOMPARE(at, position);
+        QVERIFY(screen.contains(QRect(at, pad)));
+        QVERIFY(!box.intersects(QRect(at, pad)));
+    }
+
+    // Tapped in a box, the field's pad leaves the box's buttons to be pressed, and types into the field.
+    void padInABoxLeavesItsButtonsVisible_data()
+    {
+        QTest::addColumn<QRect>("box");
+        QTest::addColumn<bool>("beside");
+        QTest::newRow("room below the box") << QRect(100, 10, 500, 330) << true;
+        QTest::newRow("box filling the screen: the pad stays in it") << QRect(0, 0, 800, 600) << false;
+    }
+    void padInABoxLeavesItsButtonsVisible()
+    {
+        QFETCH(QRect, box);
+        QFETCH(bool, beside);
+        QDialog dialog;
+        dialog.setWindowFlags(Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
+        dialog.setGeometry(box);
+        auto *edit = new Edit(Edit::IntegerField, &dialog);
+        edit->setGeometry(20, 40, 300, 40);
+        auto *button = new QPushButton(QStringLiteral("OK"), &dialog);
+        button->setGeometry(150, 250, 135, 60);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QVERIFY(dialog.screen()->availableGeometry().contains(dialog.frameGeometry()));
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QVERIFY(gpNumKeyPad);
+        QVERIFY(gpNumKeyPad->isVisible());
+        QCOMPARE(gpNumKeyPad->isWindow(), beside);
+        if (beside) {
+            const QRect pad(gpNumKeyPad->mapToGlobal(QPoint()), gpNumKeyPad->size());
+            QVERIFY(!pad.intersects(QRect(button->mapToGlobal(QPoint()), button->size())));
+            QVERIFY(!pad.intersects(QRect(edit->mapToGlobal(QPoint()), edit->size())));
+            QVERIFY(dialog.screen()->availableGeometry().contains(pad));
+        } else {
+            QCOMPARE(gpNumKeyPad->parentWidget(), &dialog);
+        }
+        ClickDigits(gpNumKeyPad, QStringLiteral("42"));
+        QCOMPARE(edit->text(), QStringLiteral("42"));
+        QVERIFY(edit->hasFocus());
+        gpNumKeyPad->HideUpdate();
+        QTRY_VERIFY(!gpNumKeyPad);
     }
 
     void letterFieldUsesLetterKeypad()
