@@ -3,6 +3,8 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QRect>
+#include <QStringList>
 #include <QStyle>
 #include <QWidget>
 
@@ -35,6 +37,60 @@ void PlaceBoxButtonPair(QWidget *cancel, QWidget *confirm, int width, int height
 void PaintBoxMessage(QPainter &painter, const QWidget *box, const QRect &area, const QString &message)
 {
     // No text role: the style draws with the pen the caller chose.
-    box->style()->drawItemText(&painter, area, Qt::AlignCenter | Qt::TextWordWrap, box->palette(), true, message,
-                               QPalette::NoRole);
+    box->style()->drawItemText(&painter, area, Qt::AlignCenter | Qt::TextWordWrap, box->palette(), true,
+                               FlowBoxMessage(message), QPalette::NoRole);
+}
+
+namespace {
+constexpr int MessageMargin = 40;
+
+bool EndsSentence(QChar c)
+{
+    return QStringLiteral("。！？!?.…").contains(c);
+}
+
+// Han, kana and the full-width forms and punctuation written with them.
+bool IsCjk(QChar c)
+{
+    return c.unicode() >= 0x2E80;
+}
+
+// What goes between two lines of a message that run on; `left` loses a hyphen the break split a word at.
+QString Joint(QString &left, const QString &right)
+{
+    if (left.isEmpty() || right.isEmpty() || EndsSentence(left.back()))
+        return QStringLiteral("\n");
+    if (IsCjk(left.back()) || IsCjk(right.front()))
+        return QString();
+    if (left.size() > 1 && left.back() == QLatin1Char('-') && left.at(left.size() - 2).isLetter()
+        && right.front().isLower()) {
+        left.chop(1);
+        return QString();
+    }
+    return QStringLiteral(" ");
+}
+}  // namespace
+
+QString FlowBoxMessage(const QString &message)
+{
+    QString text(message);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    QString flowed = lines.first().trimmed();
+    QString left = flowed;
+    for (int i = 1; i < lines.size(); ++i) {
+        const QString right = lines.at(i).trimmed();
+        const int before = left.size();
+        const QString joint = Joint(left, right);
+        flowed.chop(before - left.size());
+        flowed += joint + right;
+        left = right;
+    }
+    return flowed;
+}
+
+QRect BoxMessageArea(int boxWidth, int top, int height)
+{
+    return QRect(MessageMargin, top, boxWidth - 2 * MessageMargin, height);
 }

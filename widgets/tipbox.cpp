@@ -49,5 +49,5 @@ void tipbox::paintEvent(QPaintEvent *event)
     (void)event;
     QPainter painter(this);
     PaintBoxFrame(painter, this, QRect(15, 15, 48, 32), tr("提示"));
-    PaintBoxMessage(painter, this, QRect((width() - 400) / 2, (height() - 300) / 2, 400, 300), text_);
+    PaintBoxMessage(painter, this, BoxMessageArea(width(), (height() - 300) / 2, 300), text_);
 }

@@ -72,5 +72,5 @@ void Warnbox::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     PaintBoxFrame(painter, this, QRect(15, 15, 96, 33), tr("警告提示"));
     painter.drawPixmap(QRect(width() / 2 - 30, height() / 2 - 67, 60, 54), QPixmap(QStringLiteral(":/Warn.png")));
-    PaintBoxMessage(painter, this, QRect(100, 190, 400, 150), text_);
+    PaintBoxMessage(painter, this, BoxMessageArea(width(), 190, 150), text_);
 }

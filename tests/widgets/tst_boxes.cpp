@@ -4,7 +4,10 @@
 #include "core/text/texttable.h"
 #include "modalanswer.h"
 #include "testworkdir.h"
+#include "core/system/globals.h"
+#include "widgets/boxpainting.h"
 #include "widgets/cancelbtn.h"
+#include "widgets/captionfit.h"
 #include "widgets/kitstyle.h"
 #include "widgets/okbtn.h"
 #include "widgets/stylehelpers.h"
@@ -22,15 +25,15 @@ private slots:
     }
 
     // A box's message is drawn through the program's style: wrapped whole, a Japanese or Chinese
-    // sentence broken after its punctuation, not between the two characters of a word.
+    // sentence broken after its punctuation or between words, not between the two characters of a word.
     void messageBreaksWhereAReaderBreaks_data()
     {
         QTest::addColumn<int>("buttons");  // -1: Warnbox
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("firstLine");
         const QString japanese = QString::fromUtf8("使用可能なカメラが検出されません。接続を確認してください！");
-        QTest::newRow("warning box") << -1 << japanese << QString::fromUtf8("使用可能なカメラが検出されません。");
-        QTest::newRow("confirmation box") << 2 << japanese << QString::fromUtf8("使用可能なカメラが検出されません。");
+        QTest::newRow("warning box") << -1 << japanese << QString::fromUtf8("使用可能なカメラが検出されません。接続を");
+        QTest::newRow("confirmation box") << 2 << japanese << QString::fromUtf8("使用可能なカメラが検出されません。接続を");
     }
     void messageBreaksWhereAReaderBreaks()
     {
@@ -51,7 +54,91 @@ private slots:
                                         [&](const KitStyle::Drawn &d) { return d.text == message; });
         QVERIFY(shown != drawn.cend());
         QCOMPARE(shown->shown.split('\n').first(), firstLine);
+        QCOMPARE(CaptionFit::BreakInsideWord(message, shown->shown, CaptionFit::Setting::Paragraph), QString());
         QVERIFY(KitStyle::Fits(shown->shown, shown->font, shown->box, shown->flags));
+    }
+
+    // The line breaks of a message were made for a narrow box: lines run on, the end of a sentence
+    // still ends its line.
+    void messageFlows_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("flowed");
+        QTest::newRow("Japanese sentence runs on") << QString::fromUtf8("カメラ1でこの型を\n検出しませんか？")
+                                                   << QString::fromUtf8("カメラ1でこの型を検出しませんか？");
+        QTest::newRow("Latin words keep one blank") << QString("Be sure not to detect this mold \r\n for camera 1?")
+                                                    << QString("Be sure not to detect this mold for camera 1?");
+        QTest::newRow("end of a sentence ends its line")
+            << QString("The camera was unavailable, \r\n please check the connection! \r\nWhether to eliminate the "
+                       "SN of \r\n camera?")
+            << QString("The camera was unavailable, please check the connection!\nWhether to eliminate the SN of camera?");
+        QTest::newRow("Chinese question after an exclamation")
+            << QString::fromUtf8("没有检测到可用的摄像机，请检查连线！\r\n是否清除相机SN码？")
+            << QString::fromUtf8("没有检测到可用的摄像机，请检查连线！\n是否清除相机SN码？");
+        QTest::newRow("Latin word beside Han") << QString::fromUtf8("确定要修改WiFi\n设置？")
+                                               << QString::fromUtf8("确定要修改WiFi设置？");
+        QTest::newRow("hyphenated word made whole") << QString("take the product para-\r\nmeter as the standard")
+                                                    << QString("take the product parameter as the standard");
+        QTest::newRow("empty line kept") << QString("first\n\nsecond") << QString("first\n\nsecond");
+        QTest::newRow("one line as it is") << QString::fromUtf8("相机连接失败") << QString::fromUtf8("相机连接失败");
+    }
+    void messageFlows()
+    {
+        QFETCH(QString, message);
+        QFETCH(QString, flowed);
+        QCOMPARE(FlowBoxMessage(message), flowed);
+    }
+
+    // A message takes the box's width before it wraps: a question that fits on one line is drawn on
+    // one, in every language.
+    void messageTakesTheBoxWidth_data()
+    {
+        QTest::addColumn<int>("buttons");  // -1: Warnbox
+        QTest::addColumn<int>("language");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("lines");
+        const QSize small(600, 420);
+        const QSize screen(1920, 1080);
+        for (int language = 0; language < 4; ++language) {
+            const char *name[] = {"zh", "en", "zh_TW", "ja"};
+            QTest::addRow("%s skip question", name[language]) << 2 << language << 105 << small << 1;
+            QTest::addRow("%s no camera at start", name[language]) << 2 << language << 134 << screen << 2;
+            QTest::addRow("%s warning", name[language]) << -1 << language << 37 << small << 1;
+        }
+    }
+    void messageTakesTheBoxWidth()
+    {
+        QFETCH(int, buttons);
+        QFETCH(int, language);
+        QFETCH(int, row);
+        QFETCH(QSize, size);
+        QFETCH(int, lines);
+        LanguageIndex = language;
+        const QString message = TextRow(row).contains(QLatin1String("%1")) ? TextRow(row).arg(1) : TextRow(row);
+        LanguageIndex = 0;
+        QScopedPointer<QDialog> box;
+        if (buttons < 0) {
+            auto *warn = new Warnbox;
+            warn->setText(message);
+            box.reset(warn);
+        } else {
+            auto *tip = new tipbox(buttons, nullptr, size.width(), size.height());
+            tip->setText(message);
+            box.reset(tip);
+        }
+        QList<KitStyle::Drawn> drawn;
+        KitStyle::SetWatcher([&drawn](const KitStyle::Drawn &d) { drawn << d; });
+        box->grab();
+        KitStyle::SetWatcher({});
+        const auto shown = std::find_if(drawn.cbegin(), drawn.cend(),
+                                        [&](const KitStyle::Drawn &d) {
+                                            return d.text == message || d.text == FlowBoxMessage(message);
+                                        });
+        QVERIFY(shown != drawn.cend());
+        QCOMPARE(shown->shown.split('\n').size(), lines);
+        QVERIFY(KitStyle::Fits(shown->shown, shown->font, shown->box, shown->flags));
+        QVERIFY2(shown->box.width() >= box->width() - 80, qPrintable(QString::number(shown->box.width())));
     }
 
     void execResultPerButton_data()
