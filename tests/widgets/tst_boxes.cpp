@@ -1,10 +1,13 @@
 // Warning and confirmation boxes: exec() results per button, geometry, window flags, shared box on top.
+#include <QPushButton>
+#include <QTranslator>
 #include <QtTest>
 
 #include "core/text/texttable.h"
 #include "modalanswer.h"
 #include "testworkdir.h"
 #include "core/system/globals.h"
+#include "core/text/translation.h"
 #include "widgets/boxpainting.h"
 #include "widgets/cancelbtn.h"
 #include "widgets/captionfit.h"
@@ -139,6 +142,52 @@ private slots:
         QCOMPARE(shown->shown.split('\n').size(), lines);
         QVERIFY(KitStyle::Fits(shown->shown, shown->font, shown->box, shown->flags));
         QVERIFY2(shown->box.width() >= box->width() - 80, qPrintable(QString::number(shown->box.width())));
+    }
+
+    // A box's caption keeps clear of its button's edges in every language, the long キャンセル as
+    // the short 確定.
+    void captionsKeepAMarginInTheirButtons_data()
+    {
+        QTest::addColumn<int>("language");
+        const char *name[] = {"zh", "en", "zh_TW", "ja"};
+        for (int language = 0; language < 4; ++language)
+            QTest::newRow(name[language]) << language;
+    }
+    void captionsKeepAMarginInTheirButtons()
+    {
+        QFETCH(int, language);
+        // The language's captions from its built file, read here: a translator installed would stay.
+        QTranslator texts;
+        if (language != 0) {
+            const QString file = qEnvironmentVariable("MONITOR_TEST_BINARY_DIR") + QStringLiteral("/workdir-template/")
+                                 + TranslationFile(language).mid(2);
+            QVERIFY2(texts.load(file), qPrintable(file));
+        }
+        tipbox box(2, nullptr, 600, 420);
+        const QList<QPushButton *> buttons{box.cancelButton(), box.confirmButton()};
+        for (QPushButton *button : buttons) {
+            const char *context = button == box.cancelButton() ? "cancelbtn" : "okbtn";
+            const QString source = button->text();
+            const QString translated = texts.translate(context, source.toUtf8().constData());
+            if (language != 0) {
+                QVERIFY2(!translated.isEmpty(), context);
+                button->setText(translated);
+            }
+            QList<KitStyle::Drawn> drawn;
+            KitStyle::SetWatcher([&drawn, button](const KitStyle::Drawn &d) {
+                if (d.widget == button)
+                    drawn << d;
+            });
+            button->grab();
+            KitStyle::SetWatcher({});
+            QVERIFY2(!drawn.isEmpty(), qPrintable(button->text()));
+            const KitStyle::Drawn &caption = drawn.last();
+            int widest = 0;
+            for (const QString &line : caption.shown.split('\n'))
+                widest = qMax(widest, QFontMetrics(caption.font).horizontalAdvance(line));
+            const int margin = (button->width() - widest) / 2;
+            QVERIFY2(margin >= 10, qPrintable(QStringLiteral("%1: %2 px").arg(caption.text).arg(margin)));
+        }
     }
 
     void execResultPerButton_data()
