@@ -29,6 +29,7 @@
 #include "vision/view/camerawgtbox.h"
 #include "vision/view/cammerwidget.h"
 #include "widgets/floatslider.h"
+#include "widgets/kitglobals.h"
 #include "widgets/warnbox.h"
 
 namespace {
@@ -209,6 +210,12 @@ void MoJuWizard::SlotTemperatureChart()
 
 void MoJuWizard::SlotHelp()
 {
+    // The pages end where the bottom bar begins: its lamps stay whole while the operator reads.
+    QRect place(0, 0, ScreenWidth, ScreenHeight);
+    const int barTop = ui_.bottomBar && ui_.bottomBar->isVisible() ? ui_.bottomBar->mapTo(this, QPoint()).y() : 0;
+    if (barTop > 0)
+        place.setBottom(qMin(place.bottom(), barTop - 1));
+    ui_.helpWidget->setGeometry(place);
     ui_.helpWidget->show();
     ui_.helpWidget->raise();
 }

@@ -9,7 +9,10 @@
 
 #include "boardsimulator.h"
 #include "plant/cycle/modbusregistermap.h"
+#include "mainwindow/dottomdockwidget.h"
+#include "mainwindow/main_menubtnwidget.h"
 #include "mainwindow/menubtnwidget.h"
+#include "settings/pages/helpwidget.h"
 #include "mainwindow/mojuwizard.h"
 #include "modalanswer.h"
 #include "core/params/parametermanager.h"
@@ -686,6 +689,33 @@ private slots:
         QVERIFY(!gpNumberInput->isVisible());
         delete gpNumberInput;
         QVERIFY(gpNumberInput);
+    }
+
+    // The help opened by the logo covers the screens, not the bottom bar: its lamps stay whole.
+    void helpLeavesTheBottomBarWhole()
+    {
+        MainWindowFixture fixture;
+        fixture.addCameras({"A1", "B2"});
+        MoJuWizard *window = fixture.build();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        auto *bar = WindowPart<DottomDockWidget>(window);
+        auto *help = WindowPart<HelpWidget>(window);
+        QVERIFY(bar && help);
+        QVERIFY(bar->isVisible());
+        WindowPart<MenuBtnWidget>(window)->mainMenu()->logoButton()->click();
+        QVERIFY(help->isVisible());
+        const QRect barRect(bar->mapTo(window, QPoint()), bar->size());
+        const QRect helpRect(help->mapTo(window, QPoint()), help->size());
+        QVERIFY2(!helpRect.intersects(barRect), qPrintable(QStringLiteral("help %1,%2 %3x%4, bar from y %5")
+                                                               .arg(helpRect.x()).arg(helpRect.y())
+                                                               .arg(helpRect.width()).arg(helpRect.height())
+                                                               .arg(barRect.y())));
+        QCOMPARE(helpRect.topLeft(), QPoint(0, 0));
+        QCOMPARE(helpRect.width(), ScreenWidth);
+        QCOMPARE(helpRect.bottom() + 1, qMin(ScreenHeight, barRect.top()));
+        help->SlotReturn();
+        window->hide();
     }
 
     void statisticsScreenSwitchedOffSaysSo()
