@@ -23,6 +23,9 @@ public:
     // Font "SimHei" of `pointSize` for the combo and its list, made smaller when the widest item would
     // not fit beside the drop-down arrow, so a closed combo shows its item whole.
     static void FitComboFont(ComboBox *combo, int pointSize);
+    // The width at which `combo` shows each of `texts` whole at its own font beside its arrow, with
+    // `spare` pixels more before the arrow; never less than the combo's width.
+    static int ComboWidthFor(const ComboBox *combo, const QStringList &texts, int spare);
     // The combo's entry whose data is `value`, else the first.
     static void SelectValue(ComboBox *combo, int value);
 };

@@ -5,27 +5,46 @@
 #include <QSignalBlocker>
 
 #include "core/system/globals.h"
+#include "settings/io/ionametable.h"
 #include "settings/settingslayout.h"
 #include "widgets/checkbox.h"
 #include "widgets/combobox.h"
 #include "widgets/stylehelpers.h"
 
 namespace {
+// A few pixels between the longest choice and the arrow, so it is not drawn against it.
+constexpr int ChoiceSpare = 10;
+
 ComboBox *MakeList(QWidget *parent, int width)
 {
     auto *list = new ComboBox(parent);
     list->setFixedSize(width, 40);
-    QFont font(QStringLiteral("SimHei"));
-    font.setPointSize(28);
-    SetComboBoxFont(list, font);
+    SetComboBoxFont(list, IOCheckComBO::ListFont());
     SetComboBoxStyle(list, 40);
     return list;
 }
 }  // namespace
 
+QFont IOCheckComBO::ListFont()
+{
+    QFont font(QStringLiteral("SimHei"));
+    font.setPixelSize(32);
+    return font;
+}
+
+int IOCheckComBO::ListWidthFor(const ComboBox *list, const QStringList &texts)
+{
+    return SettingsLayout::ComboWidthFor(list, texts, ChoiceSpare);
+}
+
 IOCheckComBO::IOCheckComBO(QWidget *parent, int row, const QString &label, int boxes)
     : QWidget(parent), row_(row), trigger_(MakeList(this, 150)), cut_(nullptr)
 {
+    // The trigger list offers the inputs by their names, any of the table's names in the language shown.
+    QStringList inputNames;
+    for (int i = 0; i < IoNameTable::InputNameCount; ++i)
+        inputNames << IoNameTable::InputName(i, LanguageIndex);
+    trigger_->setFixedWidth(ListWidthFor(trigger_, inputNames));
     auto *layout = new QHBoxLayout(this);
     layout->setSpacing(10);
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -44,7 +63,10 @@ IOCheckComBO::IOCheckComBO(QWidget *parent, int row, const QString &label, int b
     cut_ = MakeList(this, 185);
     for (int row : {474, 475, 523})
         cut_->addItem(TextRow(row), cut_->count());
-    SettingsLayout::FitComboFont(cut_, 28);
+    QStringList cutModes;
+    for (int i = 0; i < cut_->count(); ++i)
+        cutModes << cut_->itemText(i);
+    cut_->setFixedWidth(ListWidthFor(cut_, cutModes));
     layout->addWidget(cut_);
     connect(trigger_, qOverload<int>(&QComboBox::currentIndexChanged), this, &IOCheckComBO::SlotChangeTrigin);
     connect(cut_, qOverload<int>(&QComboBox::currentIndexChanged), this, &IOCheckComBO::SlotChangeCutMode);
@@ -57,7 +79,6 @@ void IOCheckComBO::SetTriggers(int offset, const QStringList &names, int trigger
     trigger_->clear();
     for (int i = 0; i < names.size(); ++i)
         trigger_->addItem(names[i], offset + i);
-    SettingsLayout::FitComboFont(trigger_, 28);
     trigger_->setCurrentIndex(trigger - offset);
 }
 

@@ -2,6 +2,7 @@
 // cut-mode list. Shows what IOWidget's rules decide and reports the operator's choices.
 #pragma once
 
+#include <QFont>
 #include <QStringList>
 #include <QWidget>
 
@@ -13,6 +14,12 @@ class IOCheckComBO : public QWidget
     Q_OBJECT
 public:
     IOCheckComBO(QWidget *parent, int row, const QString &label, int boxes);
+
+    // The font of every list of the screen: the largest at which a choice stands whole in the lists'
+    // 40-pixel height, so each list is made as wide as its longest choice needs.
+    static QFont ListFont();
+    // The width at which `list` shows each of `texts` whole at its font, clear of its arrow.
+    static int ListWidthFor(const ComboBox *list, const QStringList &texts);
 
     // Trigger entries for inputs offset.. (their names), with `trigger` shown; no signal.
     void SetTriggers(int offset, const QStringList &names, int trigger);

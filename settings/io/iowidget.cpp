@@ -1,6 +1,7 @@
 // Multiple-detection IO screen: rows drawn from IoStepRules after every change.
 #include "settings/io/iowidget.h"
 
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStyle>
@@ -11,7 +12,6 @@
 #include "core/system/skinpictures.h"
 #include "settings/io/iocheckcombo.h"
 #include "settings/io/ionametable.h"
-#include "settings/settingslayout.h"
 #include "widgets/checkbox.h"
 #include "widgets/colorbutton.h"
 #include "widgets/combobox.h"
@@ -25,9 +25,13 @@ IOWidget::IOWidget(QWidget *parent) : QWidget(parent), steps_(new ComboBox(this)
     setGeometry(parentWidth / 2 - 900, parentHeight / 2 - 475, 1800, 950);
     steps_->setGeometry(40, 30, 150, 40);
     SetComboBoxStyle(steps_, 40);
-    for (int row = 501; row <= 507; ++row)
+    SetComboBoxFont(steps_, IOCheckComBO::ListFont());
+    QStringList counts;
+    for (int row = 501; row <= 507; ++row) {
         steps_->addItem(TextRow(row), steps_->count());
-    SettingsLayout::FitComboFont(steps_, 32);
+        counts << TextRow(row);
+    }
+    steps_->setFixedWidth(IOCheckComBO::ListWidthFor(steps_, counts));
     for (int j = 0; j < IoStepRules::Rows; ++j) {
         auto *row = new IOCheckComBO(this, j, QString(), 10);
         row->move(30, 100 + 70 * j);
@@ -135,8 +139,10 @@ void IOWidget::paintEvent(QPaintEvent *)
     QPainter painter(this);
     if (SkinBackground)
         painter.drawPixmap(rect(), *SkinBackground);
+    // The title's size in whole pixels, so the room measured here is the room the style measures.
     QFont font(QStringLiteral("SimHei"));
     font.setPointSize(35);
+    font.setPixelSize(QFontInfo(font).pixelSize());
     painter.setFont(font);
     painter.setPen(QColor(0, 255, 255));
     // 500 pixels in the middle, wider where the language's title needs it (English), never reaching the

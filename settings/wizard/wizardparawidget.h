@@ -119,8 +119,17 @@ private:
     // The painted labels beside the pages' controls, laid out after the controls they end at.
     void FitLabels();
     void FitCameraHeading();
+    // The camera page's first column of switches made wide enough for their captions where there is room.
+    void WidenCameraSwitches();
+    // The painted password labels' font, and the password row's spacing: a label and its field, the new
+    // password's field and the confirmation's label, and where the row ends before the change button.
+    static QFont PasswordLabelFont();
+    static constexpr int PasswordLabelGap = 5;
+    static constexpr int PasswordGap = 15;
+    static constexpr int PasswordRowEnd = 1620;
+    static constexpr int MinPasswordWidth = 150;
     static PaintedLabel FitLabel(const QRect &box, const QFont &font, const QString &text, int room);
-    static void Draw(QPainter &painter, const PaintedLabel &label);
+    void Draw(QPainter &painter, const PaintedLabel &label) const;
 
     int page_ = PageSystem;
     int camera_ = 0;

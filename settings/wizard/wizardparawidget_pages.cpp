@@ -2,9 +2,11 @@
 #include "settings/wizard/wizardparawidget.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLayout>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyle>
 
 #include "core/params/sysparam.h"
 #include "core/system/globals.h"
@@ -61,15 +63,29 @@ void WizardParaWidget::BuildPages()
     const bool twoMoulds = SysParamLive && (SysParamLive->slot[Slot::IoMode] == 1 || SysParamLive->slot[Slot::IoMode] == 2);
     if (twoMoulds)
         switchFor(PageSystem, Slot::CavityUsesProductParams)->setText(TextRow(514));
-    connect(AddButton(PageSystem, TextRow(172), QRect(1640, 110, 150, 55)), &QPushButton::clicked, this,
-            &WizardParaWidget::ResetTotal);
+    auto *resetCount = AddButton(PageSystem, TextRow(172), QRect(1640, 110, 150, 55));
+    connect(resetCount, &QPushButton::clicked, this, &WizardParaWidget::ResetTotal);
     QStringList languages;
     for (int l = 0; l < TextLanguages; ++l)
         languages << TextTable[Languages::NameRow * TextLanguages + l];
     language_ = AddCombo(PageSystem, languages, QRect(1640, 175, 150, 55));
     connect(language_, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &WizardParaWidget::SlotChangeLan);
-    connect(AddButton(PageSystem, TextRow(209), QRect(1640, 240, 150, 55)), &QPushButton::clicked, this,
-            &WizardParaWidget::SlotShutDown);
+    auto *shutDown = AddButton(PageSystem, TextRow(209), QRect(1640, 240, 150, 55));
+    connect(shutDown, &QPushButton::clicked, this, &WizardParaWidget::SlotShutDown);
+    // The column of these three is as wide as the language combo needs to show each language's name at
+    // its font (简体中文 takes more than 150 pixels beside the arrow); it keeps its right edge.
+    const int column = SettingsLayout::ComboWidthFor(language_, languages, 4);
+    for (QWidget *w : std::initializer_list<QWidget *>{resetCount, language_, shutDown}) {
+        w->setFixedWidth(column);
+        w->move(1790 - column, w->y());
+    }
+    // The page's switches, all of one width, end before that column.
+    for (const SettingRow *row : controls_[PageSystem].builtRows()) {
+        if (!row->isSwitch())
+            continue;
+        QWidget *control = controls_[PageSystem].control(row);
+        control->resize(qMin(control->width(), language_->x() - 10 - control->x()), control->height());
+    }
 
     // Page 1, camera.
     auto *restore = AddButton(PageCamera, TextRow(526), QRect(220, 60, 120, 60));
@@ -82,6 +98,7 @@ void WizardParaWidget::BuildPages()
     connect(showMode_, &QPushButton::clicked, this, &WizardParaWidget::SlotChangeShowMode);
     connect(next, &QPushButton::clicked, this, &WizardParaWidget::SlotChangeCamera);
     connect(order_, &QPushButton::clicked, this, &WizardParaWidget::SlotTuneCamera);
+    WidenCameraSwitches();
     for (const SettingRow *row : controls_[PageCamera].builtRows()) {
         if (row->perCamera && row->control == SettingRow::Control::Field) {
             connect(controls_[PageCamera].field(row->slot), &EditBox::valueChanged, this,
@@ -147,13 +164,17 @@ void WizardParaWidget::BuildPages()
         pageWidgets_[PageAdvance] << e;
         return e;
     };
-    // The fields follow their painted labels, which are wider in Japanese; the old password stands in
-    // the free place under the change-password button it belongs to, clear of the heading's row.
-    const bool wide = Languages::Current().wideLabels;
-    const int passwordX = wide ? 1130 : 1020;
-    const int passwordWidth = wide ? 195 : 250;
-    password_ = passwordEdit(QRect(passwordX, 115, passwordWidth, 50));
-    confirm_ = passwordEdit(QRect(passwordX + passwordWidth + 100, 115, passwordWidth, 50));
+    // Each field follows its painted label, which keeps the labels' font whole in every language
+    // (新パスワード： takes twice the room of 确认：), and the two share the rest of the row to the
+    // change-password button; the old password stands in the free place under that button, clear of
+    // the heading's row.
+    const QFontMetrics labelMetrics(PasswordLabelFont());
+    const int right = width() / 2 + 30;
+    const int newRoom = labelMetrics.horizontalAdvance(TextRow(226)) + PasswordLabelGap;
+    const int confirmRoom = PasswordGap + labelMetrics.horizontalAdvance(TextRow(227)) + PasswordLabelGap;
+    const int passwordWidth = qMax(MinPasswordWidth, (PasswordRowEnd - right - newRoom - confirmRoom) / 2);
+    password_ = passwordEdit(QRect(right + newRoom, 115, passwordWidth, 50));
+    confirm_ = passwordEdit(QRect(PasswordRowEnd - passwordWidth, 115, passwordWidth, 50));
     oldPassword_ = passwordEdit(QRect(1630, 170, 150, 50));
     oldPassword_->setFont(QFont(QStringLiteral("SimHei"), 14));
     oldPassword_->setPlaceholderText(tr("旧密码"));
@@ -181,15 +202,18 @@ void WizardParaWidget::BuildPages()
 WizardParaWidget::PaintedLabel WizardParaWidget::FitLabel(const QRect &box, const QFont &font, const QString &text,
                                                           int room)
 {
-    PaintedLabel label{box, font, text};
+    // The box is the room, so the style draws the label where it has room and nowhere else.
+    PaintedLabel label{QRect(box.topLeft(), QSize(room, box.height())), font, text};
     label.font.setPixelSize(FittedPixelSize(font, {text}, room));
     return label;
 }
 
-void WizardParaWidget::Draw(QPainter &painter, const PaintedLabel &label)
+void WizardParaWidget::Draw(QPainter &painter, const PaintedLabel &label) const
 {
+    // Through the style, in the painter's pen, like the controls' captions.
     painter.setFont(label.font);
-    painter.drawText(label.box, Qt::AlignLeft | Qt::AlignVCenter, label.text);
+    style()->drawItemText(&painter, label.box, Qt::AlignLeft | Qt::AlignVCenter, palette(), true, label.text,
+                          QPalette::NoRole);
 }
 
 void WizardParaWidget::FitLabels()
@@ -206,16 +230,60 @@ void WizardParaWidget::FitLabels()
     for (int i = 0; i < 6; ++i)
         ioLabels_ << FitLabel(QRect(30, ioTops[i], room, 50), ioFont, TextRow(ioRows[i]), room);
     // Each password label ends where its field begins; the confirmation's stands in the gap after the new
-    // password's field, further from it in Japanese, whose fields are narrower.
-    const QFont passwordFont(QStringLiteral("SimHei"), 25);
+    // password's field. Their boxes are the room they have, so what the style draws there is what shows.
     const int right = width() / 2 + 30;
-    passwordLabel_ = FitLabel(QRect(right, 117, 300, 50), passwordFont, TextRow(226), password_->x() - right - 5);
-    const int confirmX = password_->geometry().right() + 1 + (Languages::Current().wideLabels ? 25 : 10);
-    confirmLabel_ = FitLabel(QRect(confirmX, 117, 300, 50), passwordFont, TextRow(227), confirm_->x() - confirmX - 5);
+    const int newRoom = password_->x() - right - PasswordLabelGap;
+    passwordLabel_ = FitLabel(QRect(right, 117, newRoom, 50), PasswordLabelFont(), TextRow(226), newRoom);
+    const int confirmX = password_->geometry().right() + 1 + PasswordGap;
+    const int confirmRoom = confirm_->x() - confirmX - PasswordLabelGap;
+    confirmLabel_ = FitLabel(QRect(confirmX, 117, confirmRoom, 50), PasswordLabelFont(), TextRow(227), confirmRoom);
 }
 
 void WizardParaWidget::FitCameraHeading()
 {
     cameraHeading_ = FitLabel(QRect(30, 60, 300, 50), QFont(QStringLiteral("SimHei"), 30),
                               TextRow(221).arg(camera_ + 1), 220 - 30 - 5);
+}
+
+QFont WizardParaWidget::PasswordLabelFont()
+{
+    return QFont(QStringLiteral("SimHei"), 25);
+}
+
+void WizardParaWidget::WidenCameraSwitches()
+{
+    // The switches of the first column above the second one take the room to their right, up to the
+    // camera-order button's column, where a caption would not show at the switches' size; the column
+    // keeps one width, the widest any of them needs.
+    QList<QWidget *> switches;
+    for (const SettingRow *row : controls_[PageCamera].builtRows()) {
+        if (row->isSwitch())
+            switches << controls_[PageCamera].control(row);
+    }
+    if (switches.isEmpty())
+        return;
+    int first = width();
+    for (QWidget *w : switches)
+        first = qMin(first, w->x());
+    int secondTop = height();
+    for (QWidget *w : switches) {
+        if (w->x() > first)
+            secondTop = qMin(secondTop, w->y());
+    }
+    QList<CheckBox *> column;
+    for (QWidget *w : switches) {
+        if (w->x() == first && w->geometry().bottom() < secondTop)
+            column << static_cast<CheckBox *>(w);
+    }
+    const int widest = order_->x() - 10 - first;
+    int needed = 0;
+    for (CheckBox *box : column) {
+        const int own = box->width();
+        while (box->width() < widest && KitCaption::Of(box).fitted)
+            box->resize(qMin(widest, box->width() + 10), box->height());
+        needed = qMax(needed, box->width());
+        box->resize(own, box->height());
+    }
+    for (CheckBox *box : column)
+        box->resize(needed, box->height());
 }

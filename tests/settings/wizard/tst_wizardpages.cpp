@@ -296,23 +296,28 @@ private slots:
     void passwordFieldsFollowTheLanguage_data()
     {
         QTest::addColumn<int>("language");
-        QTest::addColumn<int>("x");
-        QTest::addColumn<int>("width");
-        QTest::newRow("Chinese") << 0 << 1020 << 250;
-        QTest::newRow("English") << 1 << 1020 << 250;
-        QTest::newRow("Japanese") << 3 << 1130 << 195;
+        QTest::newRow("Chinese") << 0;
+        QTest::newRow("English") << 1;
+        QTest::newRow("Japanese") << 3;
     }
+    // Each field begins after its label at the labels' font (新パスワード： takes more room than 新密码：),
+    // the two are of one width and the confirmation's ends before the change-password button.
     void passwordFieldsFollowTheLanguage()
     {
         QFETCH(int, language);
-        QFETCH(int, x);
-        QFETCH(int, width);
         LanguageIndex = language;
         FakeSettingsHost host;
         WizardParaWidget wizard;
-        QCOMPARE(wizard.passwordField()->geometry(), QRect(x, 115, width, 50));
-        QCOMPARE(wizard.confirmField()->geometry(), QRect(x + width + 100, 115, width, 50));
-        QCOMPARE(wizard.confirmField()->geometry().right() + 1 + 10, 1630);  // the change button's place
+        const QRect password = wizard.passwordField()->geometry();
+        const QRect confirm = wizard.confirmField()->geometry();
+        const QFontMetrics labels(QFont(QStringLiteral("SimHei"), 25));
+        QCOMPARE(password.top(), 115);
+        QCOMPARE(password.height(), 50);
+        QCOMPARE(confirm.top(), 115);
+        QCOMPARE(confirm.size(), password.size());
+        QVERIFY(password.left() > wizard.width() / 2 + 30 + labels.horizontalAdvance(TextRow(226)));
+        QVERIFY(confirm.left() > password.right() + labels.horizontalAdvance(TextRow(227)));
+        QCOMPARE(confirm.right() + 1 + 10, 1630);  // the change button's place
         // The old password under the change button, below the fields' row, on no other control of its page.
         const QRect old = wizard.oldPasswordField()->geometry();
         QCOMPARE(old, QRect(1630, 170, 150, 50));
