@@ -222,10 +222,12 @@ constexpr SettingText CameraTr(const char *source)
     return TranslatedOf("CameraParamWidget", source);
 }
 
-// On the wizard's camera page the switches stand in a column at x 930 and a short one at x 1400.
+// On the wizard's camera page the switches stand in a column at x 930 and a short one at x 1400 from
+// y 610; above it the column reaches to the camera-order button, so a long caption
+// (カラーチャンネルの代わりにグレーチャンネル) shows at the switches' size.
 constexpr SettingRow OnCameraPage(SettingRow row, int y, int x = SwitchX)
 {
-    return row.OnWizard(OnCamera, x, y, x == SwitchX ? 460 : 400, High);
+    return row.OnWizard(OnCamera, x, y, x != SwitchX ? 400 : y < 610 ? 1550 - 10 - SwitchX : 460, High);
 }
 
 constexpr SettingRow CameraSwitch(int slot, int row, int wizardY, int wizardX = SwitchX)

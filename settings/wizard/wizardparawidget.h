@@ -119,8 +119,6 @@ private:
     // The painted labels beside the pages' controls, laid out after the controls they end at.
     void FitLabels();
     void FitCameraHeading();
-    // The camera page's first column of switches made wide enough for their captions where there is room.
-    void WidenCameraSwitches();
     // The painted password labels' font, and the password row's spacing: a label and its field, the new
     // password's field and the confirmation's label, and where the row ends before the change button.
     static QFont PasswordLabelFont();

@@ -84,7 +84,7 @@ void WizardParaWidget::BuildPages()
         if (!row->isSwitch())
             continue;
         QWidget *control = controls_[PageSystem].control(row);
-        control->resize(qMin(control->width(), language_->x() - 10 - control->x()), control->height());
+        control->setFixedWidth(qMin(control->width(), language_->x() - 10 - control->x()));
     }
 
     // Page 1, camera.
@@ -98,7 +98,6 @@ void WizardParaWidget::BuildPages()
     connect(showMode_, &QPushButton::clicked, this, &WizardParaWidget::SlotChangeShowMode);
     connect(next, &QPushButton::clicked, this, &WizardParaWidget::SlotChangeCamera);
     connect(order_, &QPushButton::clicked, this, &WizardParaWidget::SlotTuneCamera);
-    WidenCameraSwitches();
     for (const SettingRow *row : controls_[PageCamera].builtRows()) {
         if (row->perCamera && row->control == SettingRow::Control::Field) {
             connect(controls_[PageCamera].field(row->slot), &EditBox::valueChanged, this,
@@ -248,42 +247,4 @@ void WizardParaWidget::FitCameraHeading()
 QFont WizardParaWidget::PasswordLabelFont()
 {
     return QFont(QStringLiteral("SimHei"), 25);
-}
-
-void WizardParaWidget::WidenCameraSwitches()
-{
-    // The switches of the first column above the second one take the room to their right, up to the
-    // camera-order button's column, where a caption would not show at the switches' size; the column
-    // keeps one width, the widest any of them needs.
-    QList<QWidget *> switches;
-    for (const SettingRow *row : controls_[PageCamera].builtRows()) {
-        if (row->isSwitch())
-            switches << controls_[PageCamera].control(row);
-    }
-    if (switches.isEmpty())
-        return;
-    int first = width();
-    for (QWidget *w : switches)
-        first = qMin(first, w->x());
-    int secondTop = height();
-    for (QWidget *w : switches) {
-        if (w->x() > first)
-            secondTop = qMin(secondTop, w->y());
-    }
-    QList<CheckBox *> column;
-    for (QWidget *w : switches) {
-        if (w->x() == first && w->geometry().bottom() < secondTop)
-            column << static_cast<CheckBox *>(w);
-    }
-    const int widest = order_->x() - 10 - first;
-    int needed = 0;
-    for (CheckBox *box : column) {
-        const int own = box->width();
-        while (box->width() < widest && KitCaption::Of(box).fitted)
-            box->resize(qMin(widest, box->width() + 10), box->height());
-        needed = qMax(needed, box->width());
-        box->resize(own, box->height());
-    }
-    for (CheckBox *box : column)
-        box->resize(needed, box->height());
 }
