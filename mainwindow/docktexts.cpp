@@ -10,7 +10,14 @@ QString DockTexts::ClockText(const QDateTime &now)
 
 QString DockTexts::CycleText(int tenths)
 {
-    return QCoreApplication::translate("DottomDock_Describe_part1", "周期%1秒").arg(tenths / 10.0, 4, 'f', 1);
+    const QString text = QCoreApplication::translate("DottomDock_Describe_part1", "周期%1秒");
+    QString number = QStringLiteral("%1").arg(tenths / 10.0, 4, 'f', 1);
+    // The width of 4 parts a short number from the caption; a longer one keeps a blank of its own, so
+    // caption and number never run together ("周期123.4秒").
+    const int at = text.indexOf(QLatin1String("%1"));
+    if (at > 0 && !text.at(at - 1).isSpace() && !number.at(0).isSpace())
+        number.prepend(QLatin1Char(' '));
+    return text.arg(number);
 }
 
 QString DockTexts::StartStopText(bool running)

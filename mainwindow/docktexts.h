@@ -10,7 +10,8 @@ class DockTexts
 public:
     // "yyyy-MM-dd hh:mm:ss".
     static QString ClockText(const QDateTime &now);
-    // tr("周期%1秒") with the tenths of a second as seconds, width 4, one decimal (57 -> " 5.7").
+    // tr("周期%1秒") with the tenths of a second as seconds, width 4, one decimal (57 -> " 5.7"), and a
+    // blank before a number of five characters or more (1234 -> " 123.4").
     static QString CycleText(int tenths);
     // tr("停止检测") while running, tr("开始检测") otherwise.
     static QString StartStopText(bool running);

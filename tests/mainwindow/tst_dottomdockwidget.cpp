@@ -174,21 +174,22 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("57 tenths") << 57 << QStringLiteral("周期 5.7秒");
         QTest::newRow("none yet") << 0 << QStringLiteral("周期 0.0秒");
-        QTest::newRow("wider than 4") << 1234 << QStringLiteral("周期123.4秒");
+        QTest::newRow("wider than 4: a blank of its own") << 1234 << QStringLiteral("周期 123.4秒");
     }
     void cycleText()
     {
         QFETCH(int, tenths);
         QTEST(DockTexts::CycleText(tenths), "text");
     }
-    // The cycle time shows whole, its number and unit too, in every language and for a long cycle.
+    // The cycle time shows whole, its number and unit too, in every language and for a long cycle, at
+    // the field's size with the caption, a blank and the number apart for numbers of one to five digits.
     void cycleTimeShowsWhole_data()
     {
         QTest::addColumn<int>("language");
         QTest::addColumn<int>("tenths");
         for (int language = 0; language < TextLanguages; ++language) {
-            QTest::addRow("language %d, 5.7 s", language) << language << 57;
-            QTest::addRow("language %d, 118.5 s", language) << language << 1185;
+            for (int tenths : {57, 1185, 342, 3422, 34222, 342222})
+                QTest::addRow("language %d, %d.%d s", language, tenths / 10, tenths % 10) << language << tenths;
         }
     }
     void cycleTimeShowsWhole()
@@ -214,8 +215,16 @@ private slots:
         QCoreApplication::removeTranslator(&translator);
         const QList<ScreenTexts::Seen> seen = texts.Of(cycle);
         QVERIFY2(!seen.isEmpty(), qPrintable(cycle));
-        for (const ScreenTexts::Seen &s : seen)
+        const QRegularExpression apart(QStringLiteral("^\\S.*\\S\\s+%1\\b").arg(QRegularExpression::escape(
+            QString::number(tenths / 10.0, 'f', 1))));
+        // The field's font as its painter resolves it on the screen.
+        auto *field = window.findChild<DottomDock_Describe_part1 *>(QStringLiteral("DottomDock_Describe_part1"));
+        const int fieldSize = QFontInfo(QFont(QFont(QStringLiteral("SimHei"), 12), field)).pixelSize();
+        for (const ScreenTexts::Seen &s : seen) {
             QVERIFY2(s.fault.isEmpty(), qPrintable(s.text + QStringLiteral(": ") + s.fault));
+            QVERIFY2(apart.match(s.shown).hasMatch(), qPrintable(s.shown));
+            QCOMPARE(s.pixelSize, fieldSize);
+        }
     }
 
     void clockText()
