@@ -1,17 +1,22 @@
 // Range field: a press opens one range picker at a time below the field and keeps what is confirmed.
 #include "widgets/fromtimetotime.h"
 
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 
 #include "widgets/_editdatetime.h"
 #include "widgets/calendarwidget.h"
+#include "widgets/captionfit.h"
 #include "widgets/datetimewidget.h"
 #include "widgets/kitglobals.h"
 
 namespace {
 const QString kShownFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
+// What a field's text keeps clear of its edges, either side.
+constexpr int FieldMargin = 6;
 
 // Puts one side of the range into the picker: calendar, date field, stored date and time field.
 void Preset(DateTimeWidget *picker, const QDateTime &value, bool start)
@@ -46,6 +51,7 @@ FromTimeToTime::FromTimeToTime(QWidget *parent)
         field->setAlignment(Qt::AlignCenter);
         // Disabled, so a press anywhere reaches the range field.
         field->setEnabled(false);
+        connect(field, &QLineEdit::textChanged, this, &FromTimeToTime::FitFields);
     }
     auto *dash = new QLabel(QStringLiteral("-"), this);
     dash->setFixedSize(10, 40);
@@ -56,6 +62,31 @@ FromTimeToTime::FromTimeToTime(QWidget *parent)
     row->addWidget(from_);
     row->addWidget(dash);
     row->addWidget(to_);
+    FitFields();
+}
+
+void FromTimeToTime::FitFields()
+{
+    for (_EditDateTime *field : {from_, to_}) {
+        // What the field shows: its placeholder until a time is chosen.
+        const QString text = field->text().isEmpty() ? field->placeholderText() : field->text();
+        QFont sized = font();
+        int size = QFontInfo(sized).pixelSize();
+        for (; size > CaptionFit::SmallestPixelSize; --size) {
+            sized.setPixelSize(size);
+            if (QFontMetrics(sized).horizontalAdvance(text) <= field->width() - 2 * FieldMargin)
+                break;
+        }
+        sized.setPixelSize(size);
+        field->setFont(sized);
+    }
+}
+
+void FromTimeToTime::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        FitFields();
 }
 
 void FromTimeToTime::SetFromTime(const QDateTime &time)

@@ -29,8 +29,14 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    // The fields follow the range field's font.
+    void changeEvent(QEvent *event) override;
 
 private:
+    // Each field at the range field's own size (the filter row's), smaller only where what it shows, a
+    // placeholder or a chosen time, would not fit.
+    void FitFields();
+
     _EditDateTime *from_;
     _EditDateTime *to_;
 };

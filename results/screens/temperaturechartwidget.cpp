@@ -59,6 +59,7 @@ TemperatureChartWidget::TemperatureChartWidget(QWidget *parent) : QDialog(parent
     detectCombo_ = MakeFilterCombo(filters, comboSize, comboFont, tr("全部"), 591, DetectCount);
     regionCombo_ = MakeFilterCombo(filters, comboSize, comboFont, tr("全部"), 592, Regions);
     range_ = new FromTimeToTime(filters);
+    range_->setFont(comboFont);  // the filter row's size
     auto *search = new ColorButton(tr("确认"), filters, 0);
     search->setObjectName(QStringLiteral("searchButton"));
     search->setFixedSize(120, 50);

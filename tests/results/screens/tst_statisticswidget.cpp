@@ -1,6 +1,7 @@
 // The statistics screen: today's figures on opening, combo changes before and after a search, the range
 // check and the reset that forgets the stored range, a search over the day files shown in the totals and the
-// chart, and the export with a real process (success, missing program, failing exit, time limit, busy).
+// chart, the export with a real process (success, missing program, failing exit, time limit, busy), and
+// the range field's texts at the filter row's size in the four languages.
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -8,6 +9,7 @@
 #include <QtTest>
 
 #include "core/system/globals.h"
+#include "englishtexts.h"
 #include "fakeresultclock.h"
 #include "modalanswer.h"
 #include "resultdayfiles.h"
@@ -255,6 +257,55 @@ private slots:
         QCOMPARE(args.mid(3, 4), (QStringList{"-c", "0", "-d", "-1"}));
         QCOMPARE(args.mid(7, 2), (QStringList{"-dir", "/x/"}));
         QCOMPARE(args.mid(11), (QStringList{"-detail", "Regular recording"}));
+    }
+
+    // The range field's placeholders, and a time once chosen, at the filter row's size and whole in
+    // their fields, in every language (Simplified Chinese first: a language's texts stay installed).
+    void rangeFieldAtTheRowsSize_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("zh") << 0;
+        QTest::newRow("zh_TW") << 2;
+        QTest::newRow("ja") << 3;
+        QTest::newRow("en") << 1;
+    }
+    void rangeFieldAtTheRowsSize()
+    {
+        QFETCH(int, language);
+        ResultWorkDir dir;
+        if (language != 0)
+            QVERIFY(InstallLanguageTexts(language));
+        FakeResultClock clock(Noon);
+        StatisticsWidget screen;
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        FromTimeToTime *range = screen.RangeField();
+        const QString caption = QCoreApplication::translate("StatisticsWidget", "日期时间");
+        QLabel *rowLabel = nullptr;
+        for (QLabel *label : range->parentWidget()->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly))
+            if (label->text() == caption)
+                rowLabel = label;
+        QVERIFY2(rowLabel, qPrintable(caption));
+        const int rowSize = QFontInfo(rowLabel->font()).pixelSize();
+        const auto whole = [](const _EditDateTime *field, const QString &text) {
+            const QFontMetrics metrics(field->font());
+            return metrics.horizontalAdvance(text) < field->width() - 4
+                       ? QString()
+                       : QStringLiteral("%1: %2 px in %3").arg(text).arg(metrics.horizontalAdvance(text)).arg(field->width());
+        };
+        for (_EditDateTime *field : {range->fromField(), range->toField()}) {
+            QVERIFY(!field->placeholderText().isEmpty());
+            QVERIFY2(QFontInfo(field->font()).pixelSize() >= rowSize,
+                     qPrintable(QStringLiteral("%1 at %2 px").arg(field->placeholderText()).arg(QFontInfo(field->font()).pixelSize())));
+            QVERIFY2(whole(field, field->placeholderText()).isEmpty(), qPrintable(whole(field, field->placeholderText())));
+        }
+        // A chosen time shows whole (smaller where it must), and the placeholder again at the row's size
+        // once the range is reset.
+        range->SetFromTime(QDateTime(QDate(2026, 12, 25), QTime(10, 46, 14)));
+        QVERIFY2(whole(range->fromField(), range->fromField()->text()).isEmpty(),
+                 qPrintable(whole(range->fromField(), range->fromField()->text())));
+        screen.ResetFilter();
+        QVERIFY(QFontInfo(range->fromField()->font()).pixelSize() >= rowSize);
     }
 };
 
