@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStyle>
+#include <QVector>
 
 #include "core/params/sysparam.h"
 #include "core/system/globals.h"
@@ -125,6 +126,16 @@ void CammerWidget::PaintRois(QPainter &painter, const CammerSingleton &record, i
     QFont font = painter.font();
     font.setPixelSize(30);
     painter.setFont(font);
+    // The labels go on after every frame, each on a plate of its own, so no other area's frame or
+    // square runs through one.
+    struct Label
+    {
+        QRect rect;
+        QPoint anchor;
+        QString text;
+        QColor colour;
+    };
+    QVector<Label> labels;
     for (int i = 0; i < rois.size(); ++i) {
         const int slot = RoiSlot(m, i);
         const int code = record.funcCode[slot];
@@ -147,7 +158,7 @@ void CammerWidget::PaintRois(QPainter &painter, const CammerSingleton &record, i
         const QString label =
             OverlayLayout::LabelText(i + 1, rois.size(), limit, OverlayLayout::ValueText(code, station.roiValue[slot]));
         // Each label by its own area, the selected one's too.
-        painter.drawText(OverlayLayout::LabelRect(anchor), Qt::AlignLeft | Qt::AlignVCenter, label);
+        labels.append({OverlayLayout::LabelRect(anchor), anchor, label, outline.color()});
 
         if (templateSource && code == FuncCode::Defect && (!anySelected || i == selectedRoi)) {
             const OverlayLayout::SizeSquares squares =
@@ -159,6 +170,13 @@ void CammerWidget::PaintRois(QPainter &painter, const CammerSingleton &record, i
             painter.drawRect(squares.area);
             painter.setPen(pen);
         }
+    }
+    const QFontMetrics metrics(painter.font());
+    for (const Label &label : labels) {
+        const QRect glyphs = OverlayLayout::LabelGlyphs(label.rect, label.text, metrics);
+        painter.fillRect(OverlayLayout::LabelPlate(glyphs, label.anchor), OverlayLayout::PlateColour());
+        painter.setPen(label.colour);
+        painter.drawText(label.rect, Qt::AlignLeft | Qt::AlignVCenter, label.text);
     }
 }
 

@@ -69,6 +69,26 @@ QRect OverlayLayout::LabelRect(QPoint anchor)
     return QRect(anchor.x() + 10, y, LabelWidth, LabelHeight);
 }
 
+QRect OverlayLayout::LabelGlyphs(const QRect &labelRect, const QString &text, const QFontMetrics &metrics)
+{
+    // The line stands centred in the box, the glyphs on its baseline.
+    const int baseline = labelRect.top() + (labelRect.height() - metrics.height()) / 2 + metrics.ascent();
+    return metrics.tightBoundingRect(text).translated(labelRect.left(), baseline);
+}
+
+QRect OverlayLayout::LabelPlate(const QRect &glyphs, QPoint anchor)
+{
+    QRect plate = glyphs.adjusted(-PlateMargin, -PlateMargin, PlateMargin, PlateMargin);
+    if (glyphs.top() < anchor.y() && plate.bottom() >= anchor.y())
+        plate.setBottom(anchor.y() - 1);
+    return plate;
+}
+
+QColor OverlayLayout::PlateColour()
+{
+    return QColor(0x1E, 0x1E, 0x1E, 210);
+}
+
 QRect OverlayLayout::PictureRect(const QSize &area, const QSize &picture)
 {
     if (picture.isEmpty() || area.isEmpty())

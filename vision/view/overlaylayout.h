@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFontMetrics>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -41,6 +42,15 @@ public:
     static QString ValueText(int code, int value);
     // The label box beside a shape's anchor (widget pixels): 10 to the right, 26 above when there is room.
     static QRect LabelRect(QPoint anchor);
+    // Where the glyphs of `text` stand when drawn left-aligned and vertically centred in `labelRect`
+    // with `metrics`.
+    static QRect LabelGlyphs(const QRect &labelRect, const QString &text, const QFontMetrics &metrics);
+    // What a label is drawn on: its glyphs with a margin, so another area's frame beneath never runs
+    // through the text; above its own area's corner `anchor` it stops short of that area's frame.
+    static QRect LabelPlate(const QRect &glyphs, QPoint anchor);
+    static constexpr int PlateMargin = 3;
+    // The plate's colour: dark and nearly opaque, so a green or red label reads over any frame and picture.
+    static QColor PlateColour();
     // Where a picture of `picture` size is drawn in a view of `area` size: as large as fits with its
     // aspect ratio kept, centred, the bands beside or above and below it left empty (letterboxed).
     static QRect PictureRect(const QSize &area, const QSize &picture);

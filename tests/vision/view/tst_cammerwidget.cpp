@@ -1,6 +1,7 @@
 // Camera view: template and ignore-mask files and the synthetic template, construction on a stand-in
 // camera with its record from PARAM.db, the frame grab rules, the overlay texts and places, the pixel
-// readout, the pan, the click, and the NG highlight painted over a defect.
+// readout, the pan, the click, the NG highlight painted over a defect, and an area's label readable over
+// another area's frame.
 // With CAMMER_SCREENSHOT=<file.png> the simulated-camera case also saves its screenshot.
 #include <QtTest>
 
@@ -564,6 +565,60 @@ private slots:
         for (int x = 84; x < 118; x += 4)
             drawn += shot.pixel(x, 73) != shot.pixel(x, 80);
         QVERIFY2(drawn >= 6, qPrintable(QString::number(drawn)));
+    }
+
+    // An area's label stays readable where another area's frame runs under it: the label stands on a
+    // plate of its own, through which the other frame does not show.
+    void labelStandsClearOfOtherFrames()
+    {
+        TestWorkDir dir;
+        Globals g;
+        // Area 2's right edge (after image column 12, view x 208) runs down through area 1's label, which
+        // stands above area 1's corner (view 160, 192); area 2's own label stands far above.
+        ParamDb db(0, {{"detect0", "2 0 0 0 0 0 0 0 0"},
+                       {"ROI0-0", "0 25 100 4 1 0 0 10 12 60 30"},
+                       {"ROI0-1", "0 25 100 4 1 0 0 1 1 12 20"}});
+        g.context.imageSource = CameraViewContext::TemplateSource;
+        g.context.editorPosition = 0;
+        g.context.viewMode = CameraViewContext::RoiEditView;
+        auto camera = OpenFake(64, 32);
+        CammerWidget widget(nullptr, 0, camera.get());
+        widget.station.workRecord.CopyFrom(widget.station.liveRecord);
+        QCOMPARE(widget.station.workRecord.roiLists[0].size(), 2);
+        // Area 1 passed (green), area 2 failed (red).
+        widget.station.overallOk = false;
+        widget.station.roiOk[RoiSlot(0, 0)] = true;
+        widget.station.roiOk[RoiSlot(0, 1)] = false;
+        widget.resize(1024, 512);
+        const QImage shot = widget.grab().toImage();
+        QCOMPARE(widget.scaleX, 16.0f);
+        QFont font(QStringLiteral("SimHei"));
+        font.setWeight(50);
+        font.setPixelSize(30);
+        const QFontMetrics metrics(font);
+        const CammerSingleton &record = widget.station.workRecord;
+        const QString text = OverlayLayout::LabelText(
+            1, 2, OverlayLayout::LimitText(0, record.minWH[0], record.sensitivity[0], record.area[0], *SysParamLive),
+            0);
+        const QPoint corner(160, 192);
+        const QRect glyphs = OverlayLayout::LabelGlyphs(OverlayLayout::LabelRect(corner), text, metrics);
+        const QRect plate = OverlayLayout::LabelPlate(glyphs, corner);
+        QVERIFY(glyphs.left() < 208 && glyphs.right() > 208);
+        // The plate stops short of area 1's own top edge.
+        QVERIFY(plate.bottom() < corner.y());
+        int red = 0;
+        int green = 0;
+        for (int y = plate.top(); y <= plate.bottom(); ++y) {
+            for (int x = plate.left(); x <= plate.right(); ++x) {
+                const QColor c(shot.pixel(x, y));
+                red += c.red() > 160 && c.green() < 90 && c.blue() < 90;
+                green += c.green() > 160 && c.red() < 90 && c.blue() < 90;
+            }
+        }
+        QVERIFY2(red == 0, qPrintable(QStringLiteral("%1 red pixels in area 1's label").arg(red)));
+        QVERIFY2(green > 50, qPrintable(QString::number(green)));
+        // Area 2's frame is still drawn outside the label.
+        QCOMPARE(QColor(shot.pixel(208, plate.bottom() + 20)), QColor(Qt::red));
     }
 
     // Alarm blink: toggles while the camera is NG, back to 0 and stopped once it is OK.
