@@ -28,6 +28,9 @@ public:
     // Room between two texts, at the bar's own size and when that does not fit.
     static constexpr int Spacing = 10;
     static constexpr int CloseSpacing = 4;
+    // Room kept clear at either end of a bar, so the texts of two titles side by side stand apart as
+    // far as two texts of one title do.
+    static constexpr int EdgeMargin = Spacing / 2;
     // A text of the title is not made smaller than this.
     static constexpr int SmallestPixelSize = 16;
     // What a box gives a text beyond its advance, for the rounding of rich text.

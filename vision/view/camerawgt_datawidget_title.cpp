@@ -125,16 +125,18 @@ void CameraWgt_DataWidget_Title::Arrange()
         cameraLabel_->ensurePolished();
         largestPixelSize_ = QFontInfo(cameraLabel_->font()).pixelSize();
     }
-    QRect room = rect();
+    // Nothing of the title runs to its ends, where the next panel's title may begin.
+    const int margin = CameraTitleLayout::EdgeMargin;
+    QRect room = rect().adjusted(margin, 0, -margin, 0);
     if (right) {
         const int rightWidth = qMax(right->minimumWidth(), right->sizeHint().width());
-        right->setGeometry(width() - rightWidth, 0, rightWidth, height());
-        room.setRight(width() - rightWidth - CameraTitleLayout::Spacing - 1);
+        right->setGeometry(width() - margin - rightWidth, 0, rightWidth, height());
+        room.setRight(right->x() - CameraTitleLayout::Spacing - 1);
     }
     if (selector) {
         const QSize hint = selector_->sizeHint();
-        selector_->setGeometry(0, 0, hint.width(), qMin(hint.height(), height()));
-        room.setLeft(hint.width() + CameraTitleLayout::Spacing);
+        selector_->setGeometry(margin, 0, hint.width(), qMin(hint.height(), height()));
+        room.setLeft(selector_->geometry().right() + 1 + CameraTitleLayout::Spacing);
     }
     QFont font = cameraLabel_->font();
     const CameraTitleLayout::Arranged arranged = CameraTitleLayout::Arrange(fields, font, largestPixelSize_, room);

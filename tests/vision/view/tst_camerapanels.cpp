@@ -1,8 +1,8 @@
 // Camera panels: the grid for one to eight cameras with any of them disabled, the title texts (run,
 // stop, training, position names, countdown), the OK/NG label after an OK and an NG verdict, the camera
 // selector of the single-camera view, the template line of the ROI title and the picker toggle, a
-// camera disabled and enabled again at run time, and every part of a title whole and apart from the
-// others in the four languages for one to eight cameras. With MONITOR_SCREENSHOT_DIR set the box of 1, 2, 4
+// camera disabled and enabled again at run time, every part of a title whole and apart from the
+// others in the four languages for one to eight cameras, and titles side by side apart. With MONITOR_SCREENSHOT_DIR set the box of 1, 2, 4
 // and 8 cameras is saved after an OK and after an NG verdict.
 #include <QtTest>
 
@@ -15,6 +15,7 @@
 #include <QSplitter>
 #include <QTextDocumentFragment>
 #include <QTranslator>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -174,6 +175,35 @@ QString TitleFault(const QWidget *title)
             return QStringLiteral("\"%1\" at %2 px").arg(text).arg(pixels);
     }
     return QString();
+}
+
+// Where what `title` shows begins and ends across the bar, in `box` coordinates: a label's text where
+// its alignment puts it, the coloured box of the OK/NG label and of any other part whole.
+QPair<int, int> ShownSpan(const QWidget *title, const QWidget *box)
+{
+    int left = std::numeric_limits<int>::max();
+    int right = std::numeric_limits<int>::min();
+    for (const QWidget *part : title->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!part->isVisibleTo(title) || part->geometry().isEmpty())
+            continue;
+        QRect span = part->geometry();
+        const auto *label = qobject_cast<const QLabel *>(part);
+        if (label && label->objectName() != QLatin1String("_lab_result")) {
+            const QString text = QTextDocumentFragment::fromHtml(label->text()).toPlainText();
+            if (text.isEmpty())
+                continue;
+            const int advance = QFontMetrics(label->font()).horizontalAdvance(text);
+            const Qt::Alignment align = label->alignment() & Qt::AlignHorizontal_Mask;
+            const int x = align & Qt::AlignRight     ? span.right() + 1 - advance
+                          : align & Qt::AlignHCenter ? span.left() + (span.width() - advance) / 2
+                                                     : span.left();
+            span = QRect(x, span.top(), advance, span.height());
+        }
+        left = qMin(left, span.left());
+        right = qMax(right, span.right());
+    }
+    const int offset = title->mapTo(box, QPoint(0, 0)).x();
+    return {left + offset, right + offset};
 }
 }  // namespace
 
@@ -583,6 +613,78 @@ private slots:
             QVERIFY2(reviewFault.isEmpty(),
                      qPrintable(QStringLiteral("NG review, camera %1: %2").arg(c + 1).arg(reviewFault)));
         }
+    }
+
+    // Two titles side by side keep what they show as far apart as two texts of one title stand, in the
+    // result view and in the NG review, in every language, for two to eight cameras.
+    void neighbouringTitlesStandApart_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<int>("cameras");
+        QTest::addColumn<bool>("review");
+        const struct
+        {
+            const char *name;
+            int index;
+        } languages[] = {{"zh", Languages::SimplifiedChinese},
+                         {"en", Languages::English},
+                         {"zh_TW", Languages::TraditionalChinese},
+                         {"ja", Languages::Japanese}};
+        for (const auto &language : languages) {
+            for (int n : {2, 3, 4, 8}) {
+                QTest::addRow("%s, %d cameras", language.name, n) << language.index << n << false;
+                QTest::addRow("%s, %d cameras, NG review", language.name, n) << language.index << n << true;
+            }
+        }
+    }
+    void neighbouringTitlesStandApart()
+    {
+        QFETCH(int, language);
+        QFETCH(int, cameras);
+        QFETCH(bool, review);
+        FillTextTable();
+        LanguageForTest texts(language);
+        QVERIFY(texts.Ready());
+        BoxBench b(cameras);
+        b.globals.context.detectionState = 3;
+        b.globals.context.ioBoardConnected = false;
+        b.box->resize(1818, 957);
+        b.box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(b.box.get()));
+        struct Shown
+        {
+            int camera;
+            QRect bar;
+            QPair<int, int> span;
+        };
+        QVector<Shown> titles;
+        for (int c : b.VisiblePanels()) {
+            CameraWgt_DataWidget *panel = b.box->GetDataWidget(c);
+            CameraWgt_DataWidget_Title *title = panel->NormalTitle();
+            if (review) {
+                CameraWgt_DataWidget_Title_SetROI *roiTitle = panel->ShowSetROITitle();
+                roiTitle->SetInfoText(TextRow(224));  // the live picture, as the NG view says
+                title = roiTitle;
+            }
+            title->UpdateStatus();
+            titles.append({c, QRect(title->mapTo(b.box.get(), QPoint(0, 0)), title->size()), ShownSpan(title, b.box.get())});
+        }
+        int pairs = 0;
+        for (const Shown &left : titles) {
+            for (const Shown &right : titles) {
+                if (right.bar.top() != left.bar.top() || right.bar.left() <= left.bar.right()
+                    || right.bar.left() > left.bar.right() + 10)
+                    continue;
+                ++pairs;
+                const int gap = right.span.first - left.span.second - 1;
+                QVERIFY2(gap >= CameraTitleLayout::Spacing,
+                         qPrintable(QStringLiteral("cameras %1 and %2: %3 px apart")
+                                        .arg(left.camera + 1)
+                                        .arg(right.camera + 1)
+                                        .arg(gap)));
+            }
+        }
+        QVERIFY(pairs > 0);
     }
 
     // Where not even two rows at the smallest size hold the texts, the run status and the camera stay
