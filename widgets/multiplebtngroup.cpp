@@ -2,8 +2,17 @@
 #include "widgets/multiplebtngroup.h"
 
 #include <QButtonGroup>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPushButton>
+
+namespace {
+// What a caption keeps clear of its button's edges: the kit's left padding and a margin either side,
+// and above and below.
+constexpr int SideRoom = 5 + 2 * 6;
+constexpr int EndRoom = 8;
+}  // namespace
 
 MultipleBtnGroup::MultipleBtnGroup(int cameraCount, QWidget *parent) : QWidget(parent), group_(new QButtonGroup(this))
 {
@@ -35,4 +44,24 @@ MultipleBtnGroup::MultipleBtnGroup(int cameraCount, QWidget *parent) : QWidget(p
         });
     }
     setStyleSheet(QStringLiteral("QPushButton::disabled{background-color:#444444;}"));
+}
+
+void MultipleBtnGroup::FitCaptions(int largestPixelSize)
+{
+    for (QPushButton *button : findChildren<QPushButton *>(QString(), Qt::FindDirectChildrenOnly)) {
+        button->setStyleSheet(QString());
+        button->ensurePolished();
+        QFont font = button->font();
+        const int least = QFontInfo(font).pixelSize();
+        int size = largestPixelSize;
+        for (; size > least; --size) {
+            font.setPixelSize(size);
+            const QFontMetrics metrics(font);
+            if (metrics.horizontalAdvance(button->text()) <= button->width() - SideRoom
+                && metrics.height() <= button->height() - EndRoom)
+                break;
+        }
+        if (size > least)
+            button->setStyleSheet(QStringLiteral("font-size:%1px;").arg(size));
+    }
 }

@@ -18,6 +18,11 @@ public:
     // The all-cameras button, or nullptr with a single camera.
     QPushButton *allButton() const { return all_; }
 
+    // Each button's caption at the largest size, up to `largestPixelSize`, at which it stands on one
+    // line in its button clear of the edges (never below the size the kit's buttons give it): the
+    // captions are short words, drawn beside a bar's larger texts.
+    void FitCaptions(int largestPixelSize);
+
     static constexpr int AllCamerasId = -1;
 
 private:

@@ -124,6 +124,7 @@ void CameraWgt_DataWidget_Title::Arrange()
         // The size the style sheet gives the title's labels is the bar's own.
         cameraLabel_->ensurePolished();
         largestPixelSize_ = QFontInfo(cameraLabel_->font()).pixelSize();
+        selector_->FitCaptions(largestPixelSize_);
     }
     // Nothing of the title runs to its ends, where the next panel's title may begin.
     const int margin = CameraTitleLayout::EdgeMargin;

@@ -2,7 +2,8 @@
 // stop, training, position names, countdown), the OK/NG label after an OK and an NG verdict, the camera
 // selector of the single-camera view, the template line of the ROI title and the picker toggle, a
 // camera disabled and enabled again at run time, every part of a title whole and apart from the
-// others in the four languages for one to eight cameras, and titles side by side apart. With MONITOR_SCREENSHOT_DIR set the box of 1, 2, 4
+// others in the four languages for one to eight cameras, titles side by side apart, and the selector's
+// captions at the title's size. With MONITOR_SCREENSHOT_DIR set the box of 1, 2, 4
 // and 8 cameras is saved after an OK and after an NG verdict.
 #include <QtTest>
 
@@ -29,6 +30,7 @@
 #include "results/camerareportform.h"
 #include "results/camerareportform_model.h"
 #include "screenshot.h"
+#include "screentexts.h"
 #include "testworkdir.h"
 #include "vision/view/cameragridlayout.h"
 #include "vision/view/cameratitlelayout.h"
@@ -685,6 +687,56 @@ private slots:
             }
         }
         QVERIFY(pairs > 0);
+    }
+
+    // The camera buttons of the single-camera view are short words: drawn whole at the size their
+    // button takes, at least five sixths of the title's own where the button has room for that, and
+    // never below the kit's button size; in every language.
+    void selectorCaptionsAtTheTitlesSize_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("zh") << int(Languages::SimplifiedChinese);
+        QTest::newRow("en") << int(Languages::English);
+        QTest::newRow("zh_TW") << int(Languages::TraditionalChinese);
+        QTest::newRow("ja") << int(Languages::Japanese);
+    }
+    void selectorCaptionsAtTheTitlesSize()
+    {
+        QFETCH(int, language);
+        FillTextTable();
+        LanguageForTest texts(language);
+        QVERIFY(texts.Ready());
+        ScreenTexts screen;
+        BoxBench b(3);
+        b.box->resize(1818, 957);
+        b.box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(b.box.get()));
+        b.box->slotChangeCameraLayout(1);
+        CameraWgt_DataWidget_Title_Normal *title = b.box->GetDataWidget(1)->NormalTitle();
+        title->UpdateStatus();
+        QVERIFY(title->Selector()->isVisibleTo(title));
+        screen.Walk(title, QStringLiteral("single-camera title"));
+        const int titleSize = title->TextPixelSize();
+        QVERIFY(titleSize >= 20);
+        const int wanted = (5 * titleSize + 5) / 6;
+        const QList<QPushButton *> buttons =
+            title->Selector()->findChildren<QPushButton *>(QString(), Qt::FindDirectChildrenOnly);
+        QCOMPARE(buttons.size(), 4);
+        for (const QPushButton *button : buttons) {
+            const QList<ScreenTexts::Seen> seen = screen.Of(button->text());
+            QVERIFY2(!seen.isEmpty(), qPrintable(button->text()));
+            QFont at(button->font());
+            at.setPixelSize(wanted);
+            // Room for the wanted size: on one line clear of the button's edges.
+            const bool room = QFontMetrics(at).horizontalAdvance(button->text()) <= button->width() - 20;
+            for (const ScreenTexts::Seen &s : seen) {
+                const QString name = QStringLiteral("%1 (%2 px wide) at %3 px").arg(s.text).arg(button->width()).arg(s.pixelSize);
+                QVERIFY2(s.fault.isEmpty(), qPrintable(name + QStringLiteral(": ") + s.fault));
+                QVERIFY2(s.pixelSize >= 15, qPrintable(name));
+                if (room)
+                    QVERIFY2(s.pixelSize >= wanted, qPrintable(name + QStringLiteral(", wanted %1").arg(wanted)));
+            }
+        }
     }
 
     // Where not even two rows at the smallest size hold the texts, the run status and the camera stay
