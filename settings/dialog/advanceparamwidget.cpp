@@ -108,8 +108,10 @@ AdvanceParamWidget::AdvanceParamWidget(SystemParamDialog *dialog)
     passwordRow->setVerticalSpacing(2);
     const QString passwordLabels[3] = {tr("旧密码"), tr("新密码"), tr("确认密码")};
     Edit *passwordEdits[3] = {oldPassword_, password_, confirm_};
+    QLabel *passwordCaptions[3];
     for (int i = 0; i < 3; ++i) {
         auto *label = new QLabel(passwordLabels[i], passwordBox);
+        passwordCaptions[i] = label;
         label->setFixedHeight(34);
         // Each label stands over its field and shares with it what the button leaves of the row, so the
         // row never runs past the box and a long translation keeps its size; one longer still is drawn
@@ -181,6 +183,12 @@ AdvanceParamWidget::AdvanceParamWidget(SystemParamDialog *dialog)
             SettingsLayout::KeepCaptionOffIcon(button, 20);
     }
     ApplyBaseStyleSheet(this, sheet);
+    // Each label's column is at least as wide as its text at the tab's size, where the row has the room,
+    // so a longer label is not the one drawn smaller.
+    for (int i = 0; i < 3; ++i) {
+        passwordCaptions[i]->ensurePolished();
+        passwordRow->setColumnMinimumWidth(i, passwordCaptions[i]->fontMetrics().horizontalAdvance(passwordLabels[i]));
+    }
     // The icon buttons and the group's buttons each keep one width, wide enough, as far as their rows
     // have room, that no caption needs a word broken or is drawn far smaller than the others.
     QList<QPushButton *> iconButtons;

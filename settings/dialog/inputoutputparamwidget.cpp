@@ -1,6 +1,7 @@
 // Input-output tab.
 #include "settings/dialog/inputoutputparamwidget.h"
 
+#include <QFontInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -9,9 +10,16 @@
 #include "core/system/globals.h"
 #include "settings/settingslayout.h"
 #include "settings/dialog/settingrows.h"
+#include "widgets/captionroom.h"
 #include "widgets/checkbox.h"
 #include "widgets/combobox.h"
 #include "widgets/editbox.h"
+#include "widgets/kitcaption.h"
+
+namespace {
+// The gap between two switches of the long column where none takes two lines.
+constexpr int SwitchSpacing = 20;
+}  // namespace
 
 InputOutputParamWidget::InputOutputParamWidget(QWidget *dialog)
     : TabParamWidget(dialog), controls_(SettingRows::InputOutput())
@@ -42,10 +50,14 @@ InputOutputParamWidget::InputOutputParamWidget(QWidget *dialog)
     left->addStretch();
 
     auto *first = new QVBoxLayout;
-    first->setSpacing(20);
+    first->setSpacing(SwitchSpacing);
     first->setContentsMargins(40, 0, 0, 0);
-    for (QWidget *control : controls_.Build(SettingRows::IoSwitches, this))
+    for (QWidget *control : controls_.Build(SettingRows::IoSwitches, this)) {
+        if (auto *box = qobject_cast<CheckBox *>(control))
+            columnSwitches_ << box;
         first->addWidget(control);
+    }
+    switchColumn_ = first;
     auto *second = new QVBoxLayout;
     // The short column takes two lines for a long caption, leaving the long one its room.
     for (QWidget *control : controls_.Build(SettingRows::IoSecondSwitches, this)) {
@@ -96,6 +108,41 @@ InputOutputParamWidget::InputOutputParamWidget(QWidget *dialog)
 
     connect(ioMode_, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             [this](int i) { side_->setVisible(i == 1 || i == 2); });
+}
+
+void InputOutputParamWidget::showEvent(QShowEvent *event)
+{
+    // The tab is laid out at its size by now, so each switch shows what its width lets it.
+    FitSwitchColumn();
+    TabParamWidget::showEvent(event);
+}
+
+void InputOutputParamWidget::FitSwitchColumn()
+{
+    for (CheckBox *box : columnSwitches_)
+        box->SetTwoLines(false);
+    switchColumn_->setSpacing(SwitchSpacing);
+    layout()->activate();
+    // The height the tab leaves the column; where it is short, each switch is squeezed to its letters.
+    const int available = switchColumn_->geometry().height();
+    bool twoLines = false;
+    for (CheckBox *box : columnSwitches_) {
+        const int size = QFontInfo(box->font()).pixelSize();
+        if (QFontInfo(KitCaption::Of(box).font).pixelSize() >= CaptionRoom::NearSize(size))
+            continue;
+        box->SetTwoLines(true);
+        twoLines = true;
+    }
+    if (!twoLines || columnSwitches_.size() < 2)
+        return;
+    // Squeezed, the layout takes from the tallest first: the gaps give up what the column lacks instead,
+    // so every switch has its full height.
+    int heights = 0;
+    for (const CheckBox *box : columnSwitches_)
+        heights += box->sizeHint().height();
+    const int gaps = columnSwitches_.size() - 1;
+    switchColumn_->setSpacing(qBound(0, (available - heights) / gaps, SwitchSpacing));
+    layout()->activate();
 }
 
 void InputOutputParamWidget::LoadFromRecord()

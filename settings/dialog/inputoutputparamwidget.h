@@ -6,9 +6,12 @@
 #include "settings/dialog/settingcontrols.h"
 #include "settings/dialog/tabparamwidget.h"
 
+#include <QList>
+
 class CheckBox;
 class ComboBox;
 class EditBox;
+class QVBoxLayout;
 
 class InputOutputParamWidget : public TabParamWidget
 {
@@ -25,10 +28,19 @@ public:
     ComboBox *ioModeCombo() const { return ioMode_; }
     ComboBox *sideCombo() const { return side_; }
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    // A switch of the long column that one line would draw far smaller than the others takes two lines
+    // at their size; the column's gaps give up what the two lines add, so it keeps its height.
+    void FitSwitchColumn();
+
     // Every control of the tab, from its rows; the mode, side and port combos are among them.
     SettingControls controls_;
     ComboBox *ioMode_;
     ComboBox *side_;
     ComboBox *port_;
+    QVBoxLayout *switchColumn_;
+    QList<CheckBox *> columnSwitches_;
 };

@@ -219,6 +219,59 @@ private slots:
         QVERIFY2(small.isEmpty(), qPrintable(small.join('\n')));
     }
 
+    // On every tab of the dialog each check box and button shows its caption, words whole, at no less than
+    // five sixths of its size, no two check boxes of a tab overlap, and the password labels show as given.
+    void dialogCaptionsNearTheirSize_data() { languages_data(); }
+    void dialogCaptionsNearTheirSize()
+    {
+        QFETCH(int, language);
+        TestWorkDir dir;
+        UseLanguage(language);
+        FakeSettingsHost host;
+        QStringList small;
+        int seen = 0;
+        const auto check = [&](const QString &where, const QString &caption, const QFont &font,
+                               const KitCaption::Shown &shown) {
+            ++seen;
+            const int reference = QFontInfo(font).pixelSize();
+            const int drawn = QFontInfo(shown.font).pixelSize();
+            if (6 * drawn < 5 * reference || !CaptionFit::BreakInsideWord(caption, shown.text).isEmpty())
+                small << QStringLiteral("%1 \"%2\" at %3 px of %4")
+                             .arg(where, QString(shown.text).replace(QLatin1Char('\n'), QLatin1Char('|')))
+                             .arg(drawn)
+                             .arg(reference);
+        };
+        VisitSettingsScreens([&](QWidget *screen, const QString &name) {
+            if (!name.startsWith(QLatin1String("settings tab")))
+                return;
+            QList<QRect> boxes;
+            for (const CheckBox *box : screen->findChildren<CheckBox *>()) {
+                if (!box->isVisible() || box->text().isEmpty())
+                    continue;
+                check(name, box->text(), box->font(), KitCaption::Of(box));
+                const QRect at(box->mapTo(screen, QPoint()), box->size());
+                for (const QRect &other : boxes) {
+                    if (other.intersects(at))
+                        small << QStringLiteral("%1 \"%2\" overlaps another check box").arg(name, box->text());
+                }
+                boxes << at;
+            }
+            for (const ColorButton *button : screen->findChildren<ColorButton *>()) {
+                if (button->isVisible() && !button->text().isEmpty() && !CaptionFit::Applied(button))
+                    check(name, button->text(), button->font(), KitCaption::Of(button));
+            }
+            const QWidget *passwords = screen->findChild<QWidget *>(QStringLiteral("passwordManager"));
+            if (passwords && passwords->isVisible()) {
+                for (const QLabel *label : passwords->findChildren<QLabel *>()) {
+                    if (KitCaption::Of(label).fitted)
+                        small << QStringLiteral("%1 \"%2\" drawn smaller").arg(name, label->text());
+                }
+            }
+        });
+        QVERIFY(seen > 50);
+        QVERIFY2(small.isEmpty(), qPrintable(small.join('\n')));
+    }
+
     // The Chinese panel stays as it was: no text is broken or made smaller there, but for the captions
     // that share their button with a picture.
     void chineseTextsAreUntouched()
