@@ -290,13 +290,8 @@ struct GenICamDevice::Private
             // Said to the driver, which otherwise sees a camera that sends nothing.
             Frame failed;
             failed.status = status == ARV_BUFFER_STATUS_UNKNOWN ? -1 : int(status);
-            // The size and format only when its leader came (the library asserts otherwise).
-            if (arv_buffer_get_payload_type(buffer) == ARV_BUFFER_PAYLOAD_TYPE_IMAGE &&
-                arv_buffer_get_n_parts(buffer) > 0) {
-                failed.width = arv_buffer_get_image_width(buffer);
-                failed.height = arv_buffer_get_image_height(buffer);
-                failed.pixelType = arv_buffer_get_image_pixel_format(buffer);
-            }
+            // Its status alone: the library holds a part an image only once the frame is completed, and
+            // asserts on any question about its size or pixel format before, its leader come or not.
             std::lock_guard<std::mutex> lock(gate->mutex);
             if (gate->framesOpen && gate->frameCallback)
                 gate->frameCallback(failed);

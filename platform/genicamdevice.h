@@ -53,7 +53,7 @@ public:
     };
 
     // One delivered frame; valid only during the callback. A frame the library could not complete comes
-    // with its status (not FrameComplete) and no data.
+    // with its status (not FrameComplete) alone: no data, size or pixel format.
     static constexpr int FrameComplete = 0;
     struct Frame
     {

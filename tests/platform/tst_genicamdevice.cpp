@@ -1,10 +1,19 @@
 // The GenICam layer's pixel conversion to packed RGB: each format's frame exact and one byte short, a
-// destination one byte short and a format it does not convert.
+// destination one byte short and a format it does not convert; frames the library could not complete,
+// from the simulated camera on 127.0.0.1.
 #include <QtTest>
 
+#include <atomic>
+#include <mutex>
+
+#include "glibcriticals.h"
 #include "platform/genicamdevice.h"
+#include "simulatedgigecamera.h"
+#include "simulatorlock.h"
 
 namespace {
+using Sim = SimulatedGigeCamera;
+constexpr int FrameWaitMs = 20000;
 constexpr int Width = 8;
 constexpr int Height = 6;
 constexpr int Pixels = Width * Height;
@@ -74,6 +83,69 @@ private slots:
         f.pixelType = GenICamDevice::PixelMono8;
         QCOMPARE(GenICamDevice::ConvertPixelType(f, 0x02200015u, reinterpret_cast<uchar *>(dst.data()), dst.size()),
                  GenICamDevice::ErrorParameter);
+    }
+
+    // Frames the library could not complete (packets lost while the stream thread was held up, as under
+    // a load) reach the frame callback with their status and nothing else, and the library is asked
+    // nothing it asserts on for them: it keeps a frame's size and pixel format to itself unless it was
+    // completed.
+    void failedFramesComeWithTheirStatusAlone()
+    {
+        SimulatorLock lock;
+        Sim::Setup setup;
+        setup.width = 640;
+        setup.height = 480;
+        setup.framePeriodUs = 1000;
+        Sim sim(setup);
+        QVERIFY(sim.Start());
+        GenICamDevice::SetProbeAddresses({QString::fromLatin1(Sim::TestAddress)});
+        auto probeAll = qScopeGuard([] { GenICamDevice::SetProbeAddresses({}); });
+        const QList<GenICamDevice::Info> found = GenICamDevice::Enumerate(GenICamDevice::LayerGige);
+        QCOMPARE(found.size(), 1);
+        std::unique_ptr<GenICamDevice> device = GenICamDevice::Create(found.first());
+        QVERIFY(device);
+        QCOMPARE(device->Open(1), GenICamDevice::Ok);
+
+        std::mutex seenMutex;
+        int complete = 0;
+        QList<GenICamDevice::Frame> failed;  // under seenMutex
+        std::atomic<bool> heldUp{false};
+        device->RegisterFrameCallback([&](const GenICamDevice::Frame &frame) {
+            // Once, the stream thread waits until the camera has sent far more than the socket holds.
+            if (frame.status == GenICamDevice::FrameComplete && !heldUp.exchange(true)) {
+                const quint64 until = sim.FramesFilled() + 300;
+                QElapsedTimer waited;
+                waited.start();
+                while (sim.FramesFilled() < until && waited.elapsed() < FrameWaitMs)
+                    QThread::msleep(1);
+            }
+            std::lock_guard<std::mutex> guard(seenMutex);
+            if (frame.status == GenICamDevice::FrameComplete)
+                ++complete;
+            else
+                failed << frame;
+        });
+        GLibCriticals criticals;
+        QCOMPARE(device->StartGrabbing(), GenICamDevice::Ok);
+        auto failedCount = [&] {
+            std::lock_guard<std::mutex> guard(seenMutex);
+            return failed.size();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(failedCount() > 0, FrameWaitMs);
+        device->StopGrabbing();
+        device->Close();
+        const QStringList said = criticals.texts();
+        QVERIFY2(said.isEmpty(), qPrintable(said.join(QLatin1Char('\n'))));
+        std::lock_guard<std::mutex> guard(seenMutex);
+        QVERIFY(complete > 0);
+        for (const GenICamDevice::Frame &frame : failed) {
+            QVERIFY(!GenICamDevice::FrameStatusText(frame.status).isEmpty());
+            QVERIFY(!frame.data);
+            QCOMPARE(frame.length, 0);
+            QCOMPARE(frame.width, 0);
+            QCOMPARE(frame.height, 0);
+            QCOMPARE(frame.pixelType, 0u);
+        }
     }
 };
 
