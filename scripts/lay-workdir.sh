@@ -46,7 +46,7 @@ serialDevice=no-io-board
 [cameras]
 gigeAddresses=127.0.0.2
 [fotric]
-addresses=127.0.0.1
+addresses=127.0.0.2
 INI
 fi
 exit 0

@@ -64,8 +64,10 @@ new_folder=false
 # The simulated GigE Vision camera of build/gigesimulator answers on 127.0.0.2, apart from the tests' on
 # 127.0.0.1, which a folder laid out before still names.
 sed -i 's/^gigeAddresses=127\.0\.0\.1$/gigeAddresses=127.0.0.2/' "$work/monitor.ini"
-# The thermal camera is looked for on loopback only, where build/fakefotric can stand in for one.
-grep -q '^\[fotric\]' "$work/monitor.ini" || printf '[fotric]\naddresses=127.0.0.1\n' >> "$work/monitor.ini"
+# The thermal camera is looked for on loopback only, at 127.0.0.2, where build/fakefotric can stand in
+# for one apart from the tests' stand-ins; a folder laid out before may still name 127.0.0.1.
+grep -q '^\[fotric\]' "$work/monitor.ini" || printf '[fotric]\naddresses=127.0.0.2\n' >> "$work/monitor.ini"
+sed -i '/^\[fotric\]$/,/^\[/ s/^addresses=127\.0\.0\.1$/addresses=127.0.0.2/' "$work/monitor.ini"
 cd "$work"
 export LD_LIBRARY_PATH="$build/platform/stubs${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
 

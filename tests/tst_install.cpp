@@ -11,6 +11,7 @@
 
 #include <csignal>
 
+#include "fakefotriccamera.h"
 #include "listeningports.h"
 #include "modbustestclient.h"
 #include "simulatedgigecamera.h"
@@ -210,6 +211,9 @@ private slots:
             // The run command's simulator, apart from the tests' simulated cameras.
             QCOMPARE(ini.value(QStringLiteral("cameras/gigeAddresses")).toString(),
                      QString::fromLatin1(SimulatedGigeCamera::DemoAddress));
+            // The run command's stand-in thermal camera, apart from the tests' stand-ins and their ports.
+            QCOMPARE(ini.value(QStringLiteral("fotric/addresses")).toString(),
+                     QString::fromLatin1(FakeFotricCamera::DemoAddress));
             ini.setValue(QStringLiteral("modbus/port"), 0);
             ini.setValue(QStringLiteral("modbus/listenAddress"), QStringLiteral("127.0.0.1"));
             ini.setValue(QStringLiteral("cameras/gigeAddresses"), QStringLiteral("127.0.0.1"));

@@ -32,6 +32,11 @@ public:
         std::string body;
     };
 
+    // The run command's stand-in (build/fakefotric) and its working folder's `fotric/addresses`, apart
+    // from the tests' stand-ins on addresses of their own: a monitor run beside a test suite neither
+    // takes a test's ports nor talks to a test's camera.
+    static constexpr const char *DemoAddress = "127.0.0.2";
+
     // Port 0 lets the system choose (read back with RestPort and StreamPort after Start).
     explicit FakeFotricCamera(std::string address = "127.0.0.1", uint16_t restPort = 10080,
                               uint16_t streamPort = 10081);

@@ -1,6 +1,7 @@
 // Runs the stand-in thermal camera on a loopback address until interrupted, for trying the monitor
 // without a camera, or prepares a working folder for it:
-//   fakefotric [address]        serve on address (default 127.0.0.1), REST port 10080, stream port 10081
+//   fakefotric [address]        serve on address (default the run command's, 127.0.0.2), REST port 10080,
+//                               stream port 10081
 //   fakefotric --demo FOLDER    camera 1's cavity template and temperature-alarm ROI into FOLDER
 #include <QCoreApplication>
 
@@ -22,7 +23,7 @@ int main(int argc, char **argv)
         QCoreApplication app(argc, argv);
         return MakeThermalDemo(QString::fromLocal8Bit(argv[2]), SensorWidth, SensorHeight) ? 0 : 1;
     }
-    const std::string address = argc > 1 ? argv[1] : "127.0.0.1";
+    const std::string address = argc > 1 ? argv[1] : FakeFotricCamera::DemoAddress;
     if (argc > 2 || address.rfind("127.", 0) != 0) {
         std::fprintf(stderr, "usage: fakefotric [127.x.x.x] | fakefotric --demo FOLDER (loopback addresses only)\n");
         return 2;
