@@ -15,6 +15,7 @@
 
 namespace {
 const char CaptionProperty[] = "caption";
+const char CaptionPixelSizeProperty[] = "captionPixelSize";
 }  // namespace
 
 bool CaptionFit::Fits(const QString &text, const QFont &font, int pixelSize, const QSize &box)
@@ -359,17 +360,20 @@ QString CaptionFit::BreakInsideWord(const QString &text, const QString &shown, S
     return QString();
 }
 
-int CaptionFit::LeastPixelSize(const QFont &font, int lines, int boxHeight)
+int CaptionFit::LeastPixelSize(const QFont &font, int boxHeight)
 {
-    // One line may stand in a box squeezed down to its letters' height; more need their line height.
-    int largest = QFontInfo(font).pixelSize();
-    QFont sized(font);
-    for (; largest > 1; --largest) {
-        sized.setPixelSize(largest);
-        if ((lines <= 1 ? largest : lines * QFontMetrics(sized).height()) <= boxHeight)
-            break;
+    // A line of the neighbours shown as given may stand in a box squeezed down to its letters' height;
+    // where the box is lower than the font, every caption in it is fitted to its full line height.
+    int neighbours = QFontInfo(font).pixelSize();
+    if (neighbours > boxHeight) {
+        QFont sized(font);
+        for (; neighbours > 1; --neighbours) {
+            sized.setPixelSize(neighbours);
+            if (QFontMetrics(sized).height() <= boxHeight)
+                break;
+        }
     }
-    return qMin(largest, qMax(int(ReadablePixelSize), (3 * largest + 3) / 4));
+    return qMin(neighbours, qMax(int(ReadablePixelSize), (5 * neighbours + 5) / 6));
 }
 
 bool CaptionFit::HasCjk(const QString &text)
@@ -482,6 +486,7 @@ CaptionFit::Result CaptionFit::Apply(QPushButton *button, const QString &caption
     button->ensurePolished();
     const Result fitted = Fit(caption, button->font(), pixelSize, box);
     button->setProperty(CaptionProperty, caption);
+    button->setProperty(CaptionPixelSizeProperty, pixelSize);
     button->setText(fitted.text);
     button->setStyleSheet(QStringLiteral("font-size: %1px;").arg(fitted.pixelSize));
     return fitted;
@@ -496,4 +501,9 @@ QString CaptionFit::Caption(const QPushButton *button)
 bool CaptionFit::Applied(const QPushButton *button)
 {
     return button->property(CaptionProperty).isValid();
+}
+
+int CaptionFit::AppliedPixelSize(const QPushButton *button)
+{
+    return button->property(CaptionPixelSizeProperty).toInt();
 }

@@ -58,12 +58,12 @@ public:
     // empty string when every break is where a reader breaks (a blank, a change of script, between
     // words).
     static QString BreakInsideWord(const QString &text, const QString &shown, Setting setting = Setting::Caption);
-    // The smallest size a caption fitted from `font` onto `lines` lines of a box `boxHeight` high is
-    // drawn at, so it is not far smaller than its neighbours that show theirs as given: three quarters
-    // of the largest size, up to the font's own, at which those lines stand in that height, and never
-    // below ReadablePixelSize where the box holds that size. Smaller, the control is laid out to take
-    // the caption.
-    static int LeastPixelSize(const QFont &font, int lines, int boxHeight);
+    // The smallest size a caption fitted from `font` into a box `boxHeight` high is drawn at, so it is
+    // not far smaller than its neighbours that show theirs as given: five sixths of the size a single
+    // line of them takes there (the font's own; in a box lower than the font, the largest whose line
+    // stands in it), whether the caption takes one line or two, and never below ReadablePixelSize where
+    // the box holds that size. Smaller, the control is laid out to take the caption.
+    static int LeastPixelSize(const QFont &font, int boxHeight);
     // True when `text` holds a Han or kana character.
     static bool HasCjk(const QString &text);
 
@@ -84,6 +84,8 @@ public:
     static QString Caption(const QPushButton *button);
     // True when the button's caption was given to Apply (its font is then the fitted size).
     static bool Applied(const QPushButton *button);
+    // The pixel size the button's caption was last given to Apply at, before fitting, or 0.
+    static int AppliedPixelSize(const QPushButton *button);
 
 private:
     // Indexes of the characters a new line may start with, in a text without runs of blanks.

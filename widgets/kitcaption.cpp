@@ -154,7 +154,7 @@ bool KitCaption::Whole(const QString &caption, const QFont &font, const Shown &s
 {
     if (!shown.fitted)
         return true;
-    const int least = CaptionFit::LeastPixelSize(font, shown.text.count(QLatin1Char('\n')) + 1, shown.box.height());
+    const int least = CaptionFit::LeastPixelSize(font, shown.box.height());
     return QFontInfo(shown.font).pixelSize() >= least && CaptionFit::BreakInsideWord(caption, shown.text).isEmpty();
 }
 

@@ -358,7 +358,8 @@ private slots:
     }
 
     // A caption made smaller is a fault below the readable size, and far below the size its control
-    // gives it: under three quarters of it, or of the largest size at which its lines stand in its box.
+    // gives it: under five sixths of the size one line of its neighbours takes in its box, on one line
+    // or two, a combo's choice and a button fitted before it paints too.
     void smallCaptionIsAFault_data()
     {
         QTest::addColumn<QString>("control");
@@ -367,22 +368,16 @@ private slots:
         QTest::addColumn<bool>("fault");
         const QString one = QString::fromUtf8("システムパラメータ");
         const QString two = QString::fromUtf8("システム\nパラメータ");
-        QFont font;
-        int held = 26;
-        for (;; --held) {
-            font.setPixelSize(held);
-            if (2 * QFontMetrics(font).height() <= 50)
-                break;
-        }
         QTest::newRow("as given") << "label" << one << 26 << false;
-        QTest::newRow("three quarters of its control's size") << "label" << one << 20 << false;
-        QTest::newRow("far smaller than its control's size") << "label" << one << 16 << true;
-        QTest::newRow("two lines as large as the box holds") << "label" << two << held << false;
-        QTest::newRow("two lines far smaller than the box holds") << "label" << two << held * 2 / 3 << true;
-        QTest::newRow("a fitted button at the readable size") << "fitted button" << one << 12 << false;
+        QTest::newRow("five sixths of its control's size") << "label" << one << 22 << false;
+        QTest::newRow("three quarters of its control's size") << "label" << one << 20 << true;
+        QTest::newRow("two lines at five sixths") << "label" << two << 22 << false;
+        QTest::newRow("two lines that only a smaller size stands in") << "label" << two << 19 << true;
+        QTest::newRow("a fitted button at five sixths of its size") << "fitted button" << one << 15 << false;
+        QTest::newRow("a fitted button far below its size") << "fitted button" << one << 13 << true;
         QTest::newRow("a fitted button below the readable size") << "fitted button" << one << 11 << true;
-        QTest::newRow("a combo's choice on one line at the readable size") << "combo" << one << 12 << false;
-        QTest::newRow("a combo's choice below the readable size") << "combo" << one << 11 << true;
+        QTest::newRow("a combo's choice at five sixths") << "combo" << one << 22 << false;
+        QTest::newRow("a combo's choice far below its size") << "combo" << one << 18 << true;
     }
     void smallCaptionIsAFault()
     {
@@ -397,15 +392,16 @@ private slots:
         QComboBox combo;
         QWidget *widget = &label;
         if (control == QLatin1String("fitted button")) {
-            // The bar's buttons are fitted before they paint: their own font is the fitted size.
-            CaptionFit::Apply(&button, QString(shown).remove('\n'), pixelSize, QSize(250, 50));
+            // A bar's button is fitted before it paints: its own font is the fitted size, the size it
+            // was given for its caption 18 px.
+            CaptionFit::Apply(&button, QString(shown).remove('\n'), 18, QSize(250, 70));
             widget = &button;
             given.setPixelSize(pixelSize);
         } else if (control == QLatin1String("combo")) {
             widget = &combo;
         }
         widget->setFont(given);
-        widget->resize(250, 50);
+        widget->resize(250, 70);
         KitStyle::Drawn drawn;
         drawn.widget = widget;
         drawn.text = QString(shown).remove('\n');
@@ -413,7 +409,7 @@ private slots:
         drawn.font = given;
         drawn.font.setPixelSize(pixelSize);
         drawn.flags = Qt::AlignCenter;
-        drawn.box = drawn.given = QRect(0, 0, 250, 50);
+        drawn.box = drawn.given = QRect(0, 0, 250, 70);
         drawn.givenPixelSize = QFontInfo(given).pixelSize();
         const QString why = ScreenTexts::Fault(drawn);
         QVERIFY2(why.isEmpty() != fault, qPrintable(why));

@@ -232,20 +232,21 @@ QString ScreenTexts::Fault(const KitStyle::Drawn &drawn)
             .arg(control.width());
     // A caption made smaller is drawn no smaller than a reader reads at a glance, nor far smaller than
     // its neighbours that show theirs at the size they are given: the painter's, but for the kit's
-    // controls, which fit their text before they paint it and are given their own font; a button fitted
-    // before it paints holds the fitted size as its own. A combo box's choice keeps to one line down to
-    // the readable size.
+    // controls, which fit their text before they paint it and are given their own font, and a button
+    // fitted before it paints, which was given its size with its caption. A combo box's choice too.
     const int drawnSize = QFontInfo(drawn.font).pixelSize();
     QFont own(drawn.widget->font());
-    if (drawn.givenPixelSize > 0 && !FitsBeforePainting(drawn.widget))
-        own.setPixelSize(drawn.givenPixelSize);
-    const int ownSize = QFontInfo(own).pixelSize();
     const auto *push = qobject_cast<const QPushButton *>(drawn.widget);
     const bool fittedBefore = push && CaptionFit::Applied(push);
+    if (fittedBefore && CaptionFit::AppliedPixelSize(push) > 0)
+        own.setPixelSize(CaptionFit::AppliedPixelSize(push));
+    else if (drawn.givenPixelSize > 0 && !FitsBeforePainting(drawn.widget))
+        own.setPixelSize(drawn.givenPixelSize);
+    const int ownSize = QFontInfo(own).pixelSize();
     if (drawnSize < ReadablePixelSize && (ownSize >= ReadablePixelSize || fittedBefore))
         return QStringLiteral("only readable at %1 px").arg(drawnSize);
-    if (drawnSize < ownSize && !(drawn.flags & Qt::TextWordWrap) && !InCombo(drawn.widget)) {
-        const int least = CaptionFit::LeastPixelSize(own, lines.size(), drawn.box.height());
+    if (drawnSize < ownSize && !(drawn.flags & Qt::TextWordWrap)) {
+        const int least = CaptionFit::LeastPixelSize(own, drawn.box.height());
         if (drawnSize < least)
             return QStringLiteral("drawn at %1 px beside the %2 px of its control (%3 px at least)")
                 .arg(drawnSize)

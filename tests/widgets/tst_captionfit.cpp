@@ -138,6 +138,39 @@ private slots:
         QCOMPARE(button.text(), QStringLiteral("Stop\nDetection"));
         QCOMPARE(CaptionFit::Caption(&button), QStringLiteral("Stop Detection"));
         QCOMPARE(button.styleSheet(), QStringLiteral("font-size: 22px;"));
+        QCOMPARE(CaptionFit::AppliedPixelSize(&button), 22);
+    }
+
+    // The least size of a fitted caption: five sixths of what one line of its neighbours takes in the
+    // box, down to the readable size; in a box lower than the font, of the largest whose line stands in
+    // it, as every caption there is fitted.
+    void leastPixelSize_data()
+    {
+        QTest::addColumn<int>("pixelSize");
+        QTest::addColumn<int>("boxHeight");
+        QTest::addColumn<int>("least");
+        QTest::newRow("a row's caption") << 26 << 50 << 22;
+        QTest::newRow("a button's caption") << 18 << 50 << 15;
+        QTest::newRow("a column's button") << 16 << 40 << 14;
+        QTest::newRow("down to the readable size") << 14 << 50 << 12;
+        QTest::newRow("a font below the readable size") << 11 << 50 << 11;
+        int standing = 44;
+        QFont font;
+        for (; standing > 1; --standing) {
+            font.setPixelSize(standing);
+            if (QFontMetrics(font).height() <= 36)
+                break;
+        }
+        QTest::newRow("a box lower than the font") << 44 << 36 << (5 * standing + 5) / 6;
+    }
+    void leastPixelSize()
+    {
+        QFETCH(int, pixelSize);
+        QFETCH(int, boxHeight);
+        QFETCH(int, least);
+        QFont font;
+        font.setPixelSize(pixelSize);
+        QCOMPARE(CaptionFit::LeastPixelSize(font, boxHeight), least);
     }
 };
 

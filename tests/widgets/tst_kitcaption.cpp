@@ -205,7 +205,7 @@ private slots:
         QVERIFY2(CaptionFit::BreakInsideWord(text, shown.text).isEmpty(), qPrintable(shown.text));
         QVERIFY(!shown.fitted
                 || QFontInfo(shown.font).pixelSize()
-                       >= CaptionFit::LeastPixelSize(button->font(), shown.text.count('\n') + 1, shown.box.height()));
+                       >= CaptionFit::LeastPixelSize(button->font(), shown.box.height()));
     }
 
     // A button with free room beside it takes the width at which its caption shows at the largest size,
@@ -236,22 +236,24 @@ private slots:
         QVERIFY2(CaptionFit::BreakInsideWord(text, shown.text).isEmpty(), qPrintable(shown.text));
     }
 
-    // A fitted caption shows whole with its words whole and at no less than three quarters of its
-    // control's size, or of the largest size at which its lines stand in its box.
+    // A fitted caption shows whole with its words whole and at no less than five sixths of the size its
+    // control's neighbours show one line at, on one line or two.
     void wholeCaption_data()
     {
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<int>("pixelSize");
         QTest::addColumn<bool>("whole");
+        QTest::newRow("five sixths of the size") << QString::fromUtf8("バックアップ") << QString::fromUtf8("バックアップ")
+                                                 << 17 << true;
         QTest::newRow("three quarters of the size") << QString::fromUtf8("バックアップ") << QString::fromUtf8("バックアップ")
-                                                    << 15 << true;
-        QTest::newRow("far smaller than the size") << QString::fromUtf8("バックアップ") << QString::fromUtf8("バックアップ")
-                                                   << 13 << false;
+                                                    << 15 << false;
         QTest::newRow("two lines between words") << QString::fromUtf8("校準觸控式螢幕") << QString::fromUtf8("校準\n觸控式螢幕")
-                                                 << 15 << true;
+                                                 << 17 << true;
+        QTest::newRow("two lines, smaller than one line of the neighbours")
+            << QString::fromUtf8("校準觸控式螢幕") << QString::fromUtf8("校準\n觸控式螢幕") << 15 << false;
         QTest::newRow("two lines inside a word") << QString::fromUtf8("校準觸控式螢幕") << QString::fromUtf8("校準觸控\n式螢幕")
-                                                 << 15 << false;
+                                                 << 17 << false;
     }
     void wholeCaption()
     {
