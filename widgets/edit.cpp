@@ -6,7 +6,9 @@
 #include <QFocusEvent>
 #include <QIntValidator>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QScreen>
+#include <QStyleOptionFrame>
 #include <QtDebug>
 
 #include "core/system/globals.h"
@@ -16,6 +18,11 @@
 #include "widgets/numberinput.h"
 #include "widgets/numberkeypad.h"
 #include "widgets/numcharinput.h"
+
+namespace {
+// The line edit's own blank between its contents' edge and a text.
+constexpr int PlaceholderMargin = 2;
+}  // namespace
 
 Edit::Edit(int typeFlags, QWidget *parent) : QLineEdit(parent), typeFlags_(typeFlags), validator_(new QIntValidator(this))
 {
@@ -103,6 +110,34 @@ void Edit::FocusIn()
         setPlaceholderText(TextRow(125));
     }
     KitHost::Instance()->SetCurrentEdit(this);
+}
+
+bool Edit::PaintsOwnPlaceholder() const
+{
+    return text().isEmpty() && !placeholderText().isEmpty() && !hasFocus();
+}
+
+void Edit::paintEvent(QPaintEvent *event)
+{
+    if (!PaintsOwnPlaceholder()) {
+        QLineEdit::paintEvent(event);
+        return;
+    }
+    // The line edit would cut a long placeholder with an ellipsis; drawn through the style it shows
+    // whole, smaller or on two lines where the field is too narrow, in the place the line edit gives it.
+    QPainter painter(this);
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
+    const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
+    const QRect inside = contents.marginsRemoved(textMargins());
+    painter.setClipRect(inside);
+    const QRect box = inside.adjusted(PlaceholderMargin, 0, -PlaceholderMargin, 0);
+    Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), alignment());
+    if (!(align & Qt::AlignVertical_Mask))
+        align |= Qt::AlignVCenter;
+    style()->drawItemText(&painter, box, int(align), palette(), isEnabled(), placeholderText(),
+                          QPalette::PlaceholderText);
 }
 
 void Edit::FocusOut()

@@ -31,6 +31,9 @@ public:
     int maximum() const { return max_; }
     // Physical digit keys are appended to the text (password fields).
     void SetAppendDigits(bool on) { appendDigits_ = on; }
+    // True while the field shows its placeholder and paints it itself, so the text shows whole (fitted
+    // by the style) rather than cut with an ellipsis.
+    bool PaintsOwnPlaceholder() const;
 
     QIntValidator *intValidator() const { return validator_; }
     QWidget *boundKeypad() const { return boundKeypad_.data(); }
@@ -48,6 +51,7 @@ signals:
 protected:
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     // A tap emptied the field to start a new entry.
     virtual void EntryRestarted() {}
     // A field whose owner keeps the range itself turns the text limit rule off.
