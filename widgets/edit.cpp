@@ -85,6 +85,8 @@ bool Edit::event(QEvent *event)
         return QLineEdit::event(event);
     switch (event->type()) {
     case QEvent::FocusIn:
+        if (PasswordFocusIn(event))
+            return true;
         FocusIn();
         break;
     case QEvent::FocusOut:
@@ -100,16 +102,53 @@ bool Edit::event(QEvent *event)
     return QLineEdit::event(event);
 }
 
+bool Edit::PasswordFocusIn(QEvent *event)
+{
+    if (echoMode() != QLineEdit::Password)
+        return false;
+    // A password is always typed anew; the field gives its focus back so the keyboard focus does not
+    // stay on the secret. It does so after the line edit's own focus-in, which would start a blinking
+    // cursor in a field without focus.
+    clear();
+    setPlaceholderText(TextRow(125));
+    QLineEdit::event(event);
+    clearFocus();
+    FocusIn();
+    // With no field holding the focus, a plugged keyboard's keys reach the window: they are the
+    // password's.
+    TakeKeysOf(window());
+    return true;
+}
+
 void Edit::FocusIn()
 {
-    if (echoMode() == QLineEdit::Password) {
-        // A password is always typed anew; the field gives its focus back so the keyboard focus does
-        // not stay on the secret.
-        clear();
-        clearFocus();
-        setPlaceholderText(TextRow(125));
-    }
     KitHost::Instance()->SetCurrentEdit(this);
+}
+
+void Edit::TakeKeysOf(QWidget *window)
+{
+    if (window == keyWindow_ || window == this)
+        return;
+    if (keyWindow_)
+        keyWindow_->removeEventFilter(this);
+    keyWindow_ = window;
+    if (window)
+        window->installEventFilter(this);
+}
+
+bool Edit::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != keyWindow_ || event->type() != QEvent::KeyPress || KitHost::Instance()->CurrentEdit() != this
+        || echoMode() != QLineEdit::Password || hasFocus() || !isVisible() || !isEnabled())
+        return QLineEdit::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    const int code = key->key();
+    if ((code >= Qt::Key_0 && code <= Qt::Key_9) || code == Qt::Key_Backspace || code == Qt::Key_Return
+        || code == Qt::Key_Enter) {
+        keyPressEvent(key);
+        return true;
+    }
+    return QLineEdit::eventFilter(watched, event);
 }
 
 bool Edit::PaintsOwnPlaceholder() const
@@ -255,6 +294,8 @@ void Edit::keyPressEvent(QKeyEvent *event)
             pad->HideUpdate();
         if (hasFocus())
             clearFocus();
+        // For a box around the field Return confirms what was typed.
+        emit returnPressed();
         return;
     }
     const bool digit = key >= Qt::Key_0 && key <= Qt::Key_9;

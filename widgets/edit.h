@@ -50,6 +50,8 @@ signals:
 
 protected:
     bool event(QEvent *event) override;
+    // Physical keys that reach the window of a password field while it is the current edit field.
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     // A tap emptied the field to start a new entry.
@@ -58,7 +60,12 @@ protected:
     void SetLimitRuleEnabled(bool enabled) { limitRule_ = enabled; }
 
 private:
+    // A password field: emptied, the placeholder asks for the password, and the field gives its focus
+    // back; true when it did.
+    bool PasswordFocusIn(QEvent *event);
     void FocusIn();
+    // Keys of `window` (with no field holding the focus) go to this field while it is the current one.
+    void TakeKeysOf(QWidget *window);
     void FocusOut();
     void Tap();
     void PlaceKeypad(QWidget *keypad);
@@ -72,6 +79,7 @@ private:
     int min_ = -1;
     int max_ = -1;
     QPointer<QWidget> boundKeypad_;
+    QPointer<QWidget> keyWindow_;
     int keypadBound_ = 0;
     bool appendDigits_ = false;
     bool typing_ = false;

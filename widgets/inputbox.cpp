@@ -31,6 +31,8 @@ inputbox::inputbox(int editType, QWidget *parent)
 
     PlaceBoxButtonPair(cancel_, ok_, 750, 550);
     connect(ok_, &QPushButton::clicked, this, &inputbox::accept);
+    // Return on a plugged keyboard confirms, as the confirm button does.
+    connect(entry_, &QLineEdit::returnPressed, ok_, &QPushButton::click);
     connect(cancel_, &QPushButton::clicked, this, &inputbox::reject);
 }
 

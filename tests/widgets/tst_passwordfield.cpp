@@ -1,4 +1,5 @@
-// Password fields: the placeholder asking for the password shows whole in every language.
+// Password fields: the placeholder asking for the password shows whole in every language, and a keyboard
+// plugged into the panel types the password although the field gives its focus back when pressed.
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QPushButton>
@@ -127,6 +128,74 @@ private slots:
         gpNumKeyPad->digitGroup()->button(7)->click();
         QCOMPARE(field->text(), QStringLiteral("7"));
         QVERIFY(!field->PaintsOwnPlaceholder());
+    }
+
+    // The field gives its focus back when pressed, so a plugged keyboard's keys reach its window: digits
+    // and Backspace are the password's, next to what the pad types.
+    void keyboardTypesIntoThePressedField()
+    {
+        QDialog page;
+        page.resize(600, 400);
+        Edit *field = PasswordField(&page);
+        auto *save = new QPushButton(QStringLiteral("save"), &page);
+        save->setGeometry(40, 300, 100, 50);
+        save->setDefault(true);
+        QSignalSpy saved(save, &QPushButton::clicked);
+        auto *other = new Edit(Edit::IntegerField, &page);
+        other->setGeometry(300, 40, 120, 50);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        QTest::mouseClick(field, Qt::LeftButton);
+        QVERIFY(!field->hasFocus());
+        QCOMPARE(KitHost::Instance()->CurrentEdit(), field);
+        TypeOnKeyboard(&page, QStringLiteral("12"));
+        QTest::keyClick(page.windowHandle(), Qt::Key_Backspace);
+        gpNumKeyPad->digitGroup()->button(5)->click();
+        TypeOnKeyboard(&page, QStringLiteral("3"));
+        QCOMPARE(field->text(), QStringLiteral("153"));
+        QVERIFY(!field->hasFocus());
+
+        // Return ends the entry as the pad's confirm key does; the page's default button is not pressed.
+        QPointer<NumberKeyPad> pad = gpNumKeyPad.data();
+        QVERIFY(pad && pad->isVisible());
+        QTest::keyClick(page.windowHandle(), Qt::Key_Return);
+        QVERIFY(pad.isNull() || !pad->isVisible());
+        QCOMPARE(field->text(), QStringLiteral("153"));
+        QCOMPARE(saved.count(), 0);  // the field's Return, not the page's
+
+        // Another field pressed takes the keys itself.
+        QTest::mouseClick(other, Qt::LeftButton);
+        QTRY_VERIFY(other->hasFocus());
+        TypeOnKeyboard(&page, QStringLiteral("9"));
+        QCOMPARE(field->text(), QStringLiteral("153"));
+    }
+
+    // In the password box the keyboard's Return is the box's confirm button: a wrong code keeps the box
+    // open for another try, the right one closes it with the access level set.
+    void passwordBoxTypedOnKeyboard()
+    {
+        inputbox box(1);
+        int tries = 0;
+        QString placeholderAfterWrongTry;
+        QTimer::singleShot(0, &box, [&] {
+            QVERIFY(QTest::qWaitForWindowActive(&box));
+            QTest::mouseClick(box.entry(), Qt::LeftButton);
+            QVERIFY(gpNumKeyPad && gpNumKeyPad->isVisible());
+            TypeOnKeyboard(&box, QStringLiteral("99"));
+            QTest::keyClick(box.windowHandle(), Qt::Key_Return);
+            ++tries;
+            QVERIFY(box.isVisible());
+            placeholderAfterWrongTry = box.entry()->placeholderText();
+            QTest::mouseClick(box.entry(), Qt::LeftButton);
+            TypeOnKeyboard(&box, Code);
+            QTest::keyClick(box.windowHandle(), Qt::Key_Enter);
+            ++tries;
+        });
+        QTimer::singleShot(30000, &box, &QDialog::reject);
+        QCOMPARE(box.exec(), 1);
+        QCOMPARE(tries, 2);
+        QCOMPARE(placeholderAfterWrongTry, TextRow(357));
+        QCOMPARE(KitHost::Instance()->AccessLevel(), 2);
     }
 
 private:
