@@ -118,6 +118,32 @@ void modifyTimeWidget::acceptDialog()
     accept();
 }
 
+void modifyTimeWidget::CloseWith(QWidget *opener)
+{
+    if (opener_)
+        opener_->removeEventFilter(this);
+    opener_ = opener ? opener->window() : nullptr;
+    if (!opener_)
+        return;
+    opener_->installEventFilter(this);
+    connect(opener_, &QObject::destroyed, this, &modifyTimeWidget::CloseUnapplied);
+}
+
+bool modifyTimeWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == opener_ && event->type() == QEvent::Hide)
+        CloseUnapplied();
+    return QDialog::eventFilter(watched, event);
+}
+
+void modifyTimeWidget::CloseUnapplied()
+{
+    if (!isVisible())
+        return;
+    CloseOpenTimePopup();
+    reject();
+}
+
 bool modifyTimeWidget::event(QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonPress)

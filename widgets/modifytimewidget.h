@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDialog>
+#include <QPointer>
 #include <QTime>
 
 class CalendarWidget;
@@ -21,6 +22,9 @@ public:
     _EditDateTime *dateField() const { return dateField_; }
     _EditDateTime *timeField() const { return timeField_; }
 
+    // Opened by `opener`, the chooser closes with its window (hidden or gone), applying nothing.
+    void CloseWith(QWidget *opener);
+
 signals:
     void sendModifyTime(const QDateTime &time);
 
@@ -31,8 +35,12 @@ public slots:
 
 protected:
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void CloseUnapplied();
+
+    QPointer<QWidget> opener_;
     QDate date_;
     QTime time_;
     CalendarWidget *calendar_;

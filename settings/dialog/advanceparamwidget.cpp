@@ -250,6 +250,7 @@ void AdvanceParamWidget::SlotModifyTime()
     // Not window-modal: tied on showing to the settings dialog, it would block the dialog, which has to
     // stay usable (its presses close an open time pop-up) while the chooser is open.
     connect(picker, &modifyTimeWidget::sendModifyTime, this, &AdvanceParamWidget::ModifyTimeChosen);
+    picker->CloseWith(this);
     picker->show();
 }
 

@@ -453,6 +453,43 @@ private slots:
         QCOMPARE(sent.count(), 1);
         QCOMPARE(sent.at(0).at(0).toDateTime(), QDateTime(QDate(2026, 7, 20), QTime(23, 59, 58)));
     }
+
+    // Opened from a dialog, the clock chooser and its time pop-up go when the dialog goes, whether it is
+    // closed (Esc) or destroyed, and no clock is set.
+    void clockChooserClosesWithItsOpener_data()
+    {
+        QTest::addColumn<bool>("destroyed");
+        QTest::newRow("dialog closed with Esc") << false;
+        QTest::newRow("dialog destroyed") << true;
+    }
+    void clockChooserClosesWithItsOpener()
+    {
+        QFETCH(bool, destroyed);
+        QPointer<QDialog> dialog = new QDialog;
+        auto *tab = new QWidget(dialog);
+        dialog->resize(600, 400);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.data()));
+        QPointer<modifyTimeWidget> chooser = new modifyTimeWidget(nullptr);
+        chooser->setAttribute(Qt::WA_DeleteOnClose);
+        chooser->CloseWith(tab);
+        QSignalSpy sent(chooser.data(), &modifyTimeWidget::sendModifyTime);
+        chooser->show();
+        QVERIFY(QTest::qWaitForWindowExposed(chooser.data()));
+        QTest::mousePress(chooser->timeField(), Qt::LeftButton);
+        QPointer<_RollingTime> roller = OpenTimePopup;
+        QVERIFY(roller);
+        if (destroyed) {
+            delete dialog;
+        } else {
+            QTest::keyClick(dialog->windowHandle(), Qt::Key_Escape);
+            QTRY_VERIFY(dialog->isHidden());
+        }
+        QTRY_VERIFY(chooser.isNull() || chooser->isHidden());
+        QTRY_VERIFY(roller.isNull() || roller->isHidden());
+        QCOMPARE(sent.count(), 0);
+        delete dialog;
+    }
 };
 
 QTEST_MAIN(TestDateTimePickers)

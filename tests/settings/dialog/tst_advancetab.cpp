@@ -291,6 +291,37 @@ private slots:
         alive->close();
     }
 
+    // Closed with Esc while the clock chooser is open, the settings dialog takes the chooser with it, and
+    // no clock is set.
+    void clockChooserGoesWithTheDialog()
+    {
+        TestWorkDir dir;
+        FakeSettingsHost host;
+        QWidget main;
+        main.showFullScreen();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        host.window = &main;
+        SystemParamDialog dialog;
+        dialog.setWindowModality(Qt::ApplicationModal);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        dialog.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), &dialog);
+        dialog.advanceTab()->SlotModifyTime();
+        QPointer<modifyTimeWidget> chooser;
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (auto *found = qobject_cast<modifyTimeWidget *>(window); found && found->isVisible())
+                chooser = found;
+        }
+        QVERIFY(chooser);
+        QSignalSpy sent(chooser.data(), &modifyTimeWidget::sendModifyTime);
+        QVERIFY(QTest::qWaitForWindowExposed(chooser.data()));
+        QTest::keyClick(dialog.windowHandle(), Qt::Key_Escape);
+        QTRY_VERIFY(dialog.isHidden());
+        QTRY_VERIFY(chooser.isNull() || chooser->isHidden());
+        QCOMPARE(sent.count(), 0);
+    }
+
     void groupListShowsTheGroupInUse_data()
     {
         QTest::addColumn<int>("inUse");
