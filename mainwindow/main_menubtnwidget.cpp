@@ -12,7 +12,9 @@
 namespace {
 constexpr int IconTop = 40;      // padding above the icon
 constexpr int IconHeight = 40;   // the icons' height
-constexpr int CaptionSide = 4;   // kept free at each side of the caption
+// Kept free at each side of the caption: little, so the longest words of the narrow menu ("Temperature")
+// stand at near the captions' size.
+constexpr int CaptionSide = 2;
 
 struct MenuButton
 {

@@ -179,6 +179,12 @@ private slots:
                 QVERIFY2(metrics.horizontalAdvance(line) <= box.width(), qPrintable(name));
             if (language == 1)
                 QVERIFY2(CaptionFit::Caption(button).at(0).unicode() < 0x80, qPrintable(name));
+            // Beside its neighbours, a caption the menu's width makes smaller ("Temperature") is drawn
+            // at most one size below theirs, its words whole.
+            QVERIFY2(QFontInfo(button->font()).pixelSize() >= Main_MenuBtnWidget::CaptionPixelSize - 1,
+                     qPrintable(name + QStringLiteral(" at %1 px").arg(QFontInfo(button->font()).pixelSize())));
+            QVERIFY2(CaptionFit::BreakInsideWord(CaptionFit::Caption(button), button->text()).isEmpty(),
+                     qPrintable(name));
         }
         SaveScreenshot(&window, QStringLiteral("side-menu-language-%1").arg(language));
         LanguageIndex = previous;
