@@ -211,20 +211,17 @@ void CammerWidget::PaintLegend(QPainter &painter)
     const QColor area(QStringLiteral("#E9967A"));
     const QString filter = QStringLiteral("%1 :").arg(TextRow(22));
     const QString alarm = QStringLiteral("%1 :").arg(TextRow(24));
-    // Each text left of its swatch, centred on the swatch's row and as high as the font, drawn through
-    // the style; the swatches stand after the longer text (150 pixels at least, a quarter of the view
-    // at most), so both texts show at the same size, and one longer still is drawn smaller, not run
-    // under its swatch.
+    // Each caption through the style, so one too long for its room is drawn smaller, not run under its
+    // swatch.
     const QFontMetrics metrics(font);
-    const int room = qBound(150, qMax(metrics.horizontalAdvance(filter), metrics.horizontalAdvance(alarm)) + 2,
-                            qMax(150, width() / 4));
-    const auto legendRow = [&](int top) { return QRect(10, top + 12 - 15, room, 31); };
+    const OverlayLayout::LegendRow rows[] = {OverlayLayout::Legend(filter, h - 80, metrics, width()),
+                                             OverlayLayout::Legend(alarm, h - 40, metrics, width())};
     painter.setPen(QColor(Qt::blue));
-    style()->drawItemText(&painter, legendRow(h - 80), Qt::AlignLeft | Qt::AlignVCenter, palette(), true, filter);
-    painter.fillRect(QRect(10 + room, h - 80, 25, 25), QColor(Qt::blue));
+    style()->drawItemText(&painter, rows[0].text, Qt::AlignLeft | Qt::AlignVCenter, palette(), true, filter);
+    painter.fillRect(rows[0].swatch, QColor(Qt::blue));
     painter.setPen(area);
-    style()->drawItemText(&painter, legendRow(h - 40), Qt::AlignLeft | Qt::AlignVCenter, palette(), true, alarm);
-    painter.fillRect(QRect(10 + room, h - 40, 25, 25), area);
+    style()->drawItemText(&painter, rows[1].text, Qt::AlignLeft | Qt::AlignVCenter, palette(), true, alarm);
+    painter.fillRect(rows[1].swatch, area);
 }
 
 void CammerWidget::ShowPixelValue(int x, int y)

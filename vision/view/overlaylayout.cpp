@@ -118,6 +118,18 @@ OverlayLayout::SizeSquares OverlayLayout::Squares(const QRect &bounds, int a, in
     return squares;
 }
 
+OverlayLayout::LegendRow OverlayLayout::Legend(const QString &caption, int top, const QFontMetrics &metrics,
+                                               int viewWidth)
+{
+    // Two pixels over the advance, so the style finds the caption fits its box as given.
+    const int room = qMin(metrics.horizontalAdvance(caption) + 2, qMax(150, viewWidth / 4));
+    const int height = metrics.height();
+    LegendRow row;
+    row.text = QRect(10, top + (LegendSwatch - height) / 2, room, height);
+    row.swatch = QRect(10 + room + LegendGap, top, LegendSwatch, LegendSwatch);
+    return row;
+}
+
 QPoint OverlayLayout::ReadoutPoint(int x, int y, double zoomFactor, double offsetX, double offsetY, int imageWidth,
                                    int imageHeight, int screenWidth, int screenHeight)
 {

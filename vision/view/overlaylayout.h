@@ -1,6 +1,7 @@
 // Where and how the camera view draws its overlay: which ROIs get outlines and labels, their colours,
-// label and limit texts, label places, the size squares of defect ROIs, and the image point of the pixel
-// readout. Plain geometry and text, so that the painter's decisions are tested without a screen.
+// label and limit texts, label places, the size squares of defect ROIs and their legend, and the image
+// point of the pixel readout. Plain geometry and text, so that the painter's decisions are tested
+// without a screen.
 #pragma once
 
 #include <QColor>
@@ -62,6 +63,21 @@ public:
         QRect area;
     };
     static SizeSquares Squares(const QRect &bounds, int a, int c, const SysParam &param, float scaleX, float scaleY);
+
+    // One row of the template's legend (the filter-size and alarm-area colours): the caption's box and
+    // its swatch, in widget pixels.
+    struct LegendRow
+    {
+        QRect text;
+        QRect swatch;
+    };
+    static constexpr int LegendSwatch = 25;
+    // The room between a legend caption and its swatch, the same in every row and language.
+    static constexpr int LegendGap = 8;
+    // The row whose swatch's top is `top` on a view `viewWidth` wide: the caption from x 10, vertically
+    // centred on its swatch and as high as the font, as wide as it is in `metrics` up to a quarter of the
+    // view (150 at least; a caption longer still is drawn smaller in that room), its swatch right after it.
+    static LegendRow Legend(const QString &caption, int top, const QFontMetrics &metrics, int viewWidth);
 
     // The image point of the pixel readout: the single camera shown fills the shared screen, so the
     // mapping uses the shared screen size. Truncated towards zero; may lie outside the image.

@@ -1,7 +1,7 @@
 // Camera view: template and ignore-mask files and the synthetic template, construction on a stand-in
 // camera with its record from PARAM.db, the frame grab rules, the overlay texts and places, the pixel
-// readout, the pan, the click, the NG highlight painted over a defect, and an area's label readable over
-// another area's frame.
+// readout, the pan, the click, the NG highlight painted over a defect, an area's label readable over
+// another area's frame, and the legend's captions each the same gap before its swatch.
 // With CAMMER_SCREENSHOT=<file.png> the simulated-camera case also saves its screenshot.
 #include <QtTest>
 
@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QScopeGuard>
 
 #include <memory>
 
@@ -17,6 +18,8 @@
 #include "cammerfixture.h"
 #include "core/params/parametermanager.h"
 #include "core/params/sysparam.h"
+#include "core/system/globals.h"
+#include "core/text/texttable.h"
 #include "devices/cameras/simulatecamera.h"
 #include "fakecamera.h"
 #include "testworkdir.h"
@@ -619,6 +622,67 @@ private slots:
         QVERIFY2(green > 50, qPrintable(QString::number(green)));
         // Area 2's frame is still drawn outside the label.
         QCOMPARE(QColor(shot.pixel(208, plate.bottom() + 20)), QColor(Qt::red));
+    }
+
+    // The template's legend: in every language each caption stands the same few pixels before its
+    // swatch, the short caption as the long one, neither touching it.
+    void legendGapBeforeSwatch_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("Simplified Chinese") << 0;
+        QTest::newRow("English") << 1;
+        QTest::newRow("Traditional Chinese") << 2;
+        QTest::newRow("Japanese") << 3;
+    }
+    void legendGapBeforeSwatch()
+    {
+        QFETCH(int, language);
+        const int previous = LanguageIndex;
+        const auto restore = qScopeGuard([previous] { LanguageIndex = previous; });
+        LanguageIndex = language;
+        FillTextTable();
+        TestWorkDir dir;
+        Globals g;
+        g.context.imageSource = CameraViewContext::TemplateSource;
+        g.context.editorPosition = 0;
+        g.context.viewMode = CameraViewContext::RoiEditView;
+        auto camera = OpenFake(909, 508);
+        CammerWidget widget(nullptr, 0, camera.get());
+        widget.resize(1818, 1016);
+        // A black picture, so every lit pixel of the legend's rows is its caption or its swatch.
+        widget.station.shownFrame.setTo(0);
+        const QImage shot = widget.grab().toImage();
+        const int h = widget.height();
+        int gaps[2] = {0, 0};
+        for (int row = 0; row < 2; ++row) {
+            const int top = h - 80 + 40 * row;
+            // Columns with anything lit over the swatch's rows, and columns lit all the way down.
+            QVector<bool> lit(shot.width() / 2, false);
+            QVector<bool> full(shot.width() / 2, true);
+            for (int x = 0; x < lit.size(); ++x) {
+                for (int y = top; y < top + OverlayLayout::LegendSwatch; ++y) {
+                    const bool on = qGray(shot.pixel(x, y)) > 12 || qBlue(shot.pixel(x, y)) > 40;
+                    lit[x] = lit[x] || on;
+                    full[x] = full[x] && on;
+                }
+            }
+            // The swatch: the first run of columns lit all the way down as wide as a swatch (no stroke of
+            // a caption is).
+            int swatch = -1;
+            for (int x = 0, run = 0; x < full.size() && swatch < 0; ++x) {
+                run = full[x] ? run + 1 : 0;
+                if (run == OverlayLayout::LegendSwatch)
+                    swatch = x - run + 1;
+            }
+            QVERIFY2(swatch > 10, qPrintable(QStringLiteral("row %1: no swatch").arg(row)));
+            int caption = swatch - 1;
+            while (caption >= 0 && !lit[caption])
+                --caption;
+            QVERIFY2(caption > 10, qPrintable(QStringLiteral("row %1: no caption").arg(row)));
+            gaps[row] = swatch - caption - 1;
+        }
+        QVERIFY2(gaps[0] >= OverlayLayout::LegendGap && qAbs(gaps[0] - gaps[1]) <= 1,
+                 qPrintable(QStringLiteral("gaps before the swatches: %1 and %2 px").arg(gaps[0]).arg(gaps[1])));
     }
 
     // Alarm blink: toggles while the camera is NG, back to 0 and stopped once it is OK.
