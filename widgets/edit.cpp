@@ -20,8 +20,8 @@
 #include "widgets/numcharinput.h"
 
 namespace {
-// The line edit's own blank between its contents' edge and a text.
-constexpr int PlaceholderMargin = 2;
+// The blank a placeholder keeps from the field's frame.
+constexpr int PlaceholderMargin = 1;
 }  // namespace
 
 Edit::Edit(int typeFlags, QWidget *parent) : QLineEdit(parent), typeFlags_(typeFlags), validator_(new QIntValidator(this))
@@ -168,8 +168,10 @@ void Edit::paintEvent(QPaintEvent *event)
     QStyleOptionFrame panel;
     initStyleOption(&panel);
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
-    const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
-    const QRect inside = contents.marginsRemoved(textMargins());
+    // The field's padding is kept for the typed text; the placeholder may take it, so a long request
+    // stands with its words whole at a size still read at a glance.
+    const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &panel, this);
+    const QRect inside = rect().adjusted(frame, frame, -frame, -frame).marginsRemoved(textMargins());
     painter.setClipRect(inside);
     const QRect box = inside.adjusted(PlaceholderMargin, 0, -PlaceholderMargin, 0);
     Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), alignment());

@@ -19,6 +19,7 @@
 #include "widgets/kithost.h"
 #include "widgets/kitstyle.h"
 #include "widgets/numberkeypad.h"
+#include "widgets/stylehelpers.h"
 
 namespace {
 const QDateTime Clock(QDate(2026, 3, 5), QTime(14, 20));
@@ -31,17 +32,16 @@ void TypeOnKeyboard(QWidget *window, const QString &keys)
         QTest::keyClick(window->windowHandle(), key.toLatin1());
 }
 
-// A password field as the settings pages have it: narrow, in the pages' large font.
+// A password field as the settings pages have it: narrow, under the program's style sheet (its font,
+// frame and padding).
 Edit *PasswordField(QWidget *page)
 {
+    ApplyBaseStyleSheet(page, QString());
     auto *field = new Edit(Edit::IntegerField | Edit::PasswordField | Edit::KeypadInGrandparent, page);
     field->setFixedSize(120, 50);
     field->move(40, 40);
     field->SetAppendDigits(true);
     field->setEchoMode(QLineEdit::Password);
-    QFont font(QStringLiteral("SimHei"));
-    font.setPixelSize(22);
-    field->setFont(font);
     return field;
 }
 }  // namespace
@@ -94,6 +94,7 @@ private slots:
         Edit *field = PasswordField(&page);
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
+        const QFont typed = field->font();
         QTest::mouseClick(field, Qt::LeftButton);
         QVERIFY(!field->hasFocus());
         const QString asked = TextRow(125);
@@ -119,7 +120,7 @@ private slots:
                  qPrintable(QString::number(QFontInfo(shown.font).pixelSize())));
         // In the field's place, the typed text's font untouched.
         QCOMPARE(field->size(), QSize(120, 50));
-        QCOMPARE(field->font().pixelSize(), 22);
+        QCOMPARE(field->font(), typed);
         QVERIFY(field->rect().contains(shown.box));
         if (KitCaption::FitsAsGiven(asked, field->font(), shown.box))
             QCOMPARE(shown.shown, asked);
