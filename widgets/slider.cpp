@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -12,6 +13,14 @@
 #include "widgets/stylehelpers.h"
 
 namespace {
+// Room between the caption and the ends of its plate.
+constexpr int CaptionMargin = 6;
+
+QFont CaptionFont()
+{
+    return QFont(QStringLiteral("SimHei"), 16);
+}
+
 // The skin pictures exist once the start-up has loaded them; before that nothing is drawn.
 void DrawSkin(QPainter &painter, const QRect &target, const QPixmap *picture)
 {
@@ -106,9 +115,17 @@ void Slider::paintEvent(QPaintEvent *event)
 {
     (void)event;
     QPainter painter(this);
-    painter.setFont(QFont(QStringLiteral("SimHei"), 16));
+    painter.setFont(CaptionFont());
+    if (!objectName().isEmpty()) {
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(CaptionPlateColour());
+        painter.drawRoundedRect(captionRect(), 4, 4);
+        painter.restore();
+    }
     painter.setPen(Qt::green);
-    painter.drawText(QRect(0, 0, 140, height()), Qt::AlignLeft | Qt::AlignVCenter, objectName());
+    painter.drawText(QRect(CaptionMargin, 0, 140, height()), Qt::AlignLeft | Qt::AlignVCenter, objectName());
     const QRect box(155, 3, 80, height() - 6);
     DrawSkin(painter, box, SkinEditBox);
     painter.drawText(box, Qt::AlignCenter, QString::number(value()));
@@ -117,6 +134,12 @@ void Slider::paintEvent(QPaintEvent *event)
     DrawSkin(painter, QRect(SliderGeometry::TrackLeft + geometry_.margin(), 11, fill, height() - 22), SkinSliderFill);
     UpdateHandle();
     DrawSkin(painter, handle_, SkinSliderHandle);
+}
+
+QRect Slider::captionRect() const
+{
+    const int text = QFontMetrics(CaptionFont()).horizontalAdvance(objectName());
+    return QRect(0, 3, qMin(text + 2 * CaptionMargin, 150), height() - 6);
 }
 
 void Slider::resizeEvent(QResizeEvent *event)

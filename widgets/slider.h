@@ -24,6 +24,9 @@ public:
     const SliderGeometry &geometryModel() const { return geometry_; }
     QRect handleRect() const { return handle_; }
     bool dragging() const { return dragStart_.x() > 0; }
+    // Where the caption stands, on a dark plate of its own so it reads over any picture beneath the
+    // slider: as wide as the caption with a margin at both ends, up to the value box.
+    QRect captionRect() const;
     void ForgetDrag() { dragStart_ = QPoint(-1, -1); }
 
 public slots:

@@ -163,6 +163,17 @@ void CreateTitleButtons(QWidget *group, int index)
     button->setEnabled(false);
 }
 
+QColor CaptionPlateColour()
+{
+    return QColor(0x1E, 0x1E, 0x1E, 210);
+}
+
+QString CaptionPlateSheetColour()
+{
+    const QColor c = CaptionPlateColour();
+    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
+}
+
 QString ColoredText(const QString &colour, const QString &text)
 {
     return QStringLiteral("<font style='color:%1;'>%2</font>").arg(colour, text);

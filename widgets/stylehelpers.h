@@ -2,6 +2,7 @@
 // and button helpers, and the small layout helpers of the camera title row.
 #pragma once
 
+#include <QColor>
 #include <QString>
 #include <QStringList>
 
@@ -38,6 +39,12 @@ void SetAutoRepeatButton(QAbstractButton *button);
 // Marks the camera button "button<index>" among the descendants of `group`: 1.25 times larger and
 // disabled. Nothing when there is no such button.
 void CreateTitleButtons(QWidget *group, int index);
+
+// The plate a caption stands on over a camera picture: dark and nearly opaque, so a green or red text
+// reads over any picture, dark or light.
+QColor CaptionPlateColour();
+// The same plate as a style sheet's colour, "rgba(r, g, b, a)".
+QString CaptionPlateSheetColour();
 
 // "<font style='color:COLOUR;'>TEXT</font>", substituted in one pass.
 QString ColoredText(const QString &colour, const QString &text);

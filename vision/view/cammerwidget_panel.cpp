@@ -44,7 +44,11 @@ void CammerWidget::PlaceMovePanel()
         y += 100;
     }
     y += 50;
-    const QVector<QPair<int, int>> row = RoiPanelLayout::ButtonRow(LanguageIndex);
+    // The part button takes the longest caption of the shape's parts, so it keeps one width while
+    // stepping through them.
+    const int partWidth = c.PartButtonWidth(RoiPanelLayout::PartCaptions(shape->Type(), shape->HandleCount()),
+                                            RoiPanelLayout::PartWidth, RoiPanelLayout::WidestPart);
+    const QVector<QPair<int, int>> row = RoiPanelLayout::ButtonRow(LanguageIndex, partWidth);
     QWidget *rowControls[] = {c.funcLabel, c.funcButton, c.paraShowButton, c.outputCombo, c.nextRoiButton,
                               c.objectButton, c.stepButtons[0], c.stepButtons[1], c.stepButtons[2],
                               c.stepButtons[3]};

@@ -6,6 +6,7 @@
 #include "core/params/sysparam.h"
 #include "vision/cameraviewcontext.h"
 #include "vision/record/funccodes.h"
+#include "widgets/stylehelpers.h"
 
 bool OverlayLayout::ShowsOutlines(int viewMode, int imageSource, bool liveRoiDisplay)
 {
@@ -86,7 +87,7 @@ QRect OverlayLayout::LabelPlate(const QRect &glyphs, QPoint anchor)
 
 QColor OverlayLayout::PlateColour()
 {
-    return QColor(0x1E, 0x1E, 0x1E, 210);
+    return CaptionPlateColour();
 }
 
 QRect OverlayLayout::PictureRect(const QSize &area, const QSize &picture)

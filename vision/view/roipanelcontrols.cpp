@@ -2,11 +2,13 @@
 #include "vision/view/roipanelcontrols.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QLabel>
 
 #include "core/system/globals.h"
 #include "widgets/colorbutton.h"
 #include "widgets/combobox.h"
+#include "widgets/kitcaption.h"
 #include "widgets/kitglobals.h"
 #include "widgets/slider.h"
 #include "widgets/stylehelpers.h"
@@ -20,7 +22,10 @@ RoiPanelControls::RoiPanelControls(QWidget *view)
     QFont font(QStringLiteral("SimHei"));
     font.setPointSize(30);
     funcLabel->setFont(font);
-    funcLabel->setStyleSheet(QStringLiteral("QLabel{color:green;}"));
+    // Green on a dark plate of the buttons' height and corners, so it reads over any picture.
+    funcLabel->setStyleSheet(QStringLiteral("QLabel{color:#00FF00;background-color:%1;border-radius:4px;padding:0px 4px;}")
+                                 .arg(CaptionPlateSheetColour()));
+    funcLabel->setAlignment(Qt::AlignCenter);
     funcButton = new ColorButton(QString(), view, 0);
     paraShowButton = new ColorButton(TextRow(3), view, 0);
     outputCombo = new ComboBox(view);
@@ -55,6 +60,18 @@ void RoiPanelControls::HideAll()
     for (ColorButton *button : moveButtons)
         button->hide();
     moveAllButton->hide();
+}
+
+int RoiPanelControls::PartButtonWidth(const QStringList &captions, int narrowest, int widest) const
+{
+    // The button's frame and padding beside the box its style leaves the text, at any width.
+    const KitCaption::Shown shown = KitCaption::Of(objectButton);
+    const int frame = objectButton->width() - shown.box.width();
+    const QFontMetrics metrics(objectButton->font());
+    int width = narrowest;
+    for (const QString &caption : captions)
+        width = qMax(width, metrics.horizontalAdvance(caption) + frame);
+    return qMin(width, widest);
 }
 
 QList<QWidget *> RoiPanelControls::SettingControls() const

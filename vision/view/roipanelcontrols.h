@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QList>
+#include <QStringList>
 
 class ColorButton;
 class ComboBox;
@@ -21,6 +22,9 @@ public:
     void HideAll();
     // The controls the move mode hides (all but the move buttons and the move-mode button).
     QList<QWidget *> SettingControls() const;
+    // The width at which the part button shows each of `captions` on one line at its own size, as its
+    // neighbours show theirs, up to `widest`; never below `narrowest`.
+    int PartButtonWidth(const QStringList &captions, int narrowest, int widest) const;
 
     Slider *minWHSlider;
     Slider *sensitivitySlider;

@@ -21,12 +21,13 @@ int RoiPanelLayout::PanelTop(int roiY, int roiHeight, double scaleY, bool detail
     return yTop > k ? yTop - k : limit - k;
 }
 
-QVector<QPair<int, int>> RoiPanelLayout::ButtonRow(int language)
+QVector<QPair<int, int>> RoiPanelLayout::ButtonRow(int language, int partWidth)
 {
     const int w = language == 3 ? 180 : 120;
-    QVector<QPair<int, int>> row = {{400, 80}, {483, 120}, {606, w}, {609 + w, 55}, {667 + w, w}, {670 + 2 * w, 93}};
+    const int part = qBound(int(PartWidth), partWidth, int(WidestPart));
+    QVector<QPair<int, int>> row = {{400, 80}, {483, 120}, {606, w}, {609 + w, 55}, {667 + w, w}, {670 + 2 * w, part}};
     for (int j = 0; j < 4; ++j)
-        row.append({766 + 2 * w + 96 * j, 93});
+        row.append({766 + 2 * w + (part - PartWidth) + 96 * j, 93});
     return row;
 }
 
@@ -49,6 +50,15 @@ QString RoiPanelLayout::PartCaption(int shapeKind, int handlePart)
         return TextRow(28);
     }
     return TextRow(31).arg(handlePart + 1);
+}
+
+QStringList RoiPanelLayout::PartCaptions(int shapeKind, int handleCount)
+{
+    if (shapeKind == RoiKind::Rectangle)
+        return {PartCaption(shapeKind, 0), PartCaption(shapeKind, 1)};
+    if (shapeKind == RoiKind::Circle)
+        return {PartCaption(shapeKind, 0), PartCaption(shapeKind, 1), PartCaption(shapeKind, 2)};
+    return {PartCaption(shapeKind, qMax(0, handleCount - 1))};
 }
 
 QString RoiPanelLayout::MoveModeCaption(int moveMode)

@@ -19,8 +19,15 @@ public:
     static int PanelTop(int roiY, int roiHeight, double scaleY, bool details, int screenHeight);
     // x and width of the controls of the button row, in order: function label, function button,
     // parameter switch, output choice, next-ROI button, part button, four step buttons. The parameter
-    // switch and next-ROI buttons are 180 wide in Japanese (language 3), else 120.
-    static QVector<QPair<int, int>> ButtonRow(int language);
+    // switch and next-ROI buttons are 180 wide in Japanese (language 3), else 120; the part button is
+    // `partWidth` wide (PartWidth at least) and the step buttons follow it.
+    static QVector<QPair<int, int>> ButtonRow(int language, int partWidth = PartWidth);
+    static constexpr int PartWidth = 93;
+    // The part button grows to take its longest caption on one line, up to this.
+    static constexpr int WidestPart = 240;
+    // Every caption the part button shows for a shape of the kind with `handleCount` parts (a polygon's
+    // only for its last vertex, the longest number).
+    static QStringList PartCaptions(int shapeKind, int handleCount);
     // Step button captions: the radius steps for the radius parts of a circle, else the pixel nudges.
     static QStringList StepCaptions(int shapeKind, int handlePart);
     // Caption of the part button for the shape kind and part.

@@ -1,15 +1,22 @@
 // ROI editing on a camera view: gestures of rectangles, circles, clicked and traced polygons turned into
 // shapes of the working record in image coordinates, kept inside the image at zoom 1 and zoomed or
-// panned; selection, moves, handle drags and nudges; the panel's captions, packed parameters and the
-// function button; the 50-ROI limit; copy, delete and the parameter copy between positions; what the view
-// shows of a rectangle, a ring and a polygon being drawn and selected (saved too with
-// MONITOR_SCREENSHOT_DIR set).
+// panned; selection, moves, handle drags and nudges; the panel's captions (whole at their buttons' size,
+// readable over any picture), packed parameters and the function button; the 50-ROI limit; copy, delete
+// and the parameter copy between positions; what the view shows of a rectangle, a ring and a polygon
+// being drawn and selected (saved too with MONITOR_SCREENSHOT_DIR set).
 #include <QtTest>
 
+#include <QFontInfo>
+#include <QHash>
+#include <QLabel>
+#include <QScopeGuard>
+
+#include <cmath>
 #include <memory>
 
 #include "cameraviewbench.h"
 #include "core/system/globals.h"
+#include "core/text/texttable.h"
 #include "fakecamera.h"
 #include "modalanswer.h"
 #include "screenshot.h"
@@ -24,6 +31,8 @@
 #include "vision/view/roipanellayout.h"
 #include "vision/record/roirecordedits.h"
 #include "widgets/colorbutton.h"
+#include "widgets/kitcaption.h"
+#include "widgets/kitglobals.h"
 #include "widgets/slider.h"
 
 namespace {
@@ -317,6 +326,111 @@ private slots:
         QCOMPARE(RoiPanelLayout::StepCaptions(RoiKind::Circle, 2).first(), QStringLiteral("Y -1"));
     }
 
+    // The part button shows every caption of its shape's parts on one line at its own size, the size its
+    // step buttons show theirs at, in every language, keeping one width while it steps; the row still
+    // ends on the screen.
+    void partButtonTakesItsCaptions_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<int>("kind");
+        const char *languages[] = {"Simplified Chinese", "English", "Traditional Chinese", "Japanese"};
+        const QPair<const char *, int> kinds[] = {
+            {"rectangle", RoiKind::Rectangle}, {"circle", RoiKind::Circle}, {"polygon", RoiKind::Polygon}};
+        for (int language = 0; language < 4; ++language) {
+            for (const auto &kind : kinds)
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(languages[language], kind.first)))
+                    << language << kind.second;
+        }
+    }
+    void partButtonTakesItsCaptions()
+    {
+        QFETCH(int, language);
+        QFETCH(int, kind);
+        const int previous = LanguageIndex;
+        const auto restore = qScopeGuard([previous] { LanguageIndex = previous; });
+        LanguageIndex = language;
+        FillTextTable();
+        EditBench b;
+        ROIInterface *shape = nullptr;
+        if (kind == RoiKind::Rectangle) {
+            b.AddRect(QRect(40, 20, 100, 60));
+            shape = b.Rois()[0];
+        } else if (kind == RoiKind::Circle) {
+            auto *circle = new Circle;
+            circle->SetCircle(100, 50, 30, 10);
+            RoiRecordEdits::AddRoi(b.view->station, 0, circle, FuncCode::Defect, b.globals.param);
+            shape = circle;
+        } else {
+            // Twelve vertices: the last caption carries a two-digit number.
+            QPoint points[12];
+            for (int k = 0; k < 12; ++k)
+                points[k] = QPoint(100 + int(40 * std::cos(k * M_PI / 6)), 50 + int(40 * std::sin(k * M_PI / 6)));
+            auto *polygon = new RePolygon(12, points);
+            RoiRecordEdits::AddRoi(b.view->station, 0, polygon, FuncCode::Defect, b.globals.param);
+            shape = polygon;
+        }
+        shape->SetSelected(1);
+        b.view->selectedRoi = 0;
+        b.view->handlePart = 0;
+        b.view->PlaceMovePanel();
+        RoiPanelControls &c = *b.view->Panel();
+        const int width = c.objectButton->width();
+        const int steps = QFontInfo(KitCaption::Of(c.stepButtons[0]).font).pixelSize();
+        for (int part = 0; part < shape->HandleCount(); ++part) {
+            const KitCaption::Shown shown = KitCaption::Of(c.objectButton);
+            QVERIFY2(!shown.fitted && !shown.text.contains(QLatin1Char('\n')),
+                     qPrintable(QStringLiteral("part %1: \"%2\" drawn as \"%3\" at %4 px in a %5-px button")
+                                    .arg(part)
+                                    .arg(c.objectButton->text(), shown.text)
+                                    .arg(QFontInfo(shown.font).pixelSize())
+                                    .arg(c.objectButton->width())));
+            QCOMPARE(QFontInfo(shown.font).pixelSize(), steps);
+            QCOMPARE(c.objectButton->width(), width);
+            QVERIFY(c.objectButton->geometry().right() < c.stepButtons[0]->geometry().left());
+            QVERIFY(c.stepButtons[3]->geometry().right() < ScreenWidth);
+            b.view->SlotChangeObject();
+        }
+    }
+
+    // The function label and the sliders' captions read over any picture under the panel, as plainly as
+    // the step buttons' white on blue does.
+    void panelCaptionsReadOverAnyPicture_data()
+    {
+        QTest::addColumn<int>("grey");
+        QTest::newRow("black picture") << 0;
+        QTest::newRow("dark picture") << 40;
+        QTest::newRow("light picture") << 200;
+        QTest::newRow("white picture") << 255;
+    }
+    void panelCaptionsReadOverAnyPicture()
+    {
+        QFETCH(int, grey);
+        FillTextTable();
+        // A view large enough to hold the panel beside the area.
+        CameraViewBench b(700, 300);
+        b.view->station.workRecord.CopyFrom(b.view->station.liveRecord);
+        b.view->LoadEditMasks();
+        QVERIFY(b.exposed());
+        b.AddRect(0, QRect(40, 20, 100, 60));
+        b.Click(QPoint(160, 80));
+        QCOMPARE(b.view->selectedRoi, 0);
+        RoiPanelControls &c = *b.view->Panel();
+        QVERIFY(c.funcLabel->isVisibleTo(b.view.get()));
+        QVERIFY(c.sensitivitySlider->isVisibleTo(b.view.get()));
+        b.view->station.shownFrame.setTo(grey);
+        const QImage shot = b.view->grab().toImage();
+        SaveScreenshot(b.view.get(), QStringLiteral("roi-panel-over-grey-%1").arg(grey));
+        // Inside the rounded corners.
+        const auto inner = [](const QRect &r) { return r.adjusted(4, 4, -4, -4); };
+        const double button = CaptionContrast(shot, inner(c.stepButtons[0]->geometry()));
+        const double label = CaptionContrast(shot, inner(c.funcLabel->geometry()));
+        const double slider =
+            CaptionContrast(shot, inner(c.sensitivitySlider->captionRect().translated(c.sensitivitySlider->pos())));
+        QVERIFY2(button > 2.0, qPrintable(QString::number(button)));
+        QVERIFY2(label >= button, qPrintable(QStringLiteral("function label %1 : 1, buttons %2 : 1").arg(label).arg(button)));
+        QVERIFY2(slider >= button, qPrintable(QStringLiteral("slider caption %1 : 1, buttons %2 : 1").arg(slider).arg(button)));
+    }
+
     void panelAboveAnAreaLeavesItsLabel_data()
     {
         QTest::addColumn<int>("roiY");
@@ -547,6 +661,40 @@ private slots:
     }
 
 private:
+    // How far apart two colours stand for a reader: the ratio of their relative luminances (1 to 21).
+    static double Contrast(QRgb a, QRgb b)
+    {
+        const auto luminance = [](QRgb c) {
+            const auto linear = [](int v) {
+                const double s = v / 255.0;
+                return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+            };
+            return 0.2126 * linear(qRed(c)) + 0.7152 * linear(qGreen(c)) + 0.0722 * linear(qBlue(c));
+        };
+        const double la = luminance(a), lb = luminance(b);
+        return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+    }
+    // A caption in `box` of `shot`: what it stands on (the box's commonest colour) against its text (the
+    // pixel standing out from that the most).
+    static double CaptionContrast(const QImage &shot, const QRect &box)
+    {
+        QHash<QRgb, int> counts;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                ++counts[shot.pixel(x, y) | 0xFF000000u];
+        QRgb ground = 0;
+        int most = 0;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+            if (it.value() > most) {
+                most = it.value();
+                ground = it.key();
+            }
+        }
+        double best = 1.0;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            best = qMax(best, Contrast(ground, it.key()));
+        return best;
+    }
     // The bounding box of the view's pixels of exactly `colour`, as drawn now.
     static QRect Ink(EditBench &b, Qt::GlobalColor colour)
     {
