@@ -68,6 +68,13 @@ int SettingsLayout::ComboWidthFor(const ComboBox *combo, const QStringList &text
     return qMax(combo->width(), widest + (combo->width() - field.width()) + spare);
 }
 
+void SettingsLayout::KeepChoiceClear(ComboBox *combo)
+{
+    combo->setStyleSheet(combo->styleSheet() + QStringLiteral("QComboBox{padding-left:%1px;padding-right:%2px;}")
+                                                   .arg(ComboTextMargin)
+                                                   .arg(ComboArrowGap));
+}
+
 void SettingsLayout::SelectValue(ComboBox *combo, int value)
 {
     const int index = combo->findData(value);

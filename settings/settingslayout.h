@@ -26,6 +26,13 @@ public:
     // The width at which `combo` shows each of `texts` whole at its own font beside its arrow, with
     // `spare` pixels more before the arrow; never less than the combo's width.
     static int ComboWidthFor(const ComboBox *combo, const QStringList &texts, int spare);
+    // Room between a combo's choice and its left edge, and between the choice and the arrow's box, for
+    // combos of a large font whose choices would otherwise fill the field to the arrow.
+    static constexpr int ComboTextMargin = 6;
+    static constexpr int ComboArrowGap = 8;
+    // Gives `combo` (styled by SetComboBoxStyle) those margins; the style makes a choice that no longer
+    // fits smaller.
+    static void KeepChoiceClear(ComboBox *combo);
     // The combo's entry whose data is `value`, else the first.
     static void SelectValue(ComboBox *combo, int value);
 };

@@ -41,6 +41,7 @@ CustomIONameWidget::CustomIONameWidget(QWidget *parent) : QWidget(parent)
         for (int i = 0; i < count; ++i)
             combo->addItem(name(i, LanguageIndex), i);
         SettingsLayout::FitComboFont(combo, 30);
+        SettingsLayout::KeepChoiceClear(combo);
         return combo;
     };
     for (int k = 0; k < IoNameTable::BoardSignals; ++k) {

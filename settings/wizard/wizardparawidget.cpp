@@ -2,6 +2,7 @@
 #include "settings/wizard/wizardparawidget.h"
 
 #include <QFile>
+#include <QFontInfo>
 #include <QHash>
 #include <QJsonObject>
 #include <QPainter>
@@ -17,6 +18,7 @@
 #include "settings/dialog/recordwidget.h"
 #include "settings/settingshost.h"
 #include "settings/dialog/systemparamdialog.h"
+#include "widgets/captionfit.h"
 #include "widgets/checkbox.h"
 #include "widgets/colorbutton.h"
 #include "widgets/combobox.h"
@@ -42,6 +44,25 @@ const QPixmap &Skin(const QPixmap *shared, const char *file)
     return own[name];
 }
 
+// Room a page button keeps between its caption and each of its edges.
+constexpr int PageButtonMargin = 15;
+
+// A caption that would fill its page button to the edges keeps a margin like its neighbours': it is fitted
+// into the button less that margin (on two lines at a word boundary, or a little smaller), and the button
+// keeps its colours.
+void KeepMargin(ColorButton *button)
+{
+    button->ensurePolished();
+    const QString caption = CaptionFit::Caption(button);
+    const int size = QFontInfo(button->font()).pixelSize();
+    const QSize box(button->width() - 2 * PageButtonMargin, button->height() - 2 * PageButtonMargin);
+    if (CaptionFit::Fits(caption, button->font(), size, box))
+        return;
+    const CaptionFit::Result fitted = CaptionFit::Apply(button, caption, size, box);
+    button->setStyleSheet(ColorButton::StyleSheetFor(0)
+                          + QStringLiteral("QPushButton{font-size: %1px;}").arg(fitted.pixelSize));
+}
+
 }  // namespace
 
 WizardParaWidget::WizardParaWidget(QWidget *parent) : QWidget(parent)
@@ -56,6 +77,7 @@ WizardParaWidget::WizardParaWidget(QWidget *parent) : QWidget(parent)
     for (const auto &p : pages) {
         auto *button = new ColorButton(TextRow(p.row), this, 0);
         button->setGeometry(p.x, 845, 210, 90);
+        KeepMargin(button);
         connect(button, &QPushButton::clicked, this, p.slot);
         pageButtons_ << button;
     }
@@ -81,6 +103,8 @@ WizardParaWidget::WizardParaWidget(QWidget *parent) : QWidget(parent)
         in >> serial_;
     }
     ApplyBaseStyleSheet(this, QString());
+    // The painted labels follow the controls as the sheet sizes them (the row captions' font).
+    FitLabels();
     DoChangePage();
     hide();
 }
@@ -276,7 +300,7 @@ void WizardParaWidget::paintEvent(QPaintEvent *)
         Draw(painter, cameraHeading_);
         painter.setPen(Qt::green);
         Draw(painter, unitNote_);
-        drawLine(30, 123);
+        drawLine(30, 110);
         if (simple_)
             return;
     } else if (page_ == PageSystem) {

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include "settings/dialog/settingcontrols.h"
+#include "settings/settingslayout.h"
 
 class CheckBox;
 class ColorButton;
@@ -43,8 +44,8 @@ public:
     ColorButton *pageButton(int index) const { return pageButtons_.value(index); }
     ComboBox *languageCombo() const { return language_; }
     // Room between a combo's choice and its left edge, and between the choice and the arrow's box.
-    static constexpr int ComboTextMargin = 6;
-    static constexpr int ComboArrowGap = 8;
+    static constexpr int ComboTextMargin = SettingsLayout::ComboTextMargin;
+    static constexpr int ComboArrowGap = SettingsLayout::ComboArrowGap;
     ParameterGroupWidget *groupControls() const { return groups_; }
     Edit *oldPasswordField() const { return oldPassword_; }
     Edit *passwordField() const { return password_; }
@@ -98,9 +99,9 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
-    // A label the page paints left-aligned in `box`, its font made smaller where the text would run into
-    // the control beside it. Worked out when the pages are built, as the texts change only with the
-    // language (the camera heading with the camera), so paint only draws it.
+    // A label the page paints left-aligned in `box` at its own font, which the style makes smaller where
+    // the text would run into the control beside it. Laid out when the pages are built, as the texts
+    // change only with the language (the camera heading with the camera), so paint only draws it.
     struct PaintedLabel { QRect box; QFont font; QString text; };
     ComboBox *AddCombo(int page, const QStringList &items, const QRect &at);
     ColorButton *AddButton(int page, const QString &text, const QRect &at);
@@ -126,6 +127,13 @@ private:
     static constexpr int PasswordGap = 15;
     static constexpr int PasswordRowEnd = 1620;
     static constexpr int MinPasswordWidth = 150;
+    // The camera page: its heading line ends before the right column's switches, the unit note keeps a
+    // gap after the heading, the row of buttons stands under the heading's line and the value rows are
+    // moved down below it.
+    static constexpr int CameraHeadingEnd = 920;
+    static constexpr int CameraNoteGap = 20;
+    static constexpr int CameraButtonTop = 118;
+    static constexpr int CameraRowsDown = 70;
     static PaintedLabel FitLabel(const QRect &box, const QFont &font, const QString &text, int room);
     void Draw(QPainter &painter, const PaintedLabel &label) const;
 

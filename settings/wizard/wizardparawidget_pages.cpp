@@ -3,6 +3,7 @@
 
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QLayout>
 #include <QPainter>
 #include <QPushButton>
@@ -27,6 +28,29 @@
 #include "widgets/kitcaption.h"
 #include "widgets/stylehelpers.h"
 
+namespace {
+// Makes the combos of a column one width, the least that shows each one's widest choice at its font, each
+// keeping its right edge; returns the room they take.
+QRect WidenColumn(const QList<ComboBox *> &column)
+{
+    int width = 0;
+    for (ComboBox *box : column) {
+        QStringList choices;
+        for (int i = 0; i < box->count(); ++i)
+            choices << box->itemText(i);
+        width = qMax(width, SettingsLayout::ComboWidthFor(box, choices, 0));
+    }
+    QRect taken;
+    for (ComboBox *box : column) {
+        const int right = box->geometry().right();
+        box->setFixedWidth(width);
+        box->move(right + 1 - width, box->y());
+        taken |= box->geometry();
+    }
+    return taken;
+}
+}  // namespace
+
 ComboBox *WizardParaWidget::AddCombo(int page, const QStringList &items, const QRect &at)
 {
     ComboBox *box = SettingsLayout::Combo(items, this);
@@ -35,9 +59,7 @@ ComboBox *WizardParaWidget::AddCombo(int page, const QStringList &items, const Q
     SettingsLayout::FitComboFont(box, 25);
     // At this size a choice fills the field to the arrow's box: a margin on each side keeps it off the
     // combo's edge and clear of the arrow.
-    box->setStyleSheet(box->styleSheet() + QStringLiteral("QComboBox{padding-left:%1px;padding-right:%2px;}")
-                                               .arg(ComboTextMargin)
-                                               .arg(ComboArrowGap));
+    SettingsLayout::KeepChoiceClear(box);
     pageWidgets_[page] << box;
     return box;
 }
@@ -56,8 +78,14 @@ void WizardParaWidget::BuildPages()
                       && int(PageIo) == int(SettingRow::WizardIo) && int(PageAdvance) == int(SettingRow::WizardAdvance),
                   "the rows name the wizard's pages by its own numbers");
     // The settings of each page, from the rows.
-    for (int page : {PageSystem, PageCamera, PageIo, PageAdvance})
+    for (int page : {PageSystem, PageCamera, PageIo, PageAdvance}) {
         pageWidgets_[page] << controls_[page].BuildWizardPage(page, this);
+        // The rows' combos, at the wizard's large size, keep their choices clear of the arrow as its own do.
+        for (const SettingRow *row : controls_[page].builtRows()) {
+            if (row->isCombo())
+                SettingsLayout::KeepChoiceClear(static_cast<ComboBox *>(controls_[page].control(row)));
+        }
+    }
 
     // Page 0, system. The sync switch is worded for the IO mode in use when the wizard is built.
     const bool twoMoulds = SysParamLive && (SysParamLive->slot[Slot::IoMode] == 1 || SysParamLive->slot[Slot::IoMode] == 2);
@@ -87,11 +115,20 @@ void WizardParaWidget::BuildPages()
         control->setFixedWidth(qMin(control->width(), language_->x() - 10 - control->x()));
     }
 
-    // Page 1, camera.
-    auto *restore = AddButton(PageCamera, TextRow(526), QRect(220, 60, 120, 60));
-    auto *autoExposure = AddButton(PageCamera, TextRow(500), QRect(350, 60, 120, 60));
-    showMode_ = AddButton(PageCamera, TextRow(300), QRect(650, 60, 120, 60));
-    auto *next = AddButton(PageCamera, TextRow(163), QRect(780, 60, 120, 60));
+    // Page 1, camera. The heading and its unit note stand on their own line, as the other pages'
+    // headings do; the row of buttons stands under its line, each over the column of step buttons it
+    // sits above, and the value rows follow with a gap, so the long headings (カメラ 1 パラメータ) show
+    // at their size rather than squeezed before the first button.
+    auto *restore = AddButton(PageCamera, TextRow(526), QRect(220, CameraButtonTop, 120, 60));
+    auto *autoExposure = AddButton(PageCamera, TextRow(500), QRect(350, CameraButtonTop, 120, 60));
+    showMode_ = AddButton(PageCamera, TextRow(300), QRect(650, CameraButtonTop, 120, 60));
+    auto *next = AddButton(PageCamera, TextRow(163), QRect(780, CameraButtonTop, 120, 60));
+    for (const SettingRow *row : controls_[PageCamera].builtRows()) {
+        if (row->control == SettingRow::Control::Field) {
+            QWidget *control = controls_[PageCamera].control(row);
+            control->move(control->x(), control->y() + CameraRowsDown);
+        }
+    }
     order_ = AddButton(PageCamera, TextRow(396), QRect(1550, 60, 200, 55));
     connect(restore, &QPushButton::clicked, this, &WizardParaWidget::SlotRestoreDefaultSettings);
     connect(autoExposure, &QPushButton::clicked, this, &WizardParaWidget::SlotAutoExposeTime);
@@ -112,7 +149,21 @@ void WizardParaWidget::BuildPages()
         }
     });
 
-    // Page 3, input and output.
+    // Page 3, input and output. Its two columns of combos (the spare signals' roles and the outputs'
+    // initial states after their labels; the board's port, mode and sub-mode at the right) are each as
+    // wide as their widest choice needs at their font (型開完了, 2色成形機 take more than the combos'
+    // own width beside the arrow) and keep their right edge; the switches in the right column's rows end
+    // before it.
+    const QList<ComboBox *> roleColumn{combo(PageIo, Slot::SpareInput3Role), combo(PageIo, Slot::SpareOutput3Role),
+                                       combo(PageIo, 108), combo(PageIo, 109), combo(PageIo, 110), combo(PageIo, 111)};
+    WidenColumn(roleColumn);
+    const QRect boardRows = WidenColumn({combo(PageIo, Slot::SerialPortIndex), combo(PageIo, Slot::IoModeChosen),
+                                         combo(PageIo, Slot::IoSubMode)});
+    for (const SettingRow *row : controls_[PageIo].builtRows()) {
+        QWidget *control = controls_[PageIo].control(row);
+        if (row->isSwitch() && control->geometry().intersects(boardRows))
+            control->setFixedWidth(qMin(control->width(), boardRows.left() - 10 - control->x()));
+    }
     connect(combo(PageIo, Slot::IoModeChosen), QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &WizardParaWidget::SlotChangeSysFun);
 
@@ -195,16 +246,14 @@ void WizardParaWidget::BuildPages()
     record_->setGeometry(5, 50, 1800, 795);
     record_->SetColumnWidths(120, 125, 1330);
     pageWidgets_[PageRecord] << record_;
-    FitLabels();
 }
 
 WizardParaWidget::PaintedLabel WizardParaWidget::FitLabel(const QRect &box, const QFont &font, const QString &text,
                                                           int room)
 {
-    // The box is the room, so the style draws the label where it has room and nowhere else.
-    PaintedLabel label{QRect(box.topLeft(), QSize(room, box.height())), font, text};
-    label.font.setPixelSize(FittedPixelSize(font, {text}, room));
-    return label;
+    // The box is the room, so the style draws the label where it has room and nowhere else; it is given
+    // the label's own font and makes it smaller there only where the text would not stand in that room.
+    return PaintedLabel{QRect(box.topLeft(), QSize(room, box.height())), font, text};
 }
 
 void WizardParaWidget::Draw(QPainter &painter, const PaintedLabel &label) const
@@ -217,12 +266,13 @@ void WizardParaWidget::Draw(QPainter &painter, const PaintedLabel &label) const
 
 void WizardParaWidget::FitLabels()
 {
-    // The camera page's heading and unit note end where the page's buttons begin.
     FitCameraHeading();
-    unitNote_ = FitLabel(QRect(485, 60, 300, 50), QFont(QStringLiteral("SimHei"), 25), TextRow(214), 650 - 485 - 5);
-    // The input-output labels reach to their combo, so longer translations are not cut off.
-    const QFont ioFont(QStringLiteral("SimHei"), 28);
-    const int room = 765 - 30 - 5;
+    // The input-output labels stand in the page's column of row captions, at their font; they reach to
+    // their combo, so longer translations are not cut off.
+    QLabel *rowCaption = field(PageIo, Slot::InputTimeoutSeconds)->captionLabel();
+    rowCaption->ensurePolished();  // the captions' size comes with the program's style sheet
+    const QFont ioFont = rowCaption->font();
+    const int room = combo(PageIo, Slot::SpareInput3Role)->x() - 30 - 5;
     const int ioRows[6] = {203, 334, 273, 274, 275, 281};
     const int ioTops[6] = {420, 480, 540, 600, 660, 720};
     ioLabels_.clear();
@@ -240,8 +290,18 @@ void WizardParaWidget::FitLabels()
 
 void WizardParaWidget::FitCameraHeading()
 {
-    cameraHeading_ = FitLabel(QRect(30, 60, 300, 50), QFont(QStringLiteral("SimHei"), 30),
-                              TextRow(221).arg(camera_ + 1), 220 - 30 - 5);
+    // The heading's line runs to the right column's switches; the unit note stands after the heading, at
+    // its usual place where the heading leaves it free.
+    const QFont headingFont(QStringLiteral("SimHei"), 30);
+    const QFont noteFont(QStringLiteral("SimHei"), 25);
+    const QString heading = TextRow(221).arg(camera_ + 1);
+    const QString note = TextRow(214);
+    const int noteWidth = QFontMetrics(noteFont).horizontalAdvance(note);
+    const int headingRoom = CameraHeadingEnd - 30 - CameraNoteGap - noteWidth;
+    const int headingWidth = qMin(QFontMetrics(headingFont).horizontalAdvance(heading), headingRoom);
+    cameraHeading_ = FitLabel(QRect(30, 60, headingWidth, 50), headingFont, heading, headingRoom);
+    const int noteX = qMax(485, 30 + headingWidth + CameraNoteGap);
+    unitNote_ = FitLabel(QRect(noteX, 60, noteWidth, 50), noteFont, note, CameraHeadingEnd - noteX);
 }
 
 QFont WizardParaWidget::PasswordLabelFont()

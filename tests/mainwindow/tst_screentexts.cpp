@@ -437,7 +437,7 @@ private slots:
         QTest::newRow("field caption in Japanese") << 3 << QString::fromUtf8("フィルタサイズ");
         QTest::newRow("caption under the exposure icon") << 0 << QStringLiteral("一键曝光");
         QTest::newRow("editor button in English") << 1 << QStringLiteral("Add as template");
-        QTest::newRow("IO mode combo in English") << 1 << QStringLiteral("Standard");
+        QTest::newRow("wizard switch in English") << 1 << QStringLiteral("Enable manually editing to locate area");
         QTest::newRow("maintenance button in English") << 1 << QStringLiteral("calibrate touch screen");
         QTest::newRow("output label in English") << 1 << QStringLiteral("Output 1 initial state");
         QTest::newRow("machine type in English") << 1 << QStringLiteral("Machine type");

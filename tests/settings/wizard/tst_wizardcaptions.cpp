@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QFontInfo>
+#include <QLabel>
 
 #include "core/params/sysparam.h"
 #include "core/system/globals.h"
@@ -17,8 +18,10 @@
 #include "settings/wizard/wizardparawidget.h"
 #include "widgets/captionfit.h"
 #include "widgets/checkbox.h"
+#include "widgets/colorbutton.h"
 #include "widgets/combobox.h"
 #include "widgets/edit.h"
+#include "widgets/editbox.h"
 #include "widgets/kitcaption.h"
 #include "widgets/kitstyle.h"
 
@@ -109,7 +112,9 @@ class TestWizardCaptions : public QObject
             const int shown = QFontInfo(choice->font).pixelSize();
             const int least = Least(font, choice->box.height());
             QVERIFY2(shown >= least, qPrintable(Describe(choice->text, shown, least)));
-            QCOMPARE(choice->shown, choice->text);
+            // On one line and whole (the blanks some choices of the table begin with aside).
+            QVERIFY2(!choice->shown.contains(QLatin1Char('\n')), qPrintable(choice->shown));
+            QCOMPARE(choice->shown.trimmed(), choice->text.trimmed());
         }
     }
 
@@ -221,6 +226,129 @@ private slots:
         wizard.switchFor(WizardParaWidget::PageAdvance, Slot::FactoryParamsSwitch)->setChecked(true);
         wizard.SlotToCamera();
         QCOMPARE(CheckSwitches(&wizard), 17);
+        QVERIFY2(Overlapping(&wizard).isEmpty(), qPrintable(Overlapping(&wizard)));
+    }
+
+    void cameraHeadingOnItsOwnLine_data() { Languages(); }
+    // The camera page's heading (カメラ 1 パラメータ) and its unit note are drawn at their fonts on a
+    // line of their own, given those fonts (not sizes made smaller before), and the page's buttons stand
+    // below them with a gap to the value rows under them, with camera 2 too.
+    void cameraHeadingOnItsOwnLine()
+    {
+        QFETCH(int, language);
+        LanguageIndex = language;
+        CameraCount = 2;
+        FakeSettingsHost host;
+        host.accessLevel = 2;
+        WizardParaWidget wizard;
+        wizard.show();
+        wizard.switchFor(WizardParaWidget::PageAdvance, Slot::FactoryParamsSwitch)->setChecked(true);
+        wizard.SlotToCamera();
+        for (int camera = 0; camera < 2; ++camera) {
+            if (camera == 1)
+                wizard.SlotChangeCamera();
+            const QList<KitStyle::Drawn> drawn = DrawnIn(&wizard);
+            const KitStyle::Drawn *heading = Find(drawn, &wizard, TextRow(221).arg(camera + 1));
+            const KitStyle::Drawn *note = Find(drawn, &wizard, TextRow(214));
+            QVERIFY(heading && note);
+            // The fonts as the wizard's painter resolves them.
+            const int fonts[2] = {QFontInfo(QFont(QFont(QStringLiteral("SimHei"), 30), &wizard)).pixelSize(),
+                                  QFontInfo(QFont(QFont(QStringLiteral("SimHei"), 25), &wizard)).pixelSize()};
+            const KitStyle::Drawn *labels[2] = {heading, note};
+            for (int i = 0; i < 2; ++i) {
+                QCOMPARE(labels[i]->givenPixelSize, fonts[i]);
+                const int shown = QFontInfo(labels[i]->font).pixelSize();
+                const int least = Least(fonts[i], labels[i]->box.height());
+                QVERIFY2(shown >= least, qPrintable(Describe(labels[i]->text, shown, least)));
+                QCOMPARE(labels[i]->shown, labels[i]->text);
+            }
+            const QFontMetrics headingMetrics(heading->font);
+            QVERIFY2(heading->box.left() + headingMetrics.horizontalAdvance(heading->text) < note->box.left(),
+                     qPrintable(heading->text));
+            QVERIFY(note->box.left() + QFontMetrics(note->font).horizontalAdvance(note->text) < 930);
+            // The buttons under the heading's line, the value rows under the buttons.
+            int buttonsEnd = 0;
+            for (ColorButton *button : wizard.findChildren<ColorButton *>(QString(), Qt::FindDirectChildrenOnly)) {
+                if (!button->isVisible() || button->x() >= 930 || button->y() > 200)
+                    continue;
+                QVERIFY2(button->y() > heading->box.bottom() + 5, qPrintable(button->text()));
+                buttonsEnd = qMax(buttonsEnd, button->geometry().bottom());
+            }
+            QVERIFY(buttonsEnd > 0);
+            for (EditBox *row : wizard.findChildren<EditBox *>(QString(), Qt::FindDirectChildrenOnly)) {
+                if (row->isVisible())
+                    QVERIFY2(row->y() > buttonsEnd + 5, qPrintable(QString::number(row->y())));
+            }
+            QVERIFY2(Overlapping(&wizard).isEmpty(), qPrintable(Overlapping(&wizard)));
+        }
+    }
+
+    void pageButtonsKeepAMargin_data() { Languages(); }
+    // Each of the six page buttons (ネットワークパラメータ the longest) shows its caption at its size, with
+    // its words whole and a margin to the button's edges.
+    void pageButtonsKeepAMargin()
+    {
+        QFETCH(int, language);
+        LanguageIndex = language;
+        FakeSettingsHost host;
+        WizardParaWidget wizard;
+        wizard.show();
+        ColorButton plain(QString(), nullptr, 0);
+        plain.ensurePolished();
+        const int font = QFontInfo(plain.font()).pixelSize();
+        for (int i = 0; i < 6; ++i) {
+            ColorButton *button = wizard.pageButton(i);
+            QVERIFY(button && button->isVisible());
+            const KitCaption::Shown shown = KitCaption::Of(button);
+            const QString caption = CaptionFit::Caption(button);
+            const int size = QFontInfo(shown.font).pixelSize();
+            const int least = Least(font, button->height());
+            QVERIFY2(size >= least, qPrintable(Describe(caption, size, least)));
+            QVERIFY2(CaptionFit::BreakInsideWord(caption, shown.text).isEmpty(), qPrintable(shown.text));
+            int widest = 0;
+            for (const QString &line : shown.text.split(QLatin1Char('\n')))
+                widest = qMax(widest, QFontMetrics(shown.font).horizontalAdvance(line));
+            QVERIFY2((button->width() - widest) / 2 >= 10,
+                     qPrintable(QStringLiteral("%1: %2 px wide in %3").arg(caption).arg(widest).arg(button->width())));
+        }
+    }
+
+    void ioLabelsAtTheRowsSize_data() { Languages(); }
+    // The input-output page's painted labels (予備入力の代替 and, with the factory settings, the four
+    // initial states) are given the font of the page's row captions, drawn at it whole before their
+    // combos; the page's combos show every choice at their size.
+    void ioLabelsAtTheRowsSize()
+    {
+        QFETCH(int, language);
+        LanguageIndex = language;
+        FakeSettingsHost host;
+        host.accessLevel = 2;
+        WizardParaWidget wizard;
+        wizard.show();
+        wizard.switchFor(WizardParaWidget::PageAdvance, Slot::FactoryParamsSwitch)->setChecked(true);
+        wizard.SlotToIO();
+        const QList<KitStyle::Drawn> drawn = DrawnIn(&wizard);
+        const QFont rows = wizard.field(WizardParaWidget::PageIo, Slot::InputTimeoutSeconds)->captionLabel()->font();
+        const int font = QFontInfo(QFont(rows, &wizard)).pixelSize();
+        const int labelRows[6] = {203, 334, 273, 274, 275, 281};
+        for (int row : labelRows) {
+            const KitStyle::Drawn *label = Find(drawn, &wizard, TextRow(row));
+            QVERIFY2(label, qPrintable(TextRow(row)));
+            QCOMPARE(label->givenPixelSize, font);
+            const int shown = QFontInfo(label->font).pixelSize();
+            const int least = Least(font, label->box.height());
+            QVERIFY2(shown >= least, qPrintable(Describe(label->text, shown, least)));
+            QCOMPARE(label->shown, label->text);
+            QVERIFY(label->box.left() + QFontMetrics(label->font).horizontalAdvance(label->text) < 765);
+        }
+        for (ComboBox *combo : wizard.findChildren<ComboBox *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (combo->isVisible())
+                CheckChoices(combo);
+        }
+        // With the sub-mode combo too, the switches beside the combos at their size, nothing overlapping.
+        wizard.combo(WizardParaWidget::PageIo, Slot::IoModeChosen)->setCurrentIndex(1);
+        CheckChoices(wizard.combo(WizardParaWidget::PageIo, Slot::IoSubMode));
+        QCOMPARE(CheckSwitches(&wizard), 12);
         QVERIFY2(Overlapping(&wizard).isEmpty(), qPrintable(Overlapping(&wizard)));
     }
 

@@ -62,6 +62,34 @@ QStringList ClippedItems(const QComboBox *combo)
     }
     return clipped;
 }
+
+// Why the closed combo's choice is not drawn clear of its arrow and its left edge; empty when it is.
+// Columns with dark ink on the white combo: the choice from the left, then the arrow at the right.
+QString ArrowFault(QComboBox *combo)
+{
+    const QImage image = combo->grab().toImage();
+    QVector<int> ink;
+    for (int x = 0; x < image.width(); ++x) {
+        for (int y = 2; y < image.height() - 2; ++y) {
+            if (QColor(image.pixel(x, y)).lightness() < 128) {
+                ink << x;
+                break;
+            }
+        }
+    }
+    // The arrow is the run of ink columns at the right end; the choice ends before it.
+    int arrow = ink.size() - 1;
+    while (arrow > 0 && ink[arrow] - ink[arrow - 1] <= 2)
+        --arrow;
+    if (arrow <= 0 || ink[arrow] < combo->width() - 30)
+        return QStringLiteral("no choice, or no arrow at the right");
+    const int blank = ink[arrow] - ink[arrow - 1] - 1;
+    if (blank < WizardParaWidget::ComboArrowGap)
+        return QStringLiteral("%1 px between the choice and the arrow").arg(blank);
+    if (ink.first() < WizardParaWidget::ComboTextMargin)
+        return QStringLiteral("choice at x = %1").arg(ink.first());
+    return QString();
+}
 }  // namespace
 
 class TestWizardPages : public QObject
@@ -470,28 +498,44 @@ private slots:
         WizardParaWidget wizard;
         wizard.show();
         QVERIFY(QTest::qWaitForWindowExposed(&wizard));
-        ComboBox *combo = wizard.languageCombo();
-        const QImage image = combo->grab().toImage();
-        // Columns with dark ink on the white combo: the choice from the left, then the arrow at the right.
-        QVector<int> ink;
-        for (int x = 0; x < image.width(); ++x) {
-            for (int y = 2; y < image.height() - 2; ++y) {
-                if (QColor(image.pixel(x, y)).lightness() < 128) {
-                    ink << x;
-                    break;
-                }
+        const QString fault = ArrowFault(wizard.languageCombo());
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+
+    // The input-output page's mode combo (Standard, Two-color, Turntable) and the IO names screen's lists
+    // ("Al clam" at their large size) draw each choice clear of the arrow and of the combo's left edge.
+    void ioChoicesClearOfTheArrow_data()
+    {
+        QTest::addColumn<int>("language");
+        for (int l = 0; l < 4; ++l)
+            QTest::newRow(qPrintable(QStringLiteral("language %1").arg(l))) << l;
+    }
+    void ioChoicesClearOfTheArrow()
+    {
+        QFETCH(int, language);
+        LanguageIndex = language;
+        KitStyle::Install();
+        FakeSettingsHost host;
+        host.accessLevel = 2;
+        WizardParaWidget wizard;
+        wizard.show();
+        wizard.SlotToIO();
+        QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+        CustomIONameWidget names;
+        names.LoadNames();
+        names.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&names));
+        const QList<ComboBox *> combos{wizard.combo(WizardParaWidget::PageIo, Slot::IoModeChosen),
+                                       names.findChild<ComboBox *>(QStringLiteral("input0")),
+                                       names.findChild<ComboBox *>(QStringLiteral("output0"))};
+        for (ComboBox *combo : combos) {
+            QVERIFY(combo && combo->isVisible());
+            for (int i = 0; i < combo->count(); ++i) {
+                combo->setCurrentIndex(i);
+                const QString fault = ArrowFault(combo);
+                QVERIFY2(fault.isEmpty(), qPrintable(combo->itemText(i) + QStringLiteral(": ") + fault));
             }
         }
-        // The arrow is the run of ink columns at the right end; the choice ends before it.
-        int arrow = ink.size() - 1;
-        while (arrow > 0 && ink[arrow] - ink[arrow - 1] <= 2)
-            --arrow;
-        QVERIFY2(arrow > 0 && ink[arrow] >= combo->width() - 30, "no choice, or no arrow at the right");
-        const int blank = ink[arrow] - ink[arrow - 1] - 1;
-        QVERIFY2(blank >= WizardParaWidget::ComboArrowGap,
-                 qPrintable(QStringLiteral("%1 px between the choice and the arrow").arg(blank)));
-        QVERIFY2(ink.first() >= WizardParaWidget::ComboTextMargin,
-                 qPrintable(QStringLiteral("choice at x = %1").arg(ink.first())));
     }
 
     void languageChange_data()
