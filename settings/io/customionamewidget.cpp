@@ -37,7 +37,9 @@ CustomIONameWidget::CustomIONameWidget(QWidget *parent) : QWidget(parent)
         auto *combo = new ComboBox(this);
         combo->setObjectName(objectName);
         combo->setFixedSize(180, 60);
-        SetComboBoxStyle(combo, 60);
+        // The arrow's box no wider than the arrow, so the margins that keep a name clear of the arrow
+        // leave the name the room it has in a combo of the screen's width.
+        SetComboBoxStyle(combo, 60, 16);
         for (int i = 0; i < count; ++i)
             combo->addItem(name(i, LanguageIndex), i);
         SettingsLayout::FitComboFont(combo, 30);
