@@ -43,6 +43,8 @@ public:
     ComboBox *combo(int page, int slot) const;
     ColorButton *pageButton(int index) const { return pageButtons_.value(index); }
     ComboBox *languageCombo() const { return language_; }
+    // How much lower than their rows place them the camera page's value rows stand, below its buttons.
+    static constexpr int CameraRowsDown = 70;
     // Room between a combo's choice and its left edge, and between the choice and the arrow's box.
     static constexpr int ComboTextMargin = SettingsLayout::ComboTextMargin;
     static constexpr int ComboArrowGap = SettingsLayout::ComboArrowGap;
@@ -128,12 +130,10 @@ private:
     static constexpr int PasswordRowEnd = 1620;
     static constexpr int MinPasswordWidth = 150;
     // The camera page: its heading line ends before the right column's switches, the unit note keeps a
-    // gap after the heading, the row of buttons stands under the heading's line and the value rows are
-    // moved down below it.
+    // gap after the heading, the row of buttons stands under the heading's line.
     static constexpr int CameraHeadingEnd = 920;
     static constexpr int CameraNoteGap = 20;
     static constexpr int CameraButtonTop = 118;
-    static constexpr int CameraRowsDown = 70;
     static PaintedLabel FitLabel(const QRect &box, const QFont &font, const QString &text, int room);
     void Draw(QPainter &painter, const PaintedLabel &label) const;
 

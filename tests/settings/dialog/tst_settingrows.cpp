@@ -248,10 +248,16 @@ private slots:
             QVERIFY2(control, qPrintable(which + " has no control of its kind"));
             QVERIFY2(!ofRows.contains(control), qPrintable(which + " shares a control"));
             ofRows << control;
-            // Where the row places it, as wide as the control may grow.
-            QCOMPARE(control->geometry(), QRect(row->wizardAt.x, row->wizardAt.y,
-                                                qMin(row->wizardAt.width, control->maximumWidth()),
-                                                row->wizardAt.height));
+            // Where the row places it, as wide as the control may grow; the camera page's value rows stand
+            // lower, under the page's row of buttons, and a combo of a column as wide as the column's widest
+            // choice keeps its right edge.
+            QRect at(row->wizardAt.x, row->wizardAt.y, qMin(row->wizardAt.width, control->maximumWidth()),
+                     row->wizardAt.height);
+            if (row->wizardPage == WizardParaWidget::PageCamera && row->control == SettingRow::Control::Field)
+                at.translate(0, WizardParaWidget::CameraRowsDown);
+            if (row->isCombo() && control->width() > at.width())
+                at.setLeft(at.right() + 1 - control->width());
+            QCOMPARE(control->geometry(), at);
             if (row->control == SettingRow::Control::Field) {
                 auto *field = static_cast<EditBox *>(control);
                 QVERIFY2(field->minimum() == row->low && field->maximum() == row->high, qPrintable(which));
