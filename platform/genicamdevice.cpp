@@ -16,11 +16,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <deque>
 #include <mutex>
 #include <thread>
+
+#include "platform/libraryreaper.h"
 
 namespace {
 
@@ -42,73 +43,6 @@ qint64 NowMs()
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
-
-// Winds released devices down in a thread of its own: the library's goodbye to a device that does not
-// answer waits out its retries (seconds), which no caller may wait for. Jobs run in order; at the end of
-// the process the remaining ones are finished.
-class Reaper
-{
-public:
-    static Reaper &Instance()
-    {
-        static Reaper reaper;
-        return reaper;
-    }
-    void Post(std::function<void()> job)
-    {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            jobs_.push_back(std::move(job));
-            ++pending_;
-        }
-        wake_.notify_all();
-    }
-    bool WaitIdle(int timeoutMs)
-    {
-        std::unique_lock<std::mutex> lock(mutex_);
-        return idle_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return pending_ == 0; });
-    }
-    ~Reaper()
-    {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            stop_ = true;
-        }
-        wake_.notify_all();
-        if (thread_.joinable())
-            thread_.join();
-    }
-
-private:
-    Reaper() : thread_([this] { Run(); }) {}
-    void Run()
-    {
-        for (;;) {
-            std::function<void()> job;
-            {
-                std::unique_lock<std::mutex> lock(mutex_);
-                wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
-                if (jobs_.empty())
-                    return;
-                job = std::move(jobs_.front());
-                jobs_.pop_front();
-            }
-            job();
-            {
-                std::lock_guard<std::mutex> lock(mutex_);
-                --pending_;
-            }
-            idle_.notify_all();
-        }
-    }
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::condition_variable idle_;
-    std::deque<std::function<void()>> jobs_;
-    int pending_ = 0;
-    bool stop_ = false;
-    std::thread thread_;
-};
 
 // What the library's threads (stream, heartbeat) and the watch reach of a device: the callbacks behind
 // a mutex, so closing the gate waits for a running callback and none starts afterwards. Shared with the
@@ -480,8 +414,9 @@ void GenICamDevice::Close()
     d->watch.reset();
     g_signal_handler_disconnect(d->device, d->lostHandler);
     d->lostHandler = 0;
-    // The last reference ends the heartbeat thread, so no loss notice comes after this.
-    g_object_unref(d->device);
+    // The device's end joins its heartbeat thread, so no loss notice comes after it. A notice that thread
+    // is giving holds the device: let go, it ends in the reaper once the notice is over.
+    LibraryReaper::LetGo(G_OBJECT(d->device), d->gate);
     d->device = nullptr;
 }
 
@@ -501,12 +436,14 @@ void GenICamDevice::Release()
     if (watch)
         watch->Stop();
     std::shared_ptr<Gate> gate = d->gate;  // the library's threads may still look at it until the end
-    Reaper::Instance().Post([stream, device, handler, watch, gate] {
+    LibraryReaper::Post([stream, device, handler, watch, gate] {
         delete watch;
         if (stream)
             g_object_unref(stream);
         g_signal_handler_disconnect(device, handler);
-        g_object_unref(device);
+        // A loss notice the heartbeat thread is giving still holds the device: dropped here as the last
+        // reference, the device would end on that thread and join it from inside itself.
+        LibraryReaper::LetGo(G_OBJECT(device), gate);
         gate->stream.store(nullptr);
     });
 }
@@ -517,7 +454,7 @@ bool GenICamDevice::IsLost() const { return d->gate->lost.load(); }
 
 QString GenICamDevice::LastMessage() const { return d->lastMessage; }
 
-bool GenICamDevice::WaitForReleases(int timeoutMs) { return Reaper::Instance().WaitIdle(timeoutMs); }
+bool GenICamDevice::WaitForReleases(int timeoutMs) { return LibraryReaper::WaitIdle(timeoutMs); }
 
 quint32 GenICamDevice::GetInt(const char *name, qint64 *value, qint64 *min, qint64 *max)
 {
@@ -709,7 +646,7 @@ quint32 GenICamDevice::StopGrabbing()
     if (IsLost()) {
         // Nothing is said to a device that does not answer; its stream ends in the background.
         std::shared_ptr<Gate> gate = d->gate;
-        Reaper::Instance().Post([stream, gate] { g_object_unref(stream); });
+        LibraryReaper::Post([stream, gate] { g_object_unref(stream); });
         return Ok;
     }
     GError *error = nullptr;
