@@ -62,11 +62,16 @@ void RoiPanelControls::HideAll()
     moveAllButton->hide();
 }
 
+namespace {
+constexpr int CaptionRoom = 8;
+}  // namespace
+
 int RoiPanelControls::PartButtonWidth(const QStringList &captions, int narrowest, int widest) const
 {
-    // The button's frame and padding beside the box its style leaves the text, at any width.
+    // The button's frame and padding beside the box its style leaves the text, at any width, and room
+    // at both ends of the caption as its neighbours leave.
     const KitCaption::Shown shown = KitCaption::Of(objectButton);
-    const int frame = objectButton->width() - shown.box.width();
+    const int frame = objectButton->width() - shown.box.width() + 2 * CaptionRoom;
     const QFontMetrics metrics(objectButton->font());
     int width = narrowest;
     for (const QString &caption : captions)
