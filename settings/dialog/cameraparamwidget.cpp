@@ -59,8 +59,10 @@ CameraParamWidget::CameraParamWidget(QWidget *dialog)
     }
     fields_[FieldSpeed] = static_cast<EditBox *>(controls_.Build(SettingRows::CameraSpeed, this).first());
 
-    auto *buttons = new QHBoxLayout;
-    buttons->setContentsMargins(50, 0, 0, 0);
+    // The button row in a box of the value rows' width, so that it ends where they end in both displays
+    // and in a tab too narrow for both columns alike.
+    auto *buttonRow = new QWidget(this);
+    auto *buttons = new QHBoxLayout(buttonRow);
     buttons->addWidget(enable_);
     for (ColorButton *b : {restore_, autoExposure_, showMode_, nextCamera_})
         buttons->addWidget(b);
@@ -77,7 +79,7 @@ CameraParamWidget::CameraParamWidget(QWidget *dialog)
 
     auto *left = new QVBoxLayout;
     left->addWidget(title_);
-    left->addLayout(buttons);
+    left->addWidget(buttonRow);
     auto *fieldColumn = new QVBoxLayout;
     fieldColumn->setSpacing(20);
     for (EditBox *f : fields_)
@@ -154,6 +156,17 @@ CameraParamWidget::CameraParamWidget(QWidget *dialog)
     // A caption that still needs a word broken makes its button wider.
     for (ColorButton *b : {restore_, autoExposure_, showMode_, nextCamera_})
         KitCaption::WidenForWholeWords(b, 220);
+    // The gaps share what the buttons leave of the rows' width; left to the layout they ran past the rows
+    // once the switches hid and gave the column their room.
+    const int rowWidth = fields_[FieldExposure]->sizeHint().width();
+    int taken = enable_->width();
+    for (ColorButton *b : {restore_, autoExposure_, showMode_, nextCamera_})
+        taken += b->width();
+    const int free = rowWidth - taken;
+    const int gap = qMax(6, (free - 50) / 4);
+    buttons->setSpacing(gap);
+    buttons->setContentsMargins(qMax(0, free - 4 * gap), 0, 0, 0);
+    buttonRow->setFixedWidth(qMax(rowWidth, taken + 4 * gap));
 
     ApplyCameraKind();
     SlotChangeShowMode();

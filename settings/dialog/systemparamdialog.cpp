@@ -257,6 +257,11 @@ void SystemParamDialog::showModeChange(int simple)
     if (simple == 1) {
         setAttribute(Qt::WA_TranslucentBackground, true);
         ApplyTransparentTabStyle(this, tabs_);
+        // The confirm button stays one the operator can read over the camera image: a see-through box
+        // that still saves when touched reads as a broken control.
+        setStyleSheet(styleSheet()
+                      + QStringLiteral("QPushButton#okBtn{outline:0px;border:none;font-size:32px;color:white;"
+                                       "background-color:#2687F2;}"));
     } else {
         setAttribute(Qt::WA_TranslucentBackground, false);
         ApplyBaseStyleSheet(this, QString());

@@ -1,10 +1,13 @@
 // The kit's texts on the settings screens in every language: every field caption, button text and check
 // box text of the settings dialog's tabs, the wizard's screens and the pages around them shows whole
 // inside its control, the Chinese screens show every text as given, at the control's own font, and a field
-// caption too long for its row shows near its size with its field in line with the rows around it.
+// caption too long for its row shows near its size with its field in line with the rows around it; the
+// dialog's rows and popups keep their captions in line and at one size.
 #include <QtTest>
 
+#include <QHeaderView>
 #include <QLabel>
+#include <QTableView>
 #include <QStyleOptionButton>
 #include <QTranslator>
 
@@ -14,11 +17,17 @@
 #include "core/text/translation.h"
 #include "fakesettingshost.h"
 #include "screenrecords.h"
+#include "settings/dialog/cameraparamwidget.h"
+#include "settings/dialog/inputoutputparamwidget.h"
+#include "settings/dialog/recordwidget.h"
+#include "settings/dialog/systemparamdialog.h"
+#include "settings/dialog/widgetchangecamera.h"
 #include "settingsscreens.h"
 #include "testworkdir.h"
 #include "widgets/captionfit.h"
 #include "widgets/checkbox.h"
 #include "widgets/colorbutton.h"
+#include "widgets/combobox.h"
 #include "widgets/custombutton.h"
 #include "widgets/editbox.h"
 #include "widgets/kitcaption.h"
@@ -270,6 +279,70 @@ private slots:
         });
         QVERIFY(seen > 50);
         QVERIFY2(small.isEmpty(), qPrintable(small.join('\n')));
+    }
+
+    // The camera tab's button row ends where its value rows end, in full and in simple display.
+    void cameraButtonRowEndsWithItsRows_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<bool>("simple");
+        const char *names[TextLanguages] = {"Simplified Chinese", "English", "Traditional Chinese", "Japanese"};
+        for (int language = 0; language < TextLanguages; ++language) {
+            QTest::addRow("%s, full", names[language]) << language << false;
+            QTest::addRow("%s, simple", names[language]) << language << true;
+        }
+    }
+    void cameraButtonRowEndsWithItsRows()
+    {
+        QFETCH(int, language);
+        QFETCH(bool, simple);
+        TestWorkDir dir;
+        UseLanguage(language);
+        FakeSettingsHost host;
+        SystemParamDialog dialog;
+        dialog.show();
+        dialog.tabWidget()->setCurrentIndex(1);
+        CameraParamWidget *tab = dialog.cameraTab();
+        if (simple)
+            tab->SlotChangeShowMode();
+        const auto right = [tab](const QWidget *w) { return w->mapTo(tab, QPoint(w->width(), 0)).x(); };
+        const QWidget *last = tab->findChild<QWidget *>(QStringLiteral("pCButtonCamera"));
+        const QWidget *row = tab->field(CameraParamWidget::FieldExposure);
+        QTRY_VERIFY2_WITH_TIMEOUT(qAbs(right(last) - right(row)) <= 2,
+                                  qPrintable(QStringLiteral("buttons end at x %1, the rows at %2")
+                                                 .arg(right(last)).arg(right(row))),
+                                  10000);
+        QVERIFY(tab->enableSwitch()->mapTo(tab, QPoint()).x() >= row->mapTo(tab, QPoint()).x());
+    }
+
+    // Over the camera image of the simple display the dialog's confirm button still shows: blue, with
+    // its caption.
+    void confirmShowsInSimpleDisplay_data() { languages_data(); }
+    void confirmShowsInSimpleDisplay()
+    {
+        QFETCH(int, language);
+        TestWorkDir dir;
+        UseLanguage(language);
+        FakeSettingsHost host;
+        SystemParamDialog dialog;
+        dialog.show();
+        dialog.tabWidget()->setCurrentIndex(1);
+        dialog.cameraTab()->SlotChangeShowMode();
+        QCoreApplication::processEvents();
+        const QImage image = dialog.okButton()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        int blue = 0;
+        int caption = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.alpha() > 200 && qAbs(c.red() - 0x26) < 30 && qAbs(c.green() - 0x87) < 30 && qAbs(c.blue() - 0xF2) < 30)
+                    ++blue;
+                else if (c.alpha() > 200 && qGray(c.rgb()) > 200)
+                    ++caption;
+            }
+        }
+        QVERIFY2(blue > image.width() * image.height() / 2, qPrintable(QString::number(blue)));
+        QVERIFY2(caption > 20, qPrintable(QString::number(caption)));
     }
 
     // The Chinese panel stays as it was: no text is broken or made smaller there, but for the captions
