@@ -2,6 +2,7 @@
 #include "settings/dialog/widgetchangecamera.h"
 
 #include <QFont>
+#include <QFontInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -29,9 +30,16 @@ WidgetChangeCamera::WidgetChangeCamera(QWidget *parent) : CComp_DialogFrame(tr("
     rows->setSpacing(10);
     QFont font(QStringLiteral("SimHei"));
     font.setPixelSize(32);
+    // The row labels at the lists' size, as large as the room beside a list takes.
+    QStringList labels;
+    for (int p = 0; p < count; ++p)
+        labels << TextRow(395).arg(p + 1);
+    const int labelSize = FittedPixelSize(font, labels, w - 160 - 40);
     for (int p = 0; p < count; ++p) {
         auto *row = new QHBoxLayout;
-        row->addWidget(new QLabel(TextRow(395).arg(p + 1), contentWidget()));
+        auto *label = new QLabel(labels.at(p), contentWidget());
+        label->setStyleSheet(QStringLiteral("QLabel{font-size: %1px;}").arg(labelSize));
+        row->addWidget(label);
         auto *list = new ComboBox(contentWidget());
         list->setFixedSize(160, 50);
         for (int i = 0; i < count; ++i)
@@ -53,6 +61,10 @@ WidgetChangeCamera::WidgetChangeCamera(QWidget *parent) : CComp_DialogFrame(tr("
     confirm_->setGeometry(30, 490 - 60 * count, w - 60, 50);
     connect(confirm_, &QPushButton::clicked, this, &WidgetChangeCamera::SlotConfirm);
     ApplyBaseStyleSheet(this, QString());
+    // Two confirm buttons of one dialog at one size: the body's at the title bar's.
+    ensurePolished();
+    confirm_->setStyleSheet(ColorButton::StyleSheetFor(0) + QStringLiteral("QPushButton{font-size: %1px;}")
+                                                                .arg(QFontInfo(okButton()->font()).pixelSize()));
 }
 
 void WidgetChangeCamera::ResetOrder()

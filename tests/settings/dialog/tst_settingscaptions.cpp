@@ -345,6 +345,35 @@ private slots:
         QVERIFY2(caption > 20, qPrintable(QString::number(caption)));
     }
 
+    // The camera order's two confirm buttons show one size, and its row labels near the size of the lists
+    // beside them, whole.
+    void cameraOrderOneSize_data() { languages_data(); }
+    void cameraOrderOneSize()
+    {
+        QFETCH(int, language);
+        TestWorkDir dir;
+        UseLanguage(language);
+        FakeSettingsHost host;
+        WidgetChangeCamera order;
+        order.show();
+        QCoreApplication::processEvents();
+        const int title = QFontInfo(order.okButton()->font()).pixelSize();
+        const int body = QFontInfo(KitCaption::Of(order.confirmButton()).font).pixelSize();
+        QVERIFY2(6 * body >= 5 * title && 6 * title >= 5 * body,
+                 qPrintable(QStringLiteral("title bar %1 px, body %2 px").arg(title).arg(body)));
+        const int list = QFontInfo(order.list(0)->font()).pixelSize();
+        int rows = 0;
+        for (const QLabel *label : order.contentWidget()->findChildren<QLabel *>()) {
+            ++rows;
+            const int drawn = QFontInfo(label->font()).pixelSize();
+            QVERIFY2(6 * drawn >= 5 * list, qPrintable(QStringLiteral("\"%1\" at %2 px beside %3 px")
+                                                             .arg(label->text()).arg(drawn).arg(list)));
+            QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width(),
+                     qPrintable(label->text()));
+        }
+        QCOMPARE(rows, CameraCount);
+    }
+
     // The Chinese panel stays as it was: no text is broken or made smaller there, but for the captions
     // that share their button with a picture.
     void chineseTextsAreUntouched()
