@@ -144,6 +144,9 @@ void RecordWidget::StyleTable()
     table_->setStyleSheet(QStringLiteral(
         "QTableView{color: white;background-color: #262E34;alternate-background-color: #3D4449;font-size: 20px;}"
         "QTableView::item{padding-left: 10px;border: 1px solid #707070;}"
-        "QHeaderView::section{font-size: 18px;color: #2687F2;background-color: rgba(38, 135, 242, 0.5);"
-        "height: 40px;opacity: 0.2;}"));
+        // The column heads read as the rows do: near their size, white on the kit's blue, in the middle of
+        // their row.
+        "QHeaderView::section{font-size: 18px;color: white;background-color: #2687F2;padding-left: 10px;"
+        "border: 1px solid #707070;}"));
+    table_->horizontalHeader()->setFixedHeight(50);
 }

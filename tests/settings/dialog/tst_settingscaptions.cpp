@@ -374,6 +374,57 @@ private slots:
         QCOMPARE(rows, CameraCount);
     }
 
+    // The operator log's column heads read as its rows do: near their size, in the middle of their row,
+    // standing out from their ground.
+    void logHeadsReadAsRows_data() { languages_data(); }
+    void logHeadsReadAsRows()
+    {
+        QFETCH(int, language);
+        TestWorkDir dir;
+        UseLanguage(language);
+        FakeSettingsHost host;
+        SystemParamDialog dialog;
+        dialog.show();
+        dialog.tabWidget()->setCurrentIndex(4);
+        auto *log = qobject_cast<RecordWidget *>(dialog.tabWidget()->widget(4));
+        QVERIFY(log);
+        QHeaderView *heads = log->table()->horizontalHeader();
+        QTRY_VERIFY_WITH_TIMEOUT(heads->isVisible() && heads->count() == 3, 10000);
+        for (int column = 0; column < 3; ++column) {
+            const QString text = log->table()->model()->headerData(column, Qt::Horizontal).toString();
+            const QRect section(heads->sectionViewportPosition(column), 0, heads->sectionSize(column), heads->height());
+            const QImage image = heads->grab(section).toImage().convertToFormat(QImage::Format_RGB32);
+            // The ground: the colour of most of the section.
+            QHash<QRgb, int> counts;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x)
+                    ++counts[image.pixel(x, y)];
+            }
+            QRgb ground = 0;
+            for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+                if (it.value() > counts.value(ground))
+                    ground = it.key();
+            }
+            QRect ink;
+            int contrast = 0;
+            for (int y = 3; y < image.height() - 3; ++y) {
+                for (int x = 3; x < image.width() - 3; ++x) {
+                    const int difference = qAbs(qGray(image.pixel(x, y)) - qGray(ground));
+                    if (difference > 20)
+                        ink |= QRect(x, y, 1, 1);
+                    contrast = qMax(contrast, difference);
+                }
+            }
+            const QString what = QStringLiteral("\"%1\": ink %2,%3 %4x%5 in %6 px, contrast %7")
+                                     .arg(text).arg(ink.x()).arg(ink.y()).arg(ink.width()).arg(ink.height())
+                                     .arg(image.height()).arg(contrast);
+            QVERIFY2(contrast >= 90, qPrintable(what));
+            QVERIFY2(qAbs(ink.center().y() - image.height() / 2) <= 4, qPrintable(what));
+            const int row = QFontMetrics(log->table()->font()).tightBoundingRect(text).height();
+            QVERIFY2(6 * ink.height() >= 5 * row, qPrintable(what + QStringLiteral(", rows' %1").arg(row)));
+        }
+    }
+
     // The Chinese panel stays as it was: no text is broken or made smaller there, but for the captions
     // that share their button with a picture.
     void chineseTextsAreUntouched()
