@@ -171,14 +171,18 @@ AdvanceParamWidget::AdvanceParamWidget(SystemParamDialog *dialog)
         {modifyTime, ":/ModifyTime.png"}, {calibrate, ":/Calibrate.png"}, {factory, ":/Reset.png"},
         {version, ":/Version.png"}};
     QString sheet;
+    // The captions of a row stand in one band, in the middle of their buttons beside the icons: at the
+    // bottom a one-line caption stood below the two-line ones the kit draws in the middle.
     for (const auto &icon : icons) {
         sheet += SettingsLayout::IconButtonRule(icon.button->objectName(), QLatin1String(icon.icon), 20, 5);
+        sheet += QStringLiteral("QPushButton#%1{text-align: center;}").arg(icon.button->objectName());
         SettingsLayout::KeepCaptionOffIcon(icon.button, 20);
     }
     const struct { const char *name; const char *icon; } groupIcons[] = {
         {"pCButtonBackup", ":/Backup.png"}, {"pCButtonRestore", ":/Restore.png"}, {"pCButtonDelete", ":/Delete.png"}};
     for (const auto &icon : groupIcons) {
         sheet += SettingsLayout::IconButtonRule(QLatin1String(icon.name), QLatin1String(icon.icon), 20, 5);
+        sheet += QStringLiteral("QPushButton#%1{text-align: center;}").arg(QLatin1String(icon.name));
         if (QWidget *button = findChild<QWidget *>(QLatin1String(icon.name)))
             SettingsLayout::KeepCaptionOffIcon(button, 20);
     }

@@ -149,6 +149,10 @@ CameraParamWidget::CameraParamWidget(QWidget *dialog)
     sheet += SettingsLayout::IconButtonRule(autoExposure_->objectName(), QStringLiteral(":/Exposure.png"), 20, 5);
     sheet += SettingsLayout::IconButtonRule(showMode_->objectName(), QStringLiteral(":/Display.png"), 20, 5);
     sheet += SettingsLayout::IconButtonRule(nextCamera_->objectName(), QStringLiteral(":/CameraSwitch.png"), 20, 5);
+    // The row's captions stand in one band, in the middle of their buttons beside the icons: at the
+    // bottom a one-line caption stood below the two-line ones the kit draws in the middle.
+    for (ColorButton *b : {restore_, autoExposure_, showMode_, nextCamera_})
+        sheet += QStringLiteral("QPushButton#%1{text-align: center;}").arg(b->objectName());
     for (QWidget *button : {static_cast<QWidget *>(restore_), static_cast<QWidget *>(autoExposure_),
                             static_cast<QWidget *>(showMode_), static_cast<QWidget *>(nextCamera_)})
         SettingsLayout::KeepCaptionOffIcon(button, 20);

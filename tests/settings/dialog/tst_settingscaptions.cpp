@@ -425,6 +425,49 @@ private slots:
         }
     }
 
+    // The captions of the icon buttons of the camera and advance tabs stand in the middle of their buttons,
+    // one line or two, so the captions of a row share one band.
+    void iconCaptionsInOneBand_data() { languages_data(); }
+    void iconCaptionsInOneBand()
+    {
+        QFETCH(int, language);
+        TestWorkDir dir;
+        UseLanguage(language);
+        FakeSettingsHost host;
+        SystemParamDialog dialog;
+        dialog.show();
+        QStringList off;
+        int seen = 0;
+        for (int tab : {1, 3}) {
+            dialog.tabWidget()->setCurrentIndex(tab);
+            QCoreApplication::processEvents();
+            const QWidget *page = dialog.tabWidget()->widget(tab);
+            for (QPushButton *button : page->findChildren<QPushButton *>(QRegularExpression(QStringLiteral("^pCButton")))) {
+                if (!button->isVisible())
+                    continue;
+                ++seen;
+                // The caption's white ink, right of the icon (its padding, 40 pixels and a gap).
+                const QImage image = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+                int top = -1;
+                int bottom = -1;
+                for (int y = 0; y < image.height(); ++y) {
+                    for (int x = 64; x < image.width(); ++x) {
+                        if (qGray(image.pixel(x, y)) > 200) {
+                            top = top < 0 ? y : top;
+                            bottom = y;
+                        }
+                    }
+                }
+                const int middle = (top + bottom) / 2;
+                if (top < 0 || qAbs(middle - image.height() / 2) > 4)
+                    off << QStringLiteral("%1 \"%2\": ink rows %3 to %4 of %5")
+                               .arg(button->objectName(), button->text()).arg(top).arg(bottom).arg(image.height());
+            }
+        }
+        QVERIFY(seen >= 10);
+        QVERIFY2(off.isEmpty(), qPrintable(off.join('\n')));
+    }
+
     // The Chinese panel stays as it was: no text is broken or made smaller there, but for the captions
     // that share their button with a picture.
     void chineseTextsAreUntouched()
