@@ -2,6 +2,7 @@
 #include "settings/dialog/inputoutputparamwidget.h"
 
 #include <QFontInfo>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -34,19 +35,19 @@ InputOutputParamWidget::InputOutputParamWidget(QWidget *dialog)
     for (QWidget *field : timing)
         left->addWidget(field);
     left->addWidget(SettingsLayout::Heading(TextRow(219), this));
-    // The state combos go in pairs, each pair with its own left margin and a stretch between its halves.
-    const int margins[] = {60, 48, 60, 47};
-    for (int pair = 0; pair * 2 < states.size(); ++pair) {
-        auto *row = new QHBoxLayout;
-        row->setContentsMargins(margins[pair], 0, 0, 0);
-        for (int i = pair * 2; i < pair * 2 + 2 && i < states.size(); ++i) {
-            row->addWidget(new QLabel(states[i]->caption.text(), this));
-            row->addWidget(controls_.control(states[i]));
-            if (i == pair * 2)
-                row->addStretch();
-        }
-        left->addLayout(row);
+    // The state combos go in pairs, a stretch between the halves; each half's combos stand in one column,
+    // their labels beside them, whatever each label's width.
+    auto *pairs = new QGridLayout;
+    pairs->setContentsMargins(60, 0, 0, 0);
+    pairs->setVerticalSpacing(17);
+    pairs->setColumnStretch(2, 1);
+    for (int i = 0; i < states.size(); ++i) {
+        auto *label = new QLabel(states[i]->caption.text(), this);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        pairs->addWidget(label, i / 2, (i % 2) * 3);
+        pairs->addWidget(controls_.control(states[i]), i / 2, (i % 2) * 3 + 1);
     }
+    left->addLayout(pairs);
     left->addStretch();
 
     auto *first = new QVBoxLayout;
@@ -76,20 +77,24 @@ InputOutputParamWidget::InputOutputParamWidget(QWidget *dialog)
     ioMode_ = controls_.combo(Slot::IoModeChosen);
     side_ = controls_.combo(Slot::IoSubMode);
     port_ = controls_.combo(Slot::SerialPortIndex);
-    auto label150 = [this](const QString &text) {
+    const QString modeText = controls_.rows(SettingRows::IoModeRow).first()->caption.text();
+    const QString portText = controls_.rows(SettingRows::IoPortRow).first()->caption.text();
+    QList<QLabel *> rowLabels;
+    auto label150 = [this, &rowLabels](const QString &text) {
         auto *l = new QLabel(text, this);
         l->setFixedSize(150, 50);
+        rowLabels << l;
         return l;
     };
     auto *modeRow = new QHBoxLayout;
     modeRow->setContentsMargins(40, 0, 0, 0);
-    modeRow->addWidget(label150(controls_.rows(SettingRows::IoModeRow).first()->caption.text()));
+    modeRow->addWidget(label150(modeText));
     modeRow->addWidget(ioMode_);
     modeRow->addWidget(side_);
     modeRow->addStretch();
     auto *portRow = new QHBoxLayout;
     portRow->setContentsMargins(40, 0, 0, 0);
-    portRow->addWidget(label150(controls_.rows(SettingRows::IoPortRow).first()->caption.text()));
+    portRow->addWidget(label150(portText));
     portRow->addWidget(port_);
     portRow->addStretch();
 
@@ -106,12 +111,22 @@ InputOutputParamWidget::InputOutputParamWidget(QWidget *dialog)
     layout->addLayout(left, 1);
     layout->addLayout(right, 1);
 
+    rowLabels_ = rowLabels;
+
     connect(ioMode_, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             [this](int i) { side_->setVisible(i == 1 || i == 2); });
 }
 
 void InputOutputParamWidget::showEvent(QShowEvent *event)
 {
+    // The mode and port labels share one width, at least their own and as wide as the longer text at the
+    // tab's size (known once shown), so neither is drawn smaller than the other and their combos stand in
+    // line.
+    int width = 150;
+    for (QLabel *label : rowLabels_)
+        width = qMax(width, label->fontMetrics().horizontalAdvance(label->text()) + 4);
+    for (QLabel *label : rowLabels_)
+        label->setFixedWidth(width);
     // The tab is laid out at its size by now, so each switch shows what its width lets it.
     FitSwitchColumn();
     TabParamWidget::showEvent(event);

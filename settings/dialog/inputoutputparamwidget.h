@@ -11,6 +11,7 @@
 class CheckBox;
 class ComboBox;
 class EditBox;
+class QLabel;
 class QVBoxLayout;
 
 class InputOutputParamWidget : public TabParamWidget
@@ -43,4 +44,6 @@ private:
     ComboBox *port_;
     QVBoxLayout *switchColumn_;
     QList<CheckBox *> columnSwitches_;
+    // The labels of the mode and port rows.
+    QList<QLabel *> rowLabels_;
 };

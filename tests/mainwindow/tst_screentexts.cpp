@@ -440,7 +440,7 @@ private slots:
         QTest::newRow("wizard switch in English") << 1 << QStringLiteral("Enable manually editing to locate area");
         QTest::newRow("maintenance button in English") << 1 << QStringLiteral("calibrate touch screen");
         QTest::newRow("output label in English") << 1 << QStringLiteral("Output 1 initial state");
-        QTest::newRow("machine type in English") << 1 << QStringLiteral("Machine type");
+        QTest::newRow("last output label in English") << 1 << QStringLiteral("Output 5 initial state");
         QTest::newRow("statistics legend in English") << 1 << QStringLiteral("Number of anomaly");
     }
     void fittingOffShowsTheCuts()

@@ -468,6 +468,59 @@ private slots:
         QVERIFY2(off.isEmpty(), qPrintable(off.join('\n')));
     }
 
+    // On the input-output tab every label is drawn near its size, whole, and the state combos of each half
+    // of the lower group stand in one column.
+    void ioLabelsAndColumns_data() { languages_data(); }
+    void ioLabelsAndColumns()
+    {
+        QFETCH(int, language);
+        TestWorkDir dir;
+        UseLanguage(language);
+        FakeSettingsHost host;
+        SystemParamDialog dialog;
+        dialog.show();
+        dialog.tabWidget()->setCurrentIndex(2);
+        QCoreApplication::processEvents();
+        InputOutputParamWidget *tab = dialog.ioTab();
+        QStringList wrong;
+        int labels = 0;
+        for (const QLabel *label : tab->findChildren<QLabel *>()) {
+            if (!label->isVisible() || label->text().isEmpty() || label->parent() != tab)
+                continue;
+            ++labels;
+            const KitCaption::Shown shown = KitCaption::Of(label);
+            const int reference = QFontInfo(label->font()).pixelSize();
+            const int drawn = QFontInfo(shown.font).pixelSize();
+            if (6 * drawn < 5 * reference || !CaptionFit::BreakInsideWord(label->text(), shown.text).isEmpty())
+                wrong << QStringLiteral("\"%1\" at %2 px of %3")
+                             .arg(QString(shown.text).replace(QLatin1Char('\n'), QLatin1Char('|')))
+                             .arg(drawn)
+                             .arg(reference);
+        }
+        QVERIFY(labels >= 9);
+        // The machine type and the serial port label show one size.
+        QList<int> rowSizes;
+        for (const QWidget *combo : {static_cast<QWidget *>(tab->ioModeCombo()), static_cast<QWidget *>(tab->combo(181))}) {
+            for (const QLabel *label : tab->findChildren<QLabel *>()) {
+                if (label->geometry().center().y() == combo->geometry().center().y() && label->x() < combo->x())
+                    rowSizes << QFontInfo(KitCaption::Of(label).font).pixelSize();
+            }
+        }
+        QCOMPARE(rowSizes.size(), 2);
+        if (rowSizes.first() != rowSizes.last())
+            wrong << QStringLiteral("machine type at %1 px, serial port at %2 px").arg(rowSizes.first()).arg(rowSizes.last());
+        const QList<int> halves[] = {{153, 108, 110, 112}, {173, 109, 111}};
+        for (const QList<int> &half : halves) {
+            const int x = tab->combo(half.first())->mapTo(tab, QPoint()).x();
+            for (int slot : half) {
+                const int at = tab->combo(slot)->mapTo(tab, QPoint()).x();
+                if (at != x)
+                    wrong << QStringLiteral("combo of slot %1 at x %2, its column's at %3").arg(slot).arg(at).arg(x);
+            }
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join('\n')));
+    }
+
     // The Chinese panel stays as it was: no text is broken or made smaller there, but for the captions
     // that share their button with a picture.
     void chineseTextsAreUntouched()
