@@ -62,6 +62,7 @@ CameraParamWidget::CameraParamWidget(QWidget *dialog)
     // The button row in a box of the value rows' width, so that it ends where they end in both displays
     // and in a tab too narrow for both columns alike.
     auto *buttonRow = new QWidget(this);
+    buttonRow->setObjectName(QStringLiteral("cameraButtonRow"));
     auto *buttons = new QHBoxLayout(buttonRow);
     buttons->addWidget(enable_);
     for (ColorButton *b : {restore_, autoExposure_, showMode_, nextCamera_})
@@ -153,6 +154,8 @@ CameraParamWidget::CameraParamWidget(QWidget *dialog)
     // bottom a one-line caption stood below the two-line ones the kit draws in the middle.
     for (ColorButton *b : {restore_, autoExposure_, showMode_, nextCamera_})
         sheet += QStringLiteral("QPushButton#%1{text-align: center;}").arg(b->objectName());
+    // The row's box itself draws nothing, so the simple display shows the camera image between its buttons.
+    sheet += QStringLiteral("QWidget#cameraButtonRow{background-color: transparent;}");
     for (QWidget *button : {static_cast<QWidget *>(restore_), static_cast<QWidget *>(autoExposure_),
                             static_cast<QWidget *>(showMode_), static_cast<QWidget *>(nextCamera_)})
         SettingsLayout::KeepCaptionOffIcon(button, 20);

@@ -313,6 +313,13 @@ private slots:
                                                  .arg(right(last)).arg(right(row))),
                                   10000);
         QVERIFY(tab->enableSwitch()->mapTo(tab, QPoint()).x() >= row->mapTo(tab, QPoint()).x());
+        if (simple) {
+            // Beside the enable switch the camera image shows as it does right of the rows.
+            const QImage image = dialog.grab().toImage();
+            const QPoint inRow = tab->enableSwitch()->mapTo(&dialog, QPoint(-5, 10));
+            const QPoint beside = last->mapTo(&dialog, QPoint(last->width() + 30, 10));
+            QCOMPARE(image.pixel(inRow), image.pixel(beside));
+        }
     }
 
     // Over the camera image of the simple display the dialog's confirm button still shows: blue, with
