@@ -75,6 +75,27 @@ QMap<QString, QByteArray> Tree()
     }
     return entries;
 }
+// Shows `dialog` application-modal, as exec() runs it, and waits until it is exposed and active.
+bool ShowModalAndActive(SystemParamDialog &dialog)
+{
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    if (!QTest::qWaitForWindowExposed(&dialog))
+        return false;
+    dialog.activateWindow();
+    return QTest::qWaitFor([&dialog] { return QApplication::activeWindow() == &dialog; }, 5000);
+}
+
+// The clock chooser shown as a window of its own; null when none is.
+modifyTimeWidget *ShownClockChooser()
+{
+    modifyTimeWidget *chooser = nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (auto *found = qobject_cast<modifyTimeWidget *>(window); found && found->isVisible())
+            chooser = found;
+    }
+    return chooser;
+}
 }  // namespace
 
 class TestAdvanceTab : public QObject
@@ -257,18 +278,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&main));
         host.window = &main;
         SystemParamDialog dialog;
-        // As exec() runs it.
-        dialog.setWindowModality(Qt::ApplicationModal);
-        dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        dialog.activateWindow();
-        QTRY_COMPARE(QApplication::activeWindow(), &dialog);
+        QVERIFY(ShowModalAndActive(dialog));
         dialog.advanceTab()->SlotModifyTime();
-        modifyTimeWidget *chooser = nullptr;
-        for (QWidget *window : QApplication::topLevelWidgets()) {
-            if (auto *found = qobject_cast<modifyTimeWidget *>(window); found && found->isVisible())
-                chooser = found;
-        }
+        modifyTimeWidget *chooser = ShownClockChooser();
         QVERIFY(chooser);
         QPointer<modifyTimeWidget> alive(chooser);
         QVERIFY(QTest::qWaitForWindowExposed(chooser));
@@ -302,17 +314,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&main));
         host.window = &main;
         SystemParamDialog dialog;
-        dialog.setWindowModality(Qt::ApplicationModal);
-        dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        dialog.activateWindow();
-        QTRY_COMPARE(QApplication::activeWindow(), &dialog);
+        QVERIFY(ShowModalAndActive(dialog));
         dialog.advanceTab()->SlotModifyTime();
-        QPointer<modifyTimeWidget> chooser;
-        for (QWidget *window : QApplication::topLevelWidgets()) {
-            if (auto *found = qobject_cast<modifyTimeWidget *>(window); found && found->isVisible())
-                chooser = found;
-        }
+        QPointer<modifyTimeWidget> chooser = ShownClockChooser();
         QVERIFY(chooser);
         QSignalSpy sent(chooser.data(), &modifyTimeWidget::sendModifyTime);
         QVERIFY(QTest::qWaitForWindowExposed(chooser.data()));

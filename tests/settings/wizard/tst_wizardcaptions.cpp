@@ -59,6 +59,14 @@ QString Describe(const QString &text, int shown, int least)
     return QStringLiteral("%1 drawn at %2 px, at least %3 wanted").arg(text).arg(shown).arg(least);
 }
 
+// Why `d` is drawn below the least size beside a font of `fontPixels`; empty when it is not.
+QString TooSmall(const KitStyle::Drawn &d, int fontPixels)
+{
+    const int shown = QFontInfo(d.font).pixelSize();
+    const int least = Least(fontPixels, d.box.height());
+    return shown >= least ? QString() : Describe(d.text, shown, least);
+}
+
 // Whether two of the shown direct children of `screen` overlap; the name of the pair when they do.
 QString Overlapping(const QWidget *screen)
 {
@@ -109,9 +117,8 @@ class TestWizardCaptions : public QObject
             const QList<KitStyle::Drawn> drawn = DrawnIn(list);
             const KitStyle::Drawn *choice = Find(drawn, list, list->itemText(i));
             QVERIFY2(choice, qPrintable(list->itemText(i)));
-            const int shown = QFontInfo(choice->font).pixelSize();
-            const int least = Least(font, choice->box.height());
-            QVERIFY2(shown >= least, qPrintable(Describe(choice->text, shown, least)));
+            const QString small = TooSmall(*choice, font);
+            QVERIFY2(small.isEmpty(), qPrintable(small));
             // On one line and whole (the blanks some choices of the table begin with aside).
             QVERIFY2(!choice->shown.contains(QLatin1Char('\n')), qPrintable(choice->shown));
             QCOMPARE(choice->shown.trimmed(), choice->text.trimmed());
@@ -190,9 +197,8 @@ private slots:
         const QList<KitStyle::Drawn> drawn = DrawnIn(steps);
         const KitStyle::Drawn *title = Find(drawn, steps, TextRow(499));
         QVERIFY(title);
-        const int shown = QFontInfo(title->font).pixelSize();
-        const int least = Least(title->givenPixelSize, title->box.height());
-        QVERIFY2(shown >= least, qPrintable(Describe(title->text, shown, least)));
+        const QString small = TooSmall(*title, title->givenPixelSize);
+        QVERIFY2(small.isEmpty(), qPrintable(small));
         QCOMPARE(title->shown, title->text);
     }
 
@@ -257,9 +263,8 @@ private slots:
             const KitStyle::Drawn *labels[2] = {heading, note};
             for (int i = 0; i < 2; ++i) {
                 QCOMPARE(labels[i]->givenPixelSize, fonts[i]);
-                const int shown = QFontInfo(labels[i]->font).pixelSize();
-                const int least = Least(fonts[i], labels[i]->box.height());
-                QVERIFY2(shown >= least, qPrintable(Describe(labels[i]->text, shown, least)));
+                const QString small = TooSmall(*labels[i], fonts[i]);
+                QVERIFY2(small.isEmpty(), qPrintable(small));
                 QCOMPARE(labels[i]->shown, labels[i]->text);
             }
             const QFontMetrics headingMetrics(heading->font);
@@ -335,9 +340,8 @@ private slots:
             const KitStyle::Drawn *label = Find(drawn, &wizard, TextRow(row));
             QVERIFY2(label, qPrintable(TextRow(row)));
             QCOMPARE(label->givenPixelSize, font);
-            const int shown = QFontInfo(label->font).pixelSize();
-            const int least = Least(font, label->box.height());
-            QVERIFY2(shown >= least, qPrintable(Describe(label->text, shown, least)));
+            const QString small = TooSmall(*label, font);
+            QVERIFY2(small.isEmpty(), qPrintable(small));
             QCOMPARE(label->shown, label->text);
             QVERIFY(label->box.left() + QFontMetrics(label->font).horizontalAdvance(label->text) < 765);
         }
@@ -371,9 +375,8 @@ private slots:
         for (int i = 0; i < 2; ++i) {
             const KitStyle::Drawn *label = Find(drawn, &wizard, TextRow(226 + i));
             QVERIFY(label);
-            const int shown = QFontInfo(label->font).pixelSize();
-            const int least = Least(font, label->box.height());
-            QVERIFY2(shown >= least, qPrintable(Describe(label->text, shown, least)));
+            const QString small = TooSmall(*label, font);
+            QVERIFY2(small.isEmpty(), qPrintable(small));
             QCOMPARE(label->shown, label->text);
             QVERIFY(label->box.left() >= left);
             QVERIFY2(label->box.right() < fields[i].left(), qPrintable(label->text));

@@ -207,6 +207,15 @@ QPair<int, int> ShownSpan(const QWidget *title, const QWidget *box)
     const int offset = title->mapTo(box, QPoint(0, 0)).x();
     return {left + offset, right + offset};
 }
+// The languages the title tests run in, each with its row name.
+const struct
+{
+    const char *name;
+    int index;
+} TitleLanguages[] = {{"zh", Languages::SimplifiedChinese},
+                      {"en", Languages::English},
+                      {"zh_TW", Languages::TraditionalChinese},
+                      {"ja", Languages::Japanese}};
 }  // namespace
 
 class TestCameraPanels : public QObject
@@ -556,15 +565,7 @@ private slots:
         QTest::addColumn<int>("language");
         QTest::addColumn<int>("cameras");
         QTest::addColumn<bool>("single");
-        const struct
-        {
-            const char *name;
-            int index;
-        } languages[] = {{"zh", Languages::SimplifiedChinese},
-                         {"en", Languages::English},
-                         {"zh_TW", Languages::TraditionalChinese},
-                         {"ja", Languages::Japanese}};
-        for (const auto &language : languages) {
+        for (const auto &language : TitleLanguages) {
             for (int n = 1; n <= 8; ++n)
                 QTest::addRow("%s, %d cameras", language.name, n) << language.index << n << false;
             QTest::addRow("%s, camera 1 of 8 alone", language.name) << language.index << 8 << true;
@@ -624,15 +625,7 @@ private slots:
         QTest::addColumn<int>("language");
         QTest::addColumn<int>("cameras");
         QTest::addColumn<bool>("review");
-        const struct
-        {
-            const char *name;
-            int index;
-        } languages[] = {{"zh", Languages::SimplifiedChinese},
-                         {"en", Languages::English},
-                         {"zh_TW", Languages::TraditionalChinese},
-                         {"ja", Languages::Japanese}};
-        for (const auto &language : languages) {
+        for (const auto &language : TitleLanguages) {
             for (int n : {2, 3, 4, 8}) {
                 QTest::addRow("%s, %d cameras", language.name, n) << language.index << n << false;
                 QTest::addRow("%s, %d cameras, NG review", language.name, n) << language.index << n << true;

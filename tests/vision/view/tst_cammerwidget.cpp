@@ -91,6 +91,13 @@ struct Globals : CameraViewGlobals
         CammerFixture::SetDetectionSlots(param, 3);
     }
     ~Globals() { CameraCount = 0; }
+    // The area editor open on the first position's template, as the editing tests view it.
+    void EditFirstTemplate()
+    {
+        context.imageSource = CameraViewContext::TemplateSource;
+        context.editorPosition = 0;
+        context.viewMode = CameraViewContext::RoiEditView;
+    }
 };
 
 std::unique_ptr<FakeCamera> OpenFake(int width, int height, bool colour = false)
@@ -552,9 +559,7 @@ private slots:
         ParamDb db(0, {{"detect0", "2 0 0 0 0 0 0 0 0"},
                        {"ROI0-0", "3 25 100 4 1 0 0 4 4 20 20"},
                        {"ROI0-1", "3 25 100 4 1 0 0 40 4 60 20"}});
-        g.context.imageSource = CameraViewContext::TemplateSource;
-        g.context.editorPosition = 0;
-        g.context.viewMode = CameraViewContext::RoiEditView;
+        g.EditFirstTemplate();
         auto camera = OpenFake(64, 32);
         CammerWidget widget(nullptr, 0, camera.get());
         widget.station.workRecord.CopyFrom(widget.station.liveRecord);
@@ -581,9 +586,7 @@ private slots:
         ParamDb db(0, {{"detect0", "2 0 0 0 0 0 0 0 0"},
                        {"ROI0-0", "0 25 100 4 1 0 0 10 12 60 30"},
                        {"ROI0-1", "0 25 100 4 1 0 0 1 1 12 20"}});
-        g.context.imageSource = CameraViewContext::TemplateSource;
-        g.context.editorPosition = 0;
-        g.context.viewMode = CameraViewContext::RoiEditView;
+        g.EditFirstTemplate();
         auto camera = OpenFake(64, 32);
         CammerWidget widget(nullptr, 0, camera.get());
         widget.station.workRecord.CopyFrom(widget.station.liveRecord);
@@ -643,9 +646,7 @@ private slots:
         FillTextTable();
         TestWorkDir dir;
         Globals g;
-        g.context.imageSource = CameraViewContext::TemplateSource;
-        g.context.editorPosition = 0;
-        g.context.viewMode = CameraViewContext::RoiEditView;
+        g.EditFirstTemplate();
         auto camera = OpenFake(909, 508);
         CammerWidget widget(nullptr, 0, camera.get());
         widget.resize(1818, 1016);
