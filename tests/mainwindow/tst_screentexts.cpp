@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
-#include <QTranslator>
 
 #include "plant/cycle/cyclestate.h"
 #include "mainwindow/mojuwizard.h"
@@ -30,6 +29,7 @@
 #include "screentexts.h"
 #include "settings/dialog/recordwidget.h"
 #include "settingsscreens.h"
+#include "testlanguages.h"
 #include "testworkdir.h"
 #include "windowpart.h"
 #include "widgets/calendarwidget.h"
@@ -60,17 +60,8 @@ QString Shot(int language, const QString &name)
 class TestScreenTexts : public QObject
 {
     Q_OBJECT
-    QTranslator translators_[TextLanguages];  // the tr() texts of each language but the source's
+    TestLanguages languages_;
     QMap<int, QList<ScreenTexts::Seen>> unfitted_;  // what each language shows with the fitting off
-
-    void UseLanguage(int language)
-    {
-        LanguageIndex = language;
-        for (QTranslator &translator : translators_)
-            QCoreApplication::removeTranslator(&translator);
-        if (language != 0)
-            QCoreApplication::installTranslator(&translators_[language]);
-    }
 
     // The main window at the panel's size, its editor column on every page, the image picker and the
     // NG view, then the result screens.
@@ -84,7 +75,7 @@ class TestScreenTexts : public QObject
         record.slot[Slot::PositionEnabled0 + 1] = 1;
         record.slot[Slot::StatisticsScreenOn] = 1;
         record.slot[Slot::TemperatureChartOn] = 1;
-        UseLanguage(language);
+        languages_.Use(language);
         // The bottom bar's lamps named with the longest signal names of the IO modes.
         const int inputRows[5] = {303, 379, 380, 381, 382};
         const int outputRows[5] = {306, 378, 376, 377, 301};
@@ -192,7 +183,7 @@ class TestScreenTexts : public QObject
         SysParamEdit = &edit;
         CameraCount = 3;
         DetectCount = 4;
-        UseLanguage(language);
+        languages_.Use(language);
         {
             TestWorkDir dir;
             FakeSettingsHost host;
@@ -216,17 +207,13 @@ private slots:
     void initTestCase()
     {
         FillTextTable();
-        // The files the start-up installs (they lie where the working folder gets them from).
-        for (int language = 1; language < TextLanguages; ++language) {
-            const QString built = qEnvironmentVariable("MONITOR_TEST_BINARY_DIR") + QStringLiteral("/workdir-template/")
-                                  + TranslationFile(language).mid(2);
-            QVERIFY2(translators_[language].load(built), qPrintable(built));
-        }
+        const QString failed = languages_.Load();
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
     }
     void cleanup()
     {
         KitCaption::SetFitting(true);
-        UseLanguage(0);
+        languages_.Use(0);
     }
 
     void everyTextShowsWhole_data()
@@ -244,7 +231,7 @@ private slots:
         texts.SetLanguage(language);
         WalkProgram(texts, language);
         // The screens were drawn through the program's style, the painted titles and legends too.
-        UseLanguage(language);
+        languages_.Use(language);
         for (const QString &text : {QCoreApplication::translate("DrawROIWidget", "完成设定"),
                                     QCoreApplication::translate("inputbox", "输入框"), TextRow(589), TextRow(499)})
             QVERIFY2(!texts.Of(text).isEmpty(), qPrintable(text));

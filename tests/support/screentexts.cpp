@@ -176,17 +176,23 @@ ScreenTexts::~ScreenTexts()
     KitStyle::SetWatcher({});
 }
 
+QSize ScreenTexts::LinesSize(const KitStyle::Drawn &drawn)
+{
+    const QFontMetrics metrics(drawn.font);
+    const QStringList lines = drawn.shown.split(QLatin1Char('\n'));
+    int widest = 0;
+    for (const QString &line : lines)
+        widest = qMax(widest, metrics.horizontalAdvance(line));
+    return QSize(widest, lines.size() == 1 ? QFontInfo(drawn.font).pixelSize() : lines.size() * metrics.height());
+}
+
 QString ScreenTexts::Fault(const KitStyle::Drawn &drawn)
 {
     if (Bare(drawn.shown) != Bare(drawn.text))
         return QStringLiteral("shows \"%1\"").arg(drawn.shown);
     if (!KitStyle::Fits(drawn.shown, drawn.font, drawn.box, drawn.flags)) {
-        const QFontMetrics metrics(drawn.font);
-        int widest = 0;
-        for (const QString &line : drawn.shown.split(QLatin1Char('\n')))
-            widest = qMax(widest, metrics.horizontalAdvance(line));
         return QStringLiteral("cut: %1 px wide, %2 lines of %3 px in %4 x %5")
-            .arg(widest)
+            .arg(LinesSize(drawn).width())
             .arg(drawn.shown.count(QLatin1Char('\n')) + 1)
             .arg(QFontInfo(drawn.font).pixelSize())
             .arg(drawn.box.width())
@@ -210,13 +216,9 @@ QString ScreenTexts::Fault(const KitStyle::Drawn &drawn)
     }
     if (!drawn.widget)
         return QString();
-    // Where the lines stand: their widest advance and their line heights, aligned in the box as drawn.
+    // Where the lines stand: their room aligned in the box as drawn.
     const QFontMetrics metrics(drawn.font);
-    const QStringList lines = drawn.shown.split(QLatin1Char('\n'));
-    int widest = 0;
-    for (const QString &line : lines)
-        widest = qMax(widest, metrics.horizontalAdvance(line));
-    const QSize size(widest, lines.size() == 1 ? QFontInfo(drawn.font).pixelSize() : lines.size() * metrics.height());
+    const QSize size = LinesSize(drawn);
     const QRect text = (drawn.flags & Qt::TextWordWrap)
                            ? metrics.boundingRect(drawn.box, drawn.flags, drawn.shown)
                            : QStyle::alignedRect(drawn.widget->layoutDirection(),

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -54,6 +55,9 @@ public:
     // past its control's edge, or drawn smaller than a reader reads at a glance or far smaller than the
     // size its control gives it (CaptionFit::LeastPixelSize).
     static QString Fault(const KitStyle::Drawn &drawn);
+    // The room the lines of `drawn` take at the size drawn: the widest line's advance by one line's letter
+    // height, or by the full line height of each when there are more.
+    static QSize LinesSize(const KitStyle::Drawn &drawn);
 
     // Texts that stay as they are in every language, so are no Simplified Chinese fault: the operator log
     // shows its lines as they were written, in the language of their day (a settings line's "%1 is

@@ -23,6 +23,7 @@
 #include "settings/dialog/systemparamdialog.h"
 #include "settings/dialog/widgetchangecamera.h"
 #include "settingsscreens.h"
+#include "testlanguages.h"
 #include "testworkdir.h"
 #include "widgets/captionfit.h"
 #include "widgets/checkbox.h"
@@ -117,16 +118,9 @@ class TestSettingsCaptions : public QObject
     SysParam live_;
     SysParam edit_;
     ScreenRecords records_{live_, edit_};
-    QTranslator translators_[TextLanguages];  // the tr() texts of each language but the source's
+    TestLanguages languages_;
 
-    void UseLanguage(int language)
-    {
-        LanguageIndex = language;
-        for (QTranslator &translator : translators_)
-            QCoreApplication::removeTranslator(&translator);
-        if (language != 0)
-            QCoreApplication::installTranslator(&translators_[language]);
-    }
+    void UseLanguage(int language) { languages_.Use(language); }
 
     // The kit texts of every settings screen, shown as they are on the panel.
     QList<Seen> EveryScreen()
@@ -148,11 +142,8 @@ class TestSettingsCaptions : public QObject
 private slots:
     void initTestCase()
     {
-        for (int language = 1; language < TextLanguages; ++language) {
-            const QString built = qEnvironmentVariable("MONITOR_TEST_BINARY_DIR") + QStringLiteral("/workdir-template/")
-                                  + TranslationFile(language).mid(2);
-            QVERIFY2(translators_[language].load(built), qPrintable(built));
-        }
+        const QString failed = languages_.Load();
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
     }
     void init()
     {
