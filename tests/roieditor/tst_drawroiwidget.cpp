@@ -16,6 +16,7 @@
 #include "cammerfixture.h"
 #include "core/params/sysparam.h"
 #include "core/system/globals.h"
+#include "editorcolumnlive.h"
 #include "fakeeditorhost.h"
 #include "modalanswer.h"
 #include "results/picturefolders.h"
@@ -107,14 +108,9 @@ class TestDrawRoiWidget : public QObject
 private slots:
     void init()
     {
-        live_ = SysParam();
-        live_.slot[Slot::ProductDetection] = 1;
-        live_.slot[Slot::PositionEnabled0] = 1;
-        SysParamLive = &live_;
+        UseEditorColumnLive(live_);
         ImageSource = DrawROIWidget::SourceTemplate;
         SharedParamNotePending = 1;
-        CameraCount = 2;
-        DetectCount = 2;
     }
     void cleanup() { SysParamLive = nullptr; }
 

@@ -6,17 +6,20 @@
 #include <QFontMetrics>
 #include <QListView>
 #include <QPushButton>
-#include <QTranslator>
 #include <QtTest>
+
+#include <memory>
 
 #include "core/params/sysparam.h"
 #include "core/system/globals.h"
 #include "core/text/translation.h"
 #include "core/text/texttable.h"
+#include "editorcolumnlive.h"
 #include "fakeeditorhost.h"
 #include "roieditor/drawroiwidget.h"
 #include "screenshot.h"
 #include "screentexts.h"
+#include "testlanguages.h"
 #include "testworkdir.h"
 #include "widgets/captionfit.h"
 #include "widgets/combobox.h"
@@ -42,31 +45,31 @@ const ComboBox *OwningCombo(const QWidget *widget)
 // Where a text stands in its box as the style aligns its lines.
 QRect TextRect(const KitStyle::Drawn &drawn)
 {
-    const QFontMetrics metrics(drawn.font);
-    const QStringList lines = drawn.shown.split(QLatin1Char('\n'));
-    int widest = 0;
-    for (const QString &line : lines)
-        widest = qMax(widest, metrics.horizontalAdvance(line));
-    const QSize size(widest, lines.size() == 1 ? QFontInfo(drawn.font).pixelSize() : lines.size() * metrics.height());
     const int alignment = drawn.flags & (Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask);
-    return QStyle::alignedRect(Qt::LeftToRight, Qt::Alignment(alignment), size, drawn.box);
+    return QStyle::alignedRect(Qt::LeftToRight, Qt::Alignment(alignment), ScreenTexts::LinesSize(drawn), drawn.box);
 }
+
+// The editor column on a side panel of the panel's size, in a work folder beside a stand-in host.
+struct Column
+{
+    TestWorkDir dir;
+    FakeEditorHost host;
+    QWidget side;
+    std::unique_ptr<DrawROIWidget> column;
+
+    Column()
+    {
+        side.resize(100, 1017);
+        column = std::make_unique<DrawROIWidget>(&side);
+    }
+};
 }  // namespace
 
 class TestEditorColumnSizes : public QObject
 {
     Q_OBJECT
-    QTranslator translators_[TextLanguages];
+    TestLanguages languages_;
     SysParam live_;
-
-    void UseLanguage(int language)
-    {
-        LanguageIndex = language;
-        for (QTranslator &translator : translators_)
-            QCoreApplication::removeTranslator(&translator);
-        if (language != 0)
-            QCoreApplication::installTranslator(&translators_[language]);
-    }
 
     void AddStates()
     {
@@ -94,10 +97,23 @@ class TestEditorColumnSizes : public QObject
         }
     }
 
+    // The column in the row's language and IO mode, the mode set before the column is built.
+    std::unique_ptr<Column> ColumnOfRow()
+    {
+        QFETCH(int, language);
+        QFETCH(int, ioMode);
+        languages_.Use(language);
+        live_.slot[Slot::IoMode] = ioMode;
+        return std::make_unique<Column>();
+    }
+
     // The column at the panel's size in the state of the row, drawn with each shown combo's list open:
     // what the style drew. The IO mode is the row's from before the column is built.
-    QList<KitStyle::Drawn> DrawColumn(QWidget &side, DrawROIWidget &column, FakeEditorHost &host)
+    QList<KitStyle::Drawn> DrawColumn(Column &made)
     {
+        QWidget &side = made.side;
+        DrawROIWidget &column = *made.column;
+        FakeEditorHost &host = made.host;
         QFETCH(int, viewMode);
         QFETCH(int, source);
         QFETCH(bool, areaPage);
@@ -139,26 +155,18 @@ private slots:
     {
         FillTextTable();
         KitStyle::Install();
-        for (int language = 1; language < TextLanguages; ++language) {
-            const QString built = qEnvironmentVariable("MONITOR_TEST_BINARY_DIR") + QStringLiteral("/workdir-template/")
-                                  + TranslationFile(language).mid(2);
-            QVERIFY2(translators_[language].load(built), qPrintable(built));
-        }
+        const QString failed = languages_.Load();
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
     }
     void init()
     {
-        live_ = SysParam();
-        live_.slot[Slot::ProductDetection] = 1;
-        live_.slot[Slot::PositionEnabled0] = 1;
-        SysParamLive = &live_;
+        UseEditorColumnLive(live_);
         ImageSource = DrawROIWidget::SourceNone;
-        CameraCount = 2;
-        DetectCount = 2;
     }
     void cleanup()
     {
         KitStyle::SetWatcher({});
-        UseLanguage(0);
+        languages_.Use(0);
         SysParamLive = nullptr;
     }
 
@@ -169,16 +177,9 @@ private slots:
     void choicesAtOneSize_data() { AddStates(); }
     void choicesAtOneSize()
     {
-        QFETCH(int, language);
-        QFETCH(int, ioMode);
-        UseLanguage(language);
-        live_.slot[Slot::IoMode] = ioMode;
-        TestWorkDir dir;
-        FakeEditorHost host;
-        QWidget side;
-        side.resize(100, 1017);
-        DrawROIWidget column(&side);
-        const QList<KitStyle::Drawn> drawn = DrawColumn(side, column, host);
+        const std::unique_ptr<Column> made = ColumnOfRow();
+        const DrawROIWidget &column = *made->column;
+        const QList<KitStyle::Drawn> drawn = DrawColumn(*made);
         QVERIFY(!drawn.isEmpty());
 
         const QList<ComboBox *> combos = column.findChildren<ComboBox *>();
@@ -236,16 +237,9 @@ private slots:
     void captionsNearTheButtonsSize_data() { AddStates(); }
     void captionsNearTheButtonsSize()
     {
-        QFETCH(int, language);
-        QFETCH(int, ioMode);
-        UseLanguage(language);
-        live_.slot[Slot::IoMode] = ioMode;
-        TestWorkDir dir;
-        FakeEditorHost host;
-        QWidget side;
-        side.resize(100, 1017);
-        DrawROIWidget column(&side);
-        const QList<KitStyle::Drawn> drawn = DrawColumn(side, column, host);
+        const std::unique_ptr<Column> made = ColumnOfRow();
+        const DrawROIWidget &column = *made->column;
+        const QList<KitStyle::Drawn> drawn = DrawColumn(*made);
         QVERIFY(!drawn.isEmpty());
 
         QSet<const QWidget *> seen;
