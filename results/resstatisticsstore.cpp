@@ -211,7 +211,8 @@ bool ResStatisticsStore::RotateDatabase()
         qWarning() << "cannot move" << ResultDatabase::FileName() << "to" << target << ":" << file.errorString();
         return false;
     }
-    qInfo() << QStringLiteral("rename %1.db success").arg(dayName);
+    // The name the day was filed under, which is "<day>_<n>.db" when the day's own name was taken.
+    qInfo().noquote() << QStringLiteral("rename %1 success").arg(QFileInfo(target).fileName());
     CreateResDB();
     TemperatureChartData *recorder = TemperatureChartData::instance();
     recorder->ClearTodayRoiResults();

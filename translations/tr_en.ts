@@ -1230,6 +1230,24 @@ but some raw captures could not be removed!</translation>
         <source>选择投影数据文件目录</source>
         <translation>Choose the update file</translation>
     </message>
+    <message>
+        <source>导出失败：%1
+本机数据未删除。</source>
+        <translation>Export failed: %1
+No data was removed from this panel.</translation>
+    </message>
+    <message>
+        <source>U盘已满，导出需要%1。
+导出失败！本机数据未删除。</source>
+        <translation>The USB disk is full: the export needs %1.
+Export failed! No data was removed from this panel.</translation>
+    </message>
+    <message>
+        <source>U盘已满：导出需要%1，U盘只有%2可用。
+导出失败！本机数据未删除。</source>
+        <translation>The USB disk is full: the export needs %1, the disk has only %2 free.
+Export failed! No data was removed from this panel.</translation>
+    </message>
 </context>
 <context>
     <name>WizardParaWidget</name>
@@ -1357,6 +1375,18 @@ the update is installed at the next start</translation>
     <message>
         <source>参数组还原失败，未重启</source>
         <translation>The parameter group could not be restored, no restart</translation>
+    </message>
+    <message>
+        <source>出厂参数组%1不能删除！
+恢复出厂设置和首次启动需要它。</source>
+        <translation>The factory parameter group %1 cannot be deleted!
+The factory restore and a first start need it.</translation>
+    </message>
+    <message>
+        <source>参数组%1正在使用，不能删除！
+请先还原其他参数组。</source>
+        <translation>The parameter group %1 is in use and cannot be deleted!
+Restore another group first.</translation>
     </message>
 </context>
 <context>

@@ -1230,6 +1230,24 @@
         <source>选择投影数据文件目录</source>
         <translation>更新ファイルの選択</translation>
     </message>
+    <message>
+        <source>导出失败：%1
+本机数据未删除。</source>
+        <translation>エクスポートに失敗しました：%1
+本機のデータは削除していません。</translation>
+    </message>
+    <message>
+        <source>U盘已满，导出需要%1。
+导出失败！本机数据未删除。</source>
+        <translation>USBメモリがいっぱいです。エクスポートには%1が必要です。
+エクスポートに失敗しました！本機のデータは削除していません。</translation>
+    </message>
+    <message>
+        <source>U盘已满：导出需要%1，U盘只有%2可用。
+导出失败！本机数据未删除。</source>
+        <translation>USBメモリがいっぱいです：エクスポートには%1が必要ですが、空きは%2しかありません。
+エクスポートに失敗しました！本機のデータは削除していません。</translation>
+    </message>
 </context>
 <context>
     <name>WizardParaWidget</name>
@@ -1358,6 +1376,18 @@
     <message>
         <source>参数组还原失败，未重启</source>
         <translation>パラメータグループを復元できませんでした。再起動していません</translation>
+    </message>
+    <message>
+        <source>出厂参数组%1不能删除！
+恢复出厂设置和首次启动需要它。</source>
+        <translation>工場出荷時のパラメータグループ%1は削除できません！
+工場出荷時設定への復元と初回起動に必要です。</translation>
+    </message>
+    <message>
+        <source>参数组%1正在使用，不能删除！
+请先还原其他参数组。</source>
+        <translation>パラメータグループ%1は使用中のため削除できません！
+先に別のパラメータグループを復元してください。</translation>
     </message>
 </context>
 <context>

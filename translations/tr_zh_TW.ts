@@ -1229,6 +1229,24 @@
         <source>选择投影数据文件目录</source>
         <translation>選擇更新檔案</translation>
     </message>
+    <message>
+        <source>导出失败：%1
+本机数据未删除。</source>
+        <translation>匯出失敗：%1
+本機資料未刪除。</translation>
+    </message>
+    <message>
+        <source>U盘已满，导出需要%1。
+导出失败！本机数据未删除。</source>
+        <translation>U盤已滿，匯出需要%1。
+匯出失敗！本機資料未刪除。</translation>
+    </message>
+    <message>
+        <source>U盘已满：导出需要%1，U盘只有%2可用。
+导出失败！本机数据未删除。</source>
+        <translation>U盤已滿：匯出需要%1，U盤剩餘%2可用。
+匯出失敗！本機資料未刪除。</translation>
+    </message>
 </context>
 <context>
     <name>WizardParaWidget</name>
@@ -1356,6 +1374,18 @@
     <message>
         <source>参数组还原失败，未重启</source>
         <translation>參數組還原失敗，未重新啟動</translation>
+    </message>
+    <message>
+        <source>出厂参数组%1不能删除！
+恢复出厂设置和首次启动需要它。</source>
+        <translation>出廠參數組%1不能刪除！
+恢復出廠設定和首次啟動需要它。</translation>
+    </message>
+    <message>
+        <source>参数组%1正在使用，不能删除！
+请先还原其他参数组。</source>
+        <translation>參數組%1正在使用，不能刪除！
+請先還原其他參數組。</translation>
     </message>
 </context>
 <context>

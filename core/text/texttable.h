@@ -4,7 +4,7 @@
 #include <QByteArray>
 #include <QString>
 
-// Fills rows 0 to 644 of TextTable in all four languages from the compiled-in text data.
+// Fills rows 0 to 648 of TextTable in all four languages from the compiled-in text data.
 void FillTextTable();
 
 // Reads text data in the form of core/text/texttable.tsv into `table` (row r, language l at

@@ -112,13 +112,27 @@ ParameterGroups::Outcome ParameterGroups::Backup(const QString &name, SysParam *
     return Outcome::CopyFailed;
 }
 
-ParameterGroups::Outcome ParameterGroups::Delete(const QString &name, SysParam *live)
+ParameterGroups::Outcome ParameterGroups::CanDelete(const QString &name, const SysParam *live) const
 {
     if (!ValidName(name))
         return Outcome::BadName;
-    const QStringList before = Names();
-    if (!before.contains(name))
+    const QStringList names = Names();
+    if (!names.contains(name))
         return Outcome::NoSuchGroup;
+    if (name == QLatin1String(FactoryGroupName))
+        return Outcome::FactoryGroup;
+    const int index = live ? live->slot[Slot::GroupIndex] : -1;
+    if (index >= 0 && index < names.size() && names.at(index) == name)
+        return Outcome::InUse;
+    return Outcome::Done;
+}
+
+ParameterGroups::Outcome ParameterGroups::Delete(const QString &name, SysParam *live)
+{
+    const Outcome allowed = CanDelete(name, live);
+    if (allowed != Outcome::Done)
+        return allowed;
+    const QStringList before = Names();
     const int index = live->slot[Slot::GroupIndex];
     const QString current = index >= 0 && index < before.size() ? before.at(index) : QString();
 
@@ -126,7 +140,7 @@ ParameterGroups::Outcome ParameterGroups::Delete(const QString &name, SysParam *
         qWarning().noquote() << "cannot remove parameter group" << name;
         return Outcome::RemoveFailed;
     }
-    if (!current.isEmpty() && current != name) {
+    if (!current.isEmpty()) {
         const int moved = Names().indexOf(current);
         if (moved >= 0 && moved != index) {
             live->slot[Slot::GroupIndex] = moved;

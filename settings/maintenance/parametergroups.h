@@ -22,7 +22,11 @@ public:
         NoSuchGroup,
         CopyFailed,  // nothing changed (the staging copy is gone)
         RemoveFailed,
+        FactoryGroup,  // "default", the factory set a restore and a first start need: never deleted
+        InUse,         // the group in use (slot 355): deleting it would leave the index on another group
     };
+
+    static constexpr const char *FactoryGroupName = "default";
 
     explicit ParameterGroups(ParameterManager *params,
                              const QString &groupsFolder = QString::fromLatin1(ParameterGroupSwitch::DefaultGroupsFolder));
@@ -40,8 +44,10 @@ public:
     // Copies the template folders "cammer<c><p>" in use and PARAM.db of the working folder into group
     // `name` (replacing a group of that name whole); then slot 355 of `live` becomes its index, stored.
     Outcome Backup(const QString &name, SysParam *live, int cameraCount, int detectCount);
-    // Removes group `name`; slot 355 then still names the current group (its index is moved when groups
-    // before it went); the index is left when the deleted group was the current one.
+    // Whether group `name` may be deleted: Done, or why not (BadName, NoSuchGroup, FactoryGroup, InUse).
+    Outcome CanDelete(const QString &name, const SysParam *live) const;
+    // Removes group `name` when CanDelete allows it; slot 355 then still names the current group (its
+    // index is moved when groups before it went).
     Outcome Delete(const QString &name, SysParam *live);
     // Restores group `name` through the group switch (staging copy, swap, index stored, PARAM.db closed).
     ParameterGroupSwitch::Outcome Restore(const QString &name, SysParam *live, int cameraCount, int detectCount);

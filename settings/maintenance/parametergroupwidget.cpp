@@ -17,6 +17,11 @@
 #include "widgets/tipbox.h"
 #include "widgets/warnbox.h"
 
+namespace {
+// "参数组%1已删除": the operator-log line of a deleted group.
+constexpr int TextGroupDeleted = 645;
+}  // namespace
+
 ParameterGroupWidget::ParameterGroupWidget(QWidget *parent)
     : QWidget(parent), groups_(ParameterManager::instance()), list_(new ComboBox(this)),
       // The row is too low for the letter keypad: it opens on the page around it.
@@ -77,24 +82,6 @@ int ParameterGroupWidget::GroupInUse() const
     return index >= 0 && index < list_->count() ? index : -1;
 }
 
-void ParameterGroupWidget::ShowGroupInUse()
-{
-    const int index = GroupInUse();
-    if (list_->currentIndex() == index)
-        return;
-    {
-        const QSignalBlocker block(list_);
-        list_->setCurrentIndex(index);
-    }
-    name_->setText(list_->currentText());
-}
-
-void ParameterGroupWidget::showEvent(QShowEvent *event)
-{
-    ShowGroupInUse();
-    QWidget::showEvent(event);
-}
-
 QString ParameterGroupWidget::Naming(int row, const QString &group)
 {
     return TextRow(row) + QLatin1Char('\n') + group;
@@ -136,14 +123,33 @@ void ParameterGroupWidget::FollowGroupIndex()
         SysParamEdit->slot[Slot::GroupIndex] = SysParamLive->slot[Slot::GroupIndex];
 }
 
+QString ParameterGroupWidget::DeletedLine(const QString &group)
+{
+    return TextRow(TextGroupDeleted).arg(group);
+}
+
 void ParameterGroupWidget::SlotParaGroupDelete()
 {
     if (list_->currentIndex() < 0)
         return;
     const QString name = list_->currentText();
+    // Refused before the question: the factory set is what a factory restore and a first start copy
+    // from, and the group in use is what slot 355 and the supervisor name.
+    switch (groups_.CanDelete(name, SysParamLive)) {
+    case ParameterGroups::Outcome::FactoryGroup:
+        Warn(tr("出厂参数组%1不能删除！\n恢复出厂设置和首次启动需要它。").arg(name));
+        return;
+    case ParameterGroups::Outcome::InUse:
+        Warn(tr("参数组%1正在使用，不能删除！\n请先还原其他参数组。").arg(name));
+        return;
+    default:
+        break;
+    }
     if (!Ask(Naming(287, name)))
         return;
-    if (groups_.Delete(name, SysParamLive) != ParameterGroups::Outcome::Done)
+    if (groups_.Delete(name, SysParamLive) == ParameterGroups::Outcome::Done)
+        SettingsHost::Instance()->InsertRecord(DeletedLine(name));
+    else
         Warn(tr("参数组删除失败！"));
     FollowGroupIndex();
     ParaGroupUpdateList();

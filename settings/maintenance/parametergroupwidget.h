@@ -23,21 +23,19 @@ public:
     QComboBox *list() const { return list_; }
     QLineEdit *nameField() const { return name_; }
 
-    // The list shows the group in use (slot 355) and the name field takes its name, unless the list
-    // shows it already. Run whenever the controls are shown.
-    void ShowGroupInUse();
     // A question naming `group` on a line of its own below text row `row`.
     static QString Naming(int row, const QString &group);
 
+    // The operator-log line of a deleted group.
+    static QString DeletedLine(const QString &group);
+
 public slots:
-    // Refills the list from the groups folder and shows the group in use.
+    // Refills the list from the groups folder and shows the group in use. The screens run it when they
+    // fill their pages; a page only hidden and shown again keeps the operator's choice.
     void ParaGroupUpdateList();
     void SlotParaGroupBackup();
     void SlotParaGroupRestore();
     void SlotParaGroupDelete();
-
-protected:
-    void showEvent(QShowEvent *event) override;
 
 private:
     int GroupInUse() const;

@@ -311,8 +311,12 @@ private slots:
         ResStatisticsStore store;
         ResultWriter::instance()->AppendRows({Row(1, QStringLiteral("2026-12-16 10:00:00.000"))});
         clock.Set(QDateTime(Day17, QTime(0, 0, 5)));
+        MessageCapture messages;
         store.CheckNewDay();
 
+        // The log names the file the day went to.
+        QVERIFY2(messages.texts().contains(QStringLiteral("rename 2026-12-16_1.db success")),
+                 qPrintable(messages.texts().join('|')));
         QCOMPARE(ReadAll(QStringLiteral("ResStatistics/2026-12-16.db")), QByteArray("earlier day"));
         QCOMPARE(DayFiles(), (QStringList{"2026-12-16.db", "2026-12-16_1.db"}));
         QCOMPARE(SqliteProbe::Rows(QStringLiteral("ResStatistics/2026-12-16_1.db"),
@@ -322,8 +326,10 @@ private slots:
 
         // The next day rotates normally again.
         clock.Set(QDateTime(Day17.addDays(1), QTime(0, 0, 5)));
+        messages.clear();
         store.CheckNewDay();
         QVERIFY(DayFiles().contains(QStringLiteral("2026-12-17.db")));
+        QVERIFY(messages.texts().contains(QStringLiteral("rename 2026-12-17.db success")));
     }
 
     void rowsQueuedBeforeTheRotationGoIntoTheFinishedDay()

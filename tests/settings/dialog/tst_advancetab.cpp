@@ -1,6 +1,8 @@
 // The Advance tab's maintenance buttons over a stand-in main window: the parameter-group controls with
-// the dialog applied before a backup, the group in use shown whenever the tab is shown and named by the
-// restore and delete questions, the USB update and factory restore at the service level only, the
+// the dialog applied before a backup, the group in use shown when the tab is filled, the operator's
+// choice kept while the tab is only left and shown again and named by the restore and delete questions,
+// the factory group and the group in use refused a delete with a box saying why, another deleted with
+// one operator-log line, the USB update and factory restore at the service level only, the
 // factory restore's outcome in a box and one operator-log line, and
 // the version library's network warning with the button enabled again; the clock chooser over the
 // dialog leaves the dialog usable.
@@ -24,6 +26,8 @@
 #include "modalanswer.h"
 #include "screenrecords.h"
 #include "screenshot.h"
+#include "simplifiedscript.h"
+#include "testlanguages.h"
 #include "settings/dialog/advanceparamwidget.h"
 #include "settings/maintenance/parametergroupwidget.h"
 #include "settings/dialog/systemparamdialog.h"
@@ -104,8 +108,10 @@ class TestAdvanceTab : public QObject
     SysParam live_;
     SysParam edit_;
     ScreenRecords records_{live_, edit_};
+    TestLanguages languages_;
 
 private slots:
+    void initTestCase() { QCOMPARE(languages_.Load(), QString()); }
     void init()
     {
         LanguageIndex = 0;
@@ -120,7 +126,7 @@ private slots:
         edit_ = live_;
     }
     // The next test's table is made in the source language.
-    void cleanup() { LanguageIndex = 0; }
+    void cleanup() { languages_.Use(0); }
 
     void backupAppliesTheDialogFirst()
     {
@@ -357,10 +363,21 @@ private slots:
         if (inUse == 1)
             SaveScreenshot(&dialog, "advance-tab-group-1-in-use");
 
-        // Another group chosen, then the tab left and shown again: the group in use again.
-        tab->groupCombo()->setCurrentIndex(inUse == 0 ? 2 : 0);
+        // Another group chosen, then the tab left and shown again: the operator's choice stays, and is
+        // the group the restore and delete questions name.
+        const QString chosen = inUse == 0 ? "mould B" : "default";
+        tab->groupCombo()->setCurrentIndex(tab->groupCombo()->findText(chosen));
         tabs->setCurrentWidget(dialog.systemTab());
         tabs->setCurrentWidget(tab);
+        QCOMPARE(tab->groupCombo()->currentText(), chosen);
+        QCOMPARE(tab->groupNameField()->text(), chosen);
+        {
+            ModalAnswer answer(ModalAnswer::Cancel);
+            tab->groupControls()->SlotParaGroupRestore();
+            QCOMPARE(answer.texts(), QStringList{ParameterGroupWidget::Naming(285, chosen)});
+        }
+        // Filled again (a new opening of the dialog fills its tabs): the group in use.
+        tab->LoadFromRecord();
         QCOMPARE(tab->groupCombo()->currentText(), shown);
         if (shown.isEmpty()) {
             // Nothing shown, nothing restored nor deleted.
@@ -390,20 +407,76 @@ private slots:
         LanguageIndex = language;
         TestWorkDir dir;
         FakeSettingsHost host;
-        for (const char *group : {"default", "mould A"})
+        for (const char *group : {"default", "mould A", "mould B"})
             QVERIFY(QDir().mkpath(QString("paraGroup/") + group));
         live_.slot[Slot::GroupIndex] = 1;
         SystemParamDialog dialog;
         ParameterGroupWidget *groups = dialog.advanceTab()->groupControls();
+        // The group in use is never deleted: the delete is asked of another.
+        const QString group = restore ? "mould A" : "mould B";
+        groups->list()->setCurrentIndex(groups->list()->findText(group));
         const QString shot = QStringLiteral("%1-question-%2").arg(restore ? "restore" : "delete").arg(language);
         ModalAnswer answer(ModalAnswer::Cancel, [shot](QWidget *box) { SaveScreenshot(box, shot); });
         if (restore)
             groups->SlotParaGroupRestore();
         else
             groups->SlotParaGroupDelete();
-        QCOMPARE(answer.texts(), QStringList{TextRow(row) + "\nmould A"});
-        QCOMPARE(ParameterGroupSwitch::GroupNames("./paraGroup"), (QStringList{"default", "mould A"}));
+        QCOMPARE(answer.texts(), QStringList{TextRow(row) + "\n" + group});
+        QCOMPARE(ParameterGroupSwitch::GroupNames("./paraGroup"), (QStringList{"default", "mould A", "mould B"}));
         QVERIFY(host.records.isEmpty());
+    }
+
+    // Deleting the factory group or the group in use is refused with a box saying why, before the
+    // question; any other group is deleted after it with one operator-log line naming it.
+    void deleteRefusesOrLogs_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("refusal");  // the refusal's translation source, empty when deleted
+        QTest::newRow("the factory group") << 0 << "default" << "出厂参数组%1不能删除！\n恢复出厂设置和首次启动需要它。";
+        QTest::newRow("the factory group, Japanese")
+            << 3 << "default" << "出厂参数组%1不能删除！\n恢复出厂设置和首次启动需要它。";
+        QTest::newRow("the group in use") << 0 << "mould A" << "参数组%1正在使用，不能删除！\n请先还原其他参数组。";
+        QTest::newRow("the group in use, English")
+            << 1 << "mould A" << "参数组%1正在使用，不能删除！\n请先还原其他参数组。";
+        QTest::newRow("another group") << 0 << "mould B" << "";
+        QTest::newRow("another group, Traditional Chinese") << 2 << "mould B" << "";
+    }
+    void deleteRefusesOrLogs()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, group);
+        QFETCH(QString, refusal);
+        languages_.Use(language);
+        TestWorkDir dir;
+        FakeSettingsHost host;
+        QVERIFY(dir.writeFile("paraGroup/default/20clearsh.tar.gz", "factory archive"));
+        QVERIFY(dir.writeFile("paraGroup/default/PARAM.db", "factory"));
+        QVERIFY(dir.writeFile("paraGroup/mould A/PARAM.db", "mould A"));
+        QVERIFY(dir.writeFile("paraGroup/mould B/PARAM.db", "mould B"));
+        live_.slot[Slot::GroupIndex] = 1;
+        edit_ = live_;
+        const auto before = Tree();
+        SystemParamDialog dialog;
+        AdvanceParamWidget *tab = dialog.advanceTab();
+        tab->groupCombo()->setCurrentIndex(tab->groupCombo()->findText(group));
+        ModalAnswer answer(ModalAnswer::Confirm, {}, 3000);
+        tab->groupControls()->SlotParaGroupDelete();
+        if (!refusal.isEmpty()) {
+            QCOMPARE(answer.classNames(), QStringList{"Warnbox"});
+            const QString text = QCoreApplication::translate("ParameterGroupWidget", qPrintable(refusal)).arg(group);
+            QCOMPARE(answer.texts(), QStringList{text});
+            const QString fault = SimplifiedScript().Fault(text, language);
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
+            QCOMPARE(Tree(), before);
+            QVERIFY(host.records.isEmpty());
+            return;
+        }
+        QCOMPARE(answer.texts(), QStringList{ParameterGroupWidget::Naming(287, group)});
+        QCOMPARE(host.records, QStringList{TextRow(645).arg(group)});
+        QVERIFY(!QFileInfo::exists("paraGroup/" + group));
+        QCOMPARE(tab->groupCombo()->currentText(), QString("mould A"));
+        QCOMPARE(live_.slot[Slot::GroupIndex], 1);
     }
 
     void restoreAtOnceTakesTheGroupInUse()

@@ -11,6 +11,8 @@
 #include "settings/maintenance/parametergroups.h"
 #include "testworkdir.h"
 
+Q_DECLARE_METATYPE(ParameterGroups::Outcome)
+
 namespace {
 QByteArray ReadFile(const QString &name)
 {
@@ -162,21 +164,25 @@ private slots:
 
     void deleteKeepsTheIndexOnTheCurrentGroup_data()
     {
+        QTest::addColumn<int>("current");
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("index");
         QTest::addColumn<QByteArray>("sysadd");
         QTest::addColumn<QString>("named");  // the group the index names afterwards
         // The index moves with the group in place: left at 2 it would name "default", which the
         // supervisor would then read as current and could not switch to.
-        QTest::newRow("a group before the current one") << "Zeta" << 1 << QByteArray("1\n") << "beta";
-        QTest::newRow("a group after the current one") << "default" << 2 << QByteArray("2\n") << "beta";
-        QTest::newRow("the current group itself") << "beta" << 2 << QByteArray("2\n") << "default";
+        QTest::newRow("a group before the current one") << int(GroupTree::Beta) << "Zeta" << 1 << QByteArray("1\n") << "beta";
+        QTest::newRow("a group after the current one") << int(GroupTree::Alpha) << "beta" << 1 << QByteArray("1\n") << "alpha";
+        QTest::newRow("with no group in use") << 7 << "alpha" << 7 << QByteArray("7\n") << "";
     }
     void deleteKeepsTheIndexOnTheCurrentGroup()
     {
+        QFETCH(int, current);
         QFETCH(QString, name);
         QFETCH(int, index);
         QFETCH(QByteArray, sysadd);
+        live()->slot[Slot::GroupIndex] = current;
+        SysParam::SaveGroupIndex(live());
         ParameterGroups groups(params_.get());
         QCOMPARE(groups.Delete(name, live()), ParameterGroups::Outcome::Done);
         QVERIFY(!QFileInfo::exists("paraGroup/" + name));
@@ -185,6 +191,43 @@ private slots:
         QCOMPARE(ReadFile("sysadd.txt"), sysadd);
         QTEST(groups.Names().value(index), "named");
         QCOMPARE(groups.Delete(name, live()), ParameterGroups::Outcome::NoSuchGroup);
+    }
+
+    // The factory set and the group in use are never deleted: a factory restore and a first start copy
+    // from the one, slot 355 and the supervisor name the other.
+    void deleteRefusesTheFactoryAndTheCurrentGroup_data()
+    {
+        QTest::addColumn<int>("current");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<ParameterGroups::Outcome>("refusal");
+        QTest::newRow("the factory group") << int(GroupTree::Beta) << "default" << ParameterGroups::Outcome::FactoryGroup;
+        QTest::newRow("the factory group in use") << int(GroupTree::Default) << "default"
+                                                  << ParameterGroups::Outcome::FactoryGroup;
+        QTest::newRow("the group in use") << int(GroupTree::Beta) << "beta" << ParameterGroups::Outcome::InUse;
+        QTest::newRow("the first group in use") << int(GroupTree::Zeta) << "Zeta" << ParameterGroups::Outcome::InUse;
+    }
+    void deleteRefusesTheFactoryAndTheCurrentGroup()
+    {
+        QFETCH(int, current);
+        QFETCH(QString, name);
+        QFETCH(ParameterGroups::Outcome, refusal);
+        QVERIFY(QDir().mkpath("paraGroup/default/sub"));
+        QFile archive("paraGroup/default/20clearsh.tar.gz");
+        QVERIFY(archive.open(QIODevice::WriteOnly));
+        archive.write("factory archive");
+        archive.close();
+        live()->slot[Slot::GroupIndex] = current;
+        SysParam::SaveGroupIndex(live());
+        const auto group = GroupTree::Group(name);
+        const auto working = GroupTree::Working();
+        ParameterGroups groups(params_.get());
+        QCOMPARE(groups.CanDelete(name, live()), refusal);
+        QCOMPARE(groups.Delete(name, live()), refusal);
+        QCOMPARE(GroupTree::Group(name), group);
+        QCOMPARE(GroupTree::Working(), working);
+        QCOMPARE(groups.Names(), (QStringList{"Zeta", "alpha", "beta", "default"}));
+        QCOMPARE(live()->slot[Slot::GroupIndex], current);
+        QCOMPARE(ReadFile("sysadd.txt"), QByteArray::number(current) + "\n");
     }
 
     void restoreByName()

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QTimeEdit>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTableView>
 #include <QJsonObject>
@@ -33,6 +34,7 @@
 #include "widgets/edit.h"
 #include "settings/io/customionamewidget.h"
 #include "settings/io/iowidget.h"
+#include "settings/maintenance/parametergroupwidget.h"
 #include "settings/dialog/recordwidget.h"
 #include "settings/wizard/wizardparawidget.h"
 #include "testworkdir.h"
@@ -619,6 +621,40 @@ private slots:
         host.accessLevel = 1;
         wizard.SlotToCommon();
         QCOMPARE(wizard.currentPage(), int(WizardParaWidget::PageIo));
+    }
+
+    // The group chosen in the list stays while the advanced page is only left and shown again, and is
+    // the group the delete question names; filling the pages again shows the group in use.
+    void groupChoiceKeptBetweenPages()
+    {
+        TestWorkDir dir;
+        FakeSettingsHost host;
+        for (const char *group : {"default", "grpB"})
+            QVERIFY(QDir().mkpath(QString("paraGroup/") + group));
+        live_.slot[Slot::GroupIndex] = 0;
+        edit_ = live_;
+        WizardParaWidget wizard;
+        wizard.show();
+        wizard.SlotToAdvance();
+        ParameterGroupWidget *groups = wizard.groupControls();
+        QCOMPARE(groups->list()->currentText(), QString("default"));
+        groups->list()->setCurrentIndex(1);
+        QCOMPARE(groups->nameField()->text(), QString("grpB"));
+        wizard.SlotToCamera();
+        QCOMPARE(wizard.currentPage(), int(WizardParaWidget::PageCamera));
+        wizard.SlotToAdvance();
+        QCOMPARE(wizard.currentPage(), int(WizardParaWidget::PageAdvance));
+        QCOMPARE(groups->list()->currentText(), QString("grpB"));
+        QCOMPARE(groups->nameField()->text(), QString("grpB"));
+        {
+            ModalAnswer answer(ModalAnswer::Cancel);
+            groups->SlotParaGroupDelete();
+            QCOMPARE(answer.texts(), QStringList{ParameterGroupWidget::Naming(287, "grpB")});
+        }
+        wizard.hide();
+        wizard.show();
+        QCOMPARE(groups->list()->currentText(), QString("default"));
+        QCOMPARE(groups->nameField()->text(), QString("default"));
     }
 
     void simpleDisplayHidesConfirm()
