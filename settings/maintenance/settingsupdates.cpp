@@ -3,6 +3,8 @@
 // factory restore need the service level.
 #include "settings/maintenance/settingsupdates.h"
 
+#include <cmath>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -72,10 +74,34 @@ void SettingsUpdates::ExportToUsb()
     case UsbMaintenance::Outcome::CleanFailed:
         SettingsMaintenance::Notice(TextRow(147) + Tr("\n但部分原始图片未能清除！"));
         break;
+    case UsbMaintenance::Outcome::NoRoom:
+    case UsbMaintenance::Outcome::DiskFull:
+        SettingsMaintenance::Notice(ExportNoRoomText(usb.NeededBytes(), usb.FreeBytes()));
+        break;
+    case UsbMaintenance::Outcome::CopyFailed:
+        SettingsMaintenance::Notice(usb.CopyError().isEmpty() ? Tr("导出失败！本机数据未删除。")
+                                                              : Tr("导出失败：%1\n本机数据未删除。").arg(usb.CopyError()));
+        break;
     default:
         SettingsMaintenance::Notice(Tr("导出失败！本机数据未删除。"));
         break;
     }
+}
+
+QString SettingsUpdates::Megabytes(qint64 bytes, bool roundUp)
+{
+    // Tenths of a megabyte: what is needed rounded up, what is free rounded down, so the one never
+    // reads as fitting into the other when it does not.
+    const double tenths = double(bytes) * 10.0 / (1024.0 * 1024.0);
+    return QStringLiteral("%1 MB").arg(QString::number((roundUp ? std::ceil(tenths) : std::floor(tenths)) / 10.0, 'f', 1));
+}
+
+QString SettingsUpdates::ExportNoRoomText(qint64 needed, qint64 free)
+{
+    if (free < 0)
+        return Tr("U盘已满，导出需要%1。\n导出失败！本机数据未删除。").arg(Megabytes(needed, true));
+    return Tr("U盘已满：导出需要%1，U盘只有%2可用。\n导出失败！本机数据未删除。")
+        .arg(Megabytes(needed, true), Megabytes(free, false));
 }
 
 QString SettingsUpdates::RefusalText(UsbMaintenance::Outcome outcome)

@@ -15,6 +15,11 @@ public:
     // The installation folder is the working folder of the program ("/root/bin-AOI" on the panel PC).
     static QString InstallFolder();
     static void ExportToUsb();
+    // The export's box when the USB disk has no room for it: full, how much is needed and, when
+    // known, how much is free.
+    static QString ExportNoRoomText(qint64 needed, qint64 free);
+    // `bytes` in megabytes with one decimal, rounded up or down.
+    static QString Megabytes(qint64 bytes, bool roundUp);
     // `parent`: the screen the file chooser belongs to.
     static void UpdateFromUsb(QWidget *parent);
     // The warning for a USB package that was not placed.

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QStorageInfo>
 
 #include "core/system/statefile.h"
 #include "plant/parametergroupswitch.h"
@@ -28,7 +29,11 @@ bool Inside(const QString &path, const QString &folder)
 }  // namespace
 
 UsbMaintenance::UsbMaintenance(const QString &usbRoot, const QString &installFolder)
-    : usbRoot_(QDir::cleanPath(usbRoot)), installFolder_(QDir::cleanPath(installFolder))
+    : usbRoot_(QDir::cleanPath(usbRoot)), installFolder_(QDir::cleanPath(installFolder)),
+      freeSpace_([](const QString &path) {
+          const QStorageInfo disk(path);
+          return disk.isValid() && disk.isReady() ? disk.bytesAvailable() : qint64(-1);
+      })
 {
 }
 
@@ -103,15 +108,32 @@ UsbMaintenance::Outcome UsbMaintenance::Export(int cameraCount, int detectCount,
     exportFolder_ = usbRoot_ + QLatin1Char('/') + now.toString(QStringLiteral("yyyy-MM-dd_hh.mm.ss"));
     const QString unfinished = exportFolder_ + QLatin1String(UnfinishedSuffix);
     RemoveUnfinishedCopies();
+    const QString settingsFile =
+        QFileInfo(installFolder_ + QLatin1Char('/') + QLatin1String(SettingsFile)).absoluteFilePath();
+    // The size of what is exported is known: an export that cannot fit is not begun.
+    neededBytes_ = FolderCopy::TreeSize(installFolder_, {settingsFile}) + QFileInfo(settingsFile).size();
+    freeBytes_ = freeSpace_(usbRoot_);
+    if (freeBytes_ >= 0 && freeBytes_ < neededBytes_) {
+        qWarning().noquote() << "export: the USB disk" << usbRoot_ << "has" << freeBytes_ << "bytes free," << neededBytes_
+                             << "needed; nothing copied";
+        return Outcome::NoRoom;
+    }
     if (QFileInfo::exists(exportFolder_) || !QDir().mkpath(unfinished)) {
         qWarning().noquote() << "export: cannot make" << unfinished << "for" << exportFolder_;
         return Outcome::FolderFailed;
     }
     const QString target = unfinished + QLatin1Char('/') + QFileInfo(installFolder_).fileName();
-    const QString settings = installFolder_ + QLatin1Char('/') + QLatin1String(SettingsFile);
-    if (!copy_.CopyTree(installFolder_, target, {QFileInfo(settings).absoluteFilePath()}) || !CopySettings(settings, target)) {
-        qWarning().noquote() << "export to" << unfinished << "failed; no data removed";
-        return Outcome::CopyFailed;
+    copyError_.clear();
+    if (!copy_.CopyTree(installFolder_, target, {settingsFile}) || !CopySettings(settingsFile, target)) {
+        copyError_ = copy_.LastError();
+        const bool full = copy_.LastFull();
+        // A half copy only takes the disk's room: it goes at once, not at the next export.
+        if (!QDir(unfinished).removeRecursively())
+            qWarning().noquote() << "export: cannot remove the unfinished copy" << unfinished;
+        freeBytes_ = freeSpace_(usbRoot_);
+        qWarning().noquote() << "export to" << unfinished << "failed" << (full ? "(the USB disk is full)" : "")
+                             << "; the copy removed, no data removed";
+        return full ? Outcome::DiskFull : Outcome::CopyFailed;
     }
     OsActions *os = OsActions::instance();
     if (!os->Sync()) {

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <functional>
 
 #include "settings/maintenance/foldercopy.h"
 
@@ -15,7 +16,9 @@ public:
     enum class Outcome {
         Done,
         FolderFailed,   // the export folder could not be made or named finished
-        CopyFailed,     // nothing was deleted
+        NoRoom,         // the disk has less room than the export needs: nothing copied, nothing deleted
+        DiskFull,       // the disk filled up during the copy: the copy removed, nothing deleted
+        CopyFailed,     // the copy removed, nothing deleted (CopyError names why)
         SyncFailed,     // the copy may not be on the disk; nothing was deleted
         CleanFailed,    // exported, but a raw-capture folder could not be emptied
         UmountFailed,   // exported, but the disk was not released
@@ -39,9 +42,18 @@ public:
     // the disk. Sources are emptied only after a good copy and flush. The copy is made under the name
     // with UnfinishedSuffix and takes its own name only once copied and flushed, so an interrupted export
     // never looks whole; such copies left on the disk by earlier exports are removed first. monitor.ini is
-    // copied without its secret keys.
+    // copied without its secret keys. The export starts only when the disk has the room the copy takes
+    // (NoRoom); a copy that fails is removed from the disk.
     Outcome Export(int cameraCount, int detectCount, const QDateTime &now = QDateTime::currentDateTime());
     QString ExportFolder() const { return exportFolder_; }
+    // After an export: the bytes its copy takes and those free on the disk (-1 when not known), and why
+    // a failed copy failed (empty when it gave no reason).
+    qint64 NeededBytes() const { return neededBytes_; }
+    qint64 FreeBytes() const { return freeBytes_; }
+    QString CopyError() const { return copyError_; }
+    // The bytes free for writing at a path (-1 when not known); tests stand a small disk in.
+    using FreeSpace = std::function<qint64(const QString &path)>;
+    void SetFreeSpace(FreeSpace freeSpace) { freeSpace_ = std::move(freeSpace); }
     static constexpr const char *UnfinishedSuffix = ".unfinished";
 
     // An installation setting that must not leave the panel ("hikir/password", "access/serviceCodeHash").
@@ -74,6 +86,7 @@ public:
     static void FactoryRestoreTold(const QString &installFolder);
 
     void SetFileCopier(FolderCopy::FileCopier copier) { copy_ = FolderCopy(copier); }
+    void SetFileCopier(FolderCopy::ReasonCopier copier) { copy_ = FolderCopy(copier); }
 
 private:
     bool CopySettings(const QString &settings, const QString &target) const;
@@ -84,4 +97,8 @@ private:
     QString installFolder_;
     QString exportFolder_;
     FolderCopy copy_;
+    FreeSpace freeSpace_;
+    qint64 neededBytes_ = 0;
+    qint64 freeBytes_ = -1;
+    QString copyError_;
 };

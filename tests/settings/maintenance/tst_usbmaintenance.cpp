@@ -1,7 +1,8 @@
 // USB export, update from the USB disk and factory restore on temporary folders standing in for "/mnt"
 // and the installation folder: a good export empties the raw captures in use, leaves the secrets of
 // monitor.ini behind however the file spells them, names its folder finished only at the end and removes
-// the unfinished copies of earlier exports; a failing copy, sync or release is
+// the unfinished copies of earlier exports; an export that does not fit the disk is not begun; a failing
+// copy names the system's reason and is removed from the disk; a failing copy, sync or release is
 // reported and a failed copy or sync deletes nothing; a USB package is taken only by its name's ending,
 // only from the disk and only when it matches the checksum beside it and lists inside its folder; the
 // factory archive never replaces a waiting drop file.
@@ -9,10 +10,17 @@
 
 #include <QCryptographicHash>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
+
 #include "fakeosactions.h"
 #include "messagecapture.h"
 #include "platform/appsettings.h"
+#include "settings/maintenance/settingsupdates.h"
 #include "settings/maintenance/usbmaintenance.h"
+#include "testlanguages.h"
 #include "testworkdir.h"
 
 namespace {
@@ -31,6 +39,32 @@ OsActions::Result Failed()
 }
 
 const QDateTime Now(QDate(2024, 3, 5), QTime(14, 7, 9));
+
+// While it lives, no file of this process grows beyond `bytes`: a write past it fails with EFBIG, as a
+// FAT disk refuses a file over 4 GB (SIGXFSZ ignored, so the write returns the error).
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        set_ = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_);
+    }
+    bool set() const { return set_; }
+
+private:
+    rlimit saved_{};
+    void (*previous_)(int) = nullptr;
+    bool set_ = false;
+};
 const QByteArray PackageBytes("package");
 
 QByteArray Sha(const QByteArray &data) { return QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex(); }
@@ -57,6 +91,10 @@ class TestUsbMaintenance : public QObject
     std::unique_ptr<FakeOsActions> os_;
 
     UsbMaintenance Tools() const { return UsbMaintenance(usb_->path(), dir_->path()); }
+    QStringList OnTheDisk() const
+    {
+        return QDir(usb_->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    }
     void ExpectCapturesKept()
     {
         for (const char *folder : {"cammer11", "cammer12", "cammer21", "cammer22"})
@@ -208,11 +246,14 @@ private slots:
         QTest::addColumn<QString>("failingCommand");
         QTest::addColumn<int>("outcome");
         QTest::addColumn<bool>("capturesKept");
-        QTest::newRow("a file cannot be copied") << true << "" << int(UsbMaintenance::Outcome::CopyFailed) << true;
-        QTest::newRow("sync fails") << false << "sync" << int(UsbMaintenance::Outcome::SyncFailed) << true;
+        QTest::addColumn<bool>("unfinishedKept");
+        // A failed copy goes from the disk at once; one not known to be on the disk keeps its unfinished
+        // name until the next export.
+        QTest::newRow("a file cannot be copied") << true << "" << int(UsbMaintenance::Outcome::CopyFailed) << true
+                                                 << false;
+        QTest::newRow("sync fails") << false << "sync" << int(UsbMaintenance::Outcome::SyncFailed) << true << true;
         QTest::newRow("the disk is not released") << false << "umount" << int(UsbMaintenance::Outcome::UmountFailed)
-                                                  << false;
-        // Kept means the copy was not known whole: the folder then keeps its unfinished name.
+                                                  << false << false;
     }
     void failedExportDeletesNothing()
     {
@@ -220,6 +261,7 @@ private slots:
         QFETCH(QString, failingCommand);
         QFETCH(int, outcome);
         QFETCH(bool, capturesKept);
+        QFETCH(bool, unfinishedKept);
         UsbMaintenance tools = Tools();
         if (copyFails)
             tools.SetFileCopier([](const QString &from, const QString &to) {
@@ -233,7 +275,123 @@ private slots:
         if (copyFails)
             QVERIFY(os_->calls.isEmpty());
         QCOMPARE(QFileInfo::exists(tools.ExportFolder()), !capturesKept);
-        QCOMPARE(QFileInfo(tools.ExportFolder() + UsbMaintenance::UnfinishedSuffix).isDir(), capturesKept);
+        QCOMPARE(QFileInfo(tools.ExportFolder() + UsbMaintenance::UnfinishedSuffix).isDir(), unfinishedKept);
+    }
+
+    // An export that does not fit the disk is not begun: nothing is copied and nothing deleted; with the
+    // room it takes, to the byte, it goes through.
+    void exportThatDoesNotFitIsNotBegun()
+    {
+        QVERIFY(dir_->writeFile("images/1.bmp", QByteArray(10000, 'x')));
+        UsbMaintenance tools = Tools();
+        tools.SetFreeSpace([](const QString &) { return qint64(0); });
+        QCOMPARE(tools.Export(2, 2, Now), UsbMaintenance::Outcome::NoRoom);
+        const qint64 needed = tools.NeededBytes();
+        // Every file and folder takes at least a block of the disk.
+        QVERIFY2(needed >= 10000 + 4096 * 8, qPrintable(QString::number(needed)));
+        tools.SetFreeSpace([needed](const QString &) { return needed - 1; });
+        QCOMPARE(tools.Export(2, 2, Now), UsbMaintenance::Outcome::NoRoom);
+        QCOMPARE(tools.FreeBytes(), needed - 1);
+        QCOMPARE(OnTheDisk(), QStringList());
+        ExpectCapturesKept();
+        QVERIFY(os_->calls.isEmpty());
+        tools.SetFreeSpace([needed](const QString &) { return needed; });
+        QCOMPARE(tools.Export(2, 2, Now), UsbMaintenance::Outcome::Done);
+        QCOMPARE(ReadFile(tools.ExportFolder() + "/" + QFileInfo(dir_->path()).fileName() + "/images/1.bmp"),
+                 QByteArray(10000, 'x'));
+    }
+
+    // A copy the system refuses names the system's reason, and the half copy goes from the disk at once;
+    // a disk that fills up during the copy is told as full, with what is free then.
+    void failedCopyNamesItsReasonAndGoes_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a file beyond the file-size limit")
+            << "limit" << int(UsbMaintenance::Outcome::CopyFailed) << QString::fromLocal8Bit(std::strerror(EFBIG));
+        QTest::newRow("the disk fills up") << "full" << int(UsbMaintenance::Outcome::DiskFull)
+                                           << QString::fromLocal8Bit(std::strerror(ENOSPC));
+    }
+    void failedCopyNamesItsReasonAndGoes()
+    {
+        QFETCH(QString, failure);
+        QFETCH(int, outcome);
+        QFETCH(QString, reason);
+        QVERIFY(dir_->writeFile("images/big.bmp", QByteArray(256 * 1024, 'x')));
+        UsbMaintenance tools = Tools();
+        int sizeAsked = 0;
+        tools.SetFreeSpace([&sizeAsked](const QString &) { return ++sizeAsked == 1 ? qint64(1) << 40 : qint64(5000); });
+        MessageCapture log;
+        if (failure == "limit") {
+            FileSizeLimit limit(64 * 1024);
+            QVERIFY(limit.set());
+            QCOMPARE(int(tools.Export(2, 2, Now)), outcome);
+        } else {
+            // The third file finds the disk full, as /dev/full answers every write.
+            int copies = 0;
+            tools.SetFileCopier([&copies](const QString &from, const QString &to, QString *why, bool *full) {
+                return FolderCopy::CopyWithReason(from, ++copies < 3 ? to : QStringLiteral("/dev/full"), why, full);
+            });
+            QCOMPARE(int(tools.Export(2, 2, Now)), outcome);
+            QVERIFY(QFileInfo("/dev/full").exists());
+        }
+        QCOMPARE(tools.CopyError(), reason);
+        QCOMPARE(tools.FreeBytes(), qint64(5000));
+        QVERIFY2(log.texts(QtWarningMsg).filter(reason).size() == 1, qPrintable(log.texts(QtWarningMsg).join('|')));
+        QCOMPARE(OnTheDisk(), QStringList());
+        ExpectCapturesKept();
+        QVERIFY(os_->calls.isEmpty());
+    }
+
+    // The box of an export with no room says the disk is full, what the export needs and what is free,
+    // in the operator's language.
+    void noRoomBox_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<qint64>("needed");
+        QTest::addColumn<qint64>("free");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Chinese") << 0 << qint64(734003200) << qint64(524288000)
+                                 << QString("U盘已满：导出需要700.0 MB，U盘只有500.0 MB可用。\n导出失败！本机数据未删除。");
+        QTest::newRow("English, needed rounded up, free rounded down")
+            << 1 << qint64(1048577) << qint64(1153433)
+            << QString("The USB disk is full: the export needs 1.1 MB, the disk has only 1.0 MB free.\n"
+                       "Export failed! No data was removed from this panel.");
+        QTest::newRow("Japanese, free not known") << 3 << qint64(5 * 1048576) << qint64(-1)
+                                                  << QString("USBメモリがいっぱいです。エクスポートには5.0 MBが必要です。\n"
+                                                             "エクスポートに失敗しました！本機のデータは削除していません。");
+    }
+    void noRoomBox()
+    {
+        QFETCH(int, language);
+        QFETCH(qint64, needed);
+        QFETCH(qint64, free);
+        TestLanguages languages;
+        QCOMPARE(languages.Load(), QString());
+        languages.Use(language);
+        const QString text = SettingsUpdates::ExportNoRoomText(needed, free);
+        languages.Use(0);
+        QTEST(text, "text");
+    }
+
+    // The copy says why it failed and whether the disk was full, and removes only a file of its own.
+    void copyWithReason()
+    {
+        QVERIFY(Write("source.bin", QByteArray(70000, 'y')));
+        QString why;
+        bool full = true;
+        QVERIFY(FolderCopy::CopyWithReason("source.bin", "copy.bin", &why, &full));
+        QCOMPARE(ReadFile("copy.bin"), QByteArray(70000, 'y'));
+        QVERIFY(!full);
+        QVERIFY(!FolderCopy::CopyWithReason("source.bin", "/dev/full", &why, &full));
+        QVERIFY(full);
+        QCOMPARE(why, QString::fromLocal8Bit(std::strerror(ENOSPC)));
+        QVERIFY(QFileInfo("/dev/full").exists());
+        QVERIFY(!FolderCopy::CopyWithReason("missing.bin", "copy.bin", &why, &full));
+        QVERIFY(!full);
+        QVERIFY(!why.isEmpty());
+        QCOMPARE(ReadFile("copy.bin"), QByteArray(70000, 'y'));
     }
 
     void usbPackage_data()
