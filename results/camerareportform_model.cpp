@@ -4,6 +4,14 @@
 #include <QBrush>
 #include <QColor>
 
+#include "core/system/globals.h"
+
+namespace {
+// "跳过": a mould passed over unchecked.
+constexpr int TextSkipped = 646;
+const char *const SkippedColour = "#FF9800";
+}  // namespace
+
 CameraReportForm_Model::CameraReportForm_Model(QObject *parent) : QAbstractTableModel(parent) {}
 
 void CameraReportForm_Model::SetRows(const CameraReportItems &items)
@@ -37,12 +45,15 @@ QVariant CameraReportForm_Model::data(const QModelIndex &index, int role) const
         case 1: return row.tool;
         case 2: return row.lower;
         case 3: return row.upper;
-        case 4: return row.value;
-        default: return row.ok ? QStringLiteral("OK") : QStringLiteral("NG");
+        case 4: return row.skipped ? QVariant() : QVariant(row.value);
+        default:
+            if (row.skipped)
+                return TextRow(TextSkipped);
+            return row.ok ? QStringLiteral("OK") : QStringLiteral("NG");
         }
     case Qt::ForegroundRole:
         if (index.column() == 5)
-            return QBrush(QColor(row.ok ? Qt::green : Qt::red));
+            return QBrush(row.skipped ? QColor(SkippedColour) : QColor(row.ok ? Qt::green : Qt::red));
         return QBrush(QColor(Qt::white));
     case Qt::TextAlignmentRole:
         return int(Qt::AlignCenter);

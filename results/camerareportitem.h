@@ -13,6 +13,8 @@ struct CameraReportItem
     double upper = 0.0;
     double value = 0.0;
     bool ok = true;
+    // The mould was passed over unchecked: no value, and the result says so.
+    bool skipped = false;
 };
 
 using CameraReportItems = QList<CameraReportItem>;

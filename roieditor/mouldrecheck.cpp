@@ -105,6 +105,9 @@ bool MouldReCheck::Skip(EditorHost &host, const SysParam &param, const Ui &ui,
         for (int c = 0; c < CameraCount; ++c) {
             if (host.PictureState(c, p) == PictureNgHeld)
                 host.SetPictureState(c, p, PictureSkipped);
+            // The cleared results are no check of this mould: the views say it was passed over.
+            if (CammerData *skipped = host.Camera(c))
+                skipped->mouldSkipped = true;
         }
         // With the cycle's results cleared the mould passes; the verdict sets its outputs.
         host.CheckNG(true);
@@ -121,6 +124,7 @@ bool MouldReCheck::Skip(EditorHost &host, const SysParam &param, const Ui &ui,
     if (!ui.confirm(TextRow(105).arg(camera + 1)))
         return false;
     data->skipFlags[p] = 1;
+    data->mouldSkipped = true;
     if (host.PictureState(camera, p) == PictureNgHeld)
         host.SetPictureState(camera, p, PictureSkipped);
     host.InsertRecord(TextRow(106).arg(camera + 1));

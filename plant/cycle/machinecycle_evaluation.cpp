@@ -26,6 +26,8 @@ void MachineCycle::RunAlgorithms(const QList<int> &cameras, int position)
     QList<int> detect;
     QList<int> judged;  // in camera order: evaluated, or NG for want of a picture
     for (int c : cameras) {
+        // A check, whatever it finds, ends what a skip of the last mould showed.
+        host_.Camera(c)->Data().mouldSkipped = false;
         if (!PrepareCamera(c, position))
             continue;
         judged.append(c);

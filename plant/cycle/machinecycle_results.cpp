@@ -117,6 +117,7 @@ CameraReportItems MachineCycle::ReportRows(const CammerData &d, int position)
         }
         item.value = d.roiValue[slot];
         item.ok = d.roiOk[slot];
+        item.skipped = d.mouldSkipped;
         items.append(item);
     }
     return items;

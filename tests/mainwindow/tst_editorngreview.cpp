@@ -1,9 +1,11 @@
 // The NG review has a way out through the editor column on the whole window: skipping the NG camera runs
 // the other camera again and the board sees the mould close released (output 0 off) once the verdict
-// passed; skipping for all cameras passes the mould without detection; both are in the operator log. The
+// passed; skipping for all cameras passes the mould without detection; both are in the operator log, and
+// the skipped cameras' titles and tables say the mould was skipped until their next check. The
 // column's help button shows the help on its alarm page.
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QtTest>
 
@@ -20,6 +22,12 @@
 #include "settings/pages/helppages.h"
 #include "settings/pages/helpwidget.h"
 #include "vision/cameraviewcontext.h"
+#include "results/camerareportform.h"
+#include "results/camerareportform_model.h"
+#include "vision/record/funccodes.h"
+#include "vision/view/camerawgt_datawidget.h"
+#include "vision/view/camerawgt_datawidget_title_normal.h"
+#include "vision/view/camerawgtbox.h"
 #include "vision/view/cammerwidget.h"
 
 namespace {
@@ -97,6 +105,66 @@ private slots:
         QVERIFY(!window->plant()->State().lastVerdictNg);
         QVERIFY(Logged(TextRow(103)));
         QCOMPARE(ImageSource, -1);
+    }
+
+    // A skipped mould is shown as skipped on the skipped cameras' titles and tables, in the operator's
+    // language and with no value, until their next check replaces it as any verdict does.
+    void skippedMouldShownUntilTheNextCheck_data()
+    {
+        QTest::addColumn<int>("shown");  // camera 1 shown and skipped alone, or all cameras (2)
+        QTest::addColumn<int>("language");
+        QTest::newRow("camera 1") << 0 << 0;
+        QTest::newRow("camera 1, Japanese") << 0 << 3;
+        QTest::newRow("all cameras, English") << 2 << 1;
+    }
+    void skippedMouldShownUntilTheNextCheck()
+    {
+        QFETCH(int, shown);
+        QFETCH(int, language);
+        MainWindowFixture fixture;
+        fixture.addCameras({"A1", "B2"});
+        fixture.record().slot[Slot::PositionEnabled0 + 1] = 1;
+        fixture.record().slot[Slot::AlarmClearNeedsDoor] = 0;
+        fixture.record().slot[Slot::PasswordOn] = 0;
+        MoJuWizard *window = fixture.build();
+        LanguageIndex = language;
+        window->plant()->timer(CycleTimer::Run)->stop();
+        // One defect ROI each, which the check before measured.
+        for (int c = 0; c < 2; ++c) {
+            CammerData &data = *window->plant()->Station(c);
+            data.liveRecord.roiCount[1] = 1;
+            data.liveRecord.funcCode[RoiSlot(1, 0)] = FuncCode::Defect;
+            data.roiValue[RoiSlot(1, 0)] = 37;
+        }
+        StopOnNg(window, shown);
+        ModalAnswer answer(ModalAnswer::Confirm);
+        WindowPart<DrawROIWidget>(window)->SlotNoCheckCur();
+        QCOMPARE(answer.answered(), 1);
+        CameraWgtBox *box = WindowPart<CameraWgtBox>(window);
+        const QString skippedText = TextRow(646);
+        for (int c = 0; c < 2; ++c) {
+            const bool skipped = shown == CameraCount || c == 0;
+            CameraWgt_DataWidget_Title_Normal *title = box->GetDataWidget(c)->NormalTitle();
+            title->UpdateStatus();
+            // The camera not skipped was checked again: it shows that check's verdict.
+            const QStringList verdicts = skipped ? QStringList{skippedText} : QStringList{"OK", "NG"};
+            QVERIFY2(verdicts.contains(title->ResultLabel()->text()), qPrintable(title->ResultLabel()->text()));
+            const QAbstractItemModel *table = box->GetDataWidget(c)->ReportForm()->Model();
+            QCOMPARE(table->rowCount(), 1);
+            QVERIFY(verdicts.contains(table->index(0, 5).data().toString()));
+            // No value of an earlier check stands beside it.
+            QCOMPARE(table->index(0, 4).data().isValid(), !skipped);
+        }
+        LanguageIndex = 0;
+
+        window->plant()->cycle()->RunAlgorithm(0, 1);
+        window->plant()->cycle()->CheckNG(true);
+        CameraWgt_DataWidget_Title_Normal *title = box->GetDataWidget(0)->NormalTitle();
+        title->UpdateStatus();
+        QVERIFY2((QStringList{"OK", "NG"}).contains(title->ResultLabel()->text()), qPrintable(title->ResultLabel()->text()));
+        const QAbstractItemModel *table = box->GetDataWidget(0)->ReportForm()->Model();
+        QVERIFY((QStringList{"OK", "NG"}).contains(table->index(0, 5).data().toString()));
+        QVERIFY(table->index(0, 4).data().isValid());
     }
 
     void helpButtonShowsTheAlarmPage()

@@ -96,6 +96,9 @@ public:
     // 1: this camera is left out of the verdict at the position for the current mould (set by the editor,
     // cleared when the next cycle input arrives in the NG review).
     unsigned char skipFlags[MaxPositions] = {};
+    // The operator passed the mould over for this camera without a check: its views say so, with no
+    // value, until the camera's next check.
+    bool mouldSkipped = false;
     bool alarmShown[MaxPositions] = {};
     int blinkState = 0;
     bool previewShown = false;

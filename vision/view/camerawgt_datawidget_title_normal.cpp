@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QVariant>
 
+#include "core/system/globals.h"
 #include "vision/view/cameratitletext.h"
 #include "vision/cameraviewcontext.h"
 #include "vision/view/camerawgt_datawidget.h"
@@ -16,6 +17,11 @@ const char *const OkSheet =
     "QLabel#_lab_result{color:white;background-color:#4CAF50;font-size:45px;text-align:center;}";
 const char *const NgSheet =
     "QLabel#_lab_result{color:white;background-color:#F44336;font-size:45px;text-align:center;}";
+// A mould passed over unchecked is neither OK nor NG.
+const char *const SkippedSheet =
+    "QLabel#_lab_result{color:white;background-color:#FF9800;font-size:45px;text-align:center;}";
+// "跳过"
+constexpr int TextSkipped = 646;
 }  // namespace
 
 CameraWgt_DataWidget_Title_Normal::CameraWgt_DataWidget_Title_Normal(QWidget *parent)
@@ -51,10 +57,13 @@ void CameraWgt_DataWidget_Title_Normal::UpdateStatus()
                                                          context->CameraTotalCount(camera_),
                                                          view->station.watchdog.RefusedFormat(), view->station.noNewPicture));
     const bool ok = view->station.overallOk;
-    if (result_->property("isok").toBool() != ok || result_->text().isEmpty()) {
-        result_->setStyleSheet(QString::fromLatin1(ok ? OkSheet : NgSheet));
-        result_->setText(ok ? QStringLiteral("OK") : QStringLiteral("NG"));
+    const bool skipped = view->station.mouldSkipped;
+    if (result_->property("isok").toBool() != ok || result_->property("skipped").toBool() != skipped
+        || result_->text().isEmpty()) {
+        result_->setStyleSheet(QString::fromLatin1(skipped ? SkippedSheet : ok ? OkSheet : NgSheet));
+        result_->setText(skipped ? TextRow(TextSkipped) : ok ? QStringLiteral("OK") : QStringLiteral("NG"));
         result_->setProperty("isok", ok);
+        result_->setProperty("skipped", skipped);
         result_->update();
         ++resultRewrites_;
     }
