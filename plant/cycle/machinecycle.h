@@ -25,6 +25,7 @@ public:
     static constexpr int WhiteBalanceRun = 50;
     static constexpr int TextCameraLost = 39;
     static constexpr int TextNoInput = 335;
+    static constexpr int TextProductDetectionOff = 118;
     // A camera that streams is judged on a frame newer than the position's trigger only; the run-down of
     // a delay waits for one this many of the camera's frame periods, within these bounds.
     static constexpr int FreshWaitPeriods = 3;

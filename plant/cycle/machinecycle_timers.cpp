@@ -12,7 +12,6 @@
 namespace {
 constexpr float TickSeconds = 0.1f;
 constexpr float DelayOverSeconds = 0.11f;
-const char *const ProductDetectionOff = "警告：成品检测没有启用！";
 }  // namespace
 
 void MachineCycle::TimerCheckInput(int input)
@@ -41,7 +40,7 @@ void MachineCycle::SlotManualTrig(int position)
     if (position < 0 || position >= DetectCount)
         return;
     if (position == 0 && Live(Slot::ProductDetection) == 0) {
-        alerts_.WarnModal(QString::fromUtf8(ProductDetectionOff));
+        alerts_.WarnModal(TextRow(TextProductDetectionOff));
         return;
     }
     s.queuedPosition = position;

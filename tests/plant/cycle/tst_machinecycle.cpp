@@ -5,6 +5,7 @@
 #include "plant/cycle/cyclehost.h"
 #include "plant/cycle/machinecycle.h"
 #include "core/params/sysparam.h"
+#include "core/system/languages.h"
 #include "plant/cycle/productioncounters.h"
 #include "cyclefixture.h"
 #include "messagecapture.h"
@@ -49,6 +50,7 @@ private slots:
     void manualCapture();
     void manualCaptureDuringItsDelay();
     void manualCaptureSideZeroKeepsItsPicture();
+    void manualProductRefused_data();
     void manualProductRefused();
     void resultTimerAdvancesPosition();
     void autoTemplateUpdateSideZero();
@@ -446,12 +448,27 @@ void TestMachineCycle::manualCaptureSideZeroKeepsItsPicture()
     QCOMPARE(f.state.pictureState[0][1], CycleState::PictureNone);
 }
 
+void TestMachineCycle::manualProductRefused_data()
+{
+    QTest::addColumn<int>("language");
+    for (int l = 0; l < Languages::Count; ++l)
+        QTest::newRow(qPrintable(TextTable[Languages::NameRow * TextLanguages + l])) << l;
+}
+
+// The refusal is told in the operator's language, as the table gives it.
 void TestMachineCycle::manualProductRefused()
 {
+    QFETCH(int, language);
     CycleFixture f;
+    LanguageIndex = language;
     f.Set(Slot::ProductDetection, 0);
     f.cycle.SlotManualTrig(0);
-    QCOMPARE(f.host.modalWarnings, QStringList{QStringLiteral("警告：成品检测没有启用！")});
+    LanguageIndex = 0;
+    const QString shown = TextTable[MachineCycle::TextProductDetectionOff * TextLanguages + language];
+    QVERIFY(!shown.isEmpty());
+    QCOMPARE(f.host.modalWarnings, QStringList{shown});
+    if (language != Languages::SimplifiedChinese)
+        QVERIFY(shown != TextTable[MachineCycle::TextProductDetectionOff * TextLanguages]);
     QCOMPARE(f.state.queuedPosition, DetectCount);
 }
 
