@@ -34,11 +34,12 @@ void PlaceBoxButtonPair(QWidget *cancel, QWidget *confirm, int width, int height
     confirm->move((width + 30) / 2, BoxButtonTop(height));
 }
 
-void PaintBoxMessage(QPainter &painter, const QWidget *box, const QRect &area, const QString &message)
+void PaintBoxMessage(QPainter &painter, const QWidget *box, const QRect &area, const QString &message,
+                     bool keepBreaks)
 {
     // No text role: the style draws with the pen the caller chose.
     box->style()->drawItemText(&painter, area, Qt::AlignCenter | Qt::TextWordWrap, box->palette(), true,
-                               FlowBoxMessage(message), QPalette::NoRole);
+                               keepBreaks ? message : FlowBoxMessage(message), QPalette::NoRole);
 }
 
 namespace {
@@ -55,10 +56,27 @@ bool IsCjk(QChar c)
     return c.unicode() >= 0x2E80;
 }
 
+// A sentence may end at a line break without its stop: the next line asks (请 / 請, Please, or a word in
+// capitals), or the line ends as a Japanese sentence ends. A break after a comma, or before a line that
+// goes on with the sentence, is the narrow box's the text was written for.
+bool BreaksBetweenSentences(const QString &left, const QString &right)
+{
+    if (left.back().isPunct() && left.back() != QLatin1Char('%'))
+        return false;
+    static const QStringList japaneseEnds = {QStringLiteral("ません"), QStringLiteral("ます"), QStringLiteral("です"),
+                                             QStringLiteral("ました"), QStringLiteral("ください")};
+    for (const QString &end : japaneseEnds) {
+        if (left.endsWith(end))
+            return true;
+    }
+    return right.front() == QChar(0x8BF7) || right.front() == QChar(0x8ACB) || right.front().isUpper()
+           || right.startsWith(QLatin1String("please "), Qt::CaseInsensitive);
+}
+
 // What goes between two lines of a message that run on; `left` loses a hyphen the break split a word at.
 QString Joint(QString &left, const QString &right)
 {
-    if (left.isEmpty() || right.isEmpty() || EndsSentence(left.back()))
+    if (left.isEmpty() || right.isEmpty() || EndsSentence(left.back()) || BreaksBetweenSentences(left, right))
         return QStringLiteral("\n");
     if (IsCjk(left.back()) || IsCjk(right.front()))
         return QString();

@@ -57,7 +57,8 @@ void v_SelectBox::paintEvent(QPaintEvent *)
     painter.setFont(font);
     painter.setPen(Qt::red);
     const QRect area = kind_ == 0 ? rect() : QRect(0, 0, width(), height() / 2);
-    PaintBoxMessage(painter, this, area, text_);
+    // The screen's few messages are written in the lines they are shown in ("下载成功\n重启后自动更新").
+    PaintBoxMessage(painter, this, area, text_, true);
     painter.setPen(QPen(Qt::white, 5));
     painter.drawRect(rect().adjusted(2, 2, -3, -3));
 }

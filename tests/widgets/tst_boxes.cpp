@@ -7,6 +7,7 @@
 #include "modalanswer.h"
 #include "testworkdir.h"
 #include "core/system/globals.h"
+#include "core/system/languages.h"
 #include "core/text/translation.h"
 #include "widgets/boxpainting.h"
 #include "widgets/cancelbtn.h"
@@ -82,6 +83,22 @@ private slots:
                                                << QString::fromUtf8("确定要修改WiFi设置？");
         QTest::newRow("hyphenated word made whole") << QString("take the product para-\r\nmeter as the standard")
                                                     << QString("take the product parameter as the standard");
+        // Two sentences the text writes without a stop between them keep their break.
+        QTest::newRow("Chinese request after a statement") << QString::fromUtf8("生产统计未启用\n请前往高级参数设置")
+                                                           << QString::fromUtf8("生产统计未启用\n请前往高级参数设置");
+        QTest::newRow("Japanese sentence ending without its stop")
+            << QString::fromUtf8("生産統計が有効になっていません\n上級パラメータで有効にしてください")
+            << QString::fromUtf8("生産統計が有効になっていません\n上級パラメータで有効にしてください");
+        QTest::newRow("English request after a statement")
+            << QString("Production statistics are not enabled\nplease turn them on in the advanced parameters")
+            << QString("Production statistics are not enabled\nplease turn them on in the advanced parameters");
+        QTest::newRow("English sentence in capitals after one without its stop")
+            << QString("The update is downloaded \r\nIt is installed at the next start")
+            << QString("The update is downloaded\nIt is installed at the next start");
+        QTest::newRow("a request after a filled value") << QString::fromUtf8("已停机：5\r\n请联系供应商！")
+                                                        << QString::fromUtf8("已停机：5\n请联系供应商！");
+        QTest::newRow("a request after a comma runs on") << QString::fromUtf8("文件错误，\n请还原参数组！")
+                                                         << QString::fromUtf8("文件错误，请还原参数组！");
         QTest::newRow("empty line kept") << QString("first\n\nsecond") << QString("first\n\nsecond");
         QTest::newRow("one line as it is") << QString::fromUtf8("相机连接失败") << QString::fromUtf8("相机连接失败");
     }
@@ -103,11 +120,11 @@ private slots:
         QTest::addColumn<int>("lines");
         const QSize small(600, 420);
         const QSize screen(1920, 1080);
-        for (int language = 0; language < 4; ++language) {
-            const char *name[] = {"zh", "en", "zh_TW", "ja"};
-            QTest::addRow("%s skip question", name[language]) << 2 << language << 105 << small << 1;
-            QTest::addRow("%s no camera at start", name[language]) << 2 << language << 134 << screen << 2;
-            QTest::addRow("%s warning", name[language]) << -1 << language << 37 << small << 1;
+        for (int language = 0; language < Languages::Count; ++language) {
+            const char *name = Languages::Of(language).localeName;
+            QTest::addRow("%s skip question", name) << 2 << language << 105 << small << 1;
+            QTest::addRow("%s no camera at start", name) << 2 << language << 134 << screen << 2;
+            QTest::addRow("%s warning", name) << -1 << language << 37 << small << 1;
         }
     }
     void messageTakesTheBoxWidth()
@@ -149,9 +166,8 @@ private slots:
     void captionsKeepAMarginInTheirButtons_data()
     {
         QTest::addColumn<int>("language");
-        const char *name[] = {"zh", "en", "zh_TW", "ja"};
-        for (int language = 0; language < 4; ++language)
-            QTest::newRow(name[language]) << language;
+        for (int language = 0; language < Languages::Count; ++language)
+            QTest::newRow(Languages::Of(language).localeName) << language;
     }
     void captionsKeepAMarginInTheirButtons()
     {
