@@ -160,6 +160,8 @@ private:
 
     int editPosition_ = 0;
     bool editing_ = false;
+    // The live-template toggle of the NG review left all cameras for one camera's template.
+    bool autoFromAllCameras_ = false;
 };
 
 // The editor's image source (DrawROIWidget::Source); -1 while nothing is edited. Written only by the editor.

@@ -52,6 +52,7 @@ void DrawROIWidget::SetQuietly(ComboBox *combo, int row)
 void DrawROIWidget::EnterEdit(bool turnPage)
 {
     editing_ = true;
+    autoFromAllCameras_ = false;
     refreshPending = true;
     areaPage = 0;
     RefreshWorkingRecords();
@@ -266,11 +267,41 @@ void DrawROIWidget::SlotChangeDetect(int position)
 
 void DrawROIWidget::SlotAutoChange()
 {
-    if (Host()->ViewMode() != 2 || SingleCamera() < 0)
+    EditorHost *host = Host();
+    if (host->ViewMode() != 2)
+        return;
+    if (ImageSource == SourceLive && SingleCamera() < 0 && CameraCount > 0) {
+        // All cameras are shown: templates are shown one camera at a time, so the first NG camera's
+        // (camera 1's when none is NG); the toggle back shows all cameras again.
+        int camera = 0;
+        for (int c = CameraCount - 1; c >= 0; --c) {
+            const CammerData *data = host->Camera(c);
+            if (data && !data->overallOk)
+                camera = c;
+        }
+        host->SetSelectedCamera(camera);
+        host->ChangeCamera();
+        pComboChangeSource->setCurrentIndex(SourceTemplate);
+        if (ImageSource == SourceTemplate) {
+            autoFromAllCameras_ = true;
+        } else {
+            host->SetSelectedCamera(CameraCount);
+            host->ChangeCamera();
+            SetQuietly(pComboChangeCamera, CameraCount);
+        }
+        return;
+    }
+    if (SingleCamera() < 0)
         return;
     if (ImageSource == SourceLive) {
+        autoFromAllCameras_ = false;
         pComboChangeSource->setCurrentIndex(SourceTemplate);
     } else if (ImageSource == SourceTemplate) {
+        if (autoFromAllCameras_) {
+            autoFromAllCameras_ = false;
+            host->SetSelectedCamera(CameraCount);
+            host->ChangeCamera();
+        }
         pComboChangeSource->setCurrentIndex(SourceLive);
         for (int c = 0; c < CameraCount; ++c) {
             CammerWidget *view = Host()->CameraView(c);

@@ -489,6 +489,48 @@ private slots:
         QCOMPARE(ImageSource, 1);
     }
 
+    // With all cameras shown the NG review's toggle shows one camera's template, the first NG camera's,
+    // and back shows all cameras live; a refused access leaves all cameras live.
+    void autoChangeWithAllCamerasShowsATemplate_data()
+    {
+        QTest::addColumn<int>("ngCamera");  // -1: none
+        QTest::addColumn<int>("permission");
+        QTest::addColumn<int>("shownCamera");
+        QTest::addColumn<int>("shownSource");
+        QTest::newRow("camera 2 NG") << 1 << 2 << 1 << 0;
+        QTest::newRow("camera 3 NG") << 2 << 2 << 2 << 0;
+        QTest::newRow("none NG") << -1 << 2 << 0 << 0;
+        QTest::newRow("access refused") << 1 << 0 << 3 << 1;
+    }
+    void autoChangeWithAllCamerasShowsATemplate()
+    {
+        QFETCH(int, ngCamera);
+        QFETCH(int, permission);
+        QFETCH(int, shownCamera);
+        QFETCH(int, shownSource);
+        CameraCount = 3;
+        FakeEditorHost host;
+        host.viewMode = 2;
+        host.selectedCamera = CameraCount;
+        CammerData data[3] = {{0, 16, 8, false, 2, 3}, {1, 16, 8, false, 2, 3}, {2, 16, 8, false, 2, 3}};
+        for (CammerData &camera : data)
+            host.cameras << &camera;
+        if (ngCamera >= 0)
+            data[ngCamera].overallOk = false;
+        DrawROIWidget column;
+        column.EnterEdit(false);
+        QCOMPARE(ImageSource, 1);
+        host.permission = permission;
+        column.SlotAutoChange();
+        QCOMPARE(ImageSource, shownSource);
+        QCOMPARE(host.selectedCamera, shownCamera);
+        QCOMPARE(Combo(column, "pComboChangeCamera")->currentIndex(), shownCamera);
+        column.SlotAutoChange();
+        QCOMPARE(ImageSource, 1);
+        QCOMPARE(host.selectedCamera, CameraCount);
+        CameraCount = 1;
+    }
+
     // The recorded picture shown, newest first; a damaged file or an empty folder shows nothing.
     void recordsShownFromWhatIsThere_data()
     {
