@@ -21,6 +21,13 @@ void _EditDateTime::addTime(const QTime &time)
     setText(time.toString(QStringLiteral("hh:mm:ss")));
 }
 
+void _EditDateTime::clearTime()
+{
+    time_ = QTime();
+    chosen_ = false;
+    clear();
+}
+
 bool _EditDateTime::event(QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonPress && kind_ == 1)
@@ -34,6 +41,8 @@ void _EditDateTime::OpenTimePopupBelow()
     auto *popup = new _RollingTime(nullptr);
     if (time_.isValid())
         popup->setTime(time_);
+    else if (emptyTime_.isValid())
+        popup->setTime(emptyTime_);
     // The field's place on the screen: the pickers hold their fields two levels below the dialog.
     QPoint place = pos();
     if (QWidget *up = parentWidget()) {
@@ -45,6 +54,9 @@ void _EditDateTime::OpenTimePopupBelow()
     // Not window-modal: tied on showing to the picker that holds the field, it would block the picker, and
     // the press on the picker that closes the pop-up, or on its other time field, would never arrive.
     popup->show();
-    connect(popup, &_RollingTime::confirmOnClicked, this, &_EditDateTime::addTime);
+    connect(popup, &_RollingTime::confirmOnClicked, this, [this](const QTime &time) {
+        addTime(time);
+        chosen_ = true;
+    });
     OpenTimePopup = popup;
 }

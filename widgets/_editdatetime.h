@@ -13,6 +13,12 @@ public:
 
     int kind() const { return kind_; }
     QTime storedTime() const { return time_; }
+    // The time the wheels start at on an empty field; the current time unless set.
+    void setEmptyTime(const QTime &time) { emptyTime_ = time; }
+    // The operator confirmed a time on the wheels since the field was made or its time cleared.
+    bool timeChosen() const { return chosen_; }
+    // No time: the field shows its placeholder.
+    void clearTime();
 
 public slots:
     void addTime(const QTime &time);
@@ -25,4 +31,6 @@ private:
 
     int kind_;
     QTime time_;
+    QTime emptyTime_;
+    bool chosen_ = false;
 };

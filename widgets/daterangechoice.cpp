@@ -2,11 +2,11 @@
 #include "widgets/daterangechoice.h"
 
 namespace {
-QDateTime Compose(const QDate &date, const QTime &time)
+QDateTime Compose(const QDate &date, const QTime &time, const QTime &wholeDay)
 {
     if (!date.isValid())
         return QDateTime();
-    return QDateTime(date, time.isValid() ? time : QTime(0, 0));
+    return QDateTime(date, time.isValid() ? time : wholeDay);
 }
 }  // namespace
 
@@ -14,8 +14,8 @@ DateRangeChoice::Range DateRangeChoice::Decide(const QDate &startDate, const QTi
                                                const QTime &endTime, const QDateTime &now)
 {
     Range range;
-    range.start = Compose(startDate, startTime);
-    range.end = Compose(endDate, endTime);
+    range.start = Compose(startDate, startTime, DayStart());
+    range.end = Compose(endDate, endTime, DayEnd());
     if (!range.end.isValid())
         range.end = now;
     if (!range.start.isValid())

@@ -113,8 +113,20 @@ DateTimeWidget::DateTimeWidget(QWidget *parent)
                                  "border-image: url(:/Close.png)}"));
 
     connect(close, &QPushButton::clicked, this, &DateTimeWidget::rejectDialog);
-    connect(fromCalendar_, &QCalendarWidget::clicked, this, &DateTimeWidget::addFromDate);
-    connect(toCalendar_, &QCalendarWidget::clicked, this, &DateTimeWidget::addToDate);
+    // A day chosen on a calendar is the whole day, start 00:00 and end 24:00: the time the range held
+    // before goes with it, unless the operator chose one here; the wheels of an empty time start there.
+    connect(fromCalendar_, &QCalendarWidget::clicked, this, [this](const QDate &date) {
+        if (!fromTime_->timeChosen())
+            fromTime_->clearTime();
+        addFromDate(date);
+    });
+    connect(toCalendar_, &QCalendarWidget::clicked, this, [this](const QDate &date) {
+        if (!toTime_->timeChosen())
+            toTime_->clearTime();
+        addToDate(date);
+    });
+    fromTime_->setEmptyTime(DateRangeChoice::DayStart());
+    toTime_->setEmptyTime(QTime(23, 59, 59));
     connect(clear, &QPushButton::clicked, this, &DateTimeWidget::clearAll);
     connect(confirm, &QPushButton::clicked, this, &DateTimeWidget::setDateTime);
 }

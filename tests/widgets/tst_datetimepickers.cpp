@@ -164,6 +164,8 @@ private slots:
         const QDate day(2026, 3, 2);
         picker.addFromDate(day);
         picker.addToDate(day);
+        picker.startTimeField()->addTime(QTime(10, 0));
+        picker.endTimeField()->addTime(QTime(10, 0));
         QSignalSpy sent(&picker, &DateTimeWidget::sendDateTime);
         ModalAnswer box(static_cast<ModalAnswer::Action>(answer));
         picker.setDateTime();
@@ -180,7 +182,7 @@ private slots:
         QCOMPARE(picker.start(), range.first);
     }
 
-    void onlyDatesGiveMidnightToMidnight()
+    void onlyDatesGiveWholeDays()
     {
         DateTimeWidget picker(nullptr);
         picker.addFromDate(QDate(2026, 3, 1));
@@ -192,7 +194,41 @@ private slots:
         picker.setDateTime();
         QCOMPARE(picker.result(), int(QDialog::Accepted));
         QCOMPARE(picker.start(), QDateTime(QDate(2026, 3, 1), QTime(0, 0)));
-        QCOMPARE(picker.end(), QDateTime(QDate(2026, 3, 3), QTime(0, 0)));
+        QCOMPARE(picker.end(), QDateTime(QDate(2026, 3, 3), QTime(23, 59, 59, 999)));
+    }
+
+    // A day pressed on a calendar is that whole day: the time of the range the picker opened on goes,
+    // a time the operator chose in the picker stays.
+    void aDayPressedIsTheWholeDay()
+    {
+        FromTimeToTime field(nullptr);
+        const QDate today = QDate::currentDate();
+        field.SetFromTime(QDateTime(today.addDays(-1), QTime(18, 5, 33)));
+        field.SetToTime(QDateTime(today, QTime(18, 5, 33)));
+        ModalAnswer answer(ModalAnswer::Confirm, [&](QWidget *box) {
+            auto *picker = qobject_cast<DateTimeWidget *>(box);
+            QVERIFY(picker);
+            PressDay(picker->startCalendar(), today.day());
+            PressDay(picker->endCalendar(), today.day());
+            QVERIFY(picker->startTimeField()->text().isEmpty());
+            QVERIFY(picker->endTimeField()->text().isEmpty());
+        });
+        QTest::mouseClick(&field, Qt::LeftButton);
+        QCOMPARE(answer.answered(), 1);
+        QCOMPARE(field.fromTime, QDateTime(today, QTime(0, 0)));
+        QCOMPARE(field.toTime, QDateTime(today, QTime(23, 59, 59, 999)));
+
+        DateTimeWidget picker(nullptr);
+        QTest::mousePress(picker.endTimeField(), Qt::LeftButton);
+        QVERIFY(OpenTimePopup);
+        OpenTimePopup->hourBox()->setValue(9);
+        OpenTimePopup->findChild<QPushButton *>(QStringLiteral("okbtn"))->click();
+        DropClosedPopups();
+        PressDay(picker.startCalendar(), today.day());
+        PressDay(picker.endCalendar(), today.day());
+        picker.setDateTime();
+        QCOMPARE(picker.start(), QDateTime(today, QTime(0, 0)));
+        QCOMPARE(picker.end().time().hour(), 9);
     }
 
     void calendarMonthBar()
@@ -338,17 +374,35 @@ private slots:
         QCOMPARE(end.weekday, locale.dayName(field.toTime.date().dayOfWeek(), QLocale::ShortFormat));
     }
 
-    void timePopupOnAnEmptyFieldStartsNow()
+    // The range's empty start time starts the wheels at the day's start, its end time at the day's end;
+    // the clock chooser's at the current time.
+    void timePopupOnAnEmptyFieldStartsAtTheDaysEdge()
     {
         DateTimeWidget picker(nullptr);
         _EditDateTime *field = picker.startTimeField();
-        const QTime before = QTime::currentTime();
         QTest::mousePress(field, Qt::LeftButton);
-        const QTime after = QTime::currentTime();
         QVERIFY(OpenTimePopup);
         _RollingTime *popup = OpenTimePopup;
-        const QTime shown = popup->time();
+        QCOMPARE(popup->time(), QTime(0, 0));
+        QTest::mousePress(picker.endTimeField(), Qt::LeftButton);
+        DropClosedPopups();
+        QVERIFY(OpenTimePopup);
+        QCOMPARE(OpenTimePopup->time(), QTime(23, 59, 59));
+        QTest::mousePress(field, Qt::LeftButton);
+        DropClosedPopups();
+        popup = OpenTimePopup;
+
+        _EditDateTime clock(nullptr, 1);
+        const QTime before = QTime::currentTime();
+        QTest::mousePress(&clock, Qt::LeftButton);
+        const QTime after = QTime::currentTime();
+        DropClosedPopups();
+        QVERIFY(OpenTimePopup);
+        const QTime shown = OpenTimePopup->time();
         QVERIFY2(shown >= before.addMSecs(-before.msec()) && shown <= after, qPrintable(shown.toString()));
+        QTest::mousePress(field, Qt::LeftButton);
+        DropClosedPopups();
+        popup = OpenTimePopup;
         // Tied to the picker on showing, a modal pop-up would block the picker.
         QCOMPARE(popup->windowModality(), Qt::NonModal);
         QCOMPARE(popup->pos(), field->pos() + field->parentWidget()->pos() + picker.pos() +

@@ -30,22 +30,29 @@ private slots:
             << QDate() << QTime() << QDate() << QTime() << Now.addDays(-1) << Now << false;
         QTest::newRow("times without dates are ignored")
             << QDate() << QTime(8, 0) << QDate() << QTime(9, 0) << Now.addDays(-1) << Now << false;
-        QTest::newRow("only dates give midnight to midnight")
-            << d1 << QTime() << d2 << QTime() << QDateTime(d1, QTime(0, 0)) << QDateTime(d2, QTime(0, 0)) << false;
+        // A day chosen without a time is the whole day: from 00:00 to 24:00.
+        const QTime dayEnd(23, 59, 59, 999);
+        QTest::newRow("only dates give whole days")
+            << d1 << QTime() << d2 << QTime() << QDateTime(d1, QTime(0, 0)) << QDateTime(d2, dayEnd) << false;
         QTest::newRow("dates with times")
             << d1 << QTime(6, 30, 5) << d2 << QTime(22, 0) << QDateTime(d1, QTime(6, 30, 5))
             << QDateTime(d2, QTime(22, 0)) << false;
         QTest::newRow("only a start date ends now")
             << d1 << QTime() << QDate() << QTime() << QDateTime(d1, QTime(0, 0)) << Now << false;
         QTest::newRow("only an end date starts a day before now")
-            << QDate() << QTime() << d2 << QTime() << Now.addDays(-1) << QDateTime(d2, QTime(0, 0)) << true;
+            << QDate() << QTime() << d2 << QTime() << Now.addDays(-1) << QDateTime(d2, dayEnd) << true;
         QTest::newRow("start equal to end asks")
             << d1 << QTime(10, 0) << d1 << QTime(10, 0) << QDateTime(d1, QTime(10, 0)) << QDateTime(d1, QTime(10, 0))
             << true;
         QTest::newRow("start after end asks")
-            << d2 << QTime() << d1 << QTime() << QDateTime(d2, QTime(0, 0)) << QDateTime(d1, QTime(0, 0)) << true;
-        QTest::newRow("same day, only dates, asks")
-            << d1 << QTime() << d1 << QTime() << QDateTime(d1, QTime(0, 0)) << QDateTime(d1, QTime(0, 0)) << true;
+            << d2 << QTime() << d1 << QTime() << QDateTime(d2, QTime(0, 0)) << QDateTime(d1, dayEnd) << true;
+        QTest::newRow("same day, only dates, is that day")
+            << d1 << QTime() << d1 << QTime() << QDateTime(d1, QTime(0, 0)) << QDateTime(d1, dayEnd) << false;
+        QTest::newRow("today as the end keeps today's rows")
+            << Now.date().addDays(-2) << QTime() << Now.date() << QTime() << QDateTime(Now.date().addDays(-2), QTime(0, 0))
+            << QDateTime(Now.date(), dayEnd) << false;
+        QTest::newRow("an end time chosen stays")
+            << d1 << QTime() << d1 << QTime(9, 30) << QDateTime(d1, QTime(0, 0)) << QDateTime(d1, QTime(9, 30)) << false;
     }
     void range()
     {
