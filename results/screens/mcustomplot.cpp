@@ -231,7 +231,7 @@ void mCustomPlot::AppendPendingSamples()
 void mCustomPlot::realTimeDataSlot()
 {
     const QDateTime now = ResultClock::Now();
-    state_.SetWindow(TemperaturePlotState::LiveWindowStart(now), TemperaturePlotState::LiveWindowEnd(now));
+    state_.SetWindow(TemperaturePlotState::LiveWindowStart(now, state_.LiveSpan()), TemperaturePlotState::LiveWindowEnd(now));
     plot_->xAxis->setRange(Seconds(state_.WindowStart()), Seconds(state_.WindowEnd()));
     RescaleValueAxisOverVisible();
     AppendPendingSamples();
@@ -261,6 +261,11 @@ void mCustomPlot::UpdateLegend()
 {
     plot_->legend->setVisible(state_.LegendVisible());
     plot_->replot();
+}
+
+void mCustomPlot::SetLiveSpan(qint64 seconds)
+{
+    state_.SetLiveSpan(seconds);
 }
 
 void mCustomPlot::ResetLiveWindow()

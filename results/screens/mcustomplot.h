@@ -35,7 +35,9 @@ public:
     // y fitted to the visible curves, x to the window.
     void ApplyTimeWindow();
     void UpdateLegend();
-    // Filter any, window now - 890 s to now + 10 s.
+    // Filter any, the live window (its span) around now.
+    // The length of the live window in seconds (15 minutes unless set).
+    void SetLiveSpan(qint64 seconds);
     void ResetLiveWindow();
     void SetLiveButton(const QString &text, bool checked);
     void StartRefresh();

@@ -150,6 +150,11 @@ ResultFilter TemperatureChartWidget::FilterFromControls() const
 
 void TemperatureChartWidget::StartRealTime()
 {
+    // The live curves span the range the field shows: the last day.
+    const QDateTime now = ResultClock::Now();
+    range_->SetFromTime(now.addDays(-1));
+    range_->SetToTime(now);
+    plot_->SetLiveSpan(range_->fromTime.secsTo(range_->toTime));
     plot_->SetLiveButton(tr("实时"), true);
     plot_->ResetLiveWindow();
     plot_->ClearGraphs();

@@ -65,7 +65,7 @@ void TemperaturePlotState::ResetLiveWindow(const QDateTime &now)
     camera_ = -1;
     detect_ = -1;
     position_ = -1;
-    SetWindow(LiveWindowStart(now), LiveWindowEnd(now));
+    SetWindow(LiveWindowStart(now, liveSpan_), LiveWindowEnd(now));
 }
 
 void TemperaturePlotState::SetWindow(const QDateTime &start, const QDateTime &end)

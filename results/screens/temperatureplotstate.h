@@ -29,8 +29,10 @@ public:
     // The name of the one curve shown when there is no series.
     static QString PlaceholderName();
 
-    // The live window around `now`: 890 s before to 10 s after.
-    static QDateTime LiveWindowStart(const QDateTime &now) { return now.addSecs(-890); }
+    // The live window around `now`, `span` seconds long: all of it before but the last 10 s (890 s
+    // before to 10 s after, unless the screen names a range of its own).
+    static constexpr qint64 DefaultLiveSpan = 900;
+    static QDateTime LiveWindowStart(const QDateTime &now, qint64 span = DefaultLiveSpan) { return now.addSecs(10 - span); }
     static QDateTime LiveWindowEnd(const QDateTime &now) { return now.addSecs(10); }
 
     // The live/pause button: from paused (1) or history (2) back to live, from live to paused.
@@ -46,8 +48,11 @@ public:
     int FilterCamera() const { return camera_; }
     int FilterDetect() const { return detect_; }
     int FilterPosition() const { return position_; }
-    // Live: camera, detect and position any, the window around `now`.
+    // Live: camera, detect and position any, the window of the live span around `now`.
     void ResetLiveWindow(const QDateTime &now);
+    // The length of the live window: the range the screen's range field names.
+    void SetLiveSpan(qint64 seconds) { liveSpan_ = seconds > 10 ? seconds : DefaultLiveSpan; }
+    qint64 LiveSpan() const { return liveSpan_; }
     void SetWindow(const QDateTime &start, const QDateTime &end);
     QDateTime WindowStart() const { return start_; }
     QDateTime WindowEnd() const { return end_; }
@@ -84,6 +89,7 @@ private:
     int position_ = -1;
     QDateTime start_;
     QDateTime end_;
+    qint64 liveSpan_ = DefaultLiveSpan;
     QMap<QString, int> keyMap_;
     QList<int> visible_;
     int graphCount_ = 0;

@@ -91,10 +91,16 @@ private slots:
         QCOMPARE(screen.RegionCombo()->count(), 11);
         QCOMPARE(screen.RangeField()->fromTime, Noon.addDays(-1));
         QCOMPARE(screen.RangeField()->toTime, Noon);
+        // The time axis spans the day the range field names, also as the live window slides on.
+        const QCPRange axis = screen.Plot()->Plot()->xAxis->range();
+        QCOMPARE(axis.lower, double(Noon.addDays(-1).addSecs(10).toSecsSinceEpoch()));
+        QCOMPARE(axis.upper, double(Noon.addSecs(10).toSecsSinceEpoch()));
         QCOMPARE(screen.Plot()->Plot()->graphCount(), 3);
         QVERIFY(screen.Plot()->Refreshing());
         QVERIFY(screen.Plot()->Plot()->legend->visible());
+        clock.Set(Noon.addSecs(60));
         screen.Plot()->realTimeDataSlot();
+        QCOMPARE(screen.Plot()->Plot()->xAxis->range().size(), axis.size());
         SaveScreenshot(&screen, QStringLiteral("temperature-chart-live"));
 
         // A selector change in live mode refilters at once.
