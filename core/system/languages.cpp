@@ -6,11 +6,12 @@
 namespace {
 
 const Language Table[Languages::Count] = {
-    // translation, help folder, locale, month bar's day, separates words, katakana words, wide labels
-    {"", "./help/", "zh_CN", "yyyy年MM月dd日", false, false, false},
-    {"en", "./help-en/", "en_US", "MMMM d, yyyy", true, false, false},
-    {"zh_TW", "./help-en/", "zh_TW", "yyyy年MM月dd日", false, false, false},
-    {"ja", "./help-en/", "ja_JP", "yyyy年MM月dd日", false, true, true},
+    // translation, help folder, locale, month bar's day, separates words, katakana words, wide labels,
+    // the IO names screen's input and output heads
+    {"", "./help/", "zh_CN", "yyyy年MM月dd日", false, false, false, "输入", "输出"},
+    {"en", "./help-en/", "en_US", "MMMM d, yyyy", true, false, false, "Input", "Output"},
+    {"zh_TW", "./help-en/", "zh_TW", "yyyy年MM月dd日", false, false, false, "輸入", "輸出"},
+    {"ja", "./help-en/", "ja_JP", "yyyy年MM月dd日", false, true, true, "入力", "出力"},
 };
 
 }  // namespace

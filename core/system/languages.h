@@ -16,6 +16,8 @@ struct Language
     bool separatesWords;     // joined texts keep a blank between two words
     bool katakanaWords;      // lines break between its katakana words, never inside one or before ー
     bool wideLabels;         // its labels need more room than the screens' Chinese layout gives
+    const char *inputWord;   // the IO names screen's head of a board input ("Input" 1)
+    const char *outputWord;  // and of a board output
 };
 
 namespace Languages {

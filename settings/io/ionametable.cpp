@@ -1,6 +1,8 @@
 // Input and output signal names (zh-CN, en, zh-TW) and the board's column numbering.
 #include "settings/io/ionametable.h"
 
+#include "core/system/languages.h"
+
 namespace {
 struct Name
 {
@@ -37,11 +39,9 @@ QString Pick(const Name &name, int language)
 }
 
 // Board input k is "input 1" for k = 0 and "input k + 2" after it (there is no input 2); outputs skip 3.
-QString ColumnLabel(int number, int language, const char *zh, const char *en, const char *tw, const char *ja)
+// The word is the language's, from the languages' table.
+QString ColumnLabel(int number, const char *word)
 {
-    const char *word = language == 0 ? zh : language == 1 ? en : language == 2 ? tw : language == 3 ? ja : nullptr;
-    if (!word)
-        return QString();
     return QStringLiteral("%1 %2").arg(QString::fromUtf8(word)).arg(number);
 }
 }  // namespace
@@ -58,12 +58,12 @@ QString IoNameTable::OutputName(int index, int language)
 
 QString IoNameTable::InputColumnLabel(int k, int language)
 {
-    return ColumnLabel(k == 0 ? 1 : k + 2, language, "输入", "Input", "輸入", "入力");
+    return ColumnLabel(k == 0 ? 1 : k + 2, Languages::Of(language).inputWord);
 }
 
 QString IoNameTable::OutputColumnLabel(int k, int language)
 {
-    return ColumnLabel(k < 2 ? k + 1 : k + 2, language, "输出", "Output", "輸出", "出力");
+    return ColumnLabel(k < 2 ? k + 1 : k + 2, Languages::Of(language).outputWord);
 }
 
 int IoNameTable::Valid(int index, int count)

@@ -2,6 +2,7 @@
 #include "vision/view/roipanellayout.h"
 
 #include "core/system/globals.h"
+#include "core/system/languages.h"
 #include "vision/record/funccodes.h"
 #include "vision/shapes/roiinterface.h"
 #include "vision/view/overlaylayout.h"
@@ -23,7 +24,7 @@ int RoiPanelLayout::PanelTop(int roiY, int roiHeight, double scaleY, bool detail
 
 QVector<QPair<int, int>> RoiPanelLayout::ButtonRow(int language, int partWidth)
 {
-    const int w = language == 3 ? 180 : 120;
+    const int w = Languages::Of(language).wideLabels ? 180 : 120;
     const int part = qBound(int(PartWidth), partWidth, int(WidestPart));
     QVector<QPair<int, int>> row = {{400, 80}, {483, 120}, {606, w}, {609 + w, 55}, {667 + w, w}, {670 + 2 * w, part}};
     for (int j = 0; j < 4; ++j)

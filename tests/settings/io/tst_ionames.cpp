@@ -4,6 +4,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "core/system/languages.h"
+
 #include "core/params/sysparam.h"
 #include "core/system/globals.h"
 #include "core/text/texttable.h"
@@ -46,6 +48,26 @@ private slots:
         QCOMPARE(IoNameTable::InputColumnLabel(0, 2), QString("輸入 1"));
         QCOMPARE(IoNameTable::Valid(-1, 16), 0);
         QCOMPARE(IoNameTable::Valid(15, 16), 15);
+    }
+
+    // Every language of the languages' table heads the columns with its own word and the board's
+    // numbering, so a language added to the table brings its heads along.
+    void columnHeadsInEveryLanguage_data()
+    {
+        QTest::addColumn<int>("language");
+        for (int l = 0; l < Languages::Count; ++l)
+            QTest::newRow(Languages::Of(l).localeName) << l;
+    }
+    void columnHeadsInEveryLanguage()
+    {
+        QFETCH(int, language);
+        const Language &row = Languages::Of(language);
+        QVERIFY(row.inputWord && *row.inputWord);
+        QVERIFY(row.outputWord && *row.outputWord);
+        QVERIFY(QString::fromUtf8(row.inputWord) != QString::fromUtf8(row.outputWord));
+        QCOMPARE(IoNameTable::InputColumnLabel(0, language), QString::fromUtf8(row.inputWord) + QStringLiteral(" 1"));
+        QCOMPARE(IoNameTable::InputColumnLabel(9, language), QString::fromUtf8(row.inputWord) + QStringLiteral(" 11"));
+        QCOMPARE(IoNameTable::OutputColumnLabel(2, language), QString::fromUtf8(row.outputWord) + QStringLiteral(" 4"));
     }
 
     void confirmRelabelsTheStepsScreen_data()

@@ -7,6 +7,8 @@
 // after the day check.
 #include <QtTest>
 
+#include "core/system/languages.h"
+
 #include <QComboBox>
 #include <QDateEdit>
 #include <QTimeEdit>
@@ -449,7 +451,7 @@ private slots:
     void closedCombosShowTheirItemsWhole_data()
     {
         QTest::addColumn<int>("language");
-        for (int l = 0; l < 4; ++l)
+        for (int l = 0; l < Languages::Count; ++l)
             QTest::newRow(qPrintable(QStringLiteral("language %1").arg(l))) << l;
     }
     void closedCombosShowTheirItemsWhole()
@@ -488,7 +490,7 @@ private slots:
     void languageChoiceClearOfTheArrow_data()
     {
         QTest::addColumn<int>("language");
-        for (int l = 0; l < 4; ++l)
+        for (int l = 0; l < Languages::Count; ++l)
             QTest::newRow(qPrintable(QStringLiteral("language %1").arg(l))) << l;
     }
     void languageChoiceClearOfTheArrow()
@@ -509,7 +511,7 @@ private slots:
     void ioChoicesClearOfTheArrow_data()
     {
         QTest::addColumn<int>("language");
-        for (int l = 0; l < 4; ++l)
+        for (int l = 0; l < Languages::Count; ++l)
             QTest::newRow(qPrintable(QStringLiteral("language %1").arg(l))) << l;
     }
     void ioChoicesClearOfTheArrow()

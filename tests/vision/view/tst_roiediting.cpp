@@ -6,6 +6,8 @@
 // being drawn and selected (saved too with MONITOR_SCREENSHOT_DIR set).
 #include <QtTest>
 
+#include "core/system/languages.h"
+
 #include <QFontInfo>
 #include <QHash>
 #include <QLabel>
@@ -333,12 +335,12 @@ private slots:
     {
         QTest::addColumn<int>("language");
         QTest::addColumn<int>("kind");
-        const char *languages[] = {"Simplified Chinese", "English", "Traditional Chinese", "Japanese"};
         const QPair<const char *, int> kinds[] = {
             {"rectangle", RoiKind::Rectangle}, {"circle", RoiKind::Circle}, {"polygon", RoiKind::Polygon}};
-        for (int language = 0; language < 4; ++language) {
+        for (int language = 0; language < Languages::Count; ++language) {
             for (const auto &kind : kinds)
-                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(languages[language], kind.first)))
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(Languages::Of(language).localeName),
+                                                                      QLatin1String(kind.first))))
                     << language << kind.second;
         }
     }
