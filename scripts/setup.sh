@@ -18,6 +18,8 @@ packages=(
   libcurl4-openssl-dev libsqlite3-dev
   # What scripts/run.sh runs and the commands it prints use: pgrep, import, xdotool.
   procps imagemagick xdotool
+  # What the Debian package step (cpack) runs to name the libraries the binaries link.
+  file dpkg-dev
 )
 missing=()
 for p in "${packages[@]}"; do

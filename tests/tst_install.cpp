@@ -11,6 +11,7 @@
 
 #include <csignal>
 
+#include "commandrun.h"
 #include "fakefotriccamera.h"
 #include "listeningports.h"
 #include "modbustestclient.h"
@@ -34,25 +35,7 @@ bool Inside(const QString &path, const QString &folder)
     return path == folder || path.startsWith(folder + QLatin1Char('/'));
 }
 
-// Runs a command to its end; its standard output and error, joined, go to `output`.
-bool Run(const QString &program, const QStringList &arguments, QString *output, const QString &folder = QString(),
-         int timeoutMs = 240000)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    if (!folder.isEmpty())
-        process.setWorkingDirectory(folder);
-    process.start(program, arguments);
-    const bool finished = process.waitForFinished(timeoutMs);
-    *output = QString::fromLocal8Bit(process.readAll());
-    if (!finished) {
-        process.kill();
-        process.waitForFinished();
-        *output += QStringLiteral("\n(did not finish)");
-        return false;
-    }
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
+using CommandRun::Run;
 
 bool IsElf(const QString &path)
 {

@@ -38,6 +38,8 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /opt/mould-monitor)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Stops the package step when the tools that name the linked libraries are missing.
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/packagetools.cmake)
 # What the program loads at run time beside the libraries it links: the SQLite driver of Qt, the CJK font.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt5sql5-sqlite, fonts-wqy-zenhei, fontconfig")
 set(CPACK_GENERATOR DEB)
