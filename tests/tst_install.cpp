@@ -170,6 +170,35 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
+    // A second lay-out over a folder in use keeps what is there: the operator's taught templates, logo,
+    // factory set, settings and stores are not put back to the shipped ones.
+    void aSecondLayOutKeepsWhatIsThere_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("a taught template") << QStringLiteral("cammer15/template0.bmp");
+        QTest::newRow("the logo") << QStringLiteral("logo/logo.png");
+        QTest::newRow("the factory set") << QStringLiteral("paraGroup/default/PARAM.db");
+        QTest::newRow("the installation settings") << QStringLiteral("monitor.ini");
+        QTest::newRow("PARAM.db") << QStringLiteral("PARAM.db");
+        QTest::newRow("SN.db") << QStringLiteral("SN.db");
+    }
+    void aSecondLayOutKeepsWhatIsThere()
+    {
+        QFETCH(QString, file);
+        const QString work = dir_.path() + QStringLiteral("/again-") + QString::fromLatin1(QTest::currentDataTag());
+        const QStringList layOut{prefix_ + QStringLiteral("/share/mould-monitor/lay-workdir.sh"), prefix_, work};
+        QString output;
+        QVERIFY2(Run(QStringLiteral("bash"), layOut, &output), qPrintable(output));
+        QFile laid(work + QLatin1Char('/') + file);
+        QVERIFY2(laid.exists(), qPrintable(laid.fileName()));
+        const QByteArray own("the operator's own");
+        QVERIFY(laid.open(QIODevice::WriteOnly | QIODevice::Truncate) && laid.write(own) == own.size());
+        laid.close();
+        QVERIFY2(Run(QStringLiteral("bash"), layOut, &output), qPrintable(output));
+        QVERIFY(laid.open(QIODevice::ReadOnly));
+        QCOMPARE(laid.readAll(), own);
+    }
+
     // Laid out as the README says and started from the moved tree, with the build and source folders out
     // of its sight: it comes up without restoring anything and answers Modbus on a port of its own choice.
     void aLaidOutFolderStartsTheInstalledProgram()
