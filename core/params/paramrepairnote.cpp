@@ -23,7 +23,7 @@ QList<ParamRepairNote::Entry> ParamRepairNote::Read()
     static const QRegularExpression form(QStringLiteral("^PARAM\\.db\\.damaged-\\d{8}-\\d{6}(-\\d{1,6})?$"));
     const QStringList lines = QString::fromUtf8(note.read(MaxNoteBytes)).split(QLatin1Char('\n'));
     for (const QString &line : lines) {
-        const QStringList words = line.simplified().split(QLatin1Char(' '), QString::SkipEmptyParts);
+        const QStringList words = line.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
         if (words.isEmpty() || !form.match(words.first()).hasMatch() || entries.size() >= MaxEntries)
             continue;
         if (Names(entries).contains(words.first()))

@@ -83,14 +83,14 @@ private slots:
             // The next start tells what the cut one did not; the one after it says nothing.
             QVERIFY(Tell(false));
             QVERIFY2(!QFile::exists(ParamRepairNote::FileName), qPrintable(where + ": the note stays"));
-            const QStringList shown = QString::fromUtf8(ReadAll(ScreenFile)).split('\n', QString::SkipEmptyParts);
+            const QStringList shown = QString::fromUtf8(ReadAll(ScreenFile)).split('\n', Qt::SkipEmptyParts);
             for (const QString &aside : Asides) {
                 QVERIFY2(LoggedLines(aside) == 1, qPrintable(where + QString(": %1 lines of %2").arg(LoggedLines(aside)).arg(aside)));
                 QVERIFY2(shown.contains(aside), qPrintable(where + ": " + aside + " never shown"));
             }
             const int shownBefore = shown.size();
             QVERIFY(Tell(false));
-            QCOMPARE(QString::fromUtf8(ReadAll(ScreenFile)).split('\n', QString::SkipEmptyParts).size(), shownBefore);
+            QCOMPARE(QString::fromUtf8(ReadAll(ScreenFile)).split('\n', Qt::SkipEmptyParts).size(), shownBefore);
             for (const QString &aside : Asides)
                 QCOMPARE(LoggedLines(aside), 1);
             if (run == PowerCut::Run::Finished)
