@@ -27,14 +27,11 @@
 
 #include "settings/dialog/widgetchangecamera.h"
 
-#include "core/params/parametermanager.h"
 #include "core/params/sysparam.h"
 #include "plant/databaseflush.h"
 #include "core/system/boardhelpers.h"
 #include "devices/cameras/camerainterface.h"
 #include "devices/cameras/cameratype.h"
-#include "vision/engine/cammeralgorithm.h"
-#include "vision/view/cammerwidget.h"
 #include "widgets/warnbox.h"
 
 QWidget *MainWindowSettingsHost::Window() const

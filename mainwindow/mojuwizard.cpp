@@ -44,7 +44,6 @@
 #include "widgets/tipbox.h"
 #include "widgets/warnbox.h"
 
-int TemplateLimit = 10;
 int StartupLensFlag = 1;
 MoJuWizard *MainWizard = nullptr;
 
@@ -97,8 +96,7 @@ MoJuWizard::MoJuWizard(QWidget *parent) : QWidget(parent)
     CameraVendorMask = AllCameraVendors();
     ui_.inactivity = new InactivityTimers(this);
 
-    // 6. The window's start-up copies of the record (changes need a restart).
-    TemplateLimit = Live(Slot::TemplatesKept);
+    // 6. The window's start-up copy of the record (a change needs a restart).
     // In 64 bits: a stored INT_MIN must not overflow.
     StartupLensFlag = int(qBound<qint64>(INT_MIN, 1 - qint64(Live(Slot::LensOptimisationOff)), INT_MAX));
 

@@ -25,8 +25,6 @@ class MainWindowOperatorAlerts;
 class MainWindowResultScreenHost;
 class MainWindowSettingsHost;
 
-// Start-up copy of SysParam slot 135: templates kept per camera and position.
-extern int TemplateLimit;
 // Start-up value 1 - SysParam slot 191 (lens optimisation).
 extern int StartupLensFlag;
 

@@ -147,7 +147,6 @@ void CameraWgt_DataWidget_Title::Arrange()
             part.label->setStyleSheet(sheet);
         pixelSize_ = arranged.pixelSize;
     }
-    rows_ = arranged.rows;
     for (int i = 0; i < parts.size(); ++i)
         parts[i].label->setGeometry(arranged.boxes[i]);
 }

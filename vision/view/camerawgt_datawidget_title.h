@@ -33,9 +33,8 @@ public:
     // refused with a warning box.
     void OnSelectorClicked(int id);
 
-    // The size in pixels the title's texts are drawn at now, and on how many rows.
+    // The size in pixels the title's texts are drawn at now.
     int TextPixelSize() const { return pixelSize_; }
-    int TextRows() const { return rows_; }
 
 protected:
     // A text of the title, in the order it is read.
@@ -64,5 +63,4 @@ private:
     QString arranged_;  // what the layout was last worked out from
     int largestPixelSize_ = 0;
     int pixelSize_ = 0;
-    int rows_ = 1;
 };
