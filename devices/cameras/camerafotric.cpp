@@ -109,13 +109,8 @@ bool CameraFotric::OpenCamera()
         qWarning("thermal camera %s: no temperature table; not opened", host.c_str());
         return false;
     }
-    // A table that gives no temperature for some raw value tells of a camera whose own measurements
-    // cannot be trusted either: it streams its picture, but measures nothing, so its ROIs fail.
-    measuring_ = client->ImplausibleRaw() < 0;
-    if (!measuring_)
-        qWarning("thermal camera %s: its temperature table, corrected for its settings, %s; the camera does not "
-                 "measure and its temperature ROIs are NG",
-                 host.c_str(), client->ImplausibleReason().c_str());
+    // Judged at its first use: the settings the program writes right after the open correct it again.
+    tableJudged_ = false;
     const size_t pixels = size_t(width) * height;
     {
         std::lock_guard<std::mutex> lock(frames_.Mutex());
@@ -230,10 +225,19 @@ void CameraFotric::WritePendingSettings()
         config[member.first] = member.second;
     FotricRequest write;
     write.timeoutMs = queryTimeoutMs_;
-    client_->WriteConfig(config, &write);
+    const int written = client_->WriteConfig(config, &write);
     if (Unanswered(write))
         return WentSilent(write, "PUT /isp/instrument/jconfig");
     pendingSettings_.clear();
+    if (written < 200 || written > 299)
+        return;
+    // The camera measures with these settings from now on: so does the temperature image, and the
+    // table is judged again with them.
+    {
+        std::lock_guard<std::mutex> lock(frames_.Mutex());
+        client_->CorrectFor(config);
+    }
+    tableJudged_ = false;
 }
 
 void CameraFotric::WritePendingObjects()
@@ -333,28 +337,51 @@ bool CameraFotric::WritableSetting(const char *key, bool valid, const QString &v
     return false;
 }
 
-void CameraFotric::SetExposure(int emissivity100)
+void CameraFotric::SetEmissivity(int percent)
 {
-    if (WritableSetting("emissivity", emissivity100 > 0 && emissivity100 <= 100, QString::number(emissivity100 / 100.0)))
-        WriteConfigMember("emissivity", Json::Value(emissivity100 / 100.0));
+    if (WritableSetting("emissivity", percent > 0 && percent <= 100, QString::number(percent / 100.0)))
+        WriteConfigMember("emissivity", Json::Value(percent / 100.0));
 }
 
-void CameraFotric::SetGain(int reflectedTemperature)
+void CameraFotric::SetReflectedTemperature(int degrees)
 {
-    if (WritableSetting("reflect-t", reflectedTemperature > LowestTemperature, QString::number(reflectedTemperature)))
-        WriteConfigMember("reflect-t", Json::Value(reflectedTemperature));
+    if (WritableSetting("reflect-t", degrees > LowestTemperature, QString::number(degrees)))
+        WriteConfigMember("reflect-t", Json::Value(degrees));
 }
 
-void CameraFotric::SetSharpness(int ambientTemperature)
+void CameraFotric::SetAmbientTemperature(int degrees)
 {
-    if (WritableSetting("ambient-t", ambientTemperature > LowestTemperature, QString::number(ambientTemperature)))
-        WriteConfigMember("ambient-t", Json::Value(ambientTemperature));
+    if (WritableSetting("ambient-t", degrees > LowestTemperature, QString::number(degrees)))
+        WriteConfigMember("ambient-t", Json::Value(degrees));
 }
 
-void CameraFotric::SetGamma(int distance100)
+void CameraFotric::SetTargetDistance(int centimetres)
 {
-    if (WritableSetting("distance", distance100 >= 0, QString::number(distance100 / 100.0)))
-        WriteConfigMember("distance", Json::Value(distance100 / 100.0));
+    if (WritableSetting("distance", centimetres >= 0, QString::number(centimetres / 100.0)))
+        WriteConfigMember("distance", Json::Value(centimetres / 100.0));
+}
+
+void CameraFotric::JudgeTable()
+{
+    if (tableJudged_ || !client_)
+        return;
+    tableJudged_ = true;
+    // A table that gives no temperature for some raw value a scene can give tells of a camera whose own
+    // measurements cannot be trusted either: it streams its picture, but measures nothing, so its ROIs fail.
+    measuring_ = client_->ImplausibleRaw() < 0;
+    if (!measuring_) {
+        // Said once for each new refusal: the same settings written again leave it as it was.
+        if (client_->ImplausibleReason() != tableRefusal_)
+            qWarning("thermal camera %s: its temperature table, corrected for its settings, %s; the camera does not "
+                     "measure and its temperature ROIs are NG",
+                     qPrintable(host_), client_->ImplausibleReason().c_str());
+        tableRefusal_ = client_->ImplausibleReason();
+    } else if (!tableRefusal_.empty()) {
+        tableRefusal_.clear();
+        qInfo("thermal camera %s: its temperature table, corrected for its settings, is plausible again; the "
+              "camera measures",
+              qPrintable(host_));
+    }
 }
 
 void CameraFotric::SetColorMode(bool colour) { frames_.SetColorMode(colour); }
@@ -555,6 +582,7 @@ void CameraFotric::GetTemperature(QVariant request, QVariant &result, int versio
     const QString region = QStringLiteral("%1 (position %2, ROI %3)").arg(label).arg(d + 1).arg(j + 1);
     if (!client_)
         return QueryFailed(region, QStringLiteral("the camera is not open"), result);
+    JudgeTable();
     if (!measuring_)
         return QueryFailed(region, QStringLiteral("its temperature table gives no plausible temperatures"), result);
     if (silent_.load())

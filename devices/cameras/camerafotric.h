@@ -63,10 +63,19 @@ public:
     void StopGrabbing() override;
     bool Reconnect() override;
     QJsonObject SetAutoExposure(bool on) override;
-    void SetExposure(int emissivity100) override;
-    void SetGain(int reflectedTemperature) override;
-    void SetSharpness(int ambientTemperature) override;
-    void SetGamma(int distance100) override;
+    // The camera interface's picture settings carry the thermal ones to this camera, from the same
+    // slots of the record.
+    void SetExposure(int emissivityPercent) override { SetEmissivity(emissivityPercent); }
+    void SetGain(int degrees) override { SetReflectedTemperature(degrees); }
+    void SetSharpness(int degrees) override { SetAmbientTemperature(degrees); }
+    void SetGamma(int centimetres) override { SetTargetDistance(centimetres); }
+    // The camera's measuring settings: emissivity in hundredths, the temperature its scene reflects and
+    // the air's in degrees Celsius, the distance to the mould in centimetres. Each writes its member of
+    // the camera's configuration; the temperature table is corrected for what was written.
+    void SetEmissivity(int percent);
+    void SetReflectedTemperature(int degrees);
+    void SetAmbientTemperature(int degrees);
+    void SetTargetDistance(int centimetres);
     void SetColorMode(bool colour) override;
     void SetTemperatureRegions(QVariant regions, int version) override;
     void GetTemperature(QVariant request, QVariant &result, int version) override;
@@ -155,7 +164,15 @@ private:
     // Lines said once: a dropped frame of the wrong size (again after the next open), a setting not written.
     RepeatLimiter saidOnce_;
     std::unique_ptr<FotricRestClient> client_;
-    bool measuring_ = false;  // the open client's factory table is plausible; the driver's thread only
+    // Judges the table as it is now corrected, once after each correction, saying when it does not
+    // measure (and when it measures again after that).
+    void JudgeTable();
+
+    // The driver's thread only: the table as now corrected is judged, and found plausible; why it was
+    // last refused, until it measures again.
+    bool tableJudged_ = false;
+    bool measuring_ = false;
+    std::string tableRefusal_;
 
     int queryTimeoutMs_;
     std::atomic<bool> silent_{false};

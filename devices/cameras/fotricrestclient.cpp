@@ -76,7 +76,7 @@ bool IsRaw(const Json::Value &v)
 FotricRestClient::FotricRestClient(const std::string &host, const std::string &user, const std::string &password,
                                    uint16_t restPort, uint16_t streamPort)
     : host_(host), user_(user), password_(password), restPort_(restPort), streamPort_(streamPort),
-      table_(TableSize, 0.0f)
+      factory_(TableSize, 0.0f), table_(TableSize, 0.0f)
 {
     // A probe: where no camera is, the caller says so once.
     RestConnection connection(host_, restPort_, user_, password_);
@@ -223,14 +223,14 @@ bool FotricRestClient::Interpolate(const Json::Value &list)
         const float tlo = FloatOf(Member(list[i], "t"));
         const float thi = FloatOf(Member(list[i + 1], "t"));
         for (int k = 0; k <= hi - lo; ++k)
-            table_[size_t(lo + k)] = float(k) * (thi - tlo) / float(hi - lo) + tlo;
+            factory_[size_t(lo + k)] = float(k) * (thi - tlo) / float(hi - lo) + tlo;
     }
     if (last == first)
         return false;
     for (int r = 0; r < first; ++r)
-        table_[size_t(r)] = table_[size_t(first)];
+        factory_[size_t(r)] = factory_[size_t(first)];
     for (int r = last + 1; r < TableSize; ++r)
-        table_[size_t(r)] = table_[size_t(last)];
+        factory_[size_t(r)] = factory_[size_t(last)];
     firstRaw_ = first;
     lastRaw_ = last;
     return true;
@@ -261,51 +261,76 @@ bool FotricRestClient::LoadTemperatureTable()
                  host_.c_str(), listPath.c_str(), status);
         return false;
     }
-    for (float &t : table_)
-        t += KelvinOffset;
     if (ReadConfig(config) != 200 || !config.isObject()) {
         qWarning("thermal camera %s: configuration unreadable, no temperature correction", host_.c_str());
         return false;
     }
+    CorrectFor(config);
+    return true;
+}
+
+void FotricRestClient::CorrectFor(const Json::Value &config)
+{
     const float humidity = FloatOf(Member(config, "rh"));
     const float distance = FloatOf(Member(config, "distance"));
     const float ambient = FloatOf(Member(config, "ambient-t"));
     const float reflected = FloatOf(Member(config, "reflect-t"));
     const float emissivity = FloatOf(Member(config, "emissivity"));
+    for (int r = 0; r < TableSize; ++r)
+        table_[size_t(r)] = factory_[size_t(r)] + KelvinOffset;
     CalculateFromFactoryLUT(emissivity, reflected + KelvinOffset, ambient + KelvinOffset, distance, humidity, 1.0f,
                             293.15f, table_.data(), 0, TableSize - 1);
     for (float &t : table_)
         t -= KelvinOffset;
     // Judged as it is used: the settings' correction can spoil a good factory list (a reflected
-    // temperature of 1e38 turns every reading into absolute zero).
-    CheckPlausible();
-    return true;
+    // temperature above what the camera can see leaves it nothing to measure).
+    CheckPlausible(reflected);
 }
 
-void FotricRestClient::CheckPlausible()
+void FotricRestClient::CheckPlausible(float reflected)
 {
     implausibleRaw_ = -1;
-    implausibleTemperature_ = 0.0f;
     implausibleReason_.clear();
     const auto degrees = [](float t) {
         return std::isfinite(t) ? QString::number(double(t), 'g', 6).toStdString() + " degrees Celsius"
                                 : std::string("no finite temperature");
     };
-    for (int r = firstRaw_; r <= lastRaw_ && r < TableSize; ++r) {
-        const float t = table_[size_t(r)];
-        std::string why;
+    // What is wrong with `t` at raw value r of `table` when the range judged starts at `from`; empty
+    // when it is a measurement.
+    const auto wrong = [&](const std::vector<float> &table, int r, int from) -> std::string {
+        const float t = table[size_t(r)];
         // Single precision: the list's -273.15 is this float, the same as the offset.
         if (!std::isfinite(t) || t <= -KelvinOffset || double(t) > PlausibleHighest)
-            why = "which is no measurement";
+            return "gives " + degrees(t) + " for raw value " + std::to_string(r) + ", which is no measurement";
         // A table that falls or stands still reads a hot mould as cold or as one temperature.
-        else if (r > firstRaw_ && !(t > table_[size_t(r - 1)]))
-            why = "no warmer than " + degrees(table_[size_t(r - 1)]) + " at raw value " + std::to_string(r - 1) +
-                  ", which is no measurement (a temperature rising with the raw value is expected)";
-        if (why.empty())
-            continue;
+        if (r > from && !(t > table[size_t(r - 1)]))
+            return "gives " + degrees(t) + " for raw value " + std::to_string(r) + ", no warmer than " +
+                   degrees(table[size_t(r - 1)]) + " at raw value " + std::to_string(r - 1) +
+                   ", which is no measurement (a temperature rising with the raw value is expected)";
+        return std::string();
+    };
+    const auto refuse = [this](int r, std::string why) {
         implausibleRaw_ = r;
-        implausibleTemperature_ = t;
-        implausibleReason_ = "gives " + degrees(t) + " for raw value " + std::to_string(r) + ", " + why;
-        return;
+        implausibleReason_ = std::move(why);
+    };
+    for (int r = firstRaw_; r <= lastRaw_; ++r) {
+        std::string why = wrong(factory_, r, firstRaw_);
+        if (!why.empty())
+            return refuse(r, why);
+    }
+    // A scene reflects at least the reflected temperature, so it gives no raw value whose factory
+    // temperature is below it.
+    int seen = firstRaw_;
+    while (seen <= lastRaw_ && !(factory_[size_t(seen)] >= reflected))
+        ++seen;
+    if (seen > lastRaw_)
+        return refuse(lastRaw_, "gives " + degrees(factory_[size_t(lastRaw_)]) + " for raw value " +
+                                    std::to_string(lastRaw_) + ", its warmest, which is below its reflected "
+                                    "temperature of " + degrees(reflected) +
+                                    ": no scene gives a raw value it can measure");
+    for (int r = seen; r <= lastRaw_; ++r) {
+        std::string why = wrong(table_, r, seen);
+        if (!why.empty())
+            return refuse(r, why);
     }
 }

@@ -58,24 +58,30 @@ public:
     void StartStream(FotricFrameCallback callback, void *user);
     void StopStream();
 
-    // Builds the table from the camera's factory list and its correction parameters. False, with a
-    // WARNING, when a reply is missing or unusable (the table then holds no temperatures).
+    // Builds the table from the camera's factory list, corrected for the configuration the camera
+    // holds. False, with a WARNING, when a reply is missing or unusable (the table then holds no
+    // temperatures).
     bool LoadTemperatureTable();
+    // Corrects the factory list again, for `config` (a configuration object as "/isp/instrument/jconfig"
+    // gives it): the settings the camera measures with once they are written. Only after a successful
+    // LoadTemperatureTable.
+    void CorrectFor(const Json::Value &config);
     // Temperature of a raw value, clamped to the factory list's ends.
     float Temperature(uint16_t raw) const
     {
         const int r = raw < firstRaw_ ? firstRaw_ : (raw > lastRaw_ ? lastRaw_ : raw);
         return table_[size_t(r)];
     }
-    // The first raw value of the factory list's range (first to last raw value, both included) at which
-    // the table as used, corrected for the camera's settings, is no measurement: not a finite number, at
-    // or below absolute zero, above PlausibleHighest, or no warmer than at the raw value before it. -1
-    // when the whole range is plausible. Set by LoadTemperatureTable.
-    int ImplausibleRaw() const { return implausibleRaw_; }
-    // Its temperature, degrees Celsius.
-    float ImplausibleTemperature() const { return implausibleTemperature_; }
-    // What is wrong there, for the caller's log line ("gives ... for raw value ..., which ..."); empty
+    // The first raw value at which the table is no measurement, judged at each correction: where the
+    // factory list itself is not a finite number, at or below absolute zero, above PlausibleHighest or
+    // no warmer than at the raw value before it; or, over the raw values a scene at or above the
+    // reflected temperature gives (it reflects at least that), where the corrected table is so. A scene
+    // colder than what it reflects does not exist, so the correction's values there are not judged.
+    // The factory list's warmest raw value when no raw value reaches the reflected temperature. -1
     // when the table is plausible.
+    int ImplausibleRaw() const { return implausibleRaw_; }
+    // What is wrong there, for the caller's log line ("gives ... for raw value ..., ..."); empty when
+    // the table is plausible.
     const std::string &ImplausibleReason() const { return implausibleReason_; }
     const std::vector<float> &Table() const { return table_; }
     int FirstRaw() const { return firstRaw_; }
@@ -91,19 +97,19 @@ public:
 private:
     // Fills the table from a factory list; false when it interpolates nothing.
     bool Interpolate(const Json::Value &list);
-    // Finds the first implausible temperature of the factory list's range, of the table as used.
-    void CheckPlausible();
+    // Judges the factory list and the table as corrected for `reflected` (degrees Celsius).
+    void CheckPlausible(float reflected);
 
     std::string host_;
     std::string user_;
     std::string password_;
     uint16_t restPort_;
     uint16_t streamPort_;
-    std::vector<float> table_;
+    std::vector<float> factory_;  // the factory list interpolated, degrees Celsius
+    std::vector<float> table_;    // the factory list corrected for the camera's settings
     int firstRaw_ = 0;
     int lastRaw_ = 0;
     int implausibleRaw_ = -1;
-    float implausibleTemperature_ = 0.0f;
     std::string implausibleReason_;
     uint32_t sensorWidth_ = 0;
     uint32_t sensorHeight_ = 0;

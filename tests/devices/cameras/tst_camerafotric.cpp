@@ -10,6 +10,7 @@
 #include "core/params/sysparam.h"
 #include "devices/cameras/camerafotric.h"
 #include "devices/cameras/fotricpalette.h"
+#include "devices/cameras/fotricrestclient.h"
 #include "devices/cameras/thermalregions.h"
 #include "fotricdriverfixture.h"
 #include "messagecapture.h"
@@ -700,10 +701,10 @@ private slots:
         QCOMPARE(result.toDouble(), 45.0);  // raw 7500
     }
 
-    // A table that, as used (corrected for the camera's settings), gives no temperature for some raw value
-    // of the factory list's range, or does not rise with the raw value there: the camera streams its
-    // picture but measures nothing, so its temperature ROIs are NG; one WARNING at the open names the raw
-    // value and what is wrong.
+    // A factory list that gives no temperature for some raw value of its range, or does not rise with the
+    // raw value there, or a table corrected for the camera's settings that is so where a scene can be: the
+    // camera streams its picture but measures nothing, so its temperature ROIs are NG; one WARNING at the
+    // first query names the raw value and what is wrong.
     void implausibleFactoryTableMeasuresNothing_data()
     {
         QTest::addColumn<QString>("list");
@@ -731,7 +732,8 @@ private slots:
                                                                  << "" << "gives 0 degrees Celsius for raw value 1001";
         QTest::newRow("a reflected temperature of 1e38 spoils a good list")
             << rising << R"({"emissivity":0.95,"reflect-t":1e38,"ambient-t":20,"distance":1,"rh":0.5})"
-            << "gives -273.15 degrees Celsius for raw value 1000, which is no measurement";
+            << "gives 150 degrees Celsius for raw value 60000, its warmest, which is below its reflected temperature "
+               "of 1e+38 degrees Celsius: no scene gives a raw value it can measure";
     }
     void implausibleFactoryTableMeasuresNothing()
     {
@@ -767,20 +769,113 @@ private slots:
                  qPrintable(warnings[1]));
     }
 
-    // A plausible table after an implausible one: the next open measures again.
+    // A plausible table after an implausible one: the next open measures again, and says so.
     void aPlausibleTableMeasuresAgain()
     {
         fixture_->fake().SetReply("GET", "/sensor/luts/3?list", {200, R"([{"r":1000,"t":-273.15},{"r":60000,"t":150}])", 0});
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("which is no measurement"));
+        fixture_->fake().SetObjectValue("P0", R"({"t":33.5})");
         auto camera = fixture_->open();
         QVERIFY(camera);
+        MessageCapture log;
+        QVariant result;
+        camera->GetTemperature(QJsonObject{{"detect", 0}, {"funcNO", 0}}, result, 0);
+        QVERIFY(!result.isValid());
+        QCOMPARE(log.texts(QtWarningMsg).filter("which is no measurement").size(), 1);
         fixture_->fake().RemoveReply("GET", "/sensor/luts/3?list");
         fixture_->fake().SetReply("GET", "/sensor/luts/3?list", {200, R"([{"r":1000,"t":-20},{"r":60000,"t":150}])", 0});
-        fixture_->fake().SetObjectValue("P0", R"({"t":33.5})");
         QVERIFY(camera->OpenCamera());
+        camera->GetTemperature(QJsonObject{{"detect", 0}, {"funcNO", 0}}, result, 0);
+        QCOMPARE(result.toDouble(), 33.5);
+        QCOMPARE(log.texts(QtInfoMsg).filter("corrected for its settings, is plausible again; the camera measures").size(), 1);
+    }
+
+    // Realistic settings pushed to a camera with a list from -20 degrees: bare steel and other low
+    // emissivities before a warm mould leave the correction's cold end below absolute zero, where no
+    // scene is; the camera measures, and says nothing of its table.
+    void realisticSettingsMeasure_data()
+    {
+        QTest::addColumn<int>("emissivity");  // hundredths
+        QTest::addColumn<int>("reflected");   // degrees Celsius
+        QTest::newRow("0.1 at 30 degrees") << 10 << 30;
+        QTest::newRow("0.3 at 5 degrees") << 30 << 5;
+        QTest::newRow("0.3 at 30 degrees") << 30 << 30;
+        QTest::newRow("0.5 at 30 degrees") << 50 << 30;
+        QTest::newRow("0.8 at 110 degrees") << 80 << 110;
+    }
+    void realisticSettingsMeasure()
+    {
+        QFETCH(int, emissivity);
+        QFETCH(int, reflected);
+        fixture_->fake().SetReply("GET", "/sensor/luts/3?list", {200, R"([{"r":1000,"t":-20},{"r":60000,"t":150}])", 0});
+        fixture_->fake().SetObjectValue("P0", R"({"t":33.5})");
+        MessageCapture log;
+        QByteArray frame;
+        auto camera = grab(std::vector<uint16_t>(8, 42647), false, &frame);  // 100 degrees by the list
+        QVERIFY(camera);
+        camera->SetEmissivity(emissivity);
+        camera->SetReflectedTemperature(reflected);
         QVariant result;
         camera->GetTemperature(QJsonObject{{"detect", 0}, {"funcNO", 0}}, result, 0);
         QCOMPARE(result.toDouble(), 33.5);
+        QVERIFY2(log.texts(QtWarningMsg).isEmpty(), qPrintable(log.texts(QtWarningMsg).join('\n')));
+        // The temperature image is corrected for the settings written, from the next frame on.
+        const double e = emissivity / 100.0;
+        const double own =
+            std::pow((std::pow(373.15, 4) - (1 - e) * std::pow(reflected + 273.15, 4)) / e, 0.25) - 273.15;
+        QTRY_VERIFY2(qAbs(camera->TemperatureAt(0, 0) - own) < 0.1, qPrintable(QString::number(camera->TemperatureAt(0, 0))));
+    }
+
+    // The table is judged with the settings the camera measures with: those written after the open, and
+    // again after each change of them, not those it held before.
+    void judgedWithTheSettingsWritten_data()
+    {
+        QTest::addColumn<int>("held");      // the camera's reflected temperature at the open
+        QTest::addColumn<QList<int>>("written");
+        QTest::addColumn<bool>("measures");
+        QTest::addColumn<QStringList>("said");  // the WARNINGs and INFOs about the table, in order
+        const QString refused = "gives 150 degrees Celsius for raw value 60000, its warmest, which is below its "
+                                "reflected temperature of 200 degrees Celsius";
+        const QString again = "is plausible again; the camera measures";
+        QTest::newRow("held beyond the list, written realistic") << 200 << QList<int>{30} << true << QStringList();
+        QTest::newRow("held realistic, written beyond the list") << 20 << QList<int>{200} << false << QStringList{refused};
+        QTest::newRow("written beyond the list, then realistic")
+            << 20 << QList<int>{200, 30} << true << QStringList{refused, again};
+        QTest::newRow("realistic, beyond the list twice, said once") << 20 << QList<int>{30, 200, 200} << false
+                                                                     << QStringList{refused};
+        QTest::newRow("beyond the list, then further") << 20 << QList<int>{200, 300} << false
+                                                        << QStringList{refused, "temperature of 300 degrees Celsius"};
+    }
+    void judgedWithTheSettingsWritten()
+    {
+        QFETCH(int, held);
+        QFETCH(QList<int>, written);
+        QFETCH(bool, measures);
+        QFETCH(QStringList, said);
+        fixture_->fake().SetReply("GET", "/sensor/luts/3?list", {200, R"([{"r":1000,"t":-20},{"r":60000,"t":150}])", 0});
+        fixture_->fake().SetObjectValue("P0", R"({"t":33.5})");
+        Json::Value config(Json::objectValue);
+        config["emissivity"] = 0.95;
+        config["reflect-t"] = held;
+        config["ambient-t"] = 20;
+        config["distance"] = 1.0;
+        config["rh"] = 0.5;
+        QCOMPARE(FotricRestClient(Here, "", "").WriteConfig(config), 200);
+        auto camera = fixture_->open();
+        QVERIFY(camera);
+        MessageCapture log;
+        QVariant result;
+        for (int degrees : written) {
+            camera->SetReflectedTemperature(degrees);
+            camera->GetTemperature(QJsonObject{{"detect", 0}, {"funcNO", 0}}, result, 0);
+        }
+        QCOMPARE(result.isValid(), measures);
+        QStringList table;
+        for (const QString &line : log.texts(QtWarningMsg) + log.texts(QtInfoMsg))
+            if (line.contains("its temperature table, corrected for its settings"))
+                table << line;
+        QCOMPARE(table.size(), said.size());
+        for (int i = 0; i < said.size(); ++i)
+            QVERIFY2(table[i].contains(said[i]), qPrintable(table[i]));
     }
 
     // The one measuring object of a list times out: it stays kept back and is the first thing the

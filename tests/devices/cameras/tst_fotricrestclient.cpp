@@ -156,6 +156,93 @@ private slots:
         QCOMPARE(a.last, 65535);
     }
 
+    // The table is judged over the raw values a scene can give: one at least as warm as what it reflects.
+    // Realistic emissivities and reflected temperatures leave the correction's cold end below absolute
+    // zero, where no scene is; a list that is no measurement in itself, or one whose correction is none
+    // where scenes are, is refused.
+    void judgedOverWhatAScenesGives_data()
+    {
+        QTest::addColumn<Points>("points");
+        QTest::addColumn<double>("emissivity");
+        QTest::addColumn<double>("reflected");
+        QTest::addColumn<int>("raw");         // the first raw value refused; -1 plausible, 0 any
+        QTest::addColumn<QString>("reason");  // a part of what is said
+        const Points fromMinus20{{1000, -20.0}, {60000, 150.0}};
+        QTest::newRow("bare steel, emissivity 0.1 at 30 degrees") << fromMinus20 << 0.1 << 30.0 << -1 << "";
+        QTest::newRow("emissivity 0.3 at 5 degrees") << fromMinus20 << 0.3 << 5.0 << -1 << "";
+        QTest::newRow("emissivity 0.3 at 30 degrees") << fromMinus20 << 0.3 << 30.0 << -1 << "";
+        QTest::newRow("emissivity 0.5 at 30 degrees") << fromMinus20 << 0.5 << 30.0 << -1 << "";
+        QTest::newRow("emissivity 0.8 at 110 degrees") << fromMinus20 << 0.8 << 110.0 << -1 << "";
+        QTest::newRow("reflecting colder than the list begins") << fromMinus20 << 0.5 << -40.0 << -1 << "";
+        QTest::newRow("reflecting warmer than the list ends")
+            << fromMinus20 << 0.95 << 200.0 << 60000
+            << "gives 150 degrees Celsius for raw value 60000, its warmest, which is below its reflected temperature "
+               "of 200 degrees Celsius: no scene gives a raw value it can measure";
+        QTest::newRow("reflecting 1e38 degrees") << fromMinus20 << 0.95 << 1e38 << 60000 << "reflected temperature of 1e+38";
+        QTest::newRow("absolute zero in the list, colder than the reflected temperature")
+            << Points{{1000, -273.15}, {60000, 150.0}} << 0.5 << 30.0 << 1000
+            << "gives -273.15 degrees Celsius for raw value 1000, which is no measurement";
+        QTest::newRow("falling in the list, colder than the reflected temperature")
+            << Points{{1000, -20.0}, {2000, -30.0}, {60000, 150.0}} << 0.5 << 30.0 << 1001 << "no warmer than -20";
+        QTest::newRow("corrected hotter than any measurement")
+            << Points{{1000, -20.0}, {60000, 4000.0}} << 0.1 << 30.0 << 0 << "which is no measurement";
+    }
+    void judgedOverWhatAScenesGives()
+    {
+        QFETCH(Points, points);
+        QFETCH(double, emissivity);
+        QFETCH(double, reflected);
+        QFETCH(int, raw);
+        QFETCH(QString, reason);
+        camera_->SetReply("GET", "/sensor/luts/3?list", {200, ListBody(points), 0});
+        camera_->SetReply("GET", "/isp/instrument/jconfig",
+                          {200, QStringLiteral(R"({"ambient-t":20,"distance":1.0,"emissivity":%1,"reflect-t":%2,"rh":0.5})")
+                                    .arg(emissivity).arg(reflected).toStdString(), 0});
+        auto c = client();
+        QVERIFY(c->LoadTemperatureTable());
+        const QString said = QString::fromStdString(c->ImplausibleReason());
+        if (raw < 0) {
+            QVERIFY2(c->ImplausibleRaw() < 0, qPrintable(said));
+            QVERIFY(said.isEmpty());
+            // Where a scene at the reflected temperature is seen, the table gives that temperature.
+            int seen = c->FirstRaw();
+            while (seen < c->LastRaw() && c->Temperature(uint16_t(seen)) < reflected - 0.01)
+                ++seen;
+            if (reflected > points.front().second)
+                QVERIFY2(qAbs(c->Temperature(uint16_t(seen)) - reflected) < 0.1,
+                         qPrintable(QString::number(c->Temperature(uint16_t(seen)))));
+            return;
+        }
+        QVERIFY(raw == 0 ? c->ImplausibleRaw() > c->FirstRaw() : c->ImplausibleRaw() == raw);
+        QVERIFY2(said.contains(reason), qPrintable(said));
+    }
+
+    // Settings written to the camera correct the table again and it is judged again with them.
+    void correctedAgainForTheSettingsWritten()
+    {
+        camera_->SetReply("GET", "/sensor/luts/3?list", {200, ListBody({{1000, -20.0}, {60000, 150.0}}), 0});
+        camera_->SetReply("GET", "/isp/instrument/jconfig",
+                          {200, R"({"ambient-t":20,"distance":1.0,"emissivity":0.95,"reflect-t":200,"rh":0.5})", 0});
+        auto c = client();
+        QVERIFY(c->LoadTemperatureTable());
+        QCOMPARE(c->ImplausibleRaw(), 60000);
+        Json::Value config(Json::objectValue);
+        config["ambient-t"] = 20;
+        config["distance"] = 1.0;
+        config["emissivity"] = 0.3;
+        config["reflect-t"] = 30;
+        config["rh"] = 0.5;
+        c->CorrectFor(config);
+        QCOMPARE(c->ImplausibleRaw(), -1);
+        // Raw 42647 is 100 degrees by the list; seen from a grey body of emissivity 0.3 before 30 degrees.
+        const double own =
+            std::pow((std::pow(373.15, 4) - 0.7 * std::pow(303.15, 4)) / 0.3, 0.25) - 273.15;
+        QVERIFY2(qAbs(c->Temperature(42647) - own) < 0.1, qPrintable(QString::number(c->Temperature(42647))));
+        config["reflect-t"] = 200;
+        c->CorrectFor(config);
+        QCOMPARE(c->ImplausibleRaw(), 60000);
+    }
+
     void sensorSizeOfTheWrongTypeReadsAsNone_data()
     {
         QTest::addColumn<QString>("body");

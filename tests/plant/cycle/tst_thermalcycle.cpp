@@ -2,6 +2,8 @@
 // configured address, shows its frames in the camera view, programs the region of the temperature-alarm
 // ROI, and on each moulding cycle the camera's measured temperature reaches the Modbus temperature
 // registers; the camera is lost when the stand-in stops and found again when it comes back.
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QtTest>
 
 #include <opencv2/core.hpp>
@@ -75,6 +77,7 @@ class TestThermalCycle : public QObject
 {
     Q_OBJECT
 private slots:
+    void temperaturesReachTheModbusRegisters_data();
     void temperaturesReachTheModbusRegisters();
 
 private:
@@ -83,8 +86,20 @@ private:
     PortLock portLock_{QStringLiteral("thermal-camera-127.0.32.7")};
 };
 
+// The camera's settings in the program's record, pushed to it when it opens: left as the record has
+// them, or a low emissivity before a warm mould, whose correction leaves nothing a scene gives unmeasured.
+void TestThermalCycle::temperaturesReachTheModbusRegisters_data()
+{
+    QTest::addColumn<int>("emissivity");  // hundredths; 0: the record's own settings
+    QTest::addColumn<int>("reflected");   // degrees Celsius
+    QTest::newRow("the record's own settings") << 0 << 0;
+    QTest::newRow("emissivity 0.3 before 30 degrees") << 30 << 30;
+}
+
 void TestThermalCycle::temperaturesReachTheModbusRegisters()
 {
+    QFETCH(int, emissivity);
+    QFETCH(int, reflected);
     FakeFotricCamera camera("127.0.32.7");
     camera.SetSensor(Width, Height);
     camera.SetFrame(Scene(9000));  // 60 degrees under the ROI
@@ -105,6 +120,10 @@ void TestThermalCycle::temperaturesReachTheModbusRegisters()
     r.slot[Slot::MotionCorrection] = -1;
     r.slot[Slot::AngleCorrectionByRegistration] = 0;
     r.slot[Slot::TemperatureAlarmCheckOn] = 1;
+    if (emissivity > 0) {
+        r.slot[Slot::Exposure0] = emissivity;
+        r.slot[Slot::Gain0] = reflected;
+    }
     QVERIFY(SaveGrey(cv::Mat(int(Height), int(Width), CV_8UC1, cv::Scalar(40)), QStringLiteral("cammer12/template0.bmp")));
     QVERIFY(fixture.openParamStore());
     QVERIFY(SaveTemperatureRoi());
@@ -116,6 +135,13 @@ void TestThermalCycle::temperaturesReachTheModbusRegisters()
     QCOMPARE(OpenedCameras.at(0)->GetInterfaceID(), QString("fotriccamera_IID"));
     QCOMPARE(OpenedCameras.at(0)->GetSerialNumber(), QString("127.0.32.7"));
 
+    if (emissivity > 0) {
+        const std::vector<std::string> written = camera.BodiesOf("PUT", "/isp/instrument/jconfig");
+        QVERIFY(!written.empty());
+        const QJsonObject config = QJsonDocument::fromJson(QByteArray::fromStdString(written.back())).object();
+        QCOMPARE(config.value("emissivity").toDouble(), emissivity / 100.0);
+        QCOMPARE(config.value("reflect-t").toInt(), reflected);
+    }
     // The view programmed the ROI's region and shows the camera's frames.
     QCOMPARE(camera.BodiesOf("PUT", "/isp/instrument/objects/regions/R0").size(), size_t(1));
     window->plant()->StartIOThread();
