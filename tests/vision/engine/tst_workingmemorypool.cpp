@@ -1,7 +1,8 @@
 // The pool of large image buffers: a freed large buffer serves the next one of its size or a little
-// smaller on any thread, small ones stay malloc's, a size no longer asked for goes back, no buffer is ever handed to two owners
-// at once, the pool installed serves every cv::Mat and out of use keeps nothing, and registration and
-// verdicts come out bit for bit as with malloc's buffers.
+// smaller on any thread, small ones stay malloc's, a size no longer asked for goes back, no buffer is ever
+// handed to two owners at once, the pool installed (as keeping the evaluation's working memory installs it)
+// serves every cv::Mat and out of use keeps nothing, and registration and verdicts come out bit for bit as
+// with malloc's buffers.
 #include <QtTest>
 
 #include <atomic>
@@ -13,6 +14,7 @@
 
 #include "cammerfixture.h"
 #include "syntheticimages.h"
+#include "vision/engine/parallelevaluation.h"
 #include "vision/engine/workingmemorypool.h"
 #include "vision/record/funccodes.h"
 
@@ -186,6 +188,29 @@ private slots:
         QCOMPARE(pool.BytesInUse(), inUse);
         cv::Mat after(1080, 1920, CV_32F);
         QCOMPARE(after.u->currAllocator, cv::Mat::getStdAllocator());
+    }
+
+    // Keeping the working memory, as the program asks at start, is what puts the pool under the
+    // evaluation: a frame's buffer made on any thread comes from it; not keeping it, from malloc again.
+    void keepingTheWorkingMemoryInstallsThePool_data()
+    {
+        QTest::addColumn<bool>("keep");
+        QTest::newRow("kept: the pool's") << true;
+        QTest::newRow("not kept: malloc's") << false;
+    }
+    void keepingTheWorkingMemoryInstallsThePool()
+    {
+        QFETCH(bool, keep);
+        ParallelEvaluation::KeepWorkingMemory(keep);
+        auto back = qScopeGuard([] { ParallelEvaluation::KeepWorkingMemory(false); });
+        const cv::MatAllocator *made = nullptr;
+        std::thread([&made] {
+            cv::Mat frame(1080, 1920, CV_8UC1);
+            made = frame.u->currAllocator;
+        }).join();
+        const cv::MatAllocator *expected = keep ? static_cast<const cv::MatAllocator *>(&WorkingMemoryPool::Instance())
+                                                : cv::Mat::getStdAllocator();
+        QCOMPARE(made, expected);
     }
 
     // A camera aligning a turned textured frame and checking it, evaluated with malloc's buffers and
