@@ -92,6 +92,11 @@ private slots:
             << QString::fromUtf8("パスワード")
             << QSize(qMax(Width(QString::fromUtf8("ワード"), 16), Width(QString::fromUtf8("パスワ"), 16)) + 1, 2 * Height(16))
             << QString::fromUtf8("パス\nワード") << true;
+        // ターゲット, one word, parts before ゲ rather than before the small ッ.
+        QTest::newRow("no line begins with a small tsu")
+            << QString::fromUtf8("ターゲット")
+            << QSize(qMax(Width(QString::fromUtf8("ゲット"), 16), Width(QString::fromUtf8("ターゲ"), 16)) + 1, 2 * Height(16))
+            << QString::fromUtf8("ター\nゲット") << true;
         QTest::newRow("a katakana word alone: smaller, never broken")
             << QString::fromUtf8("タイムアウト") << QSize(Width(QString::fromUtf8("タイムアウト"), 22) - 20, 2 * h)
             << QString::fromUtf8("タイムアウト") << true;
