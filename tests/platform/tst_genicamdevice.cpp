@@ -127,11 +127,12 @@ private slots:
         });
         GLibCriticals criticals;
         QCOMPARE(device->StartGrabbing(), GenICamDevice::Ok);
-        auto failedCount = [&] {
+        // A failed frame may come before the first complete one: both are waited for.
+        auto bothSeen = [&] {
             std::lock_guard<std::mutex> guard(seenMutex);
-            return failed.size();
+            return !failed.isEmpty() && complete > 0;
         };
-        QTRY_VERIFY_WITH_TIMEOUT(failedCount() > 0, FrameWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(bothSeen(), FrameWaitMs);
         device->StopGrabbing();
         device->Close();
         const QStringList said = criticals.texts();

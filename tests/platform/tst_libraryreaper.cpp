@@ -1,12 +1,15 @@
 // The camera library's reaper letting go of an object: held by the caller alone, it ends at once on the
 // caller's thread; still held by another thread (as a library thread holds a device while it emits its
-// loss notice), it ends in the reaper once that thread lets go, never on it, and the reaper is busy until then.
+// loss notice), it ends in the reaper once that thread lets go, never on it, and the reaper is busy until then;
+// a job counts as done once what it holds is released.
 // GLib comes before every Qt header: Qt's `signals` keyword breaks GLib's struct members.
 #include <glib-object.h>
 
 #include <QtTest>
 
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -118,6 +121,33 @@ private slots:
         QVERIFY(LibraryReaper::WaitIdle(WaitMs));
         QVERIFY(ending.keptAlive);
         QVERIFY(ending.kept.expired());
+    }
+
+    // What a job holds (a device, its stream) is released before the job counts as done: whoever waits
+    // for the reaper to be idle finds it released, however long the release takes.
+    void aJobsHoldingsAreReleasedBeforeItIsDone()
+    {
+        struct SlowRelease
+        {
+            explicit SlowRelease(std::atomic<bool> *r) : released(r) {}
+            ~SlowRelease()
+            {
+                // A library's goodbye that takes its time.
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                released->store(true);
+            }
+            std::atomic<bool> *released;
+        };
+        std::atomic<bool> released{false};
+        std::promise<void> go;
+        std::shared_future<void> started = go.get_future().share();
+        auto held = std::make_shared<SlowRelease>(&released);
+        // The job runs only once it holds the last reference.
+        LibraryReaper::Post([held, started] { started.wait(); });
+        held.reset();
+        go.set_value();
+        QVERIFY(LibraryReaper::WaitIdle(WaitMs));
+        QVERIFY(released.load());
     }
 };
 

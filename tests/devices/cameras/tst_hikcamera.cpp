@@ -1,9 +1,13 @@
 // The GigE Vision area-camera driver against the GenICam library's simulated camera on 127.0.0.1:
 // enumeration by maker, scales both ways, frame rates, grey and colour frames over the stream protocol,
-// frames that cannot be stored, trigger mode, the open-error line, loss and reconnect by serial number.
+// frames that cannot be stored, trigger mode, the open-error line, loss and reconnect by serial number, once
+// the lost connection is released.
 #include <QtTest>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "platform/appsettings.h"
 #include "core/system/globals.h"
@@ -15,6 +19,7 @@
 #include "devices/cameras/hikcamera.h"
 #include "messagecapture.h"
 #include "platform/genicamdevice.h"
+#include "platform/libraryreaper.h"
 #include "simulatedgigecamera.h"
 #include "simulatorlock.h"
 #include "testworkdir.h"
@@ -703,6 +708,51 @@ private slots:
         QVERIFY(NextFrame(*camera, frame));
         QCOMPARE(tick(), CameraWatchdog::Alive);
         camera->StopAndClose();
+        SysParamLive = nullptr;
+    }
+
+    // A reconnect opens the camera again only once the lost connection is fully released (the library
+    // would otherwise meet its own old device on the same address): a release that takes its time holds
+    // the reconnect back until it is over.
+    void reconnectWaitsUntilTheLostConnectionIsReleased()
+    {
+        GigeLoopbackSettings settings;
+        Sim sim;
+        QVERIFY(sim.Start());
+        std::unique_ptr<HikCamera> camera = OpenGigeCamera(false);
+        QVERIFY(camera);
+        SysParam param;
+        SysParamLive = &param;
+        CameraLink link(0, camera.get());
+        link.ApplyCameraParams();
+        QVERIFY(link.grabbing);
+        CameraWatchdog watchdog;
+        auto tick = [&] { return watchdog.Tick(link, camera->GetSerialNumber(), nullptr); };
+        QTest::qWait(200);
+        QCOMPARE(tick(), CameraWatchdog::Alive);
+
+        MessageCapture log;
+        sim.Stop();
+        QTRY_VERIFY_WITH_TIMEOUT(!camera->IsConnected(), 20000);
+        std::atomic<bool> released{false};
+        LibraryReaper::Post([&released] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+            released.store(true);
+        });
+        QVERIFY(sim.Start());
+        CameraWatchdog::Outcome outcome = tick();
+        if (outcome == CameraWatchdog::Alive)
+            outcome = tick();
+        QCOMPARE(outcome, CameraWatchdog::Lost);
+        bool back = false;  // latched: the macro evaluates its condition once more at the end
+        bool releasedWhenBack = false;
+        QTRY_VERIFY_WITH_TIMEOUT(back || ((back = tick() == CameraWatchdog::Reconnected) &&
+                                          ((releasedWhenBack = released.load()), true)),
+                                 30000);
+        QVERIFY(releasedWhenBack);
+        QVERIFY(camera->IsConnected());
+        camera->StopAndClose();
+        QVERIFY(LibraryReaper::WaitIdle(20000));
         SysParamLive = nullptr;
     }
 

@@ -192,18 +192,27 @@ private slots:
         QTest::addColumn<int>("stored");
         QTest::addColumn<int>("refused");
         QTest::addColumn<int>("rate");
-        QTest::newRow("stored frames") << 3 << 0 << 3;
-        QTest::newRow("every frame refused") << 0 << 8 << 8;
-        QTest::newRow("some stored, some refused") << 2 << 5 << 7;
+        QTest::addColumn<int>("earlier");  // refused frames an earlier driver of the camera had counted
+        QTest::newRow("stored frames") << 3 << 0 << 3 << 0;
+        QTest::newRow("every frame refused") << 0 << 8 << 8 << 0;
+        QTest::newRow("some stored, some refused") << 2 << 5 << 7 << 0;
+        // A driver made anew (a reconnect) counts from zero: the rate does not wrap to billions.
+        QTest::newRow("refused by a driver made anew") << 0 << 8 << 8 << 1000;
     }
     void frameRateCountsEveryFrameThatCame()
     {
         QFETCH(int, stored);
         QFETCH(int, refused);
         QFETCH(int, rate);
+        QFETCH(int, earlier);
         Bench b;
         QCOMPARE(b.link.frameRate, 0);
         b.camera.refusedFormat = QStringLiteral("Mono16");
+        if (earlier > 0) {
+            b.camera.refusedFrames = quint32(earlier);
+            b.Tick();
+            b.camera.refusedFrames = 0;
+        }
         for (int tick = 0; tick < 2; ++tick) {
             for (int i = 0; i < stored; ++i)
                 b.camera.Deliver();
