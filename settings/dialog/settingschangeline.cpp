@@ -18,10 +18,13 @@ const int Leading[] = {
     Slot::TemplateAutoUpdate,
 };
 
-// Per camera c: slot base + c with its template; the label is the camera number.
-const struct { int base; int templateRow; } CameraItems[] = {
-    {Slot::Exposure0, 237}, {Slot::Gain0, 238}, {Slot::Sharpness0, 246}, {Slot::Contrast0, 247},
-    {Slot::Gamma0, 365}, {Slot::ThermalDistance0, 576}, {Slot::ThermalTempSetting0, 577},
+// Per camera c: slot base + c with its template, and a thermal camera's where the slot holds another
+// setting there (-1: the same); the label is the camera number.
+const struct { int base; int templateRow; int thermalRow; } CameraItems[] = {
+    {Slot::Exposure0, 237, -1}, {Slot::Gain0, 238, -1}, {Slot::Sharpness0, 246, -1},
+    // A thermal camera's measuring range lives in its contrast slot.
+    {Slot::Contrast0, 247, 649}, {Slot::Gamma0, 365, -1}, {Slot::ThermalDistance0, 576, -1},
+    {Slot::ThermalTempSetting0, 577, -1},
 };
 
 const int Trailing[] = {
@@ -91,16 +94,18 @@ QList<int> SettingsChangeLine::ReportedSlots()
     return reported;
 }
 
-QString SettingsChangeLine::Build(const SysParam &before, const SysParam &after)
+QString SettingsChangeLine::Build(const SysParam &before, const SysParam &after, const std::function<bool(int)> &thermal)
 {
     QString line = TextRow(235);
     for (int slot : Leading)
         AppendNamed(line, before, after, slot);
     for (int c = 0; c < MaxCameras; ++c) {
+        const bool isThermal = thermal && thermal(c);
         for (const auto &item : CameraItems) {
             const int slot = item.base + c;
+            const int templateRow = isThermal && item.thermalRow >= 0 ? item.thermalRow : item.templateRow;
             if (before.slot[slot] != after.slot[slot])
-                Append(line, Number(item.templateRow, QString::number(c + 1), before.slot[slot], after.slot[slot]));
+                Append(line, Number(templateRow, QString::number(c + 1), before.slot[slot], after.slot[slot]));
         }
     }
     for (int slot : Trailing)

@@ -156,7 +156,8 @@ void SystemParamDialog::ApplyParams()
         host->RepaintCameras();
         return;
     }
-    const QString line = SettingsChangeLine::Build(*SysParamLive, *SysParamEdit);
+    const QString line = SettingsChangeLine::Build(*SysParamLive, *SysParamEdit,
+        [host](int c) { return host->CameraIsThermal(c); });
     const int side = SettingsApply::DeriveSlots(*SysParamEdit);
     if (side >= 0)
         host->SetMouldSide(side);

@@ -141,6 +141,30 @@ bool WizardParaWidget::FactoryShown() const
     return factory && factory->isChecked();
 }
 
+void WizardParaWidget::ShowCameraControls()
+{
+    const bool factory = FactoryShown();
+    for (const SettingRow *row : controls_[PageCamera].builtRows()) {
+        QWidget *control = controls_[PageCamera].control(row);
+        if (row->isSwitch())
+            control->setVisible(factory && !simple_);
+        else if (row->slot != Slot::Exposure0 && row->slot != Slot::Gain0)
+            control->setVisible(factory && !(simple_ && row->slot == Slot::FrameRateIndex) && !ShownElsewhere(*row));
+    }
+    order_->setVisible(!simple_);
+}
+
+bool WizardParaWidget::ShownElsewhere(const SettingRow &row) const
+{
+    // A thermal camera keeps a setting of its own in this field's slot, shown by that setting's field:
+    // one value, one field.
+    for (const SettingRow *other : controls_[PageCamera].builtRows())
+        if (other != &row && other->perCamera && ValueRow(*other).slot == row.slot
+            && ValueRow(*other).slot != other->slot)
+            return true;
+    return false;
+}
+
 void WizardParaWidget::DoChangePage()
 {
     if (gpNumberInput)
@@ -159,14 +183,7 @@ void WizardParaWidget::DoChangePage()
         field(PageSystem, Slot::FilterSize)->setVisible(!details);
         field(PageSystem, Slot::DefectAlarmArea)->setVisible(!details);
     } else if (page_ == PageCamera) {
-        for (const SettingRow *row : controls_[PageCamera].builtRows()) {
-            QWidget *control = controls_[PageCamera].control(row);
-            if (row->isSwitch())
-                control->setVisible(factory && !simple_);
-            else if (row->slot != Slot::Exposure0 && row->slot != Slot::Gain0)
-                control->setVisible(factory && !(simple_ && row->slot == Slot::FrameRateIndex));
-        }
-        order_->setVisible(!simple_);
+        ShowCameraControls();
     } else if (page_ == PageIo) {
         for (int slot = 108; slot <= 111; ++slot)
             combo(PageIo, slot)->setVisible(factory);

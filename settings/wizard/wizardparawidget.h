@@ -114,6 +114,12 @@ private:
     void CameraValueChanged(const SettingRow &row, int value);
     // The current camera's values shown without their handlers (nothing written).
     void ShowCameraFields();
+    // The camera page's controls shown as the factory switch, the simple display and the camera's kind
+    // have them.
+    void ShowCameraControls();
+    // Whether the camera's value in `row`'s slot is shown by another field of the page (a thermal
+    // camera's range, kept in its contrast slot).
+    bool ShownElsewhere(const SettingRow &row) const;
     // The same, and the camera gets the stored values.
     void ShowCameraValues();
     bool FactoryShown() const;

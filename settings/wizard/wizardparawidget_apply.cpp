@@ -81,7 +81,8 @@ void WizardParaWidget::accept()
     if (!WizardApply::Equal(*SysParamLive, *SysParamEdit)) {
         if (SettingsMaintenance::Ask(TextRow(234))) {
             const SysParam old = *SysParamLive;
-            const QString line = SettingsChangeLine::Build(old, *SysParamEdit);
+            const QString line = SettingsChangeLine::Build(old, *SysParamEdit,
+                [host](int c) { return host->CameraIsThermal(c); });
             const int side = SettingsApply::DeriveSlots(*SysParamEdit);
             if (side >= 0)
                 host->SetMouldSide(side);

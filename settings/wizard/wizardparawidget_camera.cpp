@@ -76,6 +76,8 @@ void WizardParaWidget::SlotChangeCamera()
     host->SetSelectedCamera(camera_);
     host->ChangeCammer();
     ShowCameraValues();
+    if (page_ == PageCamera)
+        ShowCameraControls();  // the fields of the new camera's kind
     update();
 }
 

@@ -42,6 +42,37 @@ private slots:
         QCOMPARE(SettingsChangeLine::Build(before, after), QStringLiteral("修改了系统参数，成品延时从30改为45，半自动 改为启用"));
     }
 
+    // A thermal camera's measuring range lives in its contrast slot: named as the range for that camera,
+    // as the truth for any other, in every language.
+    void changeLineNamesAThermalCamerasRange_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QList<int>>("thermal");  // the thermal cameras, 0 = camera 1
+        QTest::addColumn<QString>("line");
+        QTest::newRow("camera 1 thermal") << 0 << QList<int>{0} << "修改了系统参数，1号相机温度范围从0改为2，2号相机真实度从100改为120";
+        QTest::newRow("camera 2 thermal, in English")
+            << 1 << QList<int>{1}
+            << "Modify the system parameters, the truth of camera 1 is changed from 0 to 2, the temperature range "
+               "of camera 2 is changed from 100 to 120";
+        QTest::newRow("none thermal") << 0 << QList<int>() << "修改了系统参数，1号相机真实度从0改为2，2号相机真实度从100改为120";
+        QTest::newRow("both thermal, in Japanese")
+            << 3 << QList<int>{0, 1}
+            << "システムパラメータを変更しました、1号カメラの温度範囲を0から2に変更、2号カメラの温度範囲を100から120に変更";
+    }
+    void changeLineNamesAThermalCamerasRange()
+    {
+        QFETCH(int, language);
+        QFETCH(QList<int>, thermal);
+        QFETCH(QString, line);
+        LanguageIndex = language;
+        SysParam before = Usable(), after = Usable();
+        before.slot[Slot::Contrast0] = 0;
+        after.slot[Slot::Contrast0] = 2;
+        before.slot[Slot::Contrast0 + 1] = 100;
+        after.slot[Slot::Contrast0 + 1] = 120;
+        QCOMPARE(SettingsChangeLine::Build(before, after, [&thermal](int c) { return thermal.contains(c); }), line);
+    }
+
     void changeLineHeadingAlone()
     {
         SysParam before = Usable(), after = Usable();

@@ -1,7 +1,8 @@
 // A network thermal camera's measuring range set on the camera tab, over the stand-in of the device library:
 // each step reaches the camera at once as one write of its measuring parameters, the apply keeps it or puts
 // the live range back, the wizard's camera page leaves it, and the saved record opens the camera with it;
-// the wizard's temperature range field shows and sets that range too, another camera's keeps its own slot.
+// the wizard's temperature range field shows and sets that range too, another camera's keeps its own slot,
+// and the wizard shows a thermal camera's range once; the operator log names it as the range.
 #include <QtTest>
 
 #include <QSqlDatabase>
@@ -25,6 +26,7 @@
 #include "stublibraries.h"
 #include "testworkdir.h"
 #include "vision/engine/cameralink.h"
+#include "widgets/checkbox.h"
 #include "widgets/editbox.h"
 
 namespace {
@@ -183,6 +185,14 @@ private slots:
         }
         QCOMPARE(live_.slot[Slot::Contrast0], range);
         QCOMPARE(stubs_->range(), range);
+        // The operator log names the change as the camera's range.
+        if (answer == int(ModalAnswer::Confirm)) {
+            QCOMPARE(screens.host.records.size(), 1);
+            QVERIFY2(screens.host.records[0].contains("，1号相机温度范围从2改为1") &&
+                         !screens.host.records[0].contains("真实度"),
+                     qPrintable(screens.host.records[0]));
+        } else
+            QVERIFY(screens.host.records.isEmpty());
 
         // The wizard's camera page shows the range and sends it as it is; a Confirm without edits keeps it.
         CameraCount = 2;
@@ -254,6 +264,33 @@ private slots:
             QCOMPARE(edit_.slot[Slot::Contrast0], 2);
             QCOMPARE(edit_.slot[Slot::ThermalTempSetting0], 1);
         }
+    }
+
+    // The wizard's factory camera page shows a thermal camera's range once, as its range; another camera
+    // shows its truth and its own temperature-range value; the page follows the camera chosen.
+    void wizardShowsTheRangeOnce()
+    {
+        live_.slot[Slot::Contrast0] = 2;
+        edit_ = live_;
+        HikIRCamera *camera = Open();
+        QVERIFY(camera);
+        ScreensOn screens(camera, true);
+        screens.host.thermal[1] = false;
+        screens.host.accessLevel = 2;
+        CameraCount = 2;
+        WizardParaWidget wizard;
+        wizard.show();
+        wizard.switchFor(WizardParaWidget::PageAdvance, Slot::FactoryParamsSwitch)->setChecked(true);
+        wizard.SlotToCamera();
+        EditBox *truth = wizard.field(WizardParaWidget::PageCamera, Slot::Contrast0);
+        EditBox *range = wizard.field(WizardParaWidget::PageCamera, Slot::ThermalTempSetting0);
+        QVERIFY(truth && range);
+        for (const bool thermal : {true, false, true}) {
+            QVERIFY(range->isVisibleTo(&wizard));
+            QCOMPARE(truth->isVisibleTo(&wizard), !thermal);
+            wizard.SlotChangeCamera();
+        }
+        CameraCount = 1;
     }
 
 private:
