@@ -86,6 +86,21 @@ bool MainWindowSettingsHost::RestartProgram()
     return w_.plant()->RestartProgram();
 }
 
+void MainWindowSettingsHost::HoldBeforeRestart()
+{
+    w_.plant()->HoldForRestart();
+}
+
+void MainWindowSettingsHost::HoldBeforeMachineEnd()
+{
+    w_.plant()->HoldForMachineEnd();
+}
+
+void MainWindowSettingsHost::EndHoldBeforeRestart()
+{
+    w_.plant()->ReleaseRestartHold();
+}
+
 void MainWindowSettingsHost::ClearRecord()
 {
     w_.plant()->ClearRecord();

@@ -28,6 +28,9 @@ public:
     bool LensOptimisedAtStartup() const override;
     bool RestartProgram() override;
     void ClearRecord() override;
+    void HoldBeforeRestart() override;
+    void HoldBeforeMachineEnd() override;
+    void EndHoldBeforeRestart() override;
     CameraLink *CameraView(int camera) const override;
     bool CameraIsThermal(int camera) const override;
     int SelectedCamera() const override;

@@ -48,7 +48,6 @@ int StartupLensFlag = 1;
 MoJuWizard *MainWizard = nullptr;
 
 namespace {
-constexpr int LedCount = 4;
 }  // namespace
 
 MoJuWizard::MoJuWizard(QWidget *parent) : QWidget(parent)
@@ -166,8 +165,8 @@ MoJuWizard::MoJuWizard(QWidget *parent) : QWidget(parent)
     gpSaveFialImageThread->start();
 
     // 17. All LEDs dark.
-    for (int line = LedCount - 1; line >= 0; --line)
-        SetLed(line, 1);
+    for (int line = Led::Count - 1; line >= 0; --line)
+        SetLed(line, Led::Dark);
 
     // 18. Detection runs, unless PARAM.db gave no record (nothing is judged and the machine is held) or the
     // run before restarted while the machine was held (it stays held as by an NG stop).

@@ -94,7 +94,7 @@ void MoJuWizard::SlotReTrain()
         if (DetectionRules::StartHoldsClose(*SysParamLive))
             plant_->controlPort->SetOutput(DetectionRules::OutputClose, true);
         plant_->controlPort->PublishOutputs();
-        SetLed(3, 1);
+        SetLed(Led::StopRed, Led::Dark);
     }
     plant_->SetDetectionState(CycleState::DetectTraining);
     ui_.drawROI->SlotTempDeleteAll();

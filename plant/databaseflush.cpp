@@ -47,6 +47,11 @@ void HoldMachineForRestart()
     Run(Steps().holdMachine);
 }
 
+void EndHoldForRestart()
+{
+    Run(Steps().takeBack);
+}
+
 void FlushDatabases(ParameterManager *params, OperatorLog *log)
 {
     if (params)

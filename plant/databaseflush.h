@@ -31,8 +31,10 @@ struct RestartSteps
 };
 // Installs the running plant's steps; empty steps (the default) do nothing.
 void SetRestartSteps(RestartSteps steps);
-// The hold of the steps, for callers that pause before RestartAfterFlush; holding twice holds once.
+// The hold of the steps, the first step of a road that ends in RestartAfterFlush (before it copies,
+// flushes or pauses); holding twice holds once. A road that stops on its way ends it.
 void HoldMachineForRestart();
+void EndHoldForRestart();
 
 // After FlushDatabases: starts the reboot or the power off, or (after 3 s) restarts the program in place
 // (OsActions::SelfRestart; a stop signal received meanwhile is left to its orderly stop instead, with the

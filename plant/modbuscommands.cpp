@@ -80,8 +80,14 @@ bool ModbusCommands::SwitchGroup(const QString &peer)
         return false;
     }
 
+    // From here the road ends in the restart: the close is held before a file is touched.
+    HoldMachineForRestart();
     const auto line = [&peer](const QString &name) { return FromPeer(TextRow(286).arg(name), peer); };
-    switch (parts_.groups->Restore(index, SysParamLive, CameraCount, DetectCount, line)) {
+    const ParameterGroupSwitch::Outcome outcome =
+        parts_.groups->Restore(index, SysParamLive, CameraCount, DetectCount, line);
+    if (outcome != ParameterGroupSwitch::Outcome::Restored)
+        EndHoldForRestart();
+    switch (outcome) {
     case ParameterGroupSwitch::Outcome::UnknownGroup:
         Refused(Text(QT_TRANSLATE_NOOP("ModbusCommands", "参数组%1不存在，未切换")).arg(index), peer);
         return false;
@@ -103,7 +109,6 @@ bool ModbusCommands::SwitchGroup(const QString &peer)
     const QString name = parts_.groups->GroupName();
     qInfo().noquote() << QStringLiteral("paramgroup change to %1, index is %2").arg(name).arg(index);
     parts_.log->Insert(line(name));
-    HoldMachineForRestart();
     FlushDatabases(parts_.params, parts_.log);
     return RestartAfterFlush(parts_.params, parts_.log);
 }

@@ -114,28 +114,54 @@ void Plant::OnBoardConnectedChanged(bool connected)
 
 void Plant::HoldForRestart()
 {
-    HoldMachine("restart: the mould close is held until the fresh run takes the IO board");
+    HoldBeforeEnd("restart: the mould close is held until the fresh run takes the IO board", true);
 }
 
 void Plant::HoldForMachineEnd()
 {
-    HoldMachine("reboot or power off: the mould close is held while the machine goes down");
+    // Where reboots are only logged the program restarts in place instead, and the fresh run must find
+    // the hold noted.
+    HoldBeforeEnd("reboot or power off: the mould close is held while the machine goes down",
+                  OsActions::instance()->logOnly());
 }
 
-void Plant::HoldMachine(const char *why)
+void Plant::HoldBeforeEnd(const char *why, bool inPlace)
 {
-    if (!controlPort || restartHold_)
+    if (!controlPort)
         return;
-    // As while a check is pending: the mould close forbidden; whatever an NG stop holds stays as it is.
-    restartHold_ = true;
-    heldWord_ = controlPort->WantedWord();
-    controlPort->SetOutput(DetectionRules::OutputClose, true);
-    controlPort->PublishOutputs();
-    qInfo("%s", why);
+    if (!restartHold_) {
+        // As while a check is pending: the mould close forbidden; whatever an NG stop holds stays as it is.
+        restartHold_ = true;
+        heldWord_ = controlPort->WantedWord();
+        MachineHold hold;
+        hold.stopDetection = hold.ngView = hold.redLed = false;
+        HoldMachine(hold);
+        // Kept while the road runs on: no verdict of the meantime allows the close.
+        UpdateHeldOutputs();
+        qInfo("%s", why);
+    }
+    // Noted at once: a cut anywhere on the road brings the fresh run up held.
+    if (inPlace && !holdNoted_)
+        NoteHoldForRestart();
+}
+
+void Plant::ReleaseRestartHold()
+{
+    if (restartHold_ && controlPort) {
+        restartHold_ = false;
+        UpdateHeldOutputs();
+        controlPort->RestoreWantedWord(heldWord_);
+        qInfo("the restart does not come: the mould close is no longer held for it");
+    }
+    // This run goes on holding the machine itself.
+    if (holdNoted_ && RestartHold::Remove())
+        holdNoted_ = false;
 }
 
 bool Plant::NoteHoldForRestart()
 {
+    if (holdNoted_)
+        return true;
     if (state_.viewMode != CycleState::ViewNg && !heldWithoutRecord_)
         return true;
     RestartHold::Held held;
@@ -173,16 +199,9 @@ void Plant::LetGoForRestart()
 void Plant::TakeBackAfterRestart()
 {
     OpenCamerasAgain();
-    if (!controlPort)
-        return;
-    controlPort->TakeBoardAgain();
-    if (restartHold_) {
-        restartHold_ = false;
-        controlPort->RestoreWantedWord(heldWord_);
-    }
-    // This run goes on holding the machine itself.
-    if (holdNoted_ && RestartHold::Remove())
-        holdNoted_ = false;
+    if (controlPort)
+        controlPort->TakeBoardAgain();
+    ReleaseRestartHold();
 }
 
 bool Plant::HoldAsBeforeRestart()
@@ -194,17 +213,10 @@ bool Plant::HoldAsBeforeRestart()
         state_.currentPosition = held.position;
     if (held.side >= 0)
         state_.side = held.side;
-    SetStopDetect();
-    for (int i = 0; i < ControlPort::OutputCount; ++i) {
-        if (held.outputs > 0 && (held.outputs & (1 << i)) != 0)
-            controlPort->SetOutput(i, true);
-    }
-    for (int output : {DetectionRules::OutputClose, DetectionRules::OutputEjector, DetectionRules::OutputAlarm})
-        controlPort->SetOutput(output, true);
-    controlPort->PublishOutputs();
+    MachineHold hold;
+    hold.outputs = NgStopOutputs | (held.outputs > 0 ? held.outputs : 0);
     // The cameras the stop found NG are NG again; a note that names none holds them all.
     const int ngCameras = held.ngCameras > 0 ? held.ngCameras : ~0;
-    QVector<ModbusRegisterMap::CameraVerdict> verdicts;
     for (int c = 0; c < qMax(CameraCount, 1) && c < MaxCameras; ++c) {
         const bool ng = (ngCameras & (1 << c)) != 0;
         if (ng && stations_[c]) {
@@ -213,19 +225,13 @@ bool Plant::HoldAsBeforeRestart()
         }
         ModbusRegisterMap::CameraVerdict verdict;
         verdict.overallOk = verdict.ordinaryOk = !ng;
-        verdicts.append(verdict);
+        hold.verdicts.append(verdict);
     }
     state_.lastVerdictNg = true;
-    state_.viewMode = CycleState::ViewNg;
-    screens_.EnterNgView();
     heldAfterRestart_ = true;
-    if (registerMap_) {
-        registerMap_->SetRunning(false);
-        registerMap_->WriteVerdicts(verdicts);
-        registerMap_->SetNgStopPosition((state_.currentPosition & 1) + 1);
-    }
-    ::SetLed(1, 0);
-    ::SetLed(0, 1);
+    hold.supervisorStopped = true;
+    hold.ngStopPosition = (state_.currentPosition & 1) + 1;
+    HoldMachine(hold);
     qWarning().noquote() << "the run before restarted while the machine was held: it stays held until the"
                          << "NG stop is cleared";
     InsertRecord(TextRow(TextHeldAfterRestart));
@@ -354,12 +360,41 @@ void Plant::StartCycle()
 
 void Plant::StartIOThread()
 {
+    // The run's first word holds the close as while a check is pending, until the cycle has seen the
+    // board's inputs: the word the board kept from before (a restart in place, a cut) or its power-on
+    // word is not replaced by one that allows the close on a mould nobody has looked at.
+    firstInputsPending_ = state_.detectionState != CycleState::DetectStopped;
+    UpdateHeldOutputs();
     controlPort->StartIOThread(this, &Plant::Run);
 }
 
 void Plant::Run()
 {
+    // Asked before the step: when true, the step reads the inputs the board reported.
+    const bool inputsRead = firstInputsPending_ && controlPort->InputsRead();
     cycle_->Run();
+    if (inputsRead)
+        TakeFirstInputs();
+}
+
+void Plant::TakeFirstInputs()
+{
+    // An edge of the first inputs still in its debounce starts its check later: the close waits for it.
+    for (int j = 0; j < CycleState::TriggerInputs; ++j) {
+        if (TimerActive(CycleTimer::Debounce0 + j))
+            return;
+    }
+    // A mould found open has started its check as any mould-open edge does, which holds the close
+    // until its verdict; a mould found closed lets the close through now.
+    firstInputsPending_ = false;
+    UpdateHeldOutputs();
+    qInfo("the IO board's first inputs are read: the mould close follows the cycle");
+}
+
+void Plant::UpdateHeldOutputs()
+{
+    if (controlPort)
+        controlPort->HoldOutputs(restartHold_ || firstInputsPending_ ? 1 << DetectionRules::OutputClose : 0);
 }
 
 void Plant::OnIOChange()
@@ -400,17 +435,15 @@ void Plant::HoldWithoutRecord()
 {
     heldWithoutRecord_ = true;
     StopDetect();
-    for (int output : {DetectionRules::OutputClose, DetectionRules::OutputEjector, DetectionRules::OutputAlarm})
-        controlPort->SetOutput(output, true);
-    controlPort->PublishOutputs();
-    if (registerMap_) {
-        registerMap_->SetRunning(false);
-        ModbusRegisterMap::CameraVerdict ng;
-        ng.overallOk = ng.ordinaryOk = false;
-        registerMap_->WriteVerdicts(QVector<ModbusRegisterMap::CameraVerdict>(qMax(CameraCount, 1), ng));
-    }
-    ::SetLed(1, 0);
-    ::SetLed(0, 1);
+    MachineHold hold;
+    hold.outputs = NgStopOutputs;
+    hold.stopDetection = false;
+    hold.supervisorStopped = true;
+    ModbusRegisterMap::CameraVerdict ng;
+    ng.overallOk = ng.ordinaryOk = false;
+    hold.verdicts = QVector<ModbusRegisterMap::CameraVerdict>(qMax(CameraCount, 1), ng);
+    hold.ngView = false;
+    HoldMachine(hold);
 }
 
 QString Plant::UnusableRecordText(int failure)
@@ -568,6 +601,7 @@ bool Plant::FlushThen(bool (*action)(ParameterManager *, OperatorLog *), const Q
 
 bool Plant::RebootMachine()
 {
+    HoldForMachineEnd();
     return FlushThen(RebootAfterFlush, tr("重启失败，数据库已重新打开"));
 }
 
@@ -694,4 +728,21 @@ void Plant::SetNgStopPosition(int position)
 void Plant::SetLed(int line, int level)
 {
     ::SetLed(line, level);
+}
+
+void Plant::SetSupervisorRunning(bool running)
+{
+    if (registerMap_)
+        registerMap_->SetRunning(running);
+}
+
+void Plant::EnterNgStopView()
+{
+    state_.viewMode = CycleState::ViewNg;
+    screens_.EnterNgView();
+}
+
+void Plant::LeaveNgStopView()
+{
+    screens_.LeaveNgView();
 }

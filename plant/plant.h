@@ -98,8 +98,11 @@ public:
     // verdict counted; its first step 5 ms from now, output changes restart it, the run LED blinks and the
     // cycle clock starts.
     void StartCycle();
-    // The IO port's thread delivers its input changes to Run; started once the window is built.
+    // The IO port's thread delivers its input changes to Run; started once the window is built. Until
+    // the cycle has the board's first inputs the mould close stays forbidden: then a mould found open is
+    // checked as at its mould-open edge and one found closed lets the close through.
     void StartIOThread();
+    bool FirstInputsPending() const { return firstInputsPending_; }
     // One cycle step (the IO thread's input changes).
     void Run();
     // Restarts the Run timer with 1 ms (an output change).
@@ -163,15 +166,20 @@ public:
 
     // Closes PARAM.db and the operator log, then waits 500 ms.
     void FLushAll();
-    // The program's restart in place: the machine held from before the pause, what holds it (an NG stop,
-    // no usable PARAM.db) noted for the fresh run and the board and the cameras let go just before the
-    // process is replaced, and taken back (the hold ended, the note removed) when it is not. A reboot or
-    // power off holds the machine as well before it is started.
+    // The first step of every road that ends in the program's restart in place: the mould close forbidden
+    // and published (an NG stop kept as it is) and what holds the machine (an NG stop, no usable
+    // PARAM.db) noted for the fresh run at once, before anything is copied, flushed or slept; the board
+    // and the cameras let go just before the process is replaced, and taken back (the hold ended, the note
+    // removed) when it is not. A road that ends in a reboot or power off holds the machine the same way
+    // as its first step (noted where reboots are only logged and the program restarts instead); a road
+    // that does not go on ends the hold. Holding twice holds once.
     void HoldForRestart();
     bool NoteHoldForRestart();
     void LetGoForRestart();
     void TakeBackAfterRestart();
     void HoldForMachineEnd();
+    void ReleaseRestartHold();
+    bool RestartHeld() const { return restartHold_; }
 
     // The run before restarted itself while the machine was held (its note in the working folder, or a
     // note that cannot be read): the machine is held as an NG stop holds it (detection stopped, mould
@@ -213,10 +221,17 @@ public:
     void WriteTemperatures(const QVector<int> &temperatures) override;
     void SetNgStopPosition(int position) override;
     void SetLed(int line, int level) override;
+    void SetSupervisorRunning(bool running) override;
+    void EnterNgStopView() override;
+    void LeaveNgStopView() override;
 
 private:
+    // What an NG stop holds beside the outputs it found on: the mould close, the ejector and the alarm.
+    static constexpr int NgStopOutputs = 1 << 0 | 1 << 1 | 1 << 2;
     void OnBoardConnectedChanged(bool connected);
-    void HoldMachine(const char *why);
+    void HoldBeforeEnd(const char *why, bool inPlace);
+    void TakeFirstInputs();
+    void UpdateHeldOutputs();
     bool FlushThen(bool (*action)(ParameterManager *, OperatorLog *), const QString &failure);
 
     PlantScreens &screens_;
@@ -234,6 +249,7 @@ private:
     std::unique_ptr<ModbusCommands> modbusCommands_;
     bool heldWithoutRecord_ = false;
     bool restartHold_ = false;
+    bool firstInputsPending_ = false;
     int heldWord_ = 0;
     bool holdNoted_ = false;
     bool heldAfterRestart_ = false;

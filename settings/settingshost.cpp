@@ -46,3 +46,6 @@ bool SettingsHost::FirstCameraSimulated() const { return false; }
 bool SettingsHost::LensOptimisedAtStartup() const { return true; }
 void SettingsHost::SetAccessLevel(int) {}
 bool SettingsHost::RestartProgram() { return false; }
+void SettingsHost::HoldBeforeRestart() {}
+void SettingsHost::HoldBeforeMachineEnd() {}
+void SettingsHost::EndHoldBeforeRestart() {}

@@ -39,6 +39,13 @@ public:
     // restart did not start. The built-in host restarts nothing.
     virtual bool RestartProgram();
     virtual void ClearRecord();
+    // The first step of a road that ends in the program's restart (HoldBeforeRestart) or in a reboot or
+    // power off (HoldBeforeMachineEnd): the mould close forbidden on the board (and what holds the
+    // machine noted for the fresh run) before the road copies, saves, sleeps or flushes; a road that
+    // stops on its way ends the hold. The built-in host holds nothing.
+    virtual void HoldBeforeRestart();
+    virtual void HoldBeforeMachineEnd();
+    virtual void EndHoldBeforeRestart();
 
     // Camera views: the view of camera c (null when there is none), whether its camera is thermal, the
     // selected camera (CameraCount = all) and the re-layout after a change of it, repainting.

@@ -33,8 +33,8 @@ bool ReadMounts(QString *text)
 
 void SetLed(int line, int level)
 {
-    static const char *const names[4] = {"LED 3 绿色", "LED 3 红色", "LED 2 绿色", "LED 2 红色"};
-    if (line >= 0 && line < 4)
+    static const char *const names[Led::Count] = {"LED 3 绿色", "LED 3 红色", "LED 2 绿色", "LED 2 红色"};
+    if (line >= 0 && line < Led::Count)
         qInfo() << names[line] << level;
     if (!GpioEnabled) {
         qInfo() << "LD GPIO J6412 LED 因初始化失败, 导致写入失败";

@@ -8,8 +8,19 @@
 // 1 while the backlight is off, 0 while it is on; written only by SetBacklight, read by the main window.
 extern int BacklightOff;
 
-// Logs the LED colour and level, then writes GPIO line `line` (0 LED 3 green, 1 LED 3 red, 2 LED 2 green,
-// 3 LED 2 red) at `level` (0 lights, 1 darkens).
+// The status LEDs' GPIO lines and levels: LED 3 shows the last verdict, LED 2 whether detection runs.
+namespace Led {
+constexpr int ResultGreen = 0;  // LED 3 green
+constexpr int ResultRed = 1;    // LED 3 red
+constexpr int RunGreen = 2;     // LED 2 green
+constexpr int StopRed = 3;      // LED 2 red
+constexpr int Count = 4;
+constexpr int Lit = 0;
+constexpr int Dark = 1;
+}  // namespace Led
+
+// Logs the LED colour and level, then writes GPIO line `line` (Led::ResultGreen .. Led::StopRed) at
+// `level` (Led::Lit or Led::Dark).
 void SetLed(int line, int level);
 
 // Non-zero switches the backlight on, zero off (the "board/backlightFile" switch). True when the switch

@@ -67,15 +67,37 @@ void ControlPort::SetOutput(int index, bool on)
     SetBit(wanted_, index, raw);
 }
 
+int ControlPort::PublishedWord() const
+{
+    int word = wanted_;
+    const int spare = LiveSlot(Slot::SpareOutput3Role);
+    for (int i = 0; i < OutputCount; ++i) {
+        if (((heldOutputs_ >> i) & 1) == 0)
+            continue;
+        const bool raw = !Polarity(i);
+        if (spare != 0 && spare == i + 1)
+            SetBit(word, SpareOutputBit, raw);
+        SetBit(word, i, raw);
+    }
+    return word;
+}
+
+void ControlPort::HoldOutputs(int outputs)
+{
+    heldOutputs_ = outputs;
+    PublishOutputs();
+}
+
 void ControlPort::PublishOutputs()
 {
+    const int word = PublishedWord();
     {
         QMutexLocker lock(IoMutex);
-        IoOutputWord = wanted_;
+        IoOutputWord = word;
     }
-    if (wanted_ == lastPublished_)
+    if (word == lastPublished_)
         return;
-    lastPublished_ = wanted_;
+    lastPublished_ = word;
     // A new word ends the IO thread's wait, so it goes out now: the woken pass is an ordinary one (the
     // outputs, then the poll) and the next wait counts from it.
     if (ioThread_)
@@ -91,17 +113,30 @@ void ControlPort::RestoreWantedWord(int word)
 
 bool ControlPort::InputTriggered(int input)
 {
+    int seenHigh = 0;
+    int seenLow = 0;
     {
         QMutexLocker lock(IoMutex);
         inputCopy_ = IoInputWord;
+        seenHigh = IoInputsSeenHigh;
+        seenLow = IoInputsSeenLow;
+        IoInputsSeenHigh &= ~(1 << input);
+        IoInputsSeenLow &= ~(1 << input);
     }
     const int spare = LiveSlot(Slot::SpareInput3Role);
-    if (spare >= 1 && spare <= 3)
+    if (spare >= 1 && spare <= 3) {
         SetBit(inputCopy_, spare - 1, Bit(inputCopy_, SpareInputBit));
+        SetBit(seenHigh, spare - 1, Bit(seenHigh, SpareInputBit));
+        SetBit(seenLow, spare - 1, Bit(seenLow, SpareInputBit));
+    }
 
     const bool raw = Bit(inputCopy_, input);
     const bool inverted = LiveSlot(Slot::InputInvert0 + input) != 0;
-    const bool triggered = (previous_[input] == 0 && raw && !inverted) || (previous_[input] == 1 && !raw && inverted);
+    // An active level seen at any poll since the last look counts, though the input has left it again.
+    const bool wasHigh = raw || Bit(seenHigh, input);
+    const bool wasLow = !raw || Bit(seenLow, input);
+    const bool triggered =
+        (previous_[input] == 0 && wasHigh && !inverted) || (previous_[input] == 1 && wasLow && inverted);
 
     const int mode = LiveSlot(Slot::IoMode);
     if (mode != 1 && mode != 2) {

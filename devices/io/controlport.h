@@ -28,8 +28,15 @@ public:
     void SetOutput(int index, bool on);
     // Hands the wanted word to the IO thread; emits sigIOChange when it differs from the last one.
     void PublishOutputs();
-    // True when input `input` (0..7) reached its active level since the previous call for it.
+    // Outputs (bit i = output i) kept on in every word published from now on, whatever SetOutput asks,
+    // until held again with 0: a hold the cycle cannot undo while it runs on. Published at once.
+    void HoldOutputs(int outputs);
+    int HeldOutputs() const { return heldOutputs_; }
+    // True when input `input` (0..7) reached its active level since the previous call for it, also when
+    // it has left it again meanwhile.
     bool InputTriggered(int input);
+    // Whether the IO thread has had the board's inputs since it started polling.
+    bool InputsRead() const { return ioThread_ && ioThread_->InputsRead(); }
     // Output: the board level of output bit `index` in the wanted word. Input: the logical level of input
     // bit `index` in the last input copy (inputs 8 and 9 raw).
     bool GetIO(bool output, int index) const;
@@ -81,12 +88,14 @@ private:
     void OnPortOpenChanged(bool open);
     void OnPortLost(const QString &reason);
     static bool Polarity(int output);
+    int PublishedWord() const;
 
     unsigned char previous_[16] = {};
     int wanted_ = -1;
     int inputCopy_ = 0;
     IOThread *ioThread_ = nullptr;
     int lastPublished_ = 0;
+    int heldOutputs_ = 0;
     QSerialPort *port_ = nullptr;
     bool boardConnected_ = false;
     bool boardLost_ = false;

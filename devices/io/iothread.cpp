@@ -14,6 +14,8 @@
 
 int IoOutputWord = -1;
 int IoInputWord = 0;
+int IoInputsSeenHigh = 0;
+int IoInputsSeenLow = 0;
 
 namespace {
 // Frames the board has not taken yet; beyond this the line is dead and old commands are worthless.
@@ -113,6 +115,11 @@ void IOThread::ClosePortLost()
 void IOThread::run()
 {
     heartbeat_.storeRelease(now_());
+    {
+        // The levels seen count from this thread's own polls.
+        QMutexLocker lock(IoMutex);
+        IoInputsSeenHigh = IoInputsSeenLow = 0;
+    }
     while (!isInterruptionRequested()) {
         // Only the poll period gives way to outputs: the waits of a stalled cycle or a closed port stay whole.
         const int ms = PollOnce();
@@ -174,10 +181,13 @@ int IOThread::PollOnce()
         bool changed = false;
         {
             QMutexLocker lock(IoMutex);
-            if (inputs != IoInputWord) {
+            IoInputsSeenHigh |= inputs;
+            IoInputsSeenLow |= ~inputs & 0x3ff;
+            if (inputs != IoInputWord || inputsRead_.loadAcquire() == 0) {
                 IoInputWord = inputs;
                 changed = true;
             }
+            inputsRead_.storeRelease(1);
         }
         if (changed)
             emit sigIOChange();

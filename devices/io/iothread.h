@@ -17,6 +17,10 @@ class QSerialPort;
 // The words shared with the GUI thread, guarded by IoMutex.
 extern int IoOutputWord;  // wanted output word, published by ControlPort
 extern int IoInputWord;   // last input word the board reported, bits 0..9
+// Every level each input had at a poll since the GUI thread last asked for that input (bit i high,
+// bit i low), so an edge that came and went between two of its looks is not lost.
+extern int IoInputsSeenHigh;
+extern int IoInputsSeenLow;
 
 class IOThread : public QThread
 {
@@ -63,6 +67,8 @@ public:
 
     // One pass of the loop; returns how long to sleep before the next one.
     int PollOnce();
+    // Whether the board has reported its inputs to this thread (stored in IoInputWord), from any thread.
+    bool InputsRead() const { return inputsRead_.loadAcquire() != 0; }
 
     // A new wanted output word was published: the pass that rewrites the board's outputs need not wait
     // for the end of the poll period. Called from the publishing thread.
@@ -74,7 +80,8 @@ public:
     bool AwaitNextPass(int milliseconds);
 
 signals:
-    // The board reported an input word different from IoInputWord (already stored when emitted).
+    // The board reported an input word different from IoInputWord (already stored when emitted), or its
+    // first input word.
     void sigIOChange();
     // A retry opened the port.
     void portOpenChanged(bool open);
@@ -107,6 +114,7 @@ private:
     PortOpener opener_;
     QDeadlineTimer nextOpenAttempt_;
     QAtomicInt openAttempts_{0};
+    QAtomicInt inputsRead_{0};
     // The reason of a failure the port reported since it opened; empty while it works. Written by the
     // port's error signal in the thread that uses the port.
     QString failure_;

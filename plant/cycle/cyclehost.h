@@ -33,6 +33,26 @@ constexpr int Count = 25;
 inline bool IsSingleShot(int timer) { return timer == Run || timer == AlarmReset; }
 }  // namespace CycleTimer
 
+// What holding the machine takes, for each road that holds it (an NG stop, a start without a usable
+// record, a run that comes up held after a restart, the restart's own hold): the outputs switched on, then
+// as the road asks detection stopped, the supervisor told, the NG view and the red LED.
+struct MachineHold
+{
+    int outputs = 1 << 0;            // logical outputs switched on (bit i = output i), then published
+    bool stopDetection = true;       // the delays ended, detection stopped, the screens told
+    int ngStopPosition = 0;          // the Modbus NG-stop position (1 product, 2 cavity); 0 leaves it
+    bool supervisorStopped = false;  // Modbus reads detection stopped
+    QVector<ModbusRegisterMap::CameraVerdict> verdicts;  // the Modbus verdicts, written when given
+    bool ngView = true;              // the NG view shown
+    bool redLed = true;              // the result LED red
+};
+
+// What ending an NG stop takes: the NG-stop position cleared, the NG view left, the outputs listed off.
+struct MachineRelease
+{
+    int outputs = 0;  // logical outputs switched off (bit i = output i), then published
+};
+
 class CycleHost
 {
 public:
@@ -74,4 +94,15 @@ public:
     // stopped, state 3), as the plant's own start and stop run them.
     virtual void StartDetect() = 0;
     virtual void SetStopDetect() = 0;
+
+    // Modbus register 0 (detection running); the NG view entered (the cycle's state and the screens) and
+    // left (the screens).
+    virtual void SetSupervisorRunning(bool running) = 0;
+    virtual void EnterNgStopView() = 0;
+    virtual void LeaveNgStopView() = 0;
+
+    // The one way of holding the machine as an NG stop does, and of ending that stop, over the steps
+    // above; every road that holds the machine goes through it.
+    void HoldMachine(const MachineHold &hold);
+    void ReleaseMachine(const MachineRelease &release);
 };

@@ -10,6 +10,7 @@
 #include "plant/cycle/operatoralerts.h"
 #include "plant/cycle/timerinterval.h"
 #include "core/params/sysparam.h"
+#include "core/system/boardhelpers.h"
 #include "core/text/textjoin.h"
 #include "devices/io/controlport.h"
 #include "results/pendingpictures.h"
@@ -112,12 +113,12 @@ void CycleVerdict::CheckNG(bool isClearNG)
             s.shownPosition = s.currentPosition;
             screens_.Repaint();
             if (pulse && ng) {
-                host_.SetLed(1, 0);
-                host_.SetLed(0, 1);
+                host_.SetLed(Led::ResultRed, Led::Lit);
+                host_.SetLed(Led::ResultGreen, Led::Dark);
                 toCounting = true;
             } else {
-                host_.SetLed(1, 1);
-                host_.SetLed(0, 0);
+                host_.SetLed(Led::ResultRed, Led::Dark);
+                host_.SetLed(Led::ResultGreen, Led::Lit);
             }
         }
     }
@@ -164,20 +165,14 @@ void CycleVerdict::CheckNG(bool isClearNG)
 
 void CycleVerdict::StopMachine(int f)
 {
-    ControlPort *port = host_.Port();
-    if (s.safetyDoorRun) {
-        port->SetOutput(OutputClose, true);
-        port->PublishOutputs();
-    }
     if (alerts_.BacklightOff())
         alerts_.WakeScreen();
-    host_.SetNgStopPosition(f + 1);
-    host_.SetStopDetect();
-    s.viewMode = CycleState::ViewNg;
-    screens_.EnterNgView();
+    // The outputs stay as the evaluation set them; the safety door's check holds the close itself.
+    MachineHold hold;
+    hold.outputs = s.safetyDoorRun ? 1 << OutputClose : 0;
+    hold.ngStopPosition = f + 1;
+    host_.HoldMachine(hold);
     s.reDetectPending = false;
-    host_.SetLed(1, 0);
-    host_.SetLed(0, 1);
     QString line;
     for (int c = 0; c < CameraCount; ++c) {
         if (!host_.Camera(c)->Data().overallOk)
@@ -189,13 +184,11 @@ void CycleVerdict::StopMachine(int f)
 
 void CycleVerdict::LeaveNgView(int f)
 {
-    ControlPort *port = host_.Port();
-    host_.SetNgStopPosition(0);
-    screens_.LeaveNgView();
+    MachineRelease release;
+    if (f == 0)
+        release.outputs = 1 << OutputAlarm | 1 << OutputEjector;
+    host_.ReleaseMachine(release);
     if (f == 0) {
-        port->SetOutput(OutputAlarm, false);
-        port->SetOutput(OutputEjector, false);
-        port->PublishOutputs();
         s.viewMode = CycleState::ViewNormal;
         ResetRun();
         s.detectionState = CycleState::DetectRunning;

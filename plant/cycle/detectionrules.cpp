@@ -2,6 +2,7 @@
 #include "plant/cycle/detectionrules.h"
 
 #include "core/params/sysparam.h"
+#include "core/system/boardhelpers.h"
 
 namespace DetectionRules {
 
@@ -53,8 +54,8 @@ BackTrainOutputs BackTrainOutputsFor(const SysParam &p)
 QList<QPair<int, int>> StartStopLeds(bool started)
 {
     if (started)
-        return {{3, 1}, {2, 0}};
-    return {{3, 0}, {2, 1}};
+        return {{Led::StopRed, Led::Dark}, {Led::RunGreen, Led::Lit}};
+    return {{Led::StopRed, Led::Lit}, {Led::RunGreen, Led::Dark}};
 }
 
 }  // namespace DetectionRules

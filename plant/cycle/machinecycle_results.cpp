@@ -6,6 +6,7 @@
 #include "plant/cycle/cyclescreens.h"
 #include "plant/cycle/detectionrules.h"
 #include "core/params/sysparam.h"
+#include "core/system/boardhelpers.h"
 #include "devices/io/controlport.h"
 #include "vision/record/cammerdata.h"
 #include "vision/record/funccodes.h"
@@ -55,8 +56,8 @@ void MachineCycle::TimerShow()
 {
     host_.StopTimer(CycleTimer::ResultShow);
     if (s.viewMode != CycleState::ViewNg) {
-        host_.SetLed(1, 1);
-        host_.SetLed(0, 1);
+        host_.SetLed(Led::ResultRed, Led::Dark);
+        host_.SetLed(Led::ResultGreen, Led::Dark);
         if (!s.reDetectPending && s.shownPosition == s.currentPosition && DetectCount > 0) {
             s.currentPosition = (s.currentPosition + 1) % DetectCount;
             if (s.currentPosition % 2 == 0 && Live(Slot::ProductDetection) == 0)

@@ -4,18 +4,17 @@
 #include "core/system/boardhelpers.h"
 
 namespace {
-constexpr int RunGreenLine = 2;
 constexpr int StoppedState = 3;
 bool litLast = false;
 }  // namespace
 
 int RunLed::Tick(int detectionState)
 {
-    int level = 1;
+    int level = Led::Dark;
     if (detectionState != StoppedState) {
         litLast = !litLast;
-        level = litLast ? 0 : 1;
+        level = litLast ? Led::Lit : Led::Dark;
     }
-    SetLed(RunGreenLine, level);
+    SetLed(Led::RunGreen, level);
     return level;
 }

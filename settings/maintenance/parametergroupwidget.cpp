@@ -162,11 +162,14 @@ void ParameterGroupWidget::SlotParaGroupRestore()
     const QString name = list_->currentText();
     if (!Ask(Naming(285, name)))
         return;
+    SettingsHost *host = SettingsHost::Instance();
+    // The road ends in the restart: the close is held before a file is copied.
+    host->HoldBeforeRestart();
     if (groups_.Restore(name, SysParamLive, CameraCount, DetectCount) != ParameterGroupSwitch::Outcome::Restored) {
+        host->EndHoldBeforeRestart();
         Warn(tr("参数组还原失败，未重启"));
         return;
     }
-    SettingsHost *host = SettingsHost::Instance();
     host->InsertRecord(TextRow(286).arg(name));
     host->RestartProgram();
 }

@@ -34,6 +34,8 @@ bool SettingsMaintenance::ChangeLanguage(int language, const ApplyScreen &apply)
     if (!Ask(TextRow(318)))
         return false;
     SettingsHost *host = SettingsHost::Instance();
+    // The road ends in a reboot: the close is held before anything is saved or slept.
+    host->HoldBeforeMachineEnd();
     host->InsertRecord(TextRow(319));
     const int previous = LanguageIndex;
     LanguageIndex = language;
@@ -42,6 +44,7 @@ bool SettingsMaintenance::ChangeLanguage(int language, const ApplyScreen &apply)
     if (!SaveLiveRecord()) {
         // Not stored: the running program keeps its language.
         LanguageIndex = previous;
+        host->EndHoldBeforeRestart();
         return false;
     }
     SleepOneSecond();
@@ -55,6 +58,9 @@ void SettingsMaintenance::ShutDown(const ApplyScreen &apply)
     SettingsHost *host = SettingsHost::Instance();
     if (!Ask(TextRow(291)))
         return;
+    // Both answers end the machine, and the cycle runs on while the second question waits: the close
+    // is held from the first answer, before anything is saved, slept or flushed.
+    host->HoldBeforeMachineEnd();
     if (apply)
         apply();
     SaveLiveRecord();
@@ -91,7 +97,10 @@ void SettingsMaintenance::SetClockAndRestart(const QDateTime &time, const ApplyS
         return;
     if (!Ask(TextRow(402)))
         return;
+    // The road ends in a reboot: the close is held before the clock is asked for.
+    host->HoldBeforeMachineEnd();
     if (!OsActions::instance()->SetClock(time)) {
+        host->EndHoldBeforeRestart();
         qWarning() << "setting the clock to" << time << "failed";
         Warn(Tr("系统时间修改失败！"));
         return;
@@ -126,6 +135,8 @@ bool SettingsMaintenance::Calibrate(QObject *context)
     QObject::connect(worker, &QThread::finished, context, [worker] {
         worker->deleteLater();
         SettingsHost *host = SettingsHost::Instance();
+        // The reboot's road begins here: the close is held before the pause.
+        host->HoldBeforeMachineEnd();
         OsActions::instance()->Sleep(500);
         host->FlushAll();
         host->Reboot();

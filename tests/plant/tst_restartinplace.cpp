@@ -139,7 +139,8 @@ private slots:
         ControlPort *port = plant->controlPort;
         plant->StartIOThread();
         QVERIFY(board.waitForCommands(4, Bound));
-        // Detection runs: the mould close is allowed.
+        // Detection runs: the mould close is allowed once the cycle has the board's inputs.
+        QTRY_VERIFY_WITH_TIMEOUT(!plant->FirstInputsPending(), Bound);
         QVERIFY(WaitForBoardOutputs(board, OutClose, 0));
         if (ngStop) {
             port->SetOutput(CycleVerdict::OutputAlarm, true);
@@ -216,6 +217,7 @@ private slots:
         ControlPort *port = plant->controlPort;
         plant->StartIOThread();
         QVERIFY(board.waitForCommands(4, Bound));
+        QTRY_VERIFY_WITH_TIMEOUT(!plant->FirstInputsPending(), Bound);
         QVERIFY(WaitForBoardOutputs(board, OutClose, 0));
         if (ngStop) {
             port->SetOutput(CycleVerdict::OutputAlarm, true);

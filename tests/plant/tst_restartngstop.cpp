@@ -223,25 +223,36 @@ class TestRestartNgStop : public QObject
 private slots:
     void aRestartNotesWhatHoldsTheMachine_data()
     {
-        QTest::addColumn<bool>("ngStop");
+        QTest::addColumn<QString>("hold");  // "NG stop", "no record" (an unusable PARAM.db) or "none"
         QTest::addColumn<bool>("noteWritable");
         QTest::addColumn<bool>("replaced");
-        QTest::newRow("an NG stop") << true << true << true;
-        QTest::newRow("running: no note") << false << true << true;
-        QTest::newRow("the replacement does not come: the note goes") << true << true << false;
-        QTest::newRow("the note cannot be written: no restart") << true << false << true;
+        QTest::addColumn<bool>("invertedAlarm");  // the alarm output's idle level is on (输出3初始状态 断开)
+        QTest::newRow("an NG stop") << "NG stop" << true << true << false;
+        QTest::newRow("an NG stop with the alarm output inverted: noted in its logical state")
+            << "NG stop" << true << true << true;
+        QTest::newRow("an unusable PARAM.db holds the machine: every camera noted NG")
+            << "no record" << true << true << false;
+        QTest::newRow("running: no note") << "none" << true << true << false;
+        QTest::newRow("the replacement does not come: the note goes") << "NG stop" << true << false << false;
+        QTest::newRow("the note cannot be written: no restart") << "NG stop" << false << true << false;
     }
     void aRestartNotesWhatHoldsTheMachine()
     {
-        QFETCH(bool, ngStop);
+        QFETCH(QString, hold);
         QFETCH(bool, noteWritable);
         QFETCH(bool, replaced);
+        QFETCH(bool, invertedAlarm);
+        const bool ngStop = hold != QLatin1String("none");
         MainWindowFixture fixture;
         fixture.addCameras({"A1", "B2"});
         CavityCheckOnInput0(fixture.record());
+        if (invertedAlarm)
+            fixture.record().slot[Slot::OutputPolarity0 + CycleVerdict::OutputAlarm] = 1;
         Plant *plant = fixture.build()->plant();
-        if (ngStop)
+        if (hold == QLatin1String("NG stop"))
             StopOnNg(plant, 1);
+        else if (hold == QLatin1String("no record"))
+            plant->HoldWithoutRecord();
         if (!noteWritable)
             QVERIFY(QDir().mkdir(Note));
         const int before = plant->controlPort->WantedWord();
@@ -272,7 +283,7 @@ private slots:
         QCOMPARE(atExec, RestartHold::Found::Held);
         QCOMPARE(noted.position, 1);
         QCOMPARE(noted.outputs & (OutClose | OutAlarm), OutClose | OutAlarm);
-        QCOMPARE(noted.ngCameras, 0x2);
+        QCOMPARE(noted.ngCameras, hold == QLatin1String("no record") ? 0x3 : 0x2);
         QCOMPARE(QFileInfo::exists(Note), replaced);
     }
 

@@ -102,3 +102,9 @@ void FakeCycleHost::SetStopDetect()
     events.append(QStringLiteral("stop detect"));
     cycle_->SetStopDetect();
 }
+
+void FakeCycleHost::EnterNgStopView()
+{
+    state_.viewMode = CycleState::ViewNg;
+    EnterNgView();
+}

@@ -96,6 +96,9 @@ public:
     void Repaint() override { ++repaints; }
     void StartDetect() override;
     void SetStopDetect() override;
+    void SetSupervisorRunning(bool running) override { supervisorRunning = running; }
+    void EnterNgStopView() override;
+    void LeaveNgStopView() override { LeaveNgView(); }
 
     // What the cycle told.
     QStringList log;
@@ -109,6 +112,7 @@ public:
     int countWrites = 0;
     QVector<int> temperatures;
     int ngStopPosition = 0;
+    bool supervisorRunning = true;
     QStringList events;
     QMap<int, CameraReportItems> reports;
     QList<CountCall> countResults;
