@@ -56,7 +56,9 @@ MainWindowFixture::~MainWindowFixture()
 
 void MainWindowFixture::useIoDevice(const QString &device)
 {
-    settings_.replace("serialDevice=no-such-tty", "serialDevice=" + device.toUtf8());
+    // A line more: a device name as long as the stand-in's (/dev/pts/10) must not leave a file of the
+    // same size and time, which the settings cache takes for the one it read.
+    settings_.replace("serialDevice=no-such-tty", "serialDevice=" + device.toUtf8() + "\n; the test's board");
     writeSettings(QByteArray());
 }
 
