@@ -7,6 +7,7 @@
 
 #include "plant/cycle/modbusregistermap.h"
 #include "plant/cycle/productioncounters.h"
+#include "plant/databaseflush.h"
 #include "core/params/parametermanager.h"
 #include "plant/modbuscommands.h"
 #include "plant/operatorlog.h"
@@ -122,7 +123,16 @@ private slots:
     void switchRestoresThenRestarts()
     {
         Station station;
+        // The close is held before a file of the group is moved in.
+        QStringList steps;
+        RestartSteps watch;
+        watch.holdMachine = [&steps] { steps << "hold with PARAM.db of " + GroupTree::ParamOwner("PARAM.db"); };
+        watch.takeBack = [&steps] { steps << "end hold"; };
+        SetRestartSteps(watch);
+        const auto restore = qScopeGuard([] { SetRestartSteps({}); });
         QVERIFY(station.Write(ModbusRegisterMap::CommandGroupSwitch, {GroupTree::Alpha}));
+        QCOMPARE(steps.value(0), QString("hold with PARAM.db of working"));
+        QVERIFY(!steps.contains("end hold"));
         QCOMPARE(GroupTree::ParamOwner("PARAM.db"), QString("alpha"));
         QCOMPARE(ReadFile("cammer11/template0.bmp"), QByteArray("alpha 11"));
         QCOMPARE(ReadFile("sysadd.txt"), QByteArray("1\n"));

@@ -36,6 +36,7 @@
 namespace {
 // Generous for a loaded machine: every wait ends with its event.
 constexpr int Bound = 60000;
+constexpr int RestartPauseMs = 3000;
 constexpr int OutClose = 1 << 0;
 constexpr int OutEjector = 1 << 1;
 constexpr int OutAlarm = 1 << 2;
@@ -130,6 +131,17 @@ class CutAtExec : public OsActions
 public:
     CutAtExec() : OsActions(false) {}
 
+    // Killed in the restart's pause instead, before anything of the exec.
+    bool inPause = false;
+    void Sleep(int ms) override
+    {
+        if (inPause && ms == RestartPauseMs) {
+            RestartedChild::Report(QStringLiteral("cut"));
+            std::raise(SIGKILL);
+        }
+        OsActions::Sleep(ms);
+    }
+
 protected:
     bool ReplaceProcess(const QString &) override
     {
@@ -192,7 +204,8 @@ int HoldingRun(int argc, char *argv[])
             StopOnNg(plant, 0);
         RestartedChild::SetNextRun(2);
         CutAtExec cut;
-        if (scenario == QLatin1String("cut between the note and the exec"))
+        cut.inPause = scenario == QLatin1String("cut in the pause");
+        if (scenario == QLatin1String("cut between the note and the exec") || cut.inPause)
             OsActions::setInstance(&cut);
         else
             OsActions::setInstance(nullptr);
@@ -261,6 +274,13 @@ private slots:
         RestartHold::Found atExec = RestartHold::Found::Unreadable;
         RestartHold::Held noted;
         os.onRun(program, [&](const QStringList &) { atExec = RestartHold::Read(&noted); });
+        // Noted with the restart's first step: a cut in its pause comes up held as well.
+        RestartHold::Found atPause = RestartHold::Found::Unreadable;
+        os.onSleep([&atPause](int ms) {
+            RestartHold::Held read;
+            if (ms == RestartPauseMs)
+                atPause = RestartHold::Read(&read);
+        });
         if (!replaced) {
             OsActions::Result refused;
             refused.started = false;
@@ -278,8 +298,10 @@ private slots:
         }
         if (!ngStop) {
             QCOMPARE(atExec, RestartHold::Found::None);
+            QCOMPARE(atPause, RestartHold::Found::None);
             return;
         }
+        QCOMPARE(atPause, RestartHold::Found::Held);
         QCOMPARE(atExec, RestartHold::Found::Held);
         QCOMPARE(noted.position, 1);
         QCOMPARE(noted.outputs & (OutClose | OutAlarm), OutClose | OutAlarm);
@@ -370,6 +392,7 @@ private slots:
         QTest::addColumn<int>("freshRun");  // the run the test starts after a cut, 0 none
         QTest::addColumn<bool>("held");
         QTest::newRow("an NG stop") << "an NG stop" << 0 << true;
+        QTest::newRow("a cut in the restart's pause") << "cut in the pause" << 3 << true;
         QTest::newRow("a cut between the note and the exec") << "cut between the note and the exec" << 3 << true;
         QTest::newRow("a cut after the exec before the hold") << "cut after the exec" << 3 << true;
         QTest::newRow("no NG stop") << "running" << 0 << false;

@@ -3,6 +3,8 @@
 // lifetime.
 #pragma once
 
+#include <functional>
+
 #include <QJsonObject>
 #include <QMap>
 #include <QStringList>
@@ -57,6 +59,14 @@ public:
         calls << (publish ? QStringLiteral("counters publish") : QStringLiteral("counters"));
     }
     void FlushAll() override { calls << QStringLiteral("flush"); }
+    void HoldBeforeRestart() override
+    {
+        calls << QStringLiteral("hold for restart");
+        if (duringHold)
+            duringHold();
+    }
+    void HoldBeforeMachineEnd() override { calls << QStringLiteral("hold"); }
+    void EndHoldBeforeRestart() override { calls << QStringLiteral("end hold"); }
     bool Reboot() override
     {
         calls << QStringLiteral("reboot");
@@ -80,6 +90,8 @@ public:
     bool saveResult = true;
     bool rebootResult = true;
     QStringList calls;
+    // Runs at the hold of a road to the restart (for instance to look at the files then).
+    std::function<void()> duringHold;
     QJsonObject settled;  // what switching automatic exposure off answers
     QStringList records;
 };

@@ -100,6 +100,11 @@ modifyTimeWidget *ShownClockChooser()
     }
     return chooser;
 }
+QByteArray ReadTemplate()
+{
+    QFile file(QStringLiteral("cammer11/template0.bmp"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 }  // namespace
 
 class TestAdvanceTab : public QObject
@@ -490,10 +495,15 @@ private slots:
         QVERIFY(dir.writeFile("paraGroup/mould A/cammer11/template0.bmp", "mould A's"));
         live_.slot[Slot::GroupIndex] = 1;
         SystemParamDialog dialog;
+        // The close is held before the group's files are copied in.
+        QByteArray atHold;
+        host.duringHold = [&atHold] { atHold = ReadTemplate(); };
         ModalAnswer answer(ModalAnswer::Confirm);
         dialog.advanceTab()->groupControls()->SlotParaGroupRestore();
         QCOMPARE(answer.texts(), QStringList{TextRow(285) + "\nmould A"});
         QCOMPARE(host.records, QStringList{TextRow(286).arg("mould A")});
+        QCOMPARE(atHold, QByteArray("the mould's own"));
+        QCOMPARE(host.calls.filter(QRegularExpression("hold")), QStringList{"hold for restart"});
         QFile templ("cammer11/template0.bmp");
         QVERIFY(templ.open(QIODevice::ReadOnly));
         QCOMPARE(templ.readAll(), QByteArray("mould A's"));

@@ -164,8 +164,9 @@ private slots:
         QCOMPARE(answer.texts(), QStringList{question});  // the record is unchanged: no apply question
         QCOMPARE(LanguageIndex, 1);
         QCOMPARE(host.records, QStringList{TextTable[319 * TextLanguages + 0]});
-        QCOMPARE(host.calls.filter(QRegularExpression("^(save|flush|reboot)$")),
-                 (QStringList{"save", "flush", "reboot"}));
+        // The close is held before anything is saved, slept or flushed.
+        QCOMPARE(host.calls.filter(QRegularExpression("^(hold|save|flush|reboot|end hold)$")),
+                 (QStringList{"hold", "save", "flush", "reboot"}));
         QVERIFY(os.calls.contains("sleep 1000"));
     }
 
@@ -215,8 +216,8 @@ private slots:
         dialog.systemTab()->powerButton()->click();
         QCOMPARE(answer.texts(), (QStringList{TextRow(291), TextRow(293)}));
         QCOMPARE(host.records, QStringList{TextRow(292)});
-        QCOMPARE(host.calls.filter(QRegularExpression("^(save|flush|reboot|power off)$")),
-                 (QStringList{"save", "flush", action}));
+        QCOMPARE(host.calls.filter(QRegularExpression("^(hold|save|flush|reboot|power off|end hold)$")),
+                 (QStringList{"hold", "save", "flush", action}));
     }
 
     void exitNeedsServiceLevel()
@@ -244,14 +245,16 @@ private slots:
         FakeSettingsHost host;
         FakeOsActions os;
         SystemParamDialog dialog;
+        os.onRun(QStringLiteral("date"), [&host](const QStringList &) { host.calls << QStringLiteral("date"); });
         ModalAnswer answer(ModalAnswer::Confirm);
         dialog.advanceTab()->ModifyTimeChosen(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)));
         QCOMPARE(answer.texts(), QStringList{TextRow(402)});
         QVERIFY(os.calls.contains("date -s 2026-03-04 05:06:07"));
         QVERIFY(os.calls.contains("hwclock --systohc"));
         QCOMPARE(host.records, QStringList{TextRow(401)});
-        QCOMPARE(host.calls.filter(QRegularExpression("^(save|flush|reboot)$")),
-                 (QStringList{"save", "flush", "reboot"}));
+        // Held before the clock was asked for.
+        QCOMPARE(host.calls.filter(QRegularExpression("^(hold|date|save|flush|reboot|end hold)$")),
+                 (QStringList{"hold", "date", "save", "flush", "reboot"}));
     }
 
     void clockFailureStopsBeforeTheRestart()
@@ -271,6 +274,8 @@ private slots:
         QVERIFY(!host.calls.contains("reboot"));
         QVERIFY(!host.calls.contains("flush"));
         QVERIFY(host.records.isEmpty());
+        // The hold of the road ends with it.
+        QCOMPARE(host.calls.filter(QRegularExpression("^(hold|end hold)$")), (QStringList{"hold", "end hold"}));
     }
 
     void calibrationRunsBesideTheCycleThenRestarts()
@@ -281,7 +286,8 @@ private slots:
         QVERIFY(SettingsMaintenance::Calibrate(this));
         QTRY_VERIFY(host.calls.contains("reboot"));
         QVERIFY(os.calls.contains("./tsc"));
-        QCOMPARE(host.calls.filter(QRegularExpression("^(flush|reboot)$")), (QStringList{"flush", "reboot"}));
+        QCOMPARE(host.calls.filter(QRegularExpression("^(hold|flush|reboot)$")),
+                 (QStringList{"hold", "flush", "reboot"}));
         host.accessLevel = 1;
         QVERIFY(!SettingsMaintenance::Calibrate(this));
     }
