@@ -2,9 +2,11 @@
 // by the main window after every detection.
 #pragma once
 
+#include <QVector>
 #include <QWidget>
 
 #include "results/camerareportitem.h"
+#include "results/reportcolumns.h"
 
 class CameraReportForm_Model;
 class QTableView;
@@ -22,10 +24,22 @@ public:
     CameraReportForm_Model *Model() const { return model_; }
     QTableView *TableView() const { return view_; }
 
+    // The widths its columns need to show the header and the rows whole at their size: the form asks
+    // for their sum as its least width.
+    QVector<int> ColumnNeeds() const;
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Shares the table's width out among the columns, makes the header tall enough for a title on two
+    // lines where one takes two, and asks for the width the columns need.
+    void FitColumns();
+    // The fonts of the header and the cells and the room their boxes keep around a text; `headerExtra`
+    // takes what a header section keeps above and below its title.
+    ReportColumns::Boxes Boxes(int *headerExtra = nullptr) const;
+
     CameraReportForm_Model *model_;
     QTableView *view_;
 };

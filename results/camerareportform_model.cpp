@@ -62,12 +62,8 @@ QVariant CameraReportForm_Model::data(const QModelIndex &index, int role) const
     }
 }
 
-QVariant CameraReportForm_Model::headerData(int section, Qt::Orientation orientation, int role) const
+QString CameraReportForm_Model::HeaderText(int section)
 {
-    if (role != Qt::DisplayRole)
-        return QVariant();
-    if (orientation == Qt::Vertical)
-        return section;
     switch (section) {
     case 0: return tr("序号");
     case 1: return tr("检测工具");
@@ -75,8 +71,27 @@ QVariant CameraReportForm_Model::headerData(int section, Qt::Orientation orienta
     case 3: return tr("上限");
     case 4: return tr("检测值");
     case 5: return tr("结果");
-    default: return QVariant();
+    default: return QString();
     }
+}
+
+void CameraReportForm_Model::SetShownHeaders(const QStringList &shown)
+{
+    if (shown == shownHeaders_)
+        return;
+    shownHeaders_ = shown;
+    emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
+}
+
+QVariant CameraReportForm_Model::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return QVariant();
+    if (orientation == Qt::Vertical)
+        return section;
+    if (section < 0 || section >= ColumnCount)
+        return QVariant();
+    return section < shownHeaders_.size() ? shownHeaders_.at(section) : HeaderText(section);
 }
 
 Qt::ItemFlags CameraReportForm_Model::flags(const QModelIndex &index) const

@@ -16,6 +16,11 @@ public:
 
     // Replaces every row by a copy of `items` inside one model reset.
     void SetRows(const CameraReportItems &items);
+    // The title of column `section` in the display language.
+    static QString HeaderText(int section);
+    // The titles as the header shows them (a title broken onto two lines where its column is narrow);
+    // empty: as HeaderText gives them.
+    void SetShownHeaders(const QStringList &shown);
     const CameraReportItems &Rows() const { return rows_; }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -26,4 +31,5 @@ public:
 
 private:
     CameraReportItems rows_;
+    QStringList shownHeaders_;
 };

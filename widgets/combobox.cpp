@@ -1,7 +1,6 @@
 // The kit's combo box.
 #include "widgets/combobox.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QFontInfo>
 #include <QPainter>
@@ -10,10 +9,8 @@
 #include <QPixmapCache>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
-#include <QStyledItemDelegate>
 
-#include "widgets/kitcaption.h"
-#include "widgets/kitstyle.h"
+#include "widgets/fitteditems.h"
 
 namespace {
 // The kit's arrow picture (":/down-arrow.png", drawn at half its size) and its distance from the box's
@@ -30,42 +27,12 @@ bool ArrowBelow(const QRect &box, int textHeight)
     return box.height() - 2 * (ArrowHeight + ArrowMargin) >= textHeight;
 }
 
-// Popup rows: an item too wide for its row shows smaller or on two lines instead of cut short.
-class FittedItems : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        QStyleOptionViewItem item(option);
-        initStyleOption(&item, index);
-        const QWidget *widget = item.widget;
-        QStyle *style = widget ? widget->style() : QApplication::style();
-        // The view draws the text inside the focus frame's margin on either side.
-        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-        const QRect box = style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget).adjusted(margin, 0, -margin, 0);
-        const QString given = item.text;
-        const KitCaption::Shown shown = KitCaption::In(given, item.font, box);
-        if (shown.fitted) {
-            item.text = shown.text;
-            item.font = shown.font;
-            item.textElideMode = Qt::ElideNone;
-            item.features |= QStyleOptionViewItem::WrapText;
-        }
-        QPaintDevice *device = painter->device();
-        const QWidget *painted =
-            device && device->devType() == QInternal::Widget ? static_cast<const QWidget *>(device) : nullptr;
-        KitStyle::Tell({painted, box, box, given, item.text, item.font, int(item.displayAlignment),
-                        QFontInfo(option.font).pixelSize()});
-        style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
-    }
-};
 }  // namespace
 
 ComboBox::ComboBox(QWidget *parent) : QComboBox(parent), listView_(new QListView(this))
 {
-    // An own view lets style-sheet item heights take effect and gives the font helper a handle.
+    // An own view lets style-sheet item heights take effect and gives the font helper a handle; a
+    // choice too wide for its row shows smaller or on two lines instead of cut short.
     setView(listView_);
     listView_->setItemDelegate(new FittedItems(listView_));
     setFocusPolicy(Qt::NoFocus);

@@ -115,6 +115,12 @@ QString Hidden(const QWidget *widget, const QRect &text)
     const QRect inWindow(widget->mapTo(window, text.topLeft()), text.size());
     for (const QWidget *up = widget->parentWidget(); up; up = up->parentWidget()) {
         const QRect inParent(widget->mapTo(up, text.topLeft()), text.size());
+        // A row of a list or table scrolled past its top or bottom edge is out of sight, not cut.
+        const auto *scrolled = qobject_cast<const QAbstractScrollArea *>(up);
+        if (scrolled && scrolled->viewport() == widget
+            && (inParent.top() < 0 || inParent.bottom() >= up->height()) && inParent.left() >= 0
+            && inParent.right() < up->width())
+            return QString();
         // Vertically a line may lose its blank top and bottom, as in its own control.
         if (inParent.left() < 0 || inParent.right() >= up->width() || !up->rect().intersects(inParent))
             return QStringLiteral("cut off by the edge of %1 %2")
@@ -271,12 +277,12 @@ void ScreenTexts::Take(const KitStyle::Drawn &drawn)
         && !drawn.widget->window()->inherits("QComboBoxPrivateContainer"))
         return;
     Seen seen{Where(screen_, drawn.widget), drawn.text, drawn.shown, QFontInfo(drawn.font).pixelSize(),
-              Fault(drawn)};
+              Fault(drawn), drawn.widget};
     if (seen.fault.isEmpty() && script_ && !KeptAsWritten(drawn.widget, drawn.text))
         seen.fault = script_->Fault(drawn.text, language_);
-    // A control painted again replaces what it showed before.
+    // A control painted again replaces what it showed before (two tables alike are two controls).
     for (Seen &before : seen_) {
-        if (before.where == seen.where && before.text == seen.text) {
+        if (before.where == seen.where && before.widget == seen.widget && before.text == seen.text) {
             before = seen;
             return;
         }

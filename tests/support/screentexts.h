@@ -25,6 +25,7 @@ public:
         QString shown;   // as drawn
         int pixelSize = 0;
         QString fault;   // why it does not show whole, empty when it does
+        const QWidget *widget = nullptr;  // what it was drawn on (while the screen walked lives)
     };
 
     // Installs the program's style (as the program's start does) and watches what it draws.

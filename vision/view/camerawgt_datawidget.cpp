@@ -44,6 +44,9 @@ CameraWgt_DataWidget::CameraWgt_DataWidget(int camera, CameraWgtBox *box, Camera
     hideButton_ = new QPushButton(this);
     hideButton_->setObjectName(QStringLiteral("btn_hide"));
     hideButton_->setFixedSize(40, 80);
+    // The button stands over the panel's right edge, where the report form ends: the form keeps that
+    // strip free, so the button covers none of its columns.
+    report_->setContentsMargins(0, 0, hideButton_->width(), 0);
     connect(hideButton_, &QPushButton::clicked, this, [this] { report_->setVisible(!report_->isVisible()); });
 
     ApplyBaseStyleSheet(this, QString());

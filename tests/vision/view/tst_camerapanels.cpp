@@ -14,6 +14,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSplitter>
+#include <QHeaderView>
+#include <QTableView>
+#include <algorithm>
 #include <QTextDocumentFragment>
 #include <QTranslator>
 #include <limits>
@@ -40,6 +43,7 @@
 #include "vision/view/camerawgt_datawidget_title_setroi.h"
 #include "vision/view/camerawgtbox.h"
 #include "vision/view/cammerwidget.h"
+#include "vision/record/funccodes.h"
 #include "vision/record/templatefiles.h"
 #include "widgets/multiplebtngroup.h"
 
@@ -765,6 +769,116 @@ private slots:
         QVERIFY(wide.whole);
         QCOMPARE(wide.rows, 1);
         QCOMPARE(wide.pixelSize, 26);
+    }
+
+    // Each panel's report table shows all six columns whole at every number of cameras, in every
+    // language, with a row of every detection tool: every title and cell as the kit fits a caption
+    // (whole, broken between words, near its neighbours' size, inside its table and clear of the hide
+    // button), the titles at one size, and no column past the table's edge.
+    void reportTablesWhole_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<int>("cameras");
+        QTest::addColumn<bool>("single");
+        for (const auto &language : TitleLanguages) {
+            for (int n = 1; n <= 8; ++n)
+                QTest::addRow("%s, %d cameras", language.name, n) << language.index << n << false;
+            QTest::addRow("%s, camera 1 of 8 alone", language.name) << language.index << 8 << true;
+        }
+    }
+    void reportTablesWhole()
+    {
+        QFETCH(int, language);
+        QFETCH(int, cameras);
+        QFETCH(bool, single);
+        FillTextTable();
+        LanguageForTest texts(language);
+        QVERIFY(texts.Ready());
+        ScreenTexts screen;
+        BoxBench b(cameras);
+        const int tools[] = {FuncCode::Defect,     FuncCode::Spot,       FuncCode::IgnoreArea,
+                             FuncCode::Positioning, FuncCode::BlackArea,  FuncCode::WhiteArea,
+                             FuncCode::Similarity, FuncCode::WhiteCount, FuncCode::Temperature,
+                             FuncCode::AngleCorrection};
+        const double values[] = {1450, 0.953125, 12.5, 36.6};
+        for (int c = 0; c < cameras; ++c) {
+            // Each panel begins its rows at another tool, so the rows the panels show take every one.
+            CameraReportItems rows;
+            for (int i = 0; i < 10; ++i) {
+                CameraReportItem row;
+                row.number = i + 1;
+                row.tool = CammerWidget::FuncName(tools[(i + 3 * c) % 10]);
+                row.lower = i % 2 ? 0.5 : 0;
+                row.upper = i % 3 ? 300 : 100;
+                row.value = values[i % 4];
+                row.ok = i % 2 == 0;
+                rows << row;
+            }
+            b.box->GetDataWidget(c)->ReportForm()->SetReportItems(rows);
+        }
+        b.box->resize(1818, 957);
+        b.box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(b.box.get()));
+        if (single)
+            b.box->slotChangeCameraLayout(0);
+        QCoreApplication::processEvents();
+        screen.Walk(b.box.get(), QStringLiteral("panels"));
+        const QStringList headers = {QCoreApplication::translate("CameraReportForm_Model", "序号"),
+                                     QCoreApplication::translate("CameraReportForm_Model", "检测工具"),
+                                     QCoreApplication::translate("CameraReportForm_Model", "下限"),
+                                     QCoreApplication::translate("CameraReportForm_Model", "上限"),
+                                     QCoreApplication::translate("CameraReportForm_Model", "检测值"),
+                                     QCoreApplication::translate("CameraReportForm_Model", "结果")};
+        const QList<int> shown = b.VisiblePanels();
+        QCOMPARE(shown.size(), single ? 1 : cameras);
+        for (int c : shown) {
+            CameraWgt_DataWidget *panel = b.box->GetDataWidget(c);
+            CameraReportForm *form = panel->ReportForm();
+            QTableView *table = form->TableView();
+            const QString where = QStringLiteral("camera %1 (table %2 px in a %3 px panel)")
+                                      .arg(c + 1)
+                                      .arg(form->width())
+                                      .arg(panel->width())
+                                      .arg(panel->width());
+            QVERIFY2(QRect(QPoint(0, 0), panel->size()).contains(QRect(form->mapTo(panel, QPoint(0, 0)), form->size())),
+                     qPrintable(where + QStringLiteral(": the table reaches past its panel")));
+            const QVector<int> needs = form->ColumnNeeds();
+            int right = 0;
+            for (int col = 0; col < 6; ++col) {
+                QVERIFY2(table->columnWidth(col) >= needs.at(col),
+                         qPrintable(QStringLiteral("%1: column %2 %3 px, needs %4")
+                                        .arg(where)
+                                        .arg(col + 1)
+                                        .arg(table->columnWidth(col))
+                                        .arg(needs.at(col))));
+                right += table->columnWidth(col);
+            }
+            QVERIFY2(right <= table->viewport()->width(),
+                     qPrintable(where + QStringLiteral(": columns end at %1 in %2").arg(right).arg(table->viewport()->width())));
+            // Every title drawn in this table, whole, all at one size.
+            QList<int> sizes;
+            for (const QString &header : headers) {
+                QList<ScreenTexts::Seen> seen;
+                for (const ScreenTexts::Seen &s : screen.Of(header)) {
+                    if (s.widget == table->horizontalHeader()->viewport())
+                        seen << s;
+                }
+                QVERIFY2(!seen.isEmpty(), qPrintable(where + QStringLiteral(": no title ") + header));
+                for (const ScreenTexts::Seen &s : seen)
+                    sizes << s.pixelSize;
+            }
+            QVERIFY2(*std::min_element(sizes.begin(), sizes.end()) == *std::max_element(sizes.begin(), sizes.end()),
+                     qPrintable(where + QStringLiteral(": titles at different sizes")));
+        }
+        QStringList faults;
+        for (const ScreenTexts::Seen &s : screen.seen()) {
+            const QTableView *table = nullptr;
+            for (const QObject *up = s.widget; up && !table; up = up->parent())
+                table = qobject_cast<const QTableView *>(up);
+            if (table && !s.fault.isEmpty())
+                faults << QStringLiteral("\"%1\" (%2 at %3 px): %4").arg(s.text, s.shown).arg(s.pixelSize).arg(s.fault);
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
     }
 
     void screenshots_data()
