@@ -110,17 +110,21 @@ QHash<QString, QStringList> Owners(const QStringList &paths)
     return owners;
 }
 
-// Hides `tool` (as find_program finds it) from a command run in a mount namespace of its own: an overlay
-// over the tool's folder with the tool whited out. Returns the arguments that run `command` so.
-QStringList Hiding(const QString &hideFolder, const QString &tool, const QString &folder, const QStringList &command)
+// A folder of links to every program on this process's PATH but `tool`: a command run with it as its PATH
+// finds everything it finds here except that tool.
+bool LinkProgramsBut(const QString &tool, const QString &farm)
 {
-    const QString script = QStringLiteral(
-        "mknod \"$1/$2\" c 0 0 && mount -t overlay mould-monitor-hidden -o \"lowerdir=$1:$3\" \"$3\" && "
-        "shift 3 && exec \"$@\"");
-    return QStringList{QStringLiteral("-m"), QStringLiteral("--propagation"), QStringLiteral("private"),
-                       QStringLiteral("sh"), QStringLiteral("-c"), script, QStringLiteral("sh"), hideFolder, tool,
-                       folder}
-           + command;
+    if (!QDir().mkpath(farm))
+        return false;
+    for (const QString &folder : qEnvironmentVariable("PATH").split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+        const QFileInfoList programs = QDir(folder).entryInfoList(QDir::Files | QDir::Executable);
+        for (const QFileInfo &program : programs) {
+            const QString link = farm + QLatin1Char('/') + program.fileName();
+            if (program.fileName() != tool && !QFileInfo::exists(link))
+                QFile::link(program.absoluteFilePath(), link);
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -251,30 +255,16 @@ private slots:
     {
         QFETCH(QString, tool);
         QFETCH(QString, install);
-        const QString found = QStandardPaths::findExecutable(tool);
-        if (found.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("unshare")).isEmpty())
-            QSKIP("the tool or unshare is not installed");
-        const QString folder = QFileInfo(QFileInfo(found).canonicalFilePath()).absolutePath();
+        if (QStandardPaths::findExecutable(tool).isEmpty())
+            QSKIP("the tool is not installed");
         const QString row = QString::fromLatin1(QTest::currentDataTag());
-        QString output;
-        {
-            // Whether this machine lets the test hide a file in a mount namespace of its own.
-            const QString probe = dir_.path() + QStringLiteral("/probe-") + row;
-            QVERIFY(QDir().mkpath(probe + QStringLiteral("/hide")) && QDir().mkpath(probe + QStringLiteral("/shown")));
-            QFile shown(probe + QStringLiteral("/shown/file"));
-            QVERIFY(shown.open(QIODevice::WriteOnly));
-            shown.close();
-            if (!Run(QStringLiteral("unshare"),
-                     Hiding(probe + QStringLiteral("/hide"), QStringLiteral("file"), probe + QStringLiteral("/shown"),
-                            {QStringLiteral("test"), QStringLiteral("!"), QStringLiteral("-e"), shown.fileName()}),
-                     &output, QString(), 30000))
-                QSKIP(qPrintable(QStringLiteral("no overlay in a private mount namespace here: ") + output));
-        }
-        const QString hide = dir_.path() + QStringLiteral("/hide-") + row;
+        const QString farm = dir_.path() + QStringLiteral("/path-without-") + row;
         const QString into = dir_.path() + QStringLiteral("/without-") + row;
-        QVERIFY(QDir().mkpath(hide));
-        const bool made = Run(QStringLiteral("unshare"),
-                              Hiding(hide, tool, folder, QStringList{QStringLiteral(MONITOR_CPACK_COMMAND)} + PackageArguments(into)),
+        QVERIFY(LinkProgramsBut(tool, farm));
+        QString output;
+        const bool made = Run(QStringLiteral("env"),
+                              QStringList{QStringLiteral("PATH=") + farm, QStringLiteral(MONITOR_CPACK_COMMAND)}
+                                  + PackageArguments(into),
                               &output, SourceDir(), 480000);
         QVERIFY2(!made, qPrintable(output));
         QVERIFY2(output.contains(install), qPrintable(output));
