@@ -71,8 +71,7 @@ void MainWindowFixture::useThermalCameraAddresses(const QByteArray &addresses)
 void MainWindowFixture::writeSettings(const QByteArray &extraLines)
 {
     settings_ += extraLines;
-    dir_.writeFile(AppSettings::FileName(), settings_);
-    AppSettings::Reload();
+    dir_.writeSettings(settings_);
 }
 
 MoJuWizard *MainWindowFixture::build(const QList<ModalAnswer::Action> &answers)

@@ -28,3 +28,20 @@ bool TestWorkDir::writeFile(const QString &name, const QByteArray &text) const
         return false;
     return file.write(text) == text.size();
 }
+
+bool TestWorkDir::writeSettings(const QByteArray &text)
+{
+    const QString name = AppSettings::FileName();
+    if (!writeFile(name, text))
+        return false;
+    QFile file(dir_.filePath(name));
+    bool ok = file.open(QIODevice::ReadWrite);
+    QDateTime stamp = QFileInfo(file).lastModified();
+    if (ok && settingsStamp_.isValid() && stamp <= settingsStamp_) {
+        stamp = settingsStamp_.addSecs(1);
+        ok = file.setFileTime(stamp, QFileDevice::FileModificationTime);
+    }
+    settingsStamp_ = stamp;
+    AppSettings::Reload();
+    return ok;
+}
