@@ -130,15 +130,13 @@ Reading ReadPath(const QJsonValue &value, QString *path, QString *why)
 // Reads the record, every path confined to the working folder; a reason in `why` otherwise.
 Reading ReadRecord(GroupMoves::Change *change, bool *undoing, QString *why)
 {
-    // A record reached through a link is not ours to act on, whatever it says.
-    const QString link = StateFileLink(StateFileName);
-    if (!link.isEmpty()) {
-        *why = QStringLiteral("%1: not read through it").arg(link);
-        return Reading::Unreadable;
-    }
+    // A record reached through a link is not ours to act on, whatever it says; one that is no file (a
+    // FIFO would hold the start until something writes to it) is no record.
     QFile file(StateFileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *why = QStringLiteral("cannot read it: %1").arg(file.errorString());
+    QString refusal;
+    if (!OpenStateFile(&file, QIODevice::ReadOnly, &refusal)) {
+        *why = refusal.isEmpty() ? QStringLiteral("cannot read it: %1").arg(file.errorString())
+                                 : QStringLiteral("%1: not read through it").arg(refusal);
         return Reading::Unreadable;
     }
     if (file.size() > MaxRecordBytes) {
@@ -440,7 +438,7 @@ void GroupMoves::RefusalTold()
 bool GroupMoves::PendingDoneLine(QString *line)
 {
     QFile file(DoneNoteName);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!OpenStateFile(&file))
         return false;
     *line = QJsonDocument::fromJson(file.read(MaxNoteBytes)).object().value(QLatin1String("line")).toString().left(MaxDoneLineChars);
     if (line->isEmpty()) {

@@ -76,19 +76,20 @@ RestartHold::Found RestartHold::Read(Held *held)
     // A dangling link does not exist for QFileInfo, but it is a note all the same.
     if (!info.exists() && !info.isSymLink())
         return Found::None;
-    QString why = StateFileLink(path);
+    QString why;
     QByteArray text;
-    if (why.isEmpty()) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
+    QFile file(path);
+    // Neither through a link nor waiting on a FIFO: either is a note that cannot be read.
+    if (!OpenStateFile(&file, QIODevice::ReadOnly, &why)) {
+        if (why.isEmpty())
             why = file.errorString();
-        else if (file.size() > MaxBytes)
-            why = QStringLiteral("it is longer than %1 bytes").arg(MaxBytes);
-        else
-            text = file.read(MaxBytes + 1);
-        if (why.isEmpty() && !Parse(text, held))
-            why = QStringLiteral("it holds no note this program writes");
+    } else if (file.size() > MaxBytes) {
+        why = QStringLiteral("it is longer than %1 bytes").arg(MaxBytes);
+    } else {
+        text = file.read(MaxBytes + 1);
     }
+    if (why.isEmpty() && !Parse(text, held))
+        why = QStringLiteral("it holds no note this program writes");
     if (why.isEmpty())
         return Found::Held;
     qWarning().noquote() << "cannot read" << path << ":" << why << "; the machine is held as by an NG stop";

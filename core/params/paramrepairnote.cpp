@@ -18,7 +18,7 @@ QList<ParamRepairNote::Entry> ParamRepairNote::Read()
 {
     QList<Entry> entries;
     QFile note(QString::fromLatin1(FileName));
-    if (!note.open(QIODevice::ReadOnly))
+    if (!OpenStateFile(&note))
         return entries;
     static const QRegularExpression form(QStringLiteral("^PARAM\\.db\\.damaged-\\d{8}-\\d{6}(-\\d{1,6})?$"));
     const QStringList lines = QString::fromUtf8(note.read(MaxNoteBytes)).split(QLatin1Char('\n'));

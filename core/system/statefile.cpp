@@ -8,6 +8,11 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 // The first symbolic link on the way to `path`, from the working folder down (for a path outside it,
 // only the file itself); empty when there is none.
@@ -84,12 +89,46 @@ bool WriteStateFile(const QString &path, const QByteArray &content, QString *err
     return false;
 }
 
-bool OpenStateFile(QFile *file, QIODevice::OpenMode mode)
+QString StateFileNotAFile(const QString &path)
 {
-    const QString why = StateFileLink(file->fileName());
-    if (!why.isEmpty()) {
-        qWarning().noquote() << why << "; not read through it, its default is taken";
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || S_ISREG(info.st_mode))
+        return QString();
+    if (S_ISLNK(info.st_mode))
+        return QStringLiteral("%1 is a symbolic link (to %2)").arg(path, QFileInfo(path).symLinkTarget());
+    if (S_ISDIR(info.st_mode))
+        return QStringLiteral("%1 is a folder, not a file").arg(path);
+    if (S_ISFIFO(info.st_mode))
+        return QStringLiteral("%1 is a FIFO, not a file").arg(path);
+    return QStringLiteral("%1 is a device or socket, not a file").arg(path);
+}
+
+bool OpenStateFile(QFile *file, QIODevice::OpenMode mode, QString *refusal)
+{
+    const QString path = file->fileName();
+    const auto refuse = [&](const QString &why) {
+        if (refusal)
+            *refusal = why;
+        else
+            qWarning().noquote() << why << "; not read through it, its default is taken";
         return false;
+    };
+    QString why = StateFileLink(path);
+    if (why.isEmpty())
+        why = StateFileNotAFile(path);
+    if (!why.isEmpty())
+        return refuse(why);
+    // What stood there was looked at before the open: a FIFO would hold the open until something writes
+    // to it. What was opened must be that regular file, not a link or a FIFO swapped in since.
+    struct stat before {};
+    const bool there = ::lstat(QFile::encodeName(path).constData(), &before) == 0;
+    if (!file->open(mode))
+        return false;
+    struct stat opened {};
+    if (!there || ::fstat(file->handle(), &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_dev != before.st_dev
+        || opened.st_ino != before.st_ino) {
+        file->close();
+        return refuse(QStringLiteral("%1 changed while it was opened").arg(path));
     }
-    return file->open(mode);
+    return true;
 }

@@ -19,6 +19,14 @@ QString StateFileLink(const QString &path);
 // is a link nothing is written.
 bool WriteStateFile(const QString &path, const QByteArray &content, QString *error = nullptr);
 
-// Opens `file` (its name set) with `mode` for reading, as QFile::open does, but refuses a file reached
-// through a symbolic link with a warning naming it: the caller takes its default, as for a missing file.
-bool OpenStateFile(QFile *file, QIODevice::OpenMode mode = QIODevice::ReadOnly);
+// Why `path` cannot be a state file of its own although something stands there: a symbolic link (also one
+// that leads nowhere), a folder, a FIFO, a device or a socket, named; empty when it is a regular file or
+// nothing is there.
+QString StateFileNotAFile(const QString &path);
+
+// Opens `file` (its name set) with `mode` for reading, as QFile::open does, but only a regular file of the
+// working folder's own: a file reached through a symbolic link, or anything else in its place (a FIFO
+// would hold the open until something writes to it), is refused before it is opened, with a warning
+// naming it, or, when `refusal` is given, with the reason there for the caller to log. The caller takes
+// its default, as for a missing file.
+bool OpenStateFile(QFile *file, QIODevice::OpenMode mode = QIODevice::ReadOnly, QString *refusal = nullptr);

@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "core/system/statefile.h"
+#include "fifoinplace.h"
 #include "messagecapture.h"
 #include "outsidesentinel.h"
 #include "testworkdir.h"
@@ -53,6 +54,59 @@ private slots:
         const QStringList warnings = messages.texts(QtWarningMsg);
         QCOMPARE(warnings.size(), 1);
         QVERIFY2(warnings.first().startsWith("state.txt is a symbolic link (to "), qPrintable(warnings.first()));
+    }
+
+    // A state file kept outside the working folder (a note in the installation folder) that is a link is
+    // replaced by a file of its own too, whichever way the link leads.
+    void writeReplacesALinkOutsideTheWorkingFolder_data() { AddWayRows(); }
+    void writeReplacesALinkOutsideTheWorkingFolder()
+    {
+        QFETCH(int, way);
+        TestWorkDir dir;
+        QTemporaryDir install;
+        OutsideSentinel outside;
+        const QString note = install.filePath("note.txt");
+        QVERIFY(outside.Link(note, OutsideSentinel::Way(way)));
+        MessageCapture messages;
+        QVERIFY(WriteStateFile(note, "7"));
+        QVERIFY2(outside.Intact(), qPrintable(outside.Describe()));
+        QVERIFY(!QFileInfo(note).isSymLink());
+        QCOMPARE(ReadFile(note), QByteArray("7"));
+        const QStringList warnings = messages.texts(QtWarningMsg);
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY2(warnings.first().startsWith(note + " is a symbolic link (to "), qPrintable(warnings.first()));
+    }
+
+    // Anything else than a regular file in a state file's place is refused before it is opened, so a FIFO
+    // never holds the reader; the write that is due puts a file in the place of a FIFO and leaves a folder.
+    void readRefusesWhatIsNoFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("a FIFO") << "fifo" << "state.txt is a FIFO, not a file ; not read through it, its default is taken";
+        QTest::newRow("a folder") << "folder" << "state.txt is a folder, not a file ; not read through it, its default is taken";
+    }
+    void readRefusesWhatIsNoFile()
+    {
+        QFETCH(QString, kind);
+        TestWorkDir dir;
+        QScopedPointer<FifoInPlace> fifo;
+        if (kind == "fifo") {
+            fifo.reset(new FifoInPlace("state.txt"));
+            QVERIFY(fifo->made());
+        } else {
+            QVERIFY(QDir().mkdir("state.txt"));
+        }
+        MessageCapture messages;
+        QFile file("state.txt");
+        QVERIFY(!OpenStateFile(&file));
+        QVERIFY(!file.isOpen());
+        if (fifo)
+            QVERIFY2(!fifo->readerWasHeld(), "the open waited on the FIFO");
+        QTEST(messages.texts(QtWarningMsg).join('\n'), "warning");
+        const bool written = WriteStateFile("state.txt", "7");
+        QCOMPARE(written, kind == "fifo");
+        QCOMPARE(QFileInfo("state.txt").isFile(), kind == "fifo");
     }
 
     void noWriteBelowALinkedFolder()
