@@ -22,6 +22,8 @@ const QString CreateStatement = QStringLiteral(
     "CREATE TABLE IF NOT EXISTS RECORD(recordtime     VARCHAR(255),recordpassword VARCHAR(255),"
     "remarks        VARCHAR(1024))");
 constexpr int RotationPauseMs = 300;
+// Before any day this program ever logged.
+const QDate EarliestDay(2000, 1, 1);
 
 QSqlDatabase RecordDatabase()
 {
@@ -110,9 +112,25 @@ QString OperatorLog::Today() const { return clock_().date().toString(QString::fr
 bool OperatorLog::Open()
 {
     const QString file = QString::fromLatin1(FileName);
+    if (!OwnFile())
+        return false;
     if (!QFile::exists(file))
         CreateLogFile(file);
     return EnsureOpen();
+}
+
+bool OperatorLog::OwnFile()
+{
+    const QString file = QString::fromLatin1(FileName);
+    const QString why = DatabaseFile::NotAFile(file);
+    if (why.isEmpty())
+        return true;
+    Close();
+    const QString aside = DatabaseFile::SetAsideEntry(file, why);
+    if (aside.isEmpty())
+        return false;
+    untoldAside_ << aside;
+    return true;
 }
 
 bool OperatorLog::EnsureOpen()
@@ -120,15 +138,35 @@ bool OperatorLog::EnsureOpen()
     QSqlDatabase db = RecordDatabase();
     if (db.isOpen())
         return true;
-    if (db.open())
-        return true;
-    qWarning().noquote() << "cannot open" << FileName << ":" << db.lastError().text();
-    return false;
+    const QString file = QString::fromLatin1(FileName);
+    if (!OwnFile())
+        return false;
+    if (!untoldAside_.isEmpty() && !QFile::exists(file))
+        CreateLogFile(file);
+    if (!db.open()) {
+        qWarning().noquote() << "cannot open" << FileName << ":" << db.lastError().text();
+        return false;
+    }
+    const QStringList untold = untoldAside_;
+    untoldAside_.clear();
+    for (const QString &aside : untold) {
+        QString error;
+        if (!Exec(QStringLiteral("INSERT INTO RECORD(recordtime, recordpassword, remarks) VALUES(?, ?, ?)"),
+                  {clock_().time().toString(QStringLiteral("hh.mm.ss")), LevelText(level_()), DamagedFileText(aside)}, &error))
+            qWarning().noquote() << "operator log entry lost:" << error << ":" << DamagedFileText(aside);
+    }
+    return true;
 }
 
 bool OperatorLog::OpenForReading()
 {
-    // SQLite would make an empty file without table RECORD, which the next entry could not use.
+    // SQLite would make an empty file without table RECORD, which the next entry could not use; and it
+    // would read through a link wherever it leads.
+    const QString why = DatabaseFile::NotAFile(QString::fromLatin1(FileName));
+    if (!why.isEmpty()) {
+        qWarning().noquote() << why << "; not read through it";
+        return false;
+    }
     if (!QFile::exists(QString::fromLatin1(FileName)))
         return false;
     QSqlDatabase db = RecordDatabase();
@@ -353,11 +391,18 @@ void OperatorLog::StartDayCheck()
     if (OpenStateFile(&file, QIODevice::ReadOnly | QIODevice::Text)) {
         const QStringList words =
             QString::fromUtf8(file.readAll()).simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        // The date names the day file, so only a real date is taken from the file.
-        if (!words.isEmpty() && QDate::fromString(words.first(), QString::fromLatin1(DateFormat)).isValid())
-            storedDate_ = words.first();
-        else
+        // The date names the day file, so only a real date is taken from the file, and only one this
+        // machine had: a date after today (the clock set back since) would file today's lines under a
+        // later day.
+        const QDate date = words.isEmpty() ? QDate() : QDate::fromString(words.first(), QString::fromLatin1(DateFormat));
+        if (!date.isValid())
             qWarning().noquote() << DateFile << "holds no date; taking today";
+        else if (date > clock_().date())
+            qWarning().noquote() << QStringLiteral("%1 holds %2, a date after today; taking today").arg(QLatin1String(DateFile), words.first());
+        else if (date < EarliestDay)
+            qWarning().noquote() << QStringLiteral("%1 holds %2, no day of this machine; taking today").arg(QLatin1String(DateFile), words.first());
+        else
+            storedDate_ = words.first();
     }
     if (storedDate_.isEmpty()) {
         storedDate_ = Today();
@@ -374,12 +419,16 @@ void OperatorLog::CheckDate()
     Close();
     const QString file = QString::fromLatin1(FileName);
     const QString dayFile = DayFilePath(storedDate_);
+    // Only a file of the log's own is filed as a day's log; anything else went aside.
+    const bool own = OwnFile() && QFile::exists(file);
     // The file moves closed, without an open transaction and with its journal (if one is left).
-    SettleJournal(file);
+    if (own)
+        SettleJournal(file);
     // When the day file exists already, nothing is overwritten: logging goes on in the present file.
-    if (!DatabaseFile::Move(file, dayFile))
+    if (own && !DatabaseFile::Move(file, dayFile))
         qWarning().noquote() << "cannot move" << file << "to" << dayFile << "; logging goes on in" << file;
-    CreateLogFile(file);
+    if (DatabaseFile::NotAFile(file).isEmpty())
+        CreateLogFile(file);
     OsActions::instance()->Sleep(RotationPauseMs);
     storedDate_ = today;
     WriteStateFile(QString::fromLatin1(DateFile), storedDate_.toLatin1());

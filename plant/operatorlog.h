@@ -34,7 +34,10 @@ public:
     void SetClock(std::function<QDateTime()> clock) { clock_ = std::move(clock); }
 
     // Creates "RECORD.db" with its first row when it is missing, then opens the connection. False when
-    // it could not be opened (entries are then dropped until an open succeeds).
+    // it could not be opened (entries are then dropped until an open succeeds). Anything else than a
+    // regular file in its place (a symbolic link, also one leading nowhere, a folder) is never opened
+    // through: it is moved aside (WARNING) whenever the log is opened, a new file started and a row says
+    // so; while it cannot be moved, nothing is written.
     bool Open();
     // Makes "./RECORD", takes the stored date from "time.txt" (today, written there, when the file is
     // missing or holds no date) and runs the day check once, so a log of an earlier day moves away.
@@ -83,6 +86,9 @@ public:
 
 private:
     bool EnsureOpen();
+    // False when something else than a regular file stands in the place of "RECORD.db" and could not be
+    // moved aside; one that was moved aside is told by the next entry.
+    bool OwnFile();
     // Runs `statement` (values bound in order) on the log; a damaged file is replaced once and the
     // statement run again. False, with the error in *error, when it failed.
     bool Exec(const QString &statement, const QVariantList &values, QString *error);
@@ -94,4 +100,5 @@ private:
     std::function<int()> level_;
     std::function<QDateTime()> clock_;
     QString storedDate_;
+    QStringList untoldAside_;
 };

@@ -76,10 +76,12 @@ void ResStatisticsStore::SetOpenFailureHandler(std::function<void(int textRow)> 
 
 ResStatisticsStore::ResStatisticsStore() : nodes(MaxCameras + 1, CounterNode(MaxPositions))
 {
-    if (!QFile::exists(ResultDatabase::FileName()))
+    // Only a file of its own: a link or a folder in its place goes aside first and a new file is made.
+    const bool own = ResultDatabase::OwnFile();
+    if (own && !QFile::exists(ResultDatabase::FileName()))
         CreateResDB();
     QSqlDatabase db = ResultDatabase::Connection(StoreConnection);
-    if (!db.open()) {
+    if (!own || !db.open()) {
         qWarning() << "result statistics file" << db.databaseName() << "does not open:" << db.lastError().text();
         if (OpenFailureHandler())
             OpenFailureHandler()(OpenFailedTextRow);
@@ -107,7 +109,7 @@ ResStatisticsStore::~ResStatisticsStore()
 bool ResStatisticsStore::CreateResDB()
 {
     QSqlDatabase db = ResultDatabase::Connection(CreateConnection);
-    if (!db.open()) {
+    if (!ResultDatabase::OwnFile() || !db.open()) {
         qWarning() << "cannot create" << db.databaseName() << ":" << db.lastError().text();
         return false;
     }
@@ -204,9 +206,17 @@ bool ResStatisticsStore::RotateDatabase()
     // day under a free name rather than fail every rotation from now on.
     for (int n = 1; QFileInfo::exists(target) && n < 1000; ++n)
         target = QStringLiteral("%1/%2_%3.db").arg(folder, dayName).arg(n);
+    // Anything else than a file of its own in its place went aside: the day's rows are not filed through
+    // it, and the new day starts in a new file.
+    bool setAside = false;
+    const bool own = ResultDatabase::OwnFile(&setAside);
+    if (setAside)
+        emit writer->fileSetAside();
+    if (!own)
+        return false;
     qInfo() << "rotate result database to" << target;
     QFile file(ResultDatabase::FileName());
-    if (!file.rename(target)) {
+    if (file.exists() && !file.rename(target)) {
         qInfo() << "fail rename";
         qWarning() << "cannot move" << ResultDatabase::FileName() << "to" << target << ":" << file.errorString();
         return false;

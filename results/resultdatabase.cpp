@@ -124,6 +124,23 @@ bool ResultDatabase::SetAsideIfDamaged(QSqlDatabase db, const QSqlError &error)
     return true;
 }
 
+bool ResultDatabase::OwnFile(bool *setAside)
+{
+    if (setAside)
+        *setAside = false;
+    QMutexLocker lock(&setAsideMutex);
+    const QString why = DatabaseFile::NotAFile(FileName());
+    if (why.isEmpty())
+        return true;
+    const QString aside = DatabaseFile::SetAsideEntry(FileName(), why);
+    if (aside.isEmpty())
+        return false;
+    setAsideNames.append(aside);
+    if (setAside)
+        *setAside = true;
+    return true;
+}
+
 QStringList ResultDatabase::TakeSetAside()
 {
     QMutexLocker lock(&setAsideMutex);

@@ -33,6 +33,12 @@ public:
     static bool SetAsideIfDamaged(QSqlDatabase db, const QSqlError &error);
     // The names damaged files were moved to since the last call.
     static QStringList TakeSetAside();
+    // Anything else than a regular file in the place of the result database (a symbolic link, also one
+    // leading nowhere, a folder) is never opened through: it is moved aside (WARNING) and its new name
+    // kept for the operator log (TakeSetAside), so the next open starts a new file. False while it
+    // stands there (it could not be moved): the file must not be opened then. *setAside (when given)
+    // tells whether something was moved aside. Safe on any thread.
+    static bool OwnFile(bool *setAside = nullptr);
 
     // Takes the connection `name` when registered, else adds a QSQLITE connection of that name, and points
     // it at the result database file (closing it first when it is open on another file).

@@ -20,6 +20,7 @@
 #include <tuple>
 #include <vector>
 
+#include "core/system/databasefile.h"
 #include "results/resultdatabase.h"
 #include "results/resultrecord.h"
 #include "results/temperaturechartdata.h"
@@ -479,6 +480,14 @@ bool WalkRows(const ResultFilter &filter, const QDate &today, unsigned columns,
         for (const QString &file : DayFiles(day, today)) {
             if (stopped || !QFile::exists(file))
                 continue;
+            // Never read through a link, wherever it leads.
+            const QString notAFile = DatabaseFile::NotAFile(file);
+            if (!notAFile.isEmpty()) {
+                qWarning().noquote() << "result search:" << notAFile << "- its rows are left out";
+                if (unreadable)
+                    unreadable->append(file);
+                continue;
+            }
             QString error;
             // Only today's file has a writer that a long read would hold up.
             if (!ReadFile(file, file == todayFile, filter, cursor, dayEnd, columns, row, stop, &stopped, &error)) {

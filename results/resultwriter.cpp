@@ -174,7 +174,13 @@ void ResultWriter::run()
                 QMutexLocker fileLock(&fileMutex);
                 // Opened per batch on the file's name, so a rotated file is never written after its rename.
                 db.setDatabaseName(ResultDatabase::FileName());
-                if (!db.open()) {
+                bool setAside = false;
+                const bool own = ResultDatabase::OwnFile(&setAside);
+                if (setAside)
+                    emit fileSetAside();
+                if (!own) {
+                    rowsOk = countersOk = false;
+                } else if (!db.open()) {
                     qWarning() << "result writer cannot open" << db.databaseName() << ":" << db.lastError().text();
                     rowsOk = countersOk = false;
                 } else {

@@ -14,6 +14,7 @@
 #include <climits>
 
 #include "results/resultclock.h"
+#include "core/system/databasefile.h"
 #include "results/resultdatabase.h"
 #include "results/resultwriter.h"
 
@@ -68,6 +69,10 @@ void TemperatureChartData::Init()
 {
     QSqlDatabase readDb = ResultDatabase::Connection(ReadConnection);
     databaseName = ResultDatabase::FileName();
+    if (!ResultDatabase::OwnFile()) {
+        qWarning() << "result database" << databaseName << "is not opened - results stay in memory";
+        return;
+    }
     if (!readDb.open()) {
         qWarning() << "result database" << databaseName << "does not open:" << readDb.lastError().text()
                    << "- results stay in memory";
@@ -112,7 +117,9 @@ void TemperatureChartData::ReadToday()
         QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)
                                                        : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(ResultDatabase::FileName());
-        if (!db.open()) {
+        if (!DatabaseFile::NotAFile(db.databaseName()).isEmpty()) {
+            qWarning() << "start-up read:" << db.databaseName() << "is no file of its own; not read";
+        } else if (!db.open()) {
             qWarning() << "start-up read: cannot open" << db.databaseName() << ":" << db.lastError().text();
         } else {
             const QDate today = ResultClock::Now().date();

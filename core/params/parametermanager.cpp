@@ -363,14 +363,22 @@ ParameterManager::ParamFailure ParameterManager::RepairParam(const QString &prob
 bool ParameterManager::RepairStore(Store store)
 {
     const QString file = QString::fromLatin1(store == Store::Param ? ParamFile : SerialFile);
-    if (store == Store::Param && QFile::exists(file)) {
-        if (!QFileInfo(file).isFile()) {
-            // Something else in its place (a folder): never removed or moved, only told.
-            problem_ = ParamFailure::NotAFile;
-            problemDetail_ = QStringLiteral("%1 is not a file").arg(file);
-            qCritical().noquote() << problemDetail_ << "; it is left as it is and no record is used";
+    // SQLite would follow a link wherever it leads, also out of the working folder, and make a file where
+    // one that leads nowhere points.
+    const QString notAFile = DatabaseFile::NotAFile(file);
+    if (store == Store::Param && !notAFile.isEmpty()) {
+        // Something else in its place (a link, a folder): never followed, removed or moved, only told.
+        problem_ = ParamFailure::NotAFile;
+        problemDetail_ = notAFile;
+        qCritical().noquote() << problemDetail_ << "; it is left as it is and no record is used";
+        return false;
+    }
+    if (store == Store::Serial && !notAFile.isEmpty()) {
+        // Set aside as an unusable file is, not opened through: the factory copy takes its place.
+        if (DatabaseFile::SetAsideEntry(file, notAFile).isEmpty())
             return false;
-        }
+    }
+    if (store == Store::Param && QFile::exists(file)) {
         QString problem;
         // Damaged pages do not show until a statement reads them; SQLite's own check finds them.
         if (!StoreUsable(file))
@@ -455,7 +463,12 @@ bool ParameterManager::Open()
     problem_ = ParamFailure::None;
     problemDetail_.clear();
     bool ok = RepairStore(Store::Param);
-    if (!OpenConnection(ParamConnection, ParamFile)) {
+    // Only a usable file of the working folder's own is opened: a connection is not even made on anything
+    // else (a link, a folder, a damaged file the repair could not replace), so nothing reads, writes or
+    // reopens it later and the record keeps the built-in defaults.
+    if (problem_ != ParamFailure::None) {
+        ok = false;
+    } else if (!OpenConnection(ParamConnection, ParamFile)) {
         ok = false;
         if (problem_ == ParamFailure::None) {
             problem_ = ParamFailure::NotOpened;
@@ -463,7 +476,13 @@ bool ParameterManager::Open()
         }
     }
     ok = RepairStore(Store::Serial) && ok;
-    ok = OpenConnection(SerialConnection, SerialFile) && ok;
+    const QString serialNotAFile = DatabaseFile::NotAFile(QString::fromLatin1(SerialFile));
+    if (!serialNotAFile.isEmpty()) {
+        qCritical().noquote() << serialNotAFile << "; not opened, no camera serial is read";
+        ok = false;
+    } else {
+        ok = OpenConnection(SerialConnection, SerialFile) && ok;
+    }
     return ok;
 }
 

@@ -4,6 +4,9 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QFile>
+#include <QFileInfo>
+
+#include "core/system/statefile.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -132,5 +135,30 @@ QString DatabaseFile::SetAside(const QString &file, const QString &reason)
     }
     qWarning().noquote() << file << "is damaged (" << reason << "); moved aside to" << aside
                          << "and a new one started";
+    return aside;
+}
+
+QString DatabaseFile::NotAFile(const QString &file)
+{
+    return StateFileNotAFile(file);
+}
+
+QString DatabaseFile::SetAsideEntry(const QString &file, const QString &why)
+{
+    const QString aside = AsideName(file);
+    // rename() moves the entry itself: a link goes as a link, never what it leads to.
+    if (std::rename(QFile::encodeName(file).constData(), QFile::encodeName(aside).constData()) != 0) {
+        qWarning().noquote() << why << "; not opened through it, and it cannot be moved aside:" << std::strerror(errno);
+        return QString();
+    }
+    for (const QString &suffix : JournalSuffixes()) {
+        const QFileInfo journal(file + suffix);
+        if ((journal.exists() || journal.isSymLink())
+            && std::rename(QFile::encodeName(file + suffix).constData(), QFile::encodeName(aside + suffix).constData()) != 0) {
+            qWarning().noquote() << "cannot move" << file + suffix << "with it; removing it";
+            QFile::remove(file + suffix);
+        }
+    }
+    qWarning().noquote() << why << "; not opened through it: moved aside to" << aside << "and a new one started";
     return aside;
 }

@@ -28,6 +28,15 @@ public:
     // That free name beside `file`.
     static QString AsideName(const QString &file);
 
+    // Why `file` is no database file of the working folder's own although something stands in its place:
+    // a symbolic link (with its target, also one that leads nowhere), a folder, a FIFO or another special
+    // file; empty when a regular file or nothing is there. SQLite would follow a link wherever it leads.
+    static QString NotAFile(const QString &file);
+    // Moves what stands at `file` (not what a link leads to) and its journals to AsideName(file), with a
+    // WARNING naming `why` (NotAFile's reason); returns the new name, empty (with a WARNING) when it
+    // could not be moved.
+    static QString SetAsideEntry(const QString &file, const QString &why);
+
     // Keeps `file` and its journals under the name `to` as well (a hard link, or where the file system
     // has none a copy flushed to the disk); `file` stays. False, with a WARNING, when the file itself
     // could not be kept.

@@ -16,6 +16,7 @@
 #include "mainwindow/mojuwizard.h"
 #include "modalanswer.h"
 #include "core/params/parametermanager.h"
+#include "core/params/paramrepairnote.h"
 #include "plant/groupmoves.h"
 #include "settings/maintenance/usbmaintenance.h"
 #include "plant/operatorlog.h"
@@ -293,6 +294,42 @@ private slots:
         held();
         QVERIFY(shownBox());
         QCOMPARE(MainWindowFixture::RecordRows().size(), rows);
+    }
+
+    // A damaged PARAM.db that could not be kept aside for its repair is told as such (what was tried), and
+    // nothing says it was moved aside.
+    void aDamagedStoreThatCannotBeKeptAsideIsToldAsSuch()
+    {
+        MainWindowFixture fixture;
+        fixture.addCameras({"A1", "B2"});
+        {
+            QFile garbage(QString::fromLatin1(ParameterManager::ParamFile));
+            QVERIFY(garbage.open(QIODevice::WriteOnly));
+            garbage.write(QByteArray(4096, 'x'));
+        }
+        ParameterManager params;
+        // The name the repair notes for the damaged file is taken before the file can be kept under it.
+        params.SetFileStep([] {
+            for (const QString &aside : ParamRepairNote::Names(ParamRepairNote::Read())) {
+                if (!QFileInfo(aside).isSymLink() && !QFileInfo::exists(aside))
+                    QFile::link("nowhere", aside);
+            }
+        });
+        QVERIFY(!params.Open());
+        QCOMPARE(int(params.ParamProblem()), int(ParameterManager::ParamFailure::DamagedNotKept));
+        MoJuWizard *window = fixture.build();
+        QCOMPARE(window->plant()->State().detectionState, int(CycleState::DetectStopped));
+        const QString text = TextRow(640).arg(TextRow(643));
+        QStringList shown;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<Warnbox *>(widget);
+            if (box && box->isVisible())
+                shown << box->text();
+        }
+        QCOMPARE(shown, QStringList{text});
+        const QStringList rows = MainWindowFixture::RecordRows();
+        QCOMPARE(rows.filter(QRegularExpression(QStringLiteral("\\|") + QRegularExpression::escape(text) + QStringLiteral("$"))).size(), 1);
+        QCOMPARE(rows.filter(QStringLiteral("PARAM.db.damaged")), QStringList());
     }
 
     void operatorStopsAndStarts_data()

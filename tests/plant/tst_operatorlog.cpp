@@ -7,6 +7,7 @@
 #include "core/system/globals.h"
 #include "core/text/texttable.h"
 #include "fakeosactions.h"
+#include "messagecapture.h"
 #include "outsidesentinel.h"
 #include "sqliteprobe.h"
 #include "testworkdir.h"
@@ -214,6 +215,37 @@ private slots:
         QCOMPARE(ReadRows(OperatorLog::FileName), Rows{AutoRow});
     }
 
+    // A date the machine cannot have logged yet (the clock was set back since) or never logged names no
+    // day file: today is taken, with a WARNING, and the present file stays in use; today itself is taken.
+    void dateFileOfNoDayOfThisMachineCountsAsMissing_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QString>("warning");  // empty: none
+        QTest::newRow("tomorrow") << QByteArray("2024-05-03") << "time.txt holds 2024-05-03, a date after today; taking today";
+        QTest::newRow("next year") << QByteArray("2025-01-01") << "time.txt holds 2025-01-01, a date after today; taking today";
+        QTest::newRow("before 2000") << QByteArray("1999-12-31") << "time.txt holds 1999-12-31, no day of this machine; taking today";
+        QTest::newRow("today is taken") << QByteArray("2024-05-02") << QString();
+    }
+    void dateFileOfNoDayOfThisMachineCountsAsMissing()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(QString, warning);
+        TestWorkDir dir;
+        FakeOsActions os;
+        QVERIFY(dir.writeFile(OperatorLog::DateFile, stored));
+        OperatorLog log;
+        UseClock(log);
+        QVERIFY(log.Open());
+        log.Insert("kept");
+        MessageCapture messages;
+        log.StartDayCheck();
+        QCOMPARE(messages.texts(QtWarningMsg), warning.isEmpty() ? QStringList() : QStringList{warning});
+        QCOMPARE(ReadFile(OperatorLog::DateFile), QByteArray("2024-05-02"));
+        QCOMPARE(log.StoredDate(), QString("2024-05-02"));
+        QVERIFY(QDir("RECORD").entryList(QDir::Files).isEmpty());
+        QCOMPARE(ReadRows(OperatorLog::FileName).last().last(), QString("kept"));
+    }
+
     // A linked "time.txt" is not read: today is stored, written as a file of its own in the link's place,
     // and the file the link leads to is never touched.
     void linkedDateFileIsNeitherReadNorWrittenThrough_data()
@@ -302,15 +334,57 @@ private slots:
         }
     }
 
-    void unopenableLogDropsEntries()
+    // Anything else than a regular file in the place of RECORD.db is never opened through: at the start
+    // or before the next entry it goes aside under its time, a new log starts with a row saying so, and
+    // what a link leads to is never touched.
+    void anythingButAFileInTheLogsPlaceGoesAside_data()
     {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("atStart");
+        for (const QString kind : {"a link to a file outside", "a link leading nowhere", "a folder"}) {
+            QTest::newRow(qPrintable(kind + QStringLiteral(", at the start"))) << kind << true;
+            QTest::newRow(qPrintable(kind + QStringLiteral(", before an entry"))) << kind << false;
+        }
+    }
+    void anythingButAFileInTheLogsPlaceGoesAside()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, atStart);
         TestWorkDir dir;
-        QVERIFY(QDir().mkdir(OperatorLog::FileName));  // a folder where the file should be
+        OutsideSentinel outside;
         OperatorLog log;
-        QVERIFY(!log.Open());
-        log.Insert("lost");
-        log.Clear();
-        QVERIFY(QFileInfo(OperatorLog::FileName).isDir());
+        UseClock(log);
+        const auto lay = [&] {
+            if (kind == "a folder")
+                return QDir().mkdir(OperatorLog::FileName);
+            return outside.Link(OperatorLog::FileName, kind == "a link leading nowhere" ? OutsideSentinel::Way::Dangling
+                                                                                         : OutsideSentinel::Way::Absolute);
+        };
+        MessageCapture messages;
+        if (atStart) {
+            QVERIFY(lay());
+            QVERIFY(log.Open());
+        } else {
+            QVERIFY(log.Open());
+            log.Close();
+            QVERIFY(QFile::remove(OperatorLog::FileName));
+            QVERIFY(lay());
+        }
+        QVERIFY(log.Insert("after"));
+        QVERIFY2(outside.Intact(), qPrintable(outside.Describe()));
+        QVERIFY(QFileInfo(OperatorLog::FileName).isFile() && !QFileInfo(OperatorLog::FileName).isSymLink());
+        const QStringList aside = QDir().entryList({"RECORD.db.damaged-*"}, QDir::AllEntries | QDir::System);
+        QCOMPARE(aside.size(), 1);
+        QCOMPARE(QFileInfo(aside.first()).isSymLink(), kind != "a folder");
+        const Rows rows = ReadRows(OperatorLog::FileName);
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows[0], AutoRow);
+        QCOMPARE(rows[1].last(), OperatorLog::DamagedFileText(aside.first()));
+        QCOMPARE(rows[2].last(), QString("after"));
+        const QStringList warnings = messages.texts(QtWarningMsg).filter("not opened through it");
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY2(warnings.first().startsWith(kind == "a folder" ? "RECORD.db is a folder" : "RECORD.db is a symbolic link (to "),
+                 qPrintable(warnings.first()));
     }
 };
 

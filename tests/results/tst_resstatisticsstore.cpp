@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QMutex>
 #include <QtTest>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "core/system/globals.h"
 #include "fakeresultclock.h"
@@ -522,18 +524,89 @@ private slots:
     {
         ResultWorkDir dir;
         FakeResultClock clock(QDateTime(Day17, QTime(10, 0)));
-        QVERIFY(QDir().mkpath(QStringLiteral("ResStatistics.db")));
         int shown = -1;
         ResStatisticsStore::SetOpenFailureHandler([&shown](int row) { shown = row; });
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("does not open")));
-        ResStatisticsStore store;
+        QScopedPointer<ResStatisticsStore> store;
+        {
+            // No file descriptor left: the database cannot be made or opened (the SQLite driver is
+            // loaded before).
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("driverLoaded"));
+            QSqlDatabase::removeDatabase(QStringLiteral("driverLoaded"));
+            rlimit old{};
+            QVERIFY(getrlimit(RLIMIT_NOFILE, &old) == 0);
+            rlimit none = old;
+            // A new descriptor takes the lowest free number, which this limit refuses.
+            const int lowestFree = ::dup(0);
+            QVERIFY(lowestFree >= 0);
+            ::close(lowestFree);
+            none.rlim_cur = rlim_t(lowestFree);
+            QVERIFY(setrlimit(RLIMIT_NOFILE, &none) == 0);
+            store.reset(new ResStatisticsStore());
+            QVERIFY(setrlimit(RLIMIT_NOFILE, &old) == 0);
+        }
         QCOMPARE(shown, 544);
         // Counting goes on in memory.
-        QVERIFY(store.CountResult(10, true, 0, 0));
-        QCOMPARE(store.Counter(0, 0).Ok(), Hours({{10, 1}}));
-        QDir(dir.filePath(QStringLiteral("ResStatistics.db"))).removeRecursively();
+        QVERIFY(store->CountResult(10, true, 0, 0));
+        QCOMPARE(store->Counter(0, 0).Ok(), Hours({{10, 1}}));
         ResultWriter::instance()->Drain();
         QVERIFY(!ResultWriter::instance()->LastWriteFailed());
+    }
+
+    // Anything else than a regular file in the place of ResStatistics.db is never opened through, at the
+    // start or before the writer's next write: it goes aside under its time (its name kept for the
+    // operator log), a new file takes the rows, and what a link leads to is never touched.
+    void anythingButAFileInTheDatabasesPlaceGoesAside_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("atStart");
+        for (const QString kind : {"a link to a file outside", "a link leading nowhere", "a folder"}) {
+            QTest::newRow(qPrintable(kind + QStringLiteral(", at the start"))) << kind << true;
+            QTest::newRow(qPrintable(kind + QStringLiteral(", before a write"))) << kind << false;
+        }
+    }
+    void anythingButAFileInTheDatabasesPlaceGoesAside()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, atStart);
+        ResultWorkDir dir;
+        FakeResultClock clock(QDateTime(Day17, QTime(10, 0)));
+        OutsideSentinel outside;
+        const QString file = QStringLiteral("ResStatistics.db");
+        const auto lay = [&] {
+            if (kind == "a folder")
+                return QDir().mkdir(file);
+            return outside.Link(file, kind == "a link leading nowhere" ? OutsideSentinel::Way::Dangling
+                                                                      : OutsideSentinel::Way::Absolute);
+        };
+        ResultDatabase::TakeSetAside();
+        MessageCapture messages;
+        QSignalSpy told(ResultWriter::instance(), &ResultWriter::fileSetAside);
+        if (atStart)
+            QVERIFY(lay());
+        ResStatisticsStore store;
+        if (!atStart) {
+            ResultWriter::instance()->Drain();
+            QVERIFY(QFile::remove(file));
+            QVERIFY(lay());
+        }
+        QVERIFY(store.CountResult(10, true, 0, 1));
+        ResultWriter::instance()->Drain();
+        QVERIFY2(outside.Intact(), qPrintable(outside.Describe()));
+        QVERIFY(QFileInfo(file).isFile() && !QFileInfo(file).isSymLink());
+        QCOMPARE(RowCounts(file, "C0_D1").first, Hours({{10, 1}}));
+        const QStringList aside = QDir().entryList({"ResStatistics.db.damaged-*"}, QDir::AllEntries | QDir::System);
+        QCOMPARE(aside.size(), 1);
+        QCOMPARE(QFileInfo(aside.first()).isSymLink(), kind != "a folder");
+        QCOMPARE(ResultDatabase::TakeSetAside(), aside);
+        // Set aside by the writer: the operator log is told through its signal.
+        if (!atStart)
+            QCOMPARE(told.count(), 1);
+        const QStringList warnings = messages.texts(QtWarningMsg).filter("not opened through it");
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY2(warnings.first().startsWith(kind == "a folder" ? "ResStatistics.db is a folder"
+                                                                : "ResStatistics.db is a symbolic link (to "),
+                 qPrintable(warnings.first()));
     }
 };
 

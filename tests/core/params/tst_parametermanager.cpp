@@ -10,6 +10,8 @@
 #include "core/params/paramrepairnote.h"
 #include "core/system/globals.h"
 #include "fakeosactions.h"
+#include "messagecapture.h"
+#include "outsidesentinel.h"
 #include "powercut.h"
 #include "sqliteprobe.h"
 #include "sysparamfile.h"
@@ -134,6 +136,31 @@ QMap<QString, QString> TableRows(const QString &file, const QString &table)
     return rows;
 }
 
+enum NoFile { NoFileLinkOutside, NoFileDangling, NoFileFolder };
+
+void AddNoFileRows()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("a link to a file outside") << int(NoFileLinkOutside);
+    QTest::newRow("a link leading nowhere") << int(NoFileDangling);
+    QTest::newRow("a folder") << int(NoFileFolder);
+}
+
+// The bytes of a table sysparam file holding `rows`.
+QByteArray StoreBytes(const SysparamRows &rows)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath("store.db");
+    return WriteSysparamFile(file, rows) ? ReadAll(file) : QByteArray();
+}
+
+bool LayNoFile(const QString &name, int kind, const OutsideSentinel &outside)
+{
+    if (kind == NoFileFolder)
+        return QDir().mkdir(name);
+    return outside.Link(name, kind == NoFileDangling ? OutsideSentinel::Way::Dangling : OutsideSentinel::Way::Absolute);
+}
+
 enum Broken { DamagedPage, NoSysparam, Truncated, Empty };
 
 // A PARAM.db with the operator's values and detection records, broken as `broken` says.
@@ -183,7 +210,17 @@ private:
     bool set_ = false;
 };
 
-enum Unusable { FolderInPlace, DiskFull };
+enum Unusable { FolderInPlace, DiskFull, AsideTaken };
+
+// Before each file operation of a repair: the name the repair noted for the damaged file is taken by a
+// link that leads nowhere, so the damaged file cannot be kept under it.
+void TakeNotedAside()
+{
+    for (const QString &aside : ParamRepairNote::Names(ParamRepairNote::Read())) {
+        if (!QFileInfo(aside).isSymLink() && !QFileInfo::exists(aside))
+            QFile::link("nowhere", aside);
+    }
+}
 }  // namespace
 
 class TestParameterManager : public QObject
@@ -404,6 +441,8 @@ private slots:
         QTest::newRow("a folder in its place") << int(FolderInPlace) << int(ParameterManager::ParamFailure::NotAFile);
         QTest::newRow("a full disk refuses the repaired copy")
             << int(DiskFull) << int(ParameterManager::ParamFailure::RepairNotWritten);
+        QTest::newRow("the damaged file cannot be kept aside")
+            << int(AsideTaken) << int(ParameterManager::ParamFailure::DamagedNotKept);
     }
     void unusableParamIsLeftAsItIs()
     {
@@ -421,6 +460,8 @@ private slots:
         }
         {
             ParameterManager manager;
+            if (cause == AsideTaken)
+                manager.SetFileStep(TakeNotedAside);
             {
                 FileSizeLimit full(cause == DiskFull ? 1024 : 0);
                 QVERIFY(cause != DiskFull || full.set());
@@ -441,6 +482,67 @@ private slots:
         for (const QString &name : ParamRepairNote::Names(ParamRepairNote::Read()))
             QVERIFY2(QFile::exists(name), qPrintable(name + " is noted but not there"));
         QCOMPARE(ParameterManager::RepairsToTell(), QStringList());
+    }
+
+    // Anything else than a regular file in the place of PARAM.db is never opened: no connection is made on
+    // it, the record keeps the built-in defaults (start-up holds the machine), nothing reboots, the entry
+    // stays as it is and what a link leads to (the operator's PARAM.db outside) is neither read nor written.
+    void paramThatIsNoFileIsNeverOpened_data() { AddNoFileRows(); }
+    void paramThatIsNoFileIsNeverOpened()
+    {
+        QFETCH(int, kind);
+        TestWorkDir dir;
+        FakeOsActions os;
+        MakeFile("SN.db", Good, WorkingSerials);
+        MakeFile("paraGroup/default/PARAM.db", Good, FactoryParam);
+        OutsideSentinel outside(StoreBytes(WorkingParam));
+        QVERIFY(LayNoFile("PARAM.db", kind, outside));
+        MessageCapture messages;
+        {
+            ParameterManager manager;
+            QVERIFY(!manager.Load());
+            QCOMPARE(int(manager.ParamProblem()), int(ParameterManager::ParamFailure::NotAFile));
+            QCOMPARE(manager.LiveParam()->slot[Slot::TriggerDelay0], 0);
+            QVERIFY(!QSqlDatabase::database(ParameterManager::ParamConnection, false).isOpen());
+            SysParam::Save(manager.LiveParam(), manager.ParamQuery());
+        }
+        QVERIFY2(outside.Intact(), qPrintable(outside.Describe()));
+        QCOMPARE(os.calls, QStringList());
+        QCOMPARE(QFileInfo("PARAM.db").isSymLink(), kind != NoFileFolder);
+        QCOMPARE(QFileInfo("PARAM.db").isDir(), kind == NoFileFolder);
+        const QStringList told = messages.texts(QtCriticalMsg).filter("no record is used");
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().startsWith(kind == NoFileFolder ? "PARAM.db is a folder" : "PARAM.db is a symbolic link (to "),
+                 qPrintable(told.first()));
+    }
+
+    // Anything else than a regular file in the place of SN.db is not opened through: it goes aside under
+    // its time, the factory copy takes its place and the machine reboots as for an unusable SN.db; what a
+    // link leads to (serials outside) is neither read nor written.
+    void serialsThatAreNoFileAreSetAside_data() { AddNoFileRows(); }
+    void serialsThatAreNoFileAreSetAside()
+    {
+        QFETCH(int, kind);
+        TestWorkDir dir;
+        FakeOsActions os;
+        MakeFile("PARAM.db", Good, WorkingParam);
+        MakeFile("paraGroup/default/SN.db", Good, FactorySerials);
+        OutsideSentinel outside(StoreBytes({{"serialNB0", "OUTSIDE-SN0"}}));
+        QVERIFY(LayNoFile("SN.db", kind, outside));
+        MessageCapture messages;
+        ParameterManager manager;
+        QVERIFY(manager.Load());
+        QCOMPARE(os.calls, (QStringList{"sleep 1000", "reboot"}));
+        QCOMPARE(QString::fromLatin1(CameraSerials[0]), QString("FACTORY-SN0"));
+        QVERIFY2(outside.Intact(), qPrintable(outside.Describe()));
+        QVERIFY(QFileInfo("SN.db").isFile() && !QFileInfo("SN.db").isSymLink());
+        const QStringList aside = QDir().entryList({"SN.db.damaged-*"}, QDir::AllEntries | QDir::System);
+        QCOMPARE(aside.size(), 1);
+        QCOMPARE(QFileInfo(aside.first()).isSymLink(), kind != NoFileFolder);
+        const QStringList warnings = messages.texts(QtWarningMsg).filter("not opened through it");
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY2(warnings.first().startsWith(kind == NoFileFolder ? "SN.db is a folder" : "SN.db is a symbolic link (to "),
+                 qPrintable(warnings.first()));
     }
 
     // The repair of a broken PARAM.db killed before each of its file operations (its own and SQLite's):
