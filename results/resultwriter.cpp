@@ -179,6 +179,7 @@ void ResultWriter::run()
                 if (setAside)
                     emit fileSetAside();
                 if (!own) {
+                    qWarning() << "result writer cannot open" << db.databaseName() << ": it is no file of its own";
                     rowsOk = countersOk = false;
                 } else if (!db.open()) {
                     qWarning() << "result writer cannot open" << db.databaseName() << ":" << db.lastError().text();

@@ -70,7 +70,7 @@ void TemperatureChartData::Init()
     QSqlDatabase readDb = ResultDatabase::Connection(ReadConnection);
     databaseName = ResultDatabase::FileName();
     if (!ResultDatabase::OwnFile()) {
-        qWarning() << "result database" << databaseName << "is not opened - results stay in memory";
+        qWarning() << "result database" << databaseName << "does not open: it is no file of its own - results stay in memory";
         return;
     }
     if (!readDb.open()) {

@@ -143,12 +143,29 @@ QString DatabaseFile::NotAFile(const QString &file)
     return StateFileNotAFile(file);
 }
 
+namespace {
+DatabaseFile::EntryRename &EntryRenamer()
+{
+    static DatabaseFile::EntryRename rename;
+    return rename;
+}
+}  // namespace
+
+void DatabaseFile::SetEntryRename(EntryRename rename)
+{
+    EntryRenamer() = std::move(rename);
+}
+
 QString DatabaseFile::SetAsideEntry(const QString &file, const QString &why)
 {
     const QString aside = AsideName(file);
     // rename() moves the entry itself: a link goes as a link, never what it leads to.
-    if (std::rename(QFile::encodeName(file).constData(), QFile::encodeName(aside).constData()) != 0) {
-        qWarning().noquote() << why << "; not opened through it, and it cannot be moved aside:" << std::strerror(errno);
+    errno = 0;
+    const bool moved = EntryRenamer() ? EntryRenamer()(file, aside)
+                                      : std::rename(QFile::encodeName(file).constData(), QFile::encodeName(aside).constData()) == 0;
+    if (!moved) {
+        qWarning().noquote() << why << "; not opened through it, and it cannot be moved aside:"
+                             << (errno ? std::strerror(errno) : "refused");
         return QString();
     }
     for (const QString &suffix : JournalSuffixes()) {

@@ -5,6 +5,7 @@
 #include <QSqlError>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class DatabaseFile
 {
@@ -36,6 +37,9 @@ public:
     // WARNING naming `why` (NotAFile's reason); returns the new name, empty (with a WARNING) when it
     // could not be moved.
     static QString SetAsideEntry(const QString &file, const QString &why);
+    // How SetAsideEntry moves an entry: rename(2) by default; tests stand in a disk that refuses it.
+    using EntryRename = std::function<bool(const QString &from, const QString &to)>;
+    static void SetEntryRename(EntryRename rename);
 
     // Keeps `file` and its journals under the name `to` as well (a hard link, or where the file system
     // has none a copy flushed to the disk); `file` stays. False, with a WARNING, when the file itself

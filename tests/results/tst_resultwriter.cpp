@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QtTest>
 
+#include "core/system/databasefile.h"
+
 #include "results/resultdatabase.h"
 #include "results/resultwriter.h"
 #include "resultworkdir.h"
@@ -77,6 +79,9 @@ private slots:
         ResultWorkDir dir;
         ResultWriter *writer = ResultWriter::instance();
         QVERIFY(QDir().mkpath(QStringLiteral("ResStatistics.db")));
+        // A folder where the file should be that the disk refuses to move aside: the file does not open.
+        DatabaseFile::SetEntryRename([](const QString &, const QString &) { return false; });
+        auto renames = qScopeGuard([] { DatabaseFile::SetEntryRename({}); });
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cannot open")));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("keeps 1 result rows")));
         writer->AppendRows({Row(4)});
@@ -128,6 +133,9 @@ private slots:
         ResultWorkDir dir;
         ResultWriter *writer = ResultWriter::instance();
         QVERIFY(QDir().mkpath(QStringLiteral("ResStatistics.db")));
+        // A folder where the file should be that the disk refuses to move aside: the file does not open.
+        DatabaseFile::SetEntryRename([](const QString &, const QString &) { return false; });
+        auto renames = qScopeGuard([] { DatabaseFile::SetEntryRename({}); });
         QLoggingCategory::setFilterRules(QStringLiteral("default.warning=false"));
         QList<ResultRow> batch;
         for (int i = 0; i < 1000; ++i)

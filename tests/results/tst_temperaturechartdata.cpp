@@ -5,6 +5,8 @@
 #include <QSemaphore>
 #include <QtTest>
 
+#include "core/system/databasefile.h"
+
 #include "core/system/globals.h"
 #include "fakeresultclock.h"
 #include "results/resultdatabase.h"
@@ -391,6 +393,9 @@ private slots:
         FakeResultClock clock(QDateTime(Today, QTime(12, 0)));
         QVERIFY(QDir().mkpath(QStringLiteral("ResStatistics.db")));
         TemperatureChartData data;
+        // A folder where the file should be that the disk refuses to move aside: the file does not open.
+        DatabaseFile::SetEntryRename([](const QString &, const QString &) { return false; });
+        auto renames = qScopeGuard([] { DatabaseFile::SetEntryRename({}); });
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("does not open")));
         data.Init();
         data.WaitForStartupRead();
