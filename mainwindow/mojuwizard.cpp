@@ -170,8 +170,11 @@ MoJuWizard::MoJuWizard(QWidget *parent) : QWidget(parent)
 
     // 18. Detection runs, unless PARAM.db gave no record (nothing is judged and the machine is held) or the
     // run before restarted while the machine was held (it stays held as by an NG stop).
+    lostRecord_ = ParameterManager::RecordLost();
     if (ParameterManager::LastOpenProblem() != ParameterManager::ParamFailure::None)
         plant_->HoldWithoutRecord();
+    else if (!lostRecord_.isEmpty())
+        plant_->HoldForLostRecord();
     else if (!plant_->HoldAsBeforeRestart())
         plant_->StartDetectHoldingClose();
 
@@ -224,6 +227,11 @@ MoJuWizard::MoJuWizard(QWidget *parent) : QWidget(parent)
         plant_->InsertRecord(doneLine);
         GroupMoves::DoneLineTold();
     }
+    QString indexLine;
+    if (GroupMoves::PendingIndexLine(&indexLine)) {
+        plant_->InsertRecord(indexLine);
+        GroupMoves::IndexLineTold();
+    }
     const QString installFolder = SettingsUpdates::InstallFolder();
     if (UsbMaintenance::FactoryRestoreUntold(installFolder)) {
         plant_->InsertRecord(SettingsUpdates::FactoryRestoreText(UsbMaintenance::Outcome::Done));
@@ -235,17 +243,37 @@ void MoJuWizard::TellParamStore()
 {
     QString detail;
     const ParameterManager::ParamFailure problem = ParameterManager::LastOpenProblem(&detail);
-    if (plant_->HeldWithoutRecord()) {
+    if (plant_->HeldWithoutRecord() && problem == ParameterManager::ParamFailure::None && !lostRecord_.isEmpty()) {
+        // Its operator-log line is the repair's own (ParamRepairNotice).
+        unusableRecordText_ = ParamRepairNotice::LostText(lostRecord_) + QLatin1Char('\n') + TextRow(653);
+        qCritical().noquote() << "a repair of PARAM.db recovered nothing of what it held (" << ParamRepairNote::Names(lostRecord_)
+                              << "); the machine is held";
+    } else if (plant_->HeldWithoutRecord()) {
         unusableRecordText_ = Plant::UnusableRecordText(int(problem));
         qCritical().noquote() << "no usable system-parameter record (" << detail << "); the machine is held";
         plant_->InsertRecord(unusableRecordText_);
-        ShowUnusableRecord();
     }
     TellParamRepairs();
+    if (plant_->HeldWithoutRecord())
+        ShowUnusableRecord();
 }
 
 void MoJuWizard::ShowUnusableRecord()
 {
+    if (!unusableRecordBox_ && !lostRecord_.isEmpty()) {
+        // The factory set can be confirmed here; a restored group or areas taught again end the hold too.
+        auto *box = new tipbox(2, nullptr);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setText(unusableRecordText_);
+        connect(this, &QObject::destroyed, box, &QObject::deleteLater);
+        connect(box, &QDialog::accepted, this, [this] {
+            if (plant_->ReleaseLostRecordHold(TextRow(654)))
+                lostRecord_.clear();
+        });
+        const QStringList names = ParamRepairNote::Names(lostRecord_);
+        PaintWatch::Once(box, [names] { ParamRepairNotice(nullptr).Shown(names); });
+        unusableRecordBox_ = box;
+    }
     if (!unusableRecordBox_) {
         auto *box = new Warnbox(nullptr);
         box->setAttribute(Qt::WA_DeleteOnClose);
@@ -261,7 +289,10 @@ void MoJuWizard::ShowUnusableRecord()
 // rest at the next start.
 void MoJuWizard::TellParamRepairs()
 {
-    const QStringList damaged = ParamRepairNotice(plant_->operatorLog()).Log();
+    QStringList damaged = ParamRepairNotice(plant_->operatorLog()).Log();
+    // Those that hold the machine for what they lost are told by the hold's box.
+    for (const QString &name : ParamRepairNote::Names(lostRecord_))
+        damaged.removeAll(name);
     if (damaged.isEmpty())
         return;
     auto *box = new Warnbox(nullptr);

@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "core/params/paramrepairnote.h"
 #include "plant/cycle/cyclestate.h"
 #include "plant/plant.h"
 #include "mainwindow/mainwindowcameraviewcontext.h"
@@ -135,5 +136,7 @@ private:
     int accessLevel_ = 0;  // 0 none, 1 operator, 2 service
     QList<QMetaObject::Connection> keypadConnections_;
     QString unusableRecordText_;
+    // The repairs of PARAM.db that recovered nothing of what it held, while they hold the machine.
+    QList<ParamRepairNote::Entry> lostRecord_;
     QPointer<QWidget> unusableRecordBox_;
 };

@@ -26,6 +26,8 @@ bool EditorHost::StageRecords(QSqlQuery query, const QStringList &lines)
     return true;
 }
 
+void EditorHost::AreasTaught() {}
+
 void EditorHost::WriteStagedRecords()
 {
     const QStringList lines = std::exchange(staged_, QStringList());

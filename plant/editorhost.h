@@ -34,6 +34,8 @@ public:
     virtual bool StageRecords(QSqlQuery query, const QStringList &lines);
     // The lines of the committed save written to the operator log.
     virtual void WriteStagedRecords();
+    // A committed save changed areas of a camera (they were taught again).
+    virtual void AreasTaught();
     // View mode 0; after the area check that follows a training, the editor's hold on the cycle
     // released and the cycle handed back (the plant ends the training).
     virtual void ReturnToNormalView();

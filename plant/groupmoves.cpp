@@ -32,6 +32,7 @@ const QString StateFileName = QString::fromLatin1(GroupMoves::StateFile);
 // Operator texts of a record start-up did not act on.
 constexpr int TextRecordOutside = 627;
 constexpr int TextRecordUnreadable = 628;
+constexpr int TextIndexNotStored = 656;
 
 // Paths below the working folder are recorded relative to it, so the record still holds when the folder
 // is reached by another path.
@@ -159,6 +160,7 @@ Reading ReadRecord(GroupMoves::Change *change, bool *undoing, QString *why)
     change->fromIndex = int(index);
     change->group = root.value(QLatin1String("group")).toString();
     change->doneLine = root.value(QLatin1String("doneLine")).toString().left(MaxDoneLineChars);
+    change->indexTold = root.value(QLatin1String("indexTold")).toBool();
     *undoing = root.value(QLatin1String("undoing")).toBool();
     // Every path is checked before anything is acted on: one outside refuses the whole record.
     Reading reading = ReadPath(root.value(QLatin1String("groupsFolder")), &change->groupsFolder, why);
@@ -188,6 +190,7 @@ Reading ReadRecord(GroupMoves::Change *change, bool *undoing, QString *why)
 
 const QString RefusalNoteName = QString::fromLatin1(GroupMoves::RefusalNote);
 const QString DoneNoteName = QString::fromLatin1(GroupMoves::DoneNote);
+const QString IndexNoteName = QString::fromLatin1(GroupMoves::IndexNote);
 constexpr qint64 MaxNoteBytes = 64 * 1024;
 }  // namespace
 
@@ -238,6 +241,7 @@ bool GroupMoves::Record(const Change &change, bool undoing) const
     const QJsonObject root{{QLatin1String("fromIndex"), change.fromIndex},
                            {QLatin1String("group"), change.group},
                            {QLatin1String("doneLine"), change.doneLine},
+                           {QLatin1String("indexTold"), change.indexTold},
                            {QLatin1String("groupsFolder"), Local(change.groupsFolder)},
                            {QLatin1String("undoing"), undoing},
                            {QLatin1String("moves"), moves},
@@ -311,12 +315,23 @@ bool GroupMoves::Done(const Change &change, SysParam *live) const
     } else {
         stored = WriteIndex(index);
     }
-    // Without the new index the group would run under the old one: the record stays for the next start.
+    // Without the new index the group would run under the old one: the record stays for the next start,
+    // and the operator is told once that the index in force names another group.
     if (!stored) {
         qCritical().noquote() << "group" << change.group << "is in place but its index" << index
                               << "could not be stored; it is stored at the next start";
+        if (!change.indexTold) {
+            const QJsonObject note{{QLatin1String("line"), TextRow(TextIndexNotStored).arg(change.group).arg(index)}};
+            Change told = change;
+            told.indexTold = true;
+            if (WriteStateFile(IndexNoteName, QJsonDocument(note).toJson()))
+                Record(told, false);
+        }
         return false;
     }
+    // Stored at last: a line still waiting to say that it was not is no longer true.
+    if (change.indexTold)
+        IndexLineTold();
     Drop(change);
     return true;
 }
@@ -446,6 +461,25 @@ bool GroupMoves::PendingDoneLine(QString *line)
         return false;
     }
     return true;
+}
+
+bool GroupMoves::PendingIndexLine(QString *line)
+{
+    QFile file(IndexNoteName);
+    if (!OpenStateFile(&file))
+        return false;
+    *line = QJsonDocument::fromJson(file.read(MaxNoteBytes)).object().value(QLatin1String("line")).toString().left(MaxDoneLineChars);
+    if (line->isEmpty()) {
+        IndexLineTold();
+        return false;
+    }
+    return true;
+}
+
+void GroupMoves::IndexLineTold()
+{
+    if (!QFile::remove(IndexNoteName) && QFile::exists(IndexNoteName))
+        qWarning().noquote() << "cannot remove" << IndexNoteName << "; the group index not stored is told again";
 }
 
 void GroupMoves::DoneLineTold()

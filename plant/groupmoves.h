@@ -27,6 +27,8 @@ public:
         QList<Move> moves;     // in order
         QStringList leftovers; // staging and set-aside folders, removed once the change is made or undone
         QString doneLine;      // the operator-log line of the change once made; empty: none
+        bool indexTold = false; // the group is in place but its index could not be stored, and that was
+                                // noted for the operator log (IndexNote)
     };
 
     enum class Result {
@@ -59,6 +61,14 @@ public:
     static bool PendingDoneLine(QString *line);
     static void DoneLineTold();
     static constexpr const char *DoneNote = ".paraGroup-done.json";
+
+    // The operator-log line saying that a group is in place whose index could not be stored ("sysadd.txt"
+    // a folder, a full disk): the index in force names another group. Noted once per change
+    // ("IndexNote"), however often later starts finish the change again; the main window writes it and
+    // calls IndexLineTold.
+    static bool PendingIndexLine(QString *line);
+    static void IndexLineTold();
+    static constexpr const char *IndexNote = ".paraGroup-index.json";
 
     // Renames a path to a free name. Tests stand in a disk that fails, or a process that dies, at a chosen
     // rename; the default is rename(2).

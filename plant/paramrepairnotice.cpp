@@ -4,6 +4,8 @@
 #include <QFile>
 
 #include "core/params/paramrepairnote.h"
+#include "core/system/globals.h"
+#include "core/text/texttable.h"
 #include "plant/operatorlog.h"
 
 namespace {
@@ -34,7 +36,8 @@ QStringList ParamRepairNotice::Log()
         if (entry.logged || !log_)
             continue;
         // A start cut off after the line and before the note learnt of it finds the line in the log.
-        const QString line = OperatorLog::DamagedFileText(entry.aside);
+        // A repair that recovered nothing of what the file held says so, not that it was moved and read.
+        const QString line = entry.lost.isEmpty() ? OperatorLog::DamagedFileText(entry.aside) : LostText({entry});
         if (log_->Holds(line) || log_->Insert(line)) {
             entry.logged = true;
             changed = true;
@@ -59,11 +62,25 @@ void ParamRepairNotice::Shown(const QStringList &names)
     for (ParamRepairNote::Entry &entry : entries) {
         if (names.contains(entry.aside))
             entry.shown = true;
-        told = told && entry.logged && entry.shown;
+        told = told && entry.logged && entry.shown && entry.lost.isEmpty();
     }
     Step();
     if (told)
         ParamRepairNote::Remove();
     else
         ParamRepairNote::Write(entries);
+}
+
+QString ParamRepairNotice::LostText(const QList<ParamRepairNote::Entry> &entries)
+{
+    QStringList parts;
+    for (const ParamRepairNote::Entry &entry : entries) {
+        for (const QString &lost : entry.lost) {
+            const QString part = lost == QLatin1String("sysparam") ? TextRow(651) : TextRow(652).arg(lost.mid(6).toInt() + 1);
+            if (!parts.contains(part))
+                parts << part;
+        }
+    }
+    const QString separator = LanguageIndex == 1 ? QStringLiteral(", ") : QStringLiteral("、");
+    return TextRow(650).arg(ParamRepairNote::Names(entries).join(QStringLiteral(", ")), parts.join(separator));
 }

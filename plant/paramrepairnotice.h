@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "core/params/paramrepairnote.h"
+
 class OperatorLog;
 
 class ParamRepairNotice
@@ -18,8 +20,12 @@ public:
     // newest last; empty when there is nothing to show.
     QStringList Log();
     // A box naming `names` was painted on the screen: noted; the note goes once every repair it names
-    // was both logged and shown.
+    // was both logged and shown and none holds the machine for what it lost.
     void Shown(const QStringList &names);
+
+    // The operator's text of repairs that recovered nothing of what the damaged file held: where the
+    // files went, what was lost and the roads out of the hold (text row 650), in the current language.
+    static QString LostText(const QList<ParamRepairNote::Entry> &entries);
 
     // Called before each write of the note; tests end the process there. By default nothing.
     void SetFileStep(std::function<void()> step) { fileStep_ = std::move(step); }

@@ -446,6 +446,33 @@ void Plant::HoldWithoutRecord()
     HoldMachine(hold);
 }
 
+void Plant::HoldForLostRecord()
+{
+    HoldWithoutRecord();
+    lossHold_ = true;
+}
+
+bool Plant::ReleaseLostRecordHold(const QString &line)
+{
+    if (!lossHold_)
+        return false;
+    ParameterManager::LossReleased();
+    lossHold_ = false;
+    heldWithoutRecord_ = false;
+    for (int output : {DetectionRules::OutputEjector, DetectionRules::OutputAlarm})
+        controlPort->SetOutput(output, false);
+    controlPort->PublishOutputs();
+    ::SetLed(1, 1);
+    qWarning().noquote() << "the hold of a repair of PARAM.db that recovered nothing is released:" << line;
+    InsertRecord(line);
+    return true;
+}
+
+void Plant::AreasTaught()
+{
+    ReleaseLostRecordHold(TextRow(655));
+}
+
 QString Plant::UnusableRecordText(int failure)
 {
     using Failure = ParameterManager::ParamFailure;

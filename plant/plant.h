@@ -161,6 +161,15 @@ public:
     // stopped and every camera NG. Start and re-sampling stay refused for the rest of the run.
     void HoldWithoutRecord();
     bool HeldWithoutRecord() const { return heldWithoutRecord_; }
+    // A repair of PARAM.db that recovered nothing of what the file held holds the machine the same way,
+    // until the operator confirms the factory set or teaches the areas again (ReleaseLostRecordHold; a
+    // restored parameter group restarts without it): the loss is told no more, the ejector and the alarm
+    // go off, the close stays forbidden until detection is started, and `line` goes to the operator log.
+    // False (nothing done) when no such hold is on.
+    void HoldForLostRecord();
+    bool ReleaseLostRecordHold(const QString &line);
+    // The editor saved areas anew: that releases the hold of a repair that lost them.
+    void AreasTaught();
     // The operator's text of a PARAM.db that cannot be used, saying what was tried (rows 640 to 644).
     static QString UnusableRecordText(int failure);
 
@@ -248,6 +257,7 @@ private:
     std::unique_ptr<ParameterGroupSwitch> groupSwitch_;
     std::unique_ptr<ModbusCommands> modbusCommands_;
     bool heldWithoutRecord_ = false;
+    bool lossHold_ = false;
     bool restartHold_ = false;
     bool firstInputsPending_ = false;
     int heldWord_ = 0;

@@ -30,6 +30,11 @@ void PlantEditorHost::WriteStagedRecords()
         log->WriteStaged(ParameterManager::instance()->ParamQuery());
 }
 
+void PlantEditorHost::AreasTaught()
+{
+    plant_.AreasTaught();
+}
+
 void PlantEditorHost::ReturnToNormalView()
 {
     plant_.LeaveEditor();

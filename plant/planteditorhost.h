@@ -17,6 +17,7 @@ public:
     void InsertRecord(const QString &text) override;
     bool StageRecords(QSqlQuery query, const QStringList &lines) override;
     void WriteStagedRecords() override;
+    void AreasTaught() override;
     void ReturnToNormalView() override;
     void SendParamToCameras() override;
     int CyclePosition() const override;

@@ -73,13 +73,17 @@ bool EditorActions::SaveData()
             ui_.warn(Tr("参数保存失败，修改未生效！") + QStringLiteral("\r\n") + failure);
         } else {
             host.WriteStagedRecords();
+            bool taught = false;
             for (int i = 0; i < indexes.size(); ++i) {
                 const int c = indexes[i];
                 retrain[c] = true;
                 CammerAlgorithm *engine = host.Engine(c);
+                taught = taught || !result.cameras.value(i).lines.isEmpty();
                 if (result.cameras.value(i).geometry && engine)
                     RoiEditSave::Prepare(*engine, *SysParamLive);
             }
+            if (taught)
+                host.AreasTaught();
         }
     }
     TrainFlagged();

@@ -2,12 +2,15 @@
 #include "core/params/parametermanager.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QMap>
 #include <QSqlError>
 #include <QSqlRecord>
+
+#include <sys/stat.h>
 
 #include "core/params/camerarecordtable.h"
 #include "core/params/paramrepairnote.h"
@@ -80,8 +83,9 @@ QMap<qint64, QSqlRecord> ReadableRows(QSqlDatabase db, const QString &table, boo
 // Copies what can be read of every table of `damaged` into the open `fresh` file (made from the factory
 // set): the rows of table sysparam replace the factory's values by name, the rows of the other tables
 // (the detection records) are added by rowid, in one transaction; *committed tells whether it was
-// committed. Returns the tables of which something could not be read.
-QStringList Salvage(const QString &damaged, QSqlDatabase fresh, bool *committed)
+// committed, *copied the rows taken of each table the damaged file lists. Returns the tables of which
+// something could not be read ("*": the list of tables itself).
+QStringList Salvage(const QString &damaged, QSqlDatabase fresh, bool *committed, QMap<QString, int> *copiedRows)
 {
     QStringList incomplete;
     *committed = true;
@@ -160,6 +164,7 @@ QStringList Salvage(const QString &damaged, QSqlDatabase fresh, bool *committed)
             else
                 qWarning().noquote() << "cannot copy a row of" << table.first << ":" << query.lastError().text();
         }
+        copiedRows->insert(table.first, copied);
         qWarning().noquote() << QStringLiteral("%1 rows of table %2 recovered%3")
                                     .arg(copied)
                                     .arg(table.first, failed ? QStringLiteral(", the rest was unreadable") : QString());
@@ -169,6 +174,34 @@ QStringList Salvage(const QString &damaged, QSqlDatabase fresh, bool *committed)
         qWarning().noquote() << "cannot commit what was read of" << damaged << ":" << fresh.lastError().text();
     db.close();
     return incomplete;
+}
+bool TemplatesStored(int camera)
+{
+    for (int p = 1; p <= MaxPositions; ++p) {
+        const QDir folder(QStringLiteral("cammer%1%2").arg(camera + 1).arg(p));
+        if (!folder.entryList({QStringLiteral("template*.bmp")}, QDir::Files).isEmpty())
+            return true;
+    }
+    return false;
+}
+
+// What a repair took nothing of although the damaged file held it: the system parameters when their table
+// could not be read and gave no row (or nothing of the file could be listed although it held something),
+// the areas of a camera whose templates are stored when its table gave no row and was not read whole.
+QStringList LostParts(qint64 size, const QStringList &incomplete, const QMap<QString, int> &copied)
+{
+    const bool unlisted = incomplete.contains(QStringLiteral("*")) && size > 0;
+    const QString params = QStringLiteral("sysparam");
+    QStringList lost;
+    if (unlisted || (incomplete.contains(params) && copied.value(params) == 0))
+        lost << params;
+    for (int c = 0; c < MaxCameras; ++c) {
+        const QString table = CameraRecordTableName(c);
+        const bool readWhole = copied.contains(table) && !incomplete.contains(table);
+        if (copied.value(table) == 0 && !readWhole && TemplatesStored(c))
+            lost << table;
+    }
+    return lost;
 }
 }  // namespace
 
@@ -247,6 +280,45 @@ void ParameterManager::RepairsTold()
     ParamRepairNote::Remove();
 }
 
+QString ParameterManager::FileIdentity(const QString &file)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(file).constData(), &info) != 0)
+        return QString();
+    return QStringLiteral("%1:%2").arg(quint64(info.st_dev)).arg(quint64(info.st_ino));
+}
+
+QList<ParamRepairNote::Entry> ParameterManager::RecordLost()
+{
+    QList<ParamRepairNote::Entry> entries = ParamRepairNote::Read();
+    const QString current = FileIdentity(QString::fromLatin1(ParamFile));
+    QList<ParamRepairNote::Entry> lost;
+    bool ended = false;
+    for (ParamRepairNote::Entry &entry : entries) {
+        if (entry.lost.isEmpty())
+            continue;
+        if (!current.isEmpty() && entry.made == current) {
+            lost << entry;
+            continue;
+        }
+        qWarning().noquote() << ParamFile << "is no longer the file repaired of" << entry.aside
+                             << "; what that repair could not recover holds the machine no more";
+        entry.lost.clear();
+        ended = true;
+    }
+    if (ended)
+        ParamRepairNote::Write(ParamRepairNote::Untold(entries));
+    return lost;
+}
+
+void ParameterManager::LossReleased()
+{
+    QList<ParamRepairNote::Entry> entries = ParamRepairNote::Read();
+    for (ParamRepairNote::Entry &entry : entries)
+        entry.lost.clear();
+    ParamRepairNote::Write(ParamRepairNote::Untold(entries));
+}
+
 ParameterManager::ParamFailure ParameterManager::LastOpenProblem(QString *detail)
 {
     if (detail)
@@ -281,6 +353,8 @@ ParameterManager::ParamFailure ParameterManager::RepairParam(const QString &prob
     }
     bool made = true;
     QStringList incomplete;
+    QMap<QString, int> copiedRows;
+    const qint64 damagedSize = QFileInfo(file).size();
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), CreateConnection);
         db.setDatabaseName(building);
@@ -294,7 +368,7 @@ ParameterManager::ParamFailure ParameterManager::RepairParam(const QString &prob
                     made = EnsureCameraRecordTable(QSqlQuery(db), c);
             }
             if (made)
-                incomplete = Salvage(file, db, &made);
+                incomplete = Salvage(file, db, &made, &copiedRows);
             QSqlDatabase::removeDatabase(SalvageConnection);
         }
         db.close();
@@ -309,12 +383,19 @@ ParameterManager::ParamFailure ParameterManager::RepairParam(const QString &prob
     // operator. A repair cut off before its rename left its name in the note: the same one is taken.
     QList<ParamRepairNote::Entry> notes = ParamRepairNote::Read();
     QString aside;
-    for (const ParamRepairNote::Entry &entry : notes) {
-        if (!QFile::exists(entry.aside) || DatabaseFile::SameFile(entry.aside, file)) {
-            aside = entry.aside;
+    int noted = -1;
+    bool fresh = false;
+    for (int i = 0; i < notes.size(); ++i) {
+        if (!QFile::exists(notes[i].aside) || DatabaseFile::SameFile(notes[i].aside, file)) {
+            aside = notes[i].aside;
+            noted = i;
             break;
         }
     }
+    // What nothing could be recovered of is noted with the file that lacks it: the machine is held while
+    // that file is PARAM.db.
+    const QStringList lost = LostParts(damagedSize, incomplete, copiedRows);
+    const QString madeFile = FileIdentity(building);
     // A repair that fails from here on takes its name out of the note again: the note names only files
     // that exist.
     const auto giveUp = [&](ParamFailure failure) {
@@ -335,6 +416,12 @@ ParameterManager::ParamFailure ParameterManager::RepairParam(const QString &prob
         ParamRepairNote::Entry entry;
         entry.aside = aside;
         notes << entry;
+        noted = notes.size() - 1;
+        fresh = true;
+    }
+    if (fresh || notes[noted].lost != lost || notes[noted].made != madeFile) {
+        notes[noted].lost = lost;
+        notes[noted].made = madeFile;
         Step();
         if (!ParamRepairNote::Write(notes))
             return giveUp(ParamFailure::RepairNotWritten);
@@ -356,7 +443,8 @@ ParameterManager::ParamFailure ParameterManager::RepairParam(const QString &prob
     DatabaseFile::SyncFolder(QStringLiteral("."));
     qWarning().noquote() << file << "is damaged (" << problem << "); kept as" << aside << "and made anew from"
                          << (fromFactory ? factory : QStringLiteral("the built-in defaults")) << "and what could be read of it"
-                         << (incomplete.isEmpty() ? QString() : QStringLiteral("(unreadable: %1)").arg(incomplete.join(QStringLiteral(", "))));
+                         << (incomplete.isEmpty() ? QString() : QStringLiteral("(unreadable: %1)").arg(incomplete.join(QStringLiteral(", "))))
+                         << (lost.isEmpty() ? QString() : QStringLiteral("; nothing could be recovered of %1").arg(lost.join(QStringLiteral(", "))));
     return StoreUsable(file) ? ParamFailure::None : ParamFailure::NotOpened;
 }
 

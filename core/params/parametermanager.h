@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "core/params/paramrepairnote.h"
 #include "core/params/sysparam.h"
 
 class ParameterManager : public QObject
@@ -71,6 +72,16 @@ public:
     static QStringList RepairsToTell();
     // The operator was told: the note goes.
     static void RepairsTold();
+
+    // The noted repairs that recovered nothing of what the damaged file held (ParamRepairNote::Entry::lost:
+    // the system parameters, or the areas of a camera whose templates are stored) while PARAM.db is still
+    // the file such a repair made: start-up then holds the machine as for an unusable PARAM.db. A PARAM.db
+    // put in its place since (a parameter group restored, the factory set installed) ends the loss.
+    static QList<ParamRepairNote::Entry> RecordLost();
+    // The operator confirmed the factory set or taught the areas again: no loss holds the machine any more.
+    static void LossReleased();
+    // "<device>:<inode>" of `file`; empty when there is none.
+    static QString FileIdentity(const QString &file);
 
     // What keeps PARAM.db from giving the record this run (set by Open).
     enum class ParamFailure {

@@ -12,6 +12,8 @@ constexpr qint64 MaxNoteBytes = 16 * 1024;
 constexpr int MaxEntries = 64;
 const QString Logged = QStringLiteral("logged");
 const QString Shown = QStringLiteral("shown");
+const QString LostKey = QStringLiteral("lost=");
+const QString MadeKey = QStringLiteral("made=");
 }  // namespace
 
 QList<ParamRepairNote::Entry> ParamRepairNote::Read()
@@ -32,6 +34,18 @@ QList<ParamRepairNote::Entry> ParamRepairNote::Read()
         entry.aside = words.first();
         entry.logged = words.contains(Logged);
         entry.shown = words.contains(Shown);
+        static const QRegularExpression part(QStringLiteral("^(sysparam|cammer[0-7])$"));
+        static const QRegularExpression identity(QStringLiteral("^\\d{1,20}:\\d{1,20}$"));
+        for (const QString &word : words) {
+            if (word.startsWith(LostKey)) {
+                for (const QString &lost : word.mid(LostKey.size()).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+                    if (part.match(lost).hasMatch() && !entry.lost.contains(lost))
+                        entry.lost << lost;
+                }
+            } else if (word.startsWith(MadeKey) && identity.match(word.mid(MadeKey.size())).hasMatch()) {
+                entry.made = word.mid(MadeKey.size());
+            }
+        }
         entries << entry;
     }
     return entries;
@@ -48,6 +62,10 @@ bool ParamRepairNote::Write(const QList<Entry> &entries)
             words << Logged;
         if (entry.shown)
             words << Shown;
+        if (!entry.lost.isEmpty())
+            words << LostKey + entry.lost.join(QLatin1Char(','));
+        if (!entry.made.isEmpty())
+            words << MadeKey + entry.made;
         content += words.join(QLatin1Char(' ')).toUtf8() + '\n';
     }
     return WriteStateFile(QString::fromLatin1(FileName), content);
@@ -68,4 +86,14 @@ QStringList ParamRepairNote::Names(const QList<Entry> &entries)
     for (const Entry &entry : entries)
         names << entry.aside;
     return names;
+}
+
+QList<ParamRepairNote::Entry> ParamRepairNote::Untold(const QList<Entry> &entries)
+{
+    QList<Entry> untold;
+    for (const Entry &entry : entries) {
+        if (!entry.logged || !entry.shown || !entry.lost.isEmpty())
+            untold << entry;
+    }
+    return untold;
 }

@@ -16,6 +16,10 @@ public:
         QString aside;        // "PARAM.db.damaged-<date>-<time>[-n]"
         bool logged = false;  // its operator-log line is written
         bool shown = false;   // a box naming it was painted on the screen
+        // What the repair recovered nothing of although the damaged file held it: "sysparam" (the system
+        // parameters), "cammer<c>" (the areas of camera c, whose templates are stored); empty: nothing.
+        QStringList lost;
+        QString made;         // the PARAM.db the repair made, as "<device>:<inode>"
     };
 
     // The entries of the note; only names a repair gives are taken, so nothing else read from the working
@@ -28,4 +32,6 @@ public:
 
     // The names of `entries`.
     static QStringList Names(const QList<Entry> &entries);
+    // `entries` without those of which nothing is left to tell: logged, shown and nothing lost.
+    static QList<Entry> Untold(const QList<Entry> &entries);
 };

@@ -6,6 +6,8 @@
 #include <QSqlQuery>
 #include <QStackedWidget>
 #include <QtTest>
+#include <QJsonObject>
+#include <QJsonDocument>
 
 #include "mainwindow/dottomdockwidget.h"
 #include "mainwindow/inactivitytimers.h"
@@ -15,6 +17,7 @@
 #include "mainwindow/taskmanager.h"
 #include "mainwindow/touchlog.h"
 #include "core/params/parametermanager.h"
+#include "plant/groupmoves.h"
 #include "plant/operatorlog.h"
 #include "core/system/boardhelpers.h"
 #include "core/system/globals.h"
@@ -172,6 +175,21 @@ private slots:
         fixture.destroy();
         fixture.build();
         QCOMPARE(MainWindowFixture::RecordRows().filter(OperatorLog::DamagedFileText(aside)).size(), 1);
+    }
+
+    // A group put in place whose index could not be stored is told in the operator log by the next start,
+    // and by that start only.
+    void aGroupIndexNotStoredIsToldOnce()
+    {
+        MainWindowFixture fixture;
+        const QString line = TextRow(656).arg("alpha").arg(1);
+        QVERIFY(fixture.dir().writeFile(GroupMoves::IndexNote, QJsonDocument(QJsonObject{{"line", line}}).toJson()));
+        fixture.build();
+        QCOMPARE(MainWindowFixture::RecordRows().filter(line).size(), 1);
+        QVERIFY(!QFile::exists(GroupMoves::IndexNote));
+        fixture.destroy();
+        fixture.build();
+        QCOMPARE(MainWindowFixture::RecordRows().filter(line).size(), 1);
     }
 
     // NG stop, operator stop, re-sampling and restart all show on the button at once.

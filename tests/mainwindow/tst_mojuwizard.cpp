@@ -1,8 +1,10 @@
 // The main window built whole with simulated or stand-in cameras: folders, Modbus registers, operator
 // log, camera-binding questions, detection start and stop with their outputs, log lines and LEDs.
 #include <QtTest>
+#include <cstdio>
 
 #include <QDir>
+#include <QRandomGenerator>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
@@ -17,6 +19,7 @@
 #include "modalanswer.h"
 #include "core/params/parametermanager.h"
 #include "core/params/paramrepairnote.h"
+#include "plant/editorhost.h"
 #include "plant/groupmoves.h"
 #include "settings/maintenance/usbmaintenance.h"
 #include "plant/operatorlog.h"
@@ -45,6 +48,7 @@
 #include "widgets/floatslider.h"
 #include "widgets/kitglobals.h"
 #include "widgets/numberinput.h"
+#include "widgets/tipbox.h"
 #include "widgets/warnbox.h"
 
 namespace {
@@ -330,6 +334,108 @@ private slots:
         const QStringList rows = MainWindowFixture::RecordRows();
         QCOMPARE(rows.filter(QRegularExpression(QStringLiteral("\\|") + QRegularExpression::escape(text) + QStringLiteral("$"))).size(), 1);
         QCOMPARE(rows.filter(QStringLiteral("PARAM.db.damaged")), QStringList());
+    }
+
+    // A repair of PARAM.db that recovered nothing of what it held (random bytes, or an empty file, with
+    // templates in the cameras' folders) is no factory set that passes every mould: the machine is held as
+    // for an unusable PARAM.db, the box and the operator log say what was lost (not that it was recovered),
+    // and each road out ends the hold, also for the next start: the factory set confirmed in the box, the
+    // areas taught again, a parameter group restored (another PARAM.db in place).
+    void aRepairThatRecoveredNothingHoldsTheMachine_data()
+    {
+        QTest::addColumn<bool>("randomBytes");
+        QTest::addColumn<QString>("road");
+        for (const bool random : {true, false}) {
+            for (const QString road : {"factory set confirmed", "areas taught again", "parameter group restored"})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(random ? "random bytes" : "empty file", road)))
+                    << random << road;
+        }
+    }
+    void aRepairThatRecoveredNothingHoldsTheMachine()
+    {
+        QFETCH(bool, randomBytes);
+        QFETCH(QString, road);
+        MainWindowFixture fixture;
+        fixture.addCameras({"A1", "B2"});
+        QVERIFY(fixture.dir().writeFile("cammer11/template0.bmp", "taught"));
+        QVERIFY(fixture.dir().writeFile("cammer22/template0.bmp", "taught"));
+        QByteArray content;
+        QRandomGenerator random(70);
+        for (int i = 0; randomBytes && i < 8192; ++i)
+            content += char(random.bounded(256));
+        QVERIFY(fixture.dir().writeFile(ParameterManager::ParamFile, content));
+        ParameterManager params;
+        QVERIFY(params.Open());
+        const QStringList aside = ParameterManager::RepairsToTell();
+        QCOMPARE(aside.size(), 1);
+
+        MoJuWizard *window = fixture.build();
+        const auto shownBoxes = [] {
+            QList<QDialog *> boxes;
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                auto *box = qobject_cast<QDialog *>(widget);
+                if (box && box->isVisible() && (qobject_cast<Warnbox *>(box) || qobject_cast<tipbox *>(box)))
+                    boxes << box;
+            }
+            return boxes;
+        };
+        const auto text = [](QDialog *box) {
+            auto *warn = qobject_cast<Warnbox *>(box);
+            return warn ? warn->text() : qobject_cast<tipbox *>(box)->text();
+        };
+        const auto held = [&] {
+            QVERIFY(window->plant()->HeldWithoutRecord());
+            QCOMPARE(window->plant()->State().detectionState, int(CycleState::DetectStopped));
+            for (int output : {0, 1, 2})
+                QVERIFY2(Output(window, output), qPrintable(QString::number(output)));
+            QCOMPARE(ReadRegisters(*window->plant()->modbusServer, ModbusRegisterMap::Running, 1), QVector<int>{0});
+        };
+        held();
+        // Told what was lost, once in the log, and nowhere that it was recovered.
+        QList<QDialog *> boxes = shownBoxes();
+        QCOMPARE(boxes.size(), 1);
+        const QString told = text(boxes.first());
+        QVERIFY2(told.contains(aside.first()) && told.contains(TextRow(652).arg(1)) && told.contains(TextRow(652).arg(2)),
+                 qPrintable(told));
+        QCOMPARE(told.contains(TextRow(651)), randomBytes);
+        QVERIFY(qobject_cast<tipbox *>(boxes.first()));
+        QStringList lines = MainWindowFixture::RecordRows().filter(aside.first());
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines.first().contains(TextRow(652).arg(2)), qPrintable(lines.first()));
+        QVERIFY(!lines.first().contains(OperatorLog::DamagedFileText(aside.first())));
+        {
+            ModalAnswer none(ModalAnswer::Nothing, {}, 200);
+            window->SlotStartStop();
+            QCOMPARE(none.answered(), 0);
+        }
+        held();
+
+        if (road == "factory set confirmed") {
+            qobject_cast<tipbox *>(shownBoxes().first())->acceptDialog();
+            QTRY_VERIFY(!window->plant()->HeldWithoutRecord());
+        } else if (road == "areas taught again") {
+            window->plant()->editorHost()->AreasTaught();
+        } else {
+            // A group's PARAM.db renamed into place, as a restore puts it.
+            QVERIFY(QFile::copy(ParameterManager::ParamFile, "restored.db"));
+            QVERIFY(QFile::rename("restored.db", "PARAM.db.new") && std::rename("PARAM.db.new", "PARAM.db") == 0);
+        }
+        if (road != "parameter group restored") {
+            QVERIFY(!window->plant()->HeldWithoutRecord());
+            QVERIFY(!Output(window, 1));
+            QVERIFY(!Output(window, 2));
+            const int line = road == "factory set confirmed" ? 654 : 655;
+            QCOMPARE(MainWindowFixture::RecordRows().filter(TextRow(line)).size(), 1);
+            window->SlotStartStop();
+            QCOMPARE(window->plant()->State().detectionState, int(CycleState::DetectRunning));
+        }
+        // The next start runs.
+        fixture.destroy();
+        window = fixture.build();
+        QVERIFY(!window->plant()->HeldWithoutRecord());
+        QCOMPARE(window->plant()->State().detectionState, int(CycleState::DetectRunning));
+        QCOMPARE(MainWindowFixture::RecordRows().filter(aside.first()).size(), 1);
+        QCOMPARE(ParameterManager::RecordLost().size(), 0);
     }
 
     void operatorStopsAndStarts_data()

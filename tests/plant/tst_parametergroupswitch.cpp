@@ -682,6 +682,33 @@ private slots:
         QVERIFY2(outside.Intact(), qPrintable(outside.Describe()));
     }
 
+    // While the index cannot be stored, every start finishes the switch again; the operator log is told
+    // once that the group in place is not the one the index names, and not when it is stored at last.
+    void indexThatCannotBeStoredIsToldOnce()
+    {
+        QVERIFY(QFile::remove("sysadd.txt"));
+        QVERIFY(QDir().mkdir("sysadd.txt"));
+        ParameterGroupSwitch groups(params_.get());
+        QCOMPARE(groups.Restore(GroupTree::Alpha, params_->LiveParam(), 2, 2), ParameterGroupSwitch::Outcome::Restored);
+        const int index = ParameterGroupSwitch::GroupNames("./paraGroup").indexOf("alpha");
+        const QString line = TextRow(656).arg("alpha").arg(index);
+        QString pending;
+        QVERIFY(GroupMoves::PendingIndexLine(&pending));
+        QCOMPARE(pending, line);
+        // The start after the switch finishes it again and cannot store the index either: still one line.
+        QCOMPARE(Restart(), GroupMoves::Result::Stuck);
+        QVERIFY(GroupMoves::PendingIndexLine(&pending));
+        QCOMPARE(pending, line);
+        GroupMoves::IndexLineTold();
+        QCOMPARE(Restart(), GroupMoves::Result::Stuck);
+        QVERIFY(!GroupMoves::PendingIndexLine(&pending));
+        // Stored at last: nothing more to tell.
+        QVERIFY(QDir().rmdir("sysadd.txt"));
+        QCOMPARE(Restart(), GroupMoves::Result::Done);
+        QVERIFY(!GroupMoves::PendingIndexLine(&pending));
+        QCOMPARE(GroupTree::Working(), restored_.value(GroupTree::Alpha));
+    }
+
     void indexThatCannotBeStoredIsStoredAtTheNextStart()
     {
         // "sysadd.txt" cannot be replaced while a folder stands in its place.

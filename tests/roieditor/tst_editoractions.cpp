@@ -101,9 +101,12 @@ private slots:
         QCOMPARE(b.rigs[1]->data->liveRecord.roiLists[0].size(), 1);
         QVERIFY(b.rigs[1]->engine->Defect(RoiSlot(0, 0)).IsTrained());
         QVERIFY(!actions.retrain[1]);
+        // An area drawn and saved is an area taught again (which ends the hold of a repair that lost them).
+        QCOMPARE(b.host.areasTaught, 1);
         // Nothing left to save: no question the second time.
         actions.SaveData();
         QCOMPARE(b.questions.size(), 1);
+        QCOMPARE(b.host.areasTaught, 1);
     }
 
     void declinedSaveStillTrainsFlaggedCameras()
@@ -115,6 +118,7 @@ private slots:
         // Declining is no failure: the column may close and the edits go.
         QVERIFY(actions.SaveData());
         QVERIFY(b.host.records.isEmpty());
+        QCOMPARE(b.host.areasTaught, 0);
         QCOMPARE(b.rigs[0]->data->liveRecord.roiLists[0].size(), 0);
         QVERIFY(RoiEditSave::Changed(*b.rigs[0]->data));
         QVERIFY(!actions.retrain[0]);

@@ -25,6 +25,7 @@ public:
         drawMode = 0;
     }
     void InsertRecord(const QString &text) override { records << text; }
+    void AreasTaught() override { ++areasTaught; }
     void ReturnToNormalView() override
     {
         ++normalViewReturns;
@@ -127,6 +128,7 @@ public:
     int permission = 2;
     int permissionChecks = 0;
     int alarmOffs = 0;
+    int areasTaught = 0;
     int zoomResets = 0;
     bool zoomSliderVisible = false;
     QSet<int> hiddenPanels;

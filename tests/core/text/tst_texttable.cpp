@@ -32,7 +32,7 @@ QList<int> Sorted(QList<int> list)
 }
 
 // The last row that carries text.
-constexpr int kLastRow = 649;
+constexpr int kLastRow = 656;
 // Numbers below it that carry no text at all.
 const QSet<int> kUnusedRows = {153, 321, 322, 530, 531, 532, 533, 534, 535, 536, 537, 538, 539};
 
