@@ -101,6 +101,14 @@ void MainWindowSettingsHost::EndHoldBeforeRestart()
     w_.plant()->ReleaseRestartHold();
 }
 
+QString MainWindowSettingsHost::CheckLogDay()
+{
+    w_.plant()->SlotCheckDate();
+    if (OperatorLog *log = w_.plant()->operatorLog())
+        return log->StoredDate();
+    return SettingsHost::CheckLogDay();
+}
+
 void MainWindowSettingsHost::ClearRecord()
 {
     w_.plant()->ClearRecord();

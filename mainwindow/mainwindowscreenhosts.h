@@ -31,6 +31,7 @@ public:
     void HoldBeforeRestart() override;
     void HoldBeforeMachineEnd() override;
     void EndHoldBeforeRestart() override;
+    QString CheckLogDay() override;
     CameraLink *CameraView(int camera) const override;
     bool CameraIsThermal(int camera) const override;
     int SelectedCamera() const override;

@@ -1,6 +1,8 @@
 // The settings screens' view of the main window, with a built-in stand-in until the main window installs itself.
 #include "settings/settingshost.h"
 
+#include <QDate>
+
 #include <QJsonObject>
 #include <QString>
 
@@ -14,6 +16,7 @@ int SettingsHost::AccessLevel() const { return 0; }
 bool SettingsHost::CheckServicePermission() { return AccessLevel() == 2; }
 void SettingsHost::InsertRecord(const QString &) {}
 void SettingsHost::ClearRecord() {}
+QString SettingsHost::CheckLogDay() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")); }
 CameraLink *SettingsHost::CameraView(int) const { return nullptr; }
 bool SettingsHost::CameraIsThermal(int) const { return false; }
 int SettingsHost::SelectedCamera() const { return 0; }

@@ -46,6 +46,9 @@ public:
     virtual void HoldBeforeRestart();
     virtual void HoldBeforeMachineEnd();
     virtual void EndHoldBeforeRestart();
+    // The operator log's day check run now, so that a day the check has not filed yet is filed; answers
+    // the date of today's log file (yyyy-MM-dd). The built-in host answers the current date.
+    virtual QString CheckLogDay();
 
     // Camera views: the view of camera c (null when there is none), whether its camera is thermal, the
     // selected camera (CameraCount = all) and the re-layout after a change of it, repainting.

@@ -9,7 +9,12 @@
 
 QStringList RecordDays::List(const QString &folder, const QDate &today)
 {
-    QStringList days{today.toString(QStringLiteral("yyyy-MM-dd"))};
+    return List(folder, today.toString(QStringLiteral("yyyy-MM-dd")));
+}
+
+QStringList RecordDays::List(const QString &folder, const QString &today)
+{
+    QStringList days{today};
     const QStringList files = QDir(folder).entryList({QStringLiteral("*.db")}, QDir::Files, QDir::Name);
     for (int i = files.size() - 1; i >= 0; --i) {
         QString name = files.at(i);

@@ -11,6 +11,8 @@ class RecordDays
 public:
     // Today as "yyyy-MM-dd", then the names of the "*.db" files of `folder` without ".db", newest first.
     static QStringList List(const QString &folder, const QDate &today);
+    // The same with today's file dated `today` ("yyyy-MM-dd").
+    static QStringList List(const QString &folder, const QString &today);
     // The file of stored day `day` in `folder`; empty when the name is not a plain file name there or
     // the file does not exist.
     static QString DayFile(const QString &folder, const QString &day);

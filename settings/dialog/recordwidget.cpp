@@ -2,9 +2,12 @@
 #include "settings/dialog/recordwidget.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QFile>
+#include <QFileSystemWatcher>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QListWidget>
 #include <QSqlDatabase>
 #include <QSqlTableModel>
@@ -14,6 +17,26 @@
 #include "plant/operatorlog.h"
 #include "core/system/globals.h"
 #include "settings/dialog/recorddays.h"
+#include "settings/dialog/recordtexts.h"
+#include "settings/settingshost.h"
+
+namespace {
+// The remarks column as the operator reads it; the file keeps what was written.
+class ShownTexts : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const QVariant value = QIdentityProxyModel::data(index, role);
+        if (index.column() != 2 || role != Qt::DisplayRole)
+            return value;
+        return RecordTexts::Shown(value.toString());
+    }
+};
+
+QString DayFolderPath() { return QDir(QLatin1String(OperatorLog::DayFolder)).absolutePath(); }
+}  // namespace
 
 RecordWidget::RecordWidget(QWidget *parent) : TabParamWidget(parent)
 {
@@ -34,11 +57,24 @@ RecordWidget::RecordWidget(QWidget *parent) : TabParamWidget(parent)
     layout->setSpacing(0);
     layout->addWidget(days_);
     layout->addWidget(table_);
+    dayFolder_ = new QFileSystemWatcher(this);
+    connect(dayFolder_, &QFileSystemWatcher::directoryChanged, this, [this] {
+        // The day check filed a day: the list and the table follow, the marked day kept. Anything else
+        // that changes in the folder leaves the screen as it is.
+        if (!isVisible())
+            return;
+        QStringList listed;
+        for (int i = 0; i < days_->count(); ++i)
+            listed << days_->item(i)->text();
+        if (RecordDays::List(QLatin1String(OperatorLog::DayFolder), SettingsHost::Instance()->CheckLogDay()) != listed)
+            Rebuild(days_->currentItem() ? days_->currentItem()->text() : QString());
+    });
 }
 
 RecordWidget::~RecordWidget()
 {
     table_->setModel(nullptr);
+    delete shown_;
     delete model_;
 }
 
@@ -50,10 +86,27 @@ void RecordWidget::showEvent(QShowEvent *event)
 
 void RecordWidget::RefreshDays()
 {
+    Rebuild(QString());
+}
+
+void RecordWidget::Rebuild(const QString &marked)
+{
+    // The day check first: a day it has not filed yet would show under today's date.
+    const QString today = SettingsHost::Instance()->CheckLogDay();
+    const QString folder = DayFolderPath();
+    if (dayFolder_->directories().isEmpty() && QDir(folder).exists())
+        dayFolder_->addPath(folder);
     days_->clear();
-    days_->addItems(RecordDays::List(QLatin1String(OperatorLog::DayFolder), QDate::currentDate()));
-    days_->setCurrentRow(0);
-    UpdateRecord(days_->item(0));
+    days_->addItems(RecordDays::List(QLatin1String(OperatorLog::DayFolder), today));
+    int row = 0;
+    for (int i = 0; !marked.isEmpty() && i < days_->count(); ++i) {
+        if (days_->item(i)->text() == marked) {
+            row = i;
+            break;
+        }
+    }
+    days_->setCurrentRow(row);
+    UpdateRecord(days_->item(row));
 }
 
 void RecordWidget::SetColumnWidths(int time, int level, int text)
@@ -89,6 +142,8 @@ void RecordWidget::ShowEmpty()
 void RecordWidget::UpdateRecord(QListWidgetItem *item)
 {
     table_->setModel(nullptr);
+    delete shown_;
+    shown_ = nullptr;
     delete model_;
     model_ = nullptr;
     if (!item)
@@ -127,7 +182,10 @@ void RecordWidget::UpdateRecord(QListWidgetItem *item)
     model->setHeaderData(1, Qt::Horizontal, TextRow(289), Qt::EditRole);
     model->setHeaderData(2, Qt::Horizontal, TextRow(290), Qt::EditRole);
     model_ = model;
-    table_->setModel(model_);
+    auto *shown = new ShownTexts;
+    shown->setSourceModel(model_);
+    shown_ = shown;
+    table_->setModel(shown_);
     table_->horizontalHeader()->setVisible(true);
     StyleTable();
 }

@@ -5,6 +5,7 @@
 #include "settings/dialog/tabparamwidget.h"
 
 class QAbstractItemModel;
+class QFileSystemWatcher;
 class QListWidget;
 class QListWidgetItem;
 class QTableView;
@@ -24,7 +25,7 @@ public:
 
     QListWidget *dayList() const { return days_; }
     QTableView *table() const { return table_; }
-    // Rebuilds the day list and shows today.
+    // Runs the log's day check, rebuilds the day list from the folder and shows today.
     void RefreshDays();
     // The widths of the time, level and text columns (the settings dialog's: 267, 250 and 1030).
     void SetColumnWidths(int time, int level, int text);
@@ -36,6 +37,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The day list rebuilt with the day `marked` marked and shown (today when it is not listed).
+    void Rebuild(const QString &marked);
     void ShowError(const QString &text);
     // Today's file is not there yet: the columns without lines.
     void ShowEmpty();
@@ -44,5 +47,8 @@ private:
     QListWidget *days_;
     QTableView *table_;
     QAbstractItemModel *model_ = nullptr;
+    QAbstractItemModel *shown_ = nullptr;  // model_ with the program's own rows in the operator's language
+    // The day folder, so that a day filed while the viewer is open reaches its list and table.
+    QFileSystemWatcher *dayFolder_;
     int widths_[3] = {267, 250, 1030};
 };

@@ -26,6 +26,7 @@ public:
     }
     void InsertRecord(const QString &text) override { records << text; }
     void ClearRecord() override { calls << QStringLiteral("clear record"); }
+    QString CheckLogDay() override { return logDay ? logDay() : SettingsHost::CheckLogDay(); }
     CameraLink *CameraView(int camera) const override { return views.value(camera, nullptr); }
     bool CameraIsThermal(int camera) const override { return thermal.value(camera, false); }
     int SelectedCamera() const override { return selectedCamera; }
@@ -81,6 +82,8 @@ public:
     void ExitProgram(int status) override { calls << QStringLiteral("exit %1").arg(status); }
 
     QWidget *window = nullptr;
+    // The day check of the operator log and its date (the built-in host's current date when empty).
+    std::function<QString()> logDay;
     int accessLevel = 2;
     QMap<int, CameraLink *> views;
     QMap<int, bool> thermal;

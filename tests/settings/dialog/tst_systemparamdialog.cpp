@@ -20,6 +20,7 @@
 #include "settings/dialog/advanceparamwidget.h"
 #include "settings/dialog/cameraparamwidget.h"
 #include "settings/dialog/inputoutputparamwidget.h"
+#include "settings/dialog/recordtexts.h"
 #include "settings/dialog/recordwidget.h"
 #include "settings/maintenance/settingsmaintenance.h"
 #include "settings/dialog/systemparamdialog.h"
@@ -31,6 +32,26 @@
 #include "widgets/combobox.h"
 #include "widgets/edit.h"
 #include "widgets/editbox.h"
+#include "sqliteprobe.h"
+
+namespace {
+// The viewer's day list and the remarks of the day shown, as the operator reads them.
+QStringList Days(const RecordWidget &viewer)
+{
+    QStringList days;
+    for (int i = 0; i < viewer.dayList()->count(); ++i)
+        days << viewer.dayList()->item(i)->text();
+    return days;
+}
+QStringList Remarks(const RecordWidget &viewer)
+{
+    QStringList remarks;
+    const QAbstractItemModel *model = viewer.table()->model();
+    for (int row = 0; model && row < model->rowCount(); ++row)
+        remarks << model->index(row, 2).data().toString();
+    return remarks;
+}
+}  // namespace
 
 class TestSystemParamDialog : public QObject
 {
@@ -465,7 +486,10 @@ private slots:
         QAbstractItemModel *model = viewer.table()->model();
         QCOMPARE(model->rowCount(), 1);
         QCOMPARE(model->index(0, 0).data().toString(), QStringLiteral("00.00.00"));
-        QCOMPARE(model->index(0, 2).data().toString(), QStringLiteral("自动条目,生成新的数据库"));
+        // The automatic row is stored as written and shown in the operator's language.
+        QCOMPARE(model->index(0, 2).data().toString(), QStringLiteral("Automatic entry, new database started"));
+        QCOMPARE(SqliteProbe::Rows(QString::fromLatin1(OperatorLog::FileName), QStringLiteral("SELECT remarks FROM RECORD")),
+                 (QList<QVariantList>{{QStringLiteral("自动条目,生成新的数据库")}}));
         QVERIFY(viewer.table()->horizontalHeader()->isVisible());
 
         // Shown again after midnight: the day before follows today and holds the late line.
@@ -490,6 +514,77 @@ private slots:
         QCOMPARE(viewer.table()->model()->columnCount(), 3);
         QCOMPARE(viewer.table()->model()->headerData(2, Qt::Horizontal).toString(), TextRow(290));
         QVERIFY(!QFile::exists(QString::fromLatin1(OperatorLog::FileName)));
+    }
+
+    // A viewer opened before and again after a day change in one run lists both dates and shows each
+    // day's rows under its own date: opened after midnight before the day check's next round, it has the
+    // day filed first; open while the check files a day, its list and table follow, the marked day kept.
+    void logViewerShowsEachDayUnderItsOwnDate()
+    {
+        TestWorkDir dir;
+        FakeSettingsHost host;
+        FakeOsActions os;
+        const QString automatic = QStringLiteral("自动条目,生成新的数据库");
+        QDateTime now(QDate(2031, 1, 30), QTime(23, 58, 57));
+        OperatorLog log;
+        log.SetClock([&now] { return now; });
+        QVERIFY(log.Open());
+        log.StartDayCheck();
+        host.logDay = [&log] {
+            log.CheckDate();
+            return log.StoredDate();
+        };
+        log.Insert(QStringLiteral("late shift"));
+        RecordWidget viewer(nullptr);
+        viewer.show();
+        QCOMPARE(Days(viewer), QStringList{"2031-01-30"});
+        QCOMPARE(Remarks(viewer), (QStringList{"late shift", automatic}));
+
+        viewer.hide();
+        now = QDateTime(QDate(2031, 1, 31), QTime(0, 0, 47));
+        viewer.show();
+        QCOMPARE(Days(viewer), (QStringList{"2031-01-31", "2031-01-30"}));
+        QCOMPARE(Remarks(viewer), QStringList{automatic});
+        viewer.dayList()->setCurrentRow(1);
+        viewer.UpdateRecord(viewer.dayList()->item(1));
+        QCOMPARE(Remarks(viewer), (QStringList{"late shift", automatic}));
+
+        viewer.dayList()->setCurrentRow(0);
+        viewer.UpdateRecord(viewer.dayList()->item(0));
+        log.Insert(QStringLiteral("night shift"));
+        now = QDateTime(QDate(2031, 2, 1), QTime(0, 0, 30));
+        log.CheckDate();
+        QTRY_COMPARE_WITH_TIMEOUT(Days(viewer), (QStringList{"2031-02-01", "2031-01-31", "2031-01-30"}), 10000);
+        QCOMPARE(viewer.dayList()->currentItem()->text(), QString("2031-01-31"));
+        QCOMPARE(Remarks(viewer), (QStringList{"night shift", automatic}));
+        viewer.dayList()->setCurrentRow(0);
+        viewer.UpdateRecord(viewer.dayList()->item(0));
+        QCOMPARE(Remarks(viewer), QStringList{automatic});
+    }
+
+    // The program's own rows, stored as written, read in the operator's language; others as stored.
+    void storedRowsInTheOperatorsLanguage_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("automatic row, English") << 1 << "自动条目,生成新的数据库" << "Automatic entry, new database started";
+        QTest::newRow("automatic row, Japanese") << 3 << "自动条目,生成新的数据库" << "自動エントリ、新しいデータベースを作成";
+        QTest::newRow("automatic row, Chinese") << 0 << "自动条目,生成新的数据库" << "自动条目,生成新的数据库";
+        QTest::newRow("camera binding, Chinese") << 0 << "Save SN 2: K1 %1" << "保存相机2序列号：K1 %1";
+        QTest::newRow("camera binding, Traditional Chinese") << 2 << "Save SN 8: " << "儲存相機8序號：";
+        QTest::newRow("camera binding, English") << 1 << "Save SN 1: 0" << "Save SN 1: 0";
+        QTest::newRow("another row") << 3 << "Save SN 9: x" << "Save SN 9: x";
+        QTest::newRow("an operator's line") << 1 << "手动清除" << "手动清除";
+    }
+    void storedRowsInTheOperatorsLanguage()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, stored);
+        LanguageIndex = language;
+        const QString shown = RecordTexts::Shown(stored);
+        LanguageIndex = 0;
+        QTEST(shown, "shown");
     }
 };
 
