@@ -32,6 +32,10 @@ ControlPort::ControlPort()
 {
     port_ = OpenIoSerialPort();
     boardConnected_ = port_->isOpen();
+    // Each input starts at its inactive level, so one found active at the first look is an edge,
+    // inverted or not.
+    for (int i = 0; i < TriggerInputs; ++i)
+        previous_[i] = LiveSlot(Slot::InputInvert0 + i) != 0 ? 1 : 0;
     InitOutputs();
     PublishOutputs();
 }
@@ -113,6 +117,9 @@ void ControlPort::RestoreWantedWord(int word)
 
 bool ControlPort::InputTriggered(int input)
 {
+    // Nothing is known of the inputs until the IO thread has had the board's word.
+    if (ioThread_ && !ioThread_->InputsRead())
+        return false;
     int seenHigh = 0;
     int seenLow = 0;
     {

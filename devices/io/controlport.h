@@ -33,7 +33,8 @@ public:
     void HoldOutputs(int outputs);
     int HeldOutputs() const { return heldOutputs_; }
     // True when input `input` (0..7) reached its active level since the previous call for it, also when
-    // it has left it again meanwhile.
+    // it has left it again meanwhile; an input found active at the first look counts. False while the IO
+    // thread polls and the board has not reported its inputs yet.
     bool InputTriggered(int input);
     // Whether the IO thread has had the board's inputs since it started polling.
     bool InputsRead() const { return ioThread_ && ioThread_->InputsRead(); }

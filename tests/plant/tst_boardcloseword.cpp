@@ -104,18 +104,23 @@ private slots:
     void aRunsFirstWordForbidsTheClose_data()
     {
         QTest::addColumn<bool>("mouldOpen");
-        QTest::newRow("the mould open at the start: only its verdict lets the close through") << true;
-        QTest::newRow("the mould closed at the start: the close follows the inputs") << false;
+        QTest::addColumn<bool>("inverted");  // the mould-open input is active at its low level
+        QTest::newRow("the mould open at the start: only its verdict lets the close through") << true << false;
+        QTest::newRow("the mould open at the start on an inverted input") << true << true;
+        QTest::newRow("the mould closed at the start: the close follows the inputs") << false << false;
+        QTest::newRow("the mould closed at the start on an inverted input") << false << true;
     }
     void aRunsFirstWordForbidsTheClose()
     {
         QFETCH(bool, mouldOpen);
+        QFETCH(bool, inverted);
         BoardSimulator board;
         QVERIFY(board.isValid());
         // The board reports the mould as it stands before the program has sent anything.
-        board.setInputs(mouldOpen ? 0x1 : 0x0);
+        board.setInputs(mouldOpen != inverted ? 0x1 : 0x0);
         MainWindowFixture fixture;
         UseBoard(fixture, board);
+        fixture.record().slot[Slot::InputInvert0] = inverted ? 1 : 0;
         QVERIFY(CavityCheck(fixture, 10, false));
         TemperatureChartData::instance()->Init();
         MoJuWizard *window = fixture.build();

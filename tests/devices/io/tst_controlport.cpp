@@ -123,6 +123,8 @@ private slots:
         QTest::newRow("input 0 rises once, stays, falls")
             << 0 << false << IntList{0, 1, 1, 0} << BoolList{false, true, false, false};
         QTest::newRow("input already active at start reports an edge") << 0 << false << IntList{1} << BoolList{true};
+        QTest::newRow("inverted input already active at start reports an edge")
+            << 0 << true << IntList{0, 0, 1} << BoolList{true, false, false};
         QTest::newRow("inverted input fires when it falls")
             << 0 << true << IntList{1, 1, 0, 0, 1} << BoolList{false, false, true, false, false};
         QTest::newRow("input 7 rises") << 7 << false << IntList{0x00, 0x80, 0x80} << BoolList{false, true, false};
