@@ -12,6 +12,8 @@ namespace {
 // and above and below.
 constexpr int SideRoom = 5 + 2 * 6;
 constexpr int EndRoom = 8;
+// The all-cameras button's width where its caption needs no more.
+constexpr int AllWidth = 80;
 }  // namespace
 
 MultipleBtnGroup::MultipleBtnGroup(int cameraCount, QWidget *parent) : QWidget(parent), group_(new QButtonGroup(this))
@@ -32,7 +34,7 @@ MultipleBtnGroup::MultipleBtnGroup(int cameraCount, QWidget *parent) : QWidget(p
         // for all cameras. The buttons are not checkable, so the group only maps clicks to ids: this
         // button stays outside it (its id() is then -1) and reports its click through the group.
         all_ = new QPushButton(tr("所有相机"), this);
-        all_->setFixedSize(80, 40);
+        all_->setFixedSize(AllWidth, 40);
         layout->addWidget(all_);
         connect(all_, &QPushButton::clicked, this, [this] {
             emit group_->buttonClicked(all_);
@@ -48,20 +50,46 @@ MultipleBtnGroup::MultipleBtnGroup(int cameraCount, QWidget *parent) : QWidget(p
 
 void MultipleBtnGroup::FitCaptions(int largestPixelSize)
 {
-    for (QPushButton *button : findChildren<QPushButton *>(QString(), Qt::FindDirectChildrenOnly)) {
-        button->setStyleSheet(QString());
-        button->ensurePolished();
+    // The size each caption takes in its button, as large as the button holds, from largestPixelSize
+    // down to the kit's own.
+    const auto fitted = [largestPixelSize](QPushButton *button, int width) {
         QFont font = button->font();
         const int least = QFontInfo(font).pixelSize();
         int size = largestPixelSize;
         for (; size > least; --size) {
             font.setPixelSize(size);
             const QFontMetrics metrics(font);
-            if (metrics.horizontalAdvance(button->text()) <= button->width() - SideRoom
+            if (metrics.horizontalAdvance(button->text()) <= width - SideRoom
                 && metrics.height() <= button->height() - EndRoom)
                 break;
         }
-        if (size > least)
+        return qMax(size, least);
+    };
+    const auto apply = [](QPushButton *button, int size) {
+        button->ensurePolished();
+        if (size > QFontInfo(button->font()).pixelSize())
             button->setStyleSheet(QStringLiteral("font-size:%1px;").arg(size));
+    };
+    int cameras = largestPixelSize;
+    for (QPushButton *button : findChildren<QPushButton *>(QString(), Qt::FindDirectChildrenOnly)) {
+        button->setStyleSheet(QString());
+        button->ensurePolished();
+        if (button == all_)
+            continue;
+        const int size = fitted(button, button->width());
+        apply(button, size);
+        if (button->isEnabled())
+            cameras = qMin(cameras, size);
     }
+    if (!all_)
+        return;
+    // The one longer caption (所有相機 beside 相機2) is not drawn far smaller than the camera numbers:
+    // its button widens to take it at their size.
+    all_->setFixedWidth(AllWidth);
+    QFont font = all_->font();
+    font.setPixelSize(cameras);
+    const int wanted = QFontMetrics(font).horizontalAdvance(all_->text()) + SideRoom;
+    if (wanted > all_->width())
+        all_->setFixedWidth(wanted);
+    apply(all_, fitted(all_, all_->width()));
 }

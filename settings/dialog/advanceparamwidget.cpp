@@ -57,7 +57,9 @@ AdvanceParamWidget::AdvanceParamWidget(SystemParamDialog *dialog)
     });
     groupControls_->layout()->setSpacing(10);
     groupControls_->list()->setFixedSize(150, 50);
-    groupControls_->list()->setFont(QFont(QStringLiteral("SimHei"), 17));
+    // The list of its names too, not the closed combo alone.
+    if (auto *list = qobject_cast<ComboBox *>(groupControls_->list()))
+        SetComboBoxFont(list, QFont(QStringLiteral("SimHei"), 17));
     groupControls_->nameField()->setFixedSize(150, 50);
     groupControls_->nameField()->setFont(QFont(QStringLiteral("SimHei"), 25));
     for (QPushButton *b : groupControls_->findChildren<QPushButton *>())

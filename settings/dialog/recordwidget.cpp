@@ -207,4 +207,18 @@ void RecordWidget::StyleTable()
         "QHeaderView::section{font-size: 18px;color: white;background-color: #2687F2;padding-left: 10px;"
         "border: 1px solid #707070;}"));
     table_->horizontalHeader()->setFixedHeight(50);
+    // A column is at least as wide as its head shows at the head's size (ユーザーレベル takes more than the
+    // wizard's 125 pixels); the operation's column, the last, gives up what that takes.
+    QHeaderView *heads = table_->horizontalHeader();
+    heads->ensurePolished();
+    int taken = 0;
+    for (int column = 0; column < 2; ++column) {
+        const int need = heads->sectionSizeHint(column);
+        if (need > widths_[column]) {
+            table_->setColumnWidth(column, need);
+            taken += need - widths_[column];
+        }
+    }
+    if (taken > 0)
+        table_->setColumnWidth(2, widths_[2] - taken);
 }

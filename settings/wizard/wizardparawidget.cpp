@@ -286,9 +286,9 @@ void WizardParaWidget::paintEvent(QPaintEvent *)
     const int half = w / 2 - 30;
     const int right = w / 2 + 30;
     const QPixmap &line = Skin(SkinLine, "./images/line.png");
-    auto drawLine = [&](int x, int y) {
+    auto drawLine = [&](int x, int y, int length = -1) {
         if (!line.isNull())
-            painter.drawPixmap(QRect(x, y, half, 5), line);
+            painter.drawPixmap(QRect(x, y, length < 0 ? half : length, 5), line);
     };
     // Headings may take their column's width, so a longer translation is not cut off.
     auto heading = [&](int row, int x, int y, int height = 50) {
@@ -326,7 +326,10 @@ void WizardParaWidget::paintEvent(QPaintEvent *)
         if (!DetailsShown())
             headingAbove(333, Slot::FilterSize);
         heading(228, right, 60);
-        drawLine(right, 110);
+        // The counter reset, the language and the shut-down stand at the line's height at the right: the
+        // line ends before their column.
+        constexpr int LineGap = 10;
+        drawLine(right, 110, language_->x() - LineGap - right);
     } else if (page_ == PageIo) {
         painter.setPen(Qt::yellow);
         const int shown = FactoryShown() ? ioLabels_.size() : 2;

@@ -179,7 +179,9 @@ void WizardParaWidget::BuildPages()
     groups_->nameField()->setGeometry(0, 0, 250, 60);
     groups_->nameField()->setFont(QFont(QStringLiteral("SimHei"), 25));
     groups_->list()->setGeometry(0, 65, 250, 60);
-    groups_->list()->setFont(QFont(QStringLiteral("SimHei"), 25));
+    // The list of its names too, not the closed combo alone.
+    if (auto *list = qobject_cast<ComboBox *>(groups_->list()))
+        SetComboBoxFont(list, QFont(QStringLiteral("SimHei"), 25));
     SetComboBoxStyle(groups_->list(), 60);
     const struct { const char *name; int row; int y; } groupButtons[] = {
         {"pCButtonBackup", 182, 0}, {"pCButtonRestore", 183, 65}, {"pCButtonDelete", 184, 130}};

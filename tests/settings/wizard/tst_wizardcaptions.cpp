@@ -6,7 +6,10 @@
 
 #include <QComboBox>
 #include <QFontInfo>
+#include <QAbstractItemView>
+#include <QHeaderView>
 #include <QLabel>
+#include <QTableView>
 
 #include "core/params/sysparam.h"
 #include "core/system/globals.h"
@@ -15,6 +18,7 @@
 #include "screenrecords.h"
 #include "settings/io/iocheckcombo.h"
 #include "settings/io/iowidget.h"
+#include "settings/dialog/recordwidget.h"
 #include "settings/wizard/wizardparawidget.h"
 #include "widgets/captionfit.h"
 #include "widgets/checkbox.h"
@@ -354,6 +358,56 @@ private slots:
         CheckChoices(wizard.combo(WizardParaWidget::PageIo, Slot::IoSubMode));
         QCOMPARE(CheckSwitches(&wizard), 12);
         QVERIFY2(Overlapping(&wizard).isEmpty(), qPrintable(Overlapping(&wizard)));
+    }
+
+    void listsAtTheirCombosFont_data() { Languages(); }
+    // The open list of every combo of the wizard's pages (the parameter groups' among them) draws its
+    // choices at the combo's own font, not at the small font of a list view left as it was made.
+    void listsAtTheirCombosFont()
+    {
+        QFETCH(int, language);
+        LanguageIndex = language;
+        FakeSettingsHost host;
+        WizardParaWidget wizard;
+        wizard.show();
+        int combos = 0;
+        for (ComboBox *combo : wizard.findChildren<ComboBox *>()) {
+            ++combos;
+            QVERIFY2(QFontInfo(combo->view()->font()).pixelSize() == QFontInfo(combo->font()).pixelSize(),
+                     qPrintable(QStringLiteral("%1 at %2, its list at %3 px")
+                                    .arg(combo->objectName())
+                                    .arg(combo->y())
+                                    .arg(QFontInfo(combo->view()->font()).pixelSize())));
+        }
+        QVERIFY(combos > 10);
+    }
+
+    void recordHeadsAtTheirSize_data() { Languages(); }
+    // The operator log page's column heads (ユーザーレベル the longest) are drawn at the heads' size,
+    // whole, each column at least as wide as its head takes.
+    void recordHeadsAtTheirSize()
+    {
+        QFETCH(int, language);
+        LanguageIndex = language;
+        FakeSettingsHost host;
+        host.accessLevel = 2;
+        WizardParaWidget wizard;
+        wizard.show();
+        wizard.SlotToAdvance();
+        wizard.SlotToRecord();
+        auto *log = wizard.findChild<RecordWidget *>();
+        QVERIFY(log && log->isVisible());
+        QHeaderView *heads = log->table()->horizontalHeader();
+        QTRY_VERIFY(heads->isVisible() && heads->count() == 3);
+        const QList<KitStyle::Drawn> drawn = DrawnIn(heads->viewport());
+        for (int column = 0; column < 3; ++column) {
+            const QString text = log->table()->model()->headerData(column, Qt::Horizontal).toString();
+            const KitStyle::Drawn *head = Find(drawn, heads->viewport(), text);
+            QVERIFY2(head, qPrintable(text));
+            QVERIFY2(QFontInfo(head->font).pixelSize() == head->givenPixelSize,
+                     qPrintable(Describe(text, QFontInfo(head->font).pixelSize(), head->givenPixelSize)));
+            QCOMPARE(head->shown, head->text);
+        }
     }
 
     void passwordLabelsAtTheirFont_data() { Languages(); }

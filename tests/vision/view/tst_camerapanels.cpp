@@ -719,6 +719,18 @@ private slots:
         const QList<QPushButton *> buttons =
             title->Selector()->findChildren<QPushButton *>(QString(), Qt::FindDirectChildrenOnly);
         QCOMPARE(buttons.size(), 4);
+        // The all-cameras caption (所有相機, 全カメラ) at no less than the camera numbers beside it.
+        int numbers = std::numeric_limits<int>::max();
+        for (const QPushButton *button : buttons) {
+            if (button != title->Selector()->allButton() && button->isEnabled()) {
+                for (const ScreenTexts::Seen &s : screen.Of(button->text()))
+                    numbers = qMin(numbers, s.pixelSize);
+            }
+        }
+        const QList<ScreenTexts::Seen> all = screen.Of(title->Selector()->allButton()->text());
+        QVERIFY(!all.isEmpty());
+        for (const ScreenTexts::Seen &s : all)
+            QVERIFY2(s.pixelSize >= numbers, qPrintable(QStringLiteral("%1 at %2 px beside %3 px").arg(s.text).arg(s.pixelSize).arg(numbers)));
         for (const QPushButton *button : buttons) {
             const QList<ScreenTexts::Seen> seen = screen.Of(button->text());
             QVERIFY2(!seen.isEmpty(), qPrintable(button->text()));
