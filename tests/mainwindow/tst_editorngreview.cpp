@@ -149,6 +149,13 @@ private slots:
             // The camera not skipped was checked again: it shows that check's verdict.
             const QStringList verdicts = skipped ? QStringList{skippedText} : QStringList{"OK", "NG"};
             QVERIFY2(verdicts.contains(title->ResultLabel()->text()), qPrintable(title->ResultLabel()->text()));
+            if (skipped) {
+                // The word stands whole in its label, a few pixels clear of both ends.
+                const QLabel *label = title->ResultLabel();
+                const int ink = QFontMetrics(label->font()).tightBoundingRect(label->text()).width();
+                QVERIFY2(label->width() - ink >= 8,
+                         qPrintable(QStringLiteral("%1 px of ink in %2 px").arg(ink).arg(label->width())));
+            }
             const QAbstractItemModel *table = box->GetDataWidget(c)->ReportForm()->Model();
             QCOMPARE(table->rowCount(), 1);
             QVERIFY(verdicts.contains(table->index(0, 5).data().toString()));

@@ -18,8 +18,9 @@ const char *const OkSheet =
 const char *const NgSheet =
     "QLabel#_lab_result{color:white;background-color:#F44336;font-size:45px;text-align:center;}";
 // A mould passed over unchecked is neither OK nor NG.
+// The word is wider than OK or NG and fills its label: the padding keeps its last glyph off the edge.
 const char *const SkippedSheet =
-    "QLabel#_lab_result{color:white;background-color:#FF9800;font-size:45px;text-align:center;}";
+    "QLabel#_lab_result{color:white;background-color:#FF9800;font-size:45px;text-align:center;padding:0px 8px;}";
 // "跳过"
 constexpr int TextSkipped = 646;
 }  // namespace
