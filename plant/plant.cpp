@@ -708,11 +708,12 @@ void Plant::CheckNewDay()
         gpResStatisticsStore->CheckNewDay();
 }
 
-void Plant::StartCycleResult(const QDateTime &roundStart)
+void Plant::StartCycleResult(const QDateTime &roundStart, bool counted)
 {
     TemperatureChartData *store = TemperatureChartData::instance();
     ResultRecord record = store->CurrentResult();
     record.roundStart = roundStart;
+    record.counted = counted;
     store->SetCurrentResult(record);
 }
 

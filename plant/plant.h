@@ -223,7 +223,7 @@ public:
     CycleCamera *Camera(int camera) override;
     void EvaluateCameras(const QList<int> &cameras, int position) override;
     void CheckNewDay() override;
-    void StartCycleResult(const QDateTime &roundStart) override;
+    void StartCycleResult(const QDateTime &roundStart, bool counted) override;
     void CountResult(int hour, bool ok, int camera, int position) override;
     void WriteVerdicts(const QVector<ModbusRegisterMap::CameraVerdict> &cameras) override;
     void WriteCounts() override;

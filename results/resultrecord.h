@@ -18,8 +18,16 @@ struct ResultRecord
     QList<QList<int>> roiDetails;  // one entry per recorded ROI, in ROI order
     QList<int> roiResults;         // 1 OK / 0 NG per recorded ROI, same order
     QString description;      // working field, overwritten when the row is queued
+    // The cycle counts it as the production counters do: false for a manual capture and while result
+    // statistics are off. Such a row is kept (temperature curves, export) but left out of the statistics,
+    // its description beginning with NotCountedMark.
+    bool counted = true;
 };
 Q_DECLARE_METATYPE(ResultRecord)
+
+// The description of a row the statistics leave out, followed by ": " and the reason when it has one.
+inline QString NotCountedMark() { return QStringLiteral("Not counted"); }
+inline bool IsNotCounted(const QString &description) { return description.startsWith(NotCountedMark()); }
 
 // The eight column values of one res_report row, in column order.
 struct ResultRow

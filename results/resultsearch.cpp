@@ -433,6 +433,8 @@ QByteArray BuildResultQuery(const ResultFilter &filter, unsigned columns, bool b
         text += " AND idx_detect = ?3";
     if (filter.camera >= 0)
         text += " AND idx_camera = ?4";
+    if (columns & CountedRowsOnly)
+        text += " AND (description IS NULL OR substr(description, 1, 11) <> 'Not counted')";
     if (batched)
         text += " AND idx > ?5 ORDER BY idx LIMIT " + QByteArray::number(RowsPerBatch);
     return text;
@@ -552,6 +554,8 @@ bool ReadResults(const ResultFilter &filter, const QDate &today, RoiResults &res
                  QStringList *unreadable)
 {
     return WalkDays(filter, today, [&](const Row &row) {
+        if (IsNotCounted(row.description))
+            return;
         const QDateTime detectStart = ParseTime(row.detectStart);
         const QDateTime roundStart = ParseTime(row.roundStart);
         bool ok = false;
@@ -594,7 +598,7 @@ DayRows ReadDayRows(const ResultFilter &filter, const QDate &today, const StopCh
     LocalClock clock;
     QVector<int> parsed;
     qint64 order = 0;
-    day.stopped = !WalkRows(filter, today, RoundStartColumn | DetectStartColumn | RoiResultColumn,
+    day.stopped = !WalkRows(filter, today, RoundStartColumn | DetectStartColumn | RoiResultColumn | CountedRowsOnly,
                             [&](const RowView &row) {
         if (!Verdicts(row.roiResult, parsed))
             return;

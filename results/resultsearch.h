@@ -61,7 +61,9 @@ enum Column : unsigned {
     RoiResultColumn = 8,
     ResultColumn = 16,
     DescriptionColumn = 32,
-    AllColumns = 63
+    AllColumns = 63,
+    // Not a column: only the rows the statistics count (no "Not counted" description).
+    CountedRowsOnly = 64
 };
 
 // Series key -> points (x: detect start in whole epoch seconds, y: temperature).

@@ -151,7 +151,8 @@ void TemperatureChartData::ReadToday()
                     if (element.size() >= 2 && element[0].toInt() == 9)
                         points.append(QPointF(double(detectStart.toSecsSinceEpoch()), element[1].toDouble()));
                 }
-                for (int j = 0; resultOk && j < results.size(); ++j)
+                const bool counted = !IsNotCounted(query.value(QStringLiteral("description")).toString());
+                for (int j = 0; counted && resultOk && j < results.size(); ++j)
                     KeepVerdict(todayRoiResults, RoiResultKey(roundText, camera, detect, j),
                                 RoiResultEntry(results[j].toInt(), detectStart, roundStart));
             }
@@ -170,6 +171,10 @@ void TemperatureChartData::SetCurrentResult(const ResultRecord &record)
 
 void TemperatureChartData::InsertResult()
 {
+    if (!currentResult.counted) {
+        InsertResult(QString());
+        return;
+    }
     currentResult.description = regularMark ? QStringLiteral("Regular recording") : QStringLiteral("");
     QueueCurrentResult();
 }
@@ -192,6 +197,8 @@ void TemperatureChartData::InsertResult(const QString &description)
 {
     const bool regular = regularMark;
     currentResult.description = description;
+    if (!currentResult.counted)
+        currentResult.description = description.isEmpty() ? NotCountedMark() : NotCountedMark() + QStringLiteral(": ") + description;
     QueueCurrentResult();
     // A row judged without measuring is no regular recording: the mark waits for the next row.
     regularMark = regular;
@@ -229,8 +236,9 @@ void TemperatureChartData::AppendTemperatureSamples()
             todaySeries[key].append(point);
             pendingSeries[key].append(point);
         }
-        KeepVerdict(todayRoiResults, RoiResultKey(roundText, r.camera, r.detect, i),
-                    RoiResultEntry(r.roiResults[i], r.detectStart, r.roundStart));
+        if (r.counted)
+            KeepVerdict(todayRoiResults, RoiResultKey(roundText, r.camera, r.detect, i),
+                        RoiResultEntry(r.roiResults[i], r.detectStart, r.roundStart));
     }
 }
 

@@ -75,10 +75,10 @@ public:
     // (operator log, temperature list, result store) happens in camera order.
     virtual void EvaluateCameras(const QList<int> &cameras, int position);
 
-    // Result store: the day check, a new current result whose cycle start is `roundStart`, and the hourly
-    // statistics.
+    // Result store: the day check, a new current result whose cycle start is `roundStart` (`counted` false
+    // keeps its rows out of the statistics screen's figures), and the hourly statistics.
     virtual void CheckNewDay() = 0;
-    virtual void StartCycleResult(const QDateTime &roundStart) = 0;
+    virtual void StartCycleResult(const QDateTime &roundStart, bool counted) = 0;
     virtual void CountResult(int hour, bool ok, int camera, int position) = 0;
 
     // Modbus read table.

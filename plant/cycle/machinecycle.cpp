@@ -203,7 +203,8 @@ void MachineCycle::Run()
         const bool enabled = Enabled(q) || (IoModeTwoSided() && Enabled(q + 2));
         if (enabled) {
             host_.CheckNewDay();
-            host_.StartCycleResult(host_.Now());
+            // Not counted by the counters, nor in the statistics.
+            host_.StartCycleResult(host_.Now(), false);
             TakeCycleTime();
             s.doNotCount = true;
             if (q == 0) {
@@ -303,7 +304,8 @@ void MachineCycle::CycleStart(int p)
 {
     ControlPort *port = host_.Port();
     host_.CheckNewDay();
-    host_.StartCycleResult(host_.Now());
+    // A cycle checked while result statistics are off does not join the statistics when they are on.
+    host_.StartCycleResult(host_.Now(), Live(Slot::StatisticsScreenOn) != 0);
     TakeCycleTime();
     const int timeout = Live(Slot::InputTimeoutSeconds);
     if (!s.inputTimeoutBoxFlag) {

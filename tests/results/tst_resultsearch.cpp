@@ -63,6 +63,15 @@ ResultRecord Recheck(const ResultRecord &first, int seconds, const QList<int> &v
     return r;
 }
 
+// `r` as the cycle hands it for a manual capture or while statistics are off, with the description the
+// store gives its row (`reason` after the mark when it has one).
+ResultRecord NotCounted(ResultRecord r, const QString &reason = QString())
+{
+    r.counted = false;
+    r.description = reason.isEmpty() ? NotCountedMark() : NotCountedMark() + QStringLiteral(": ") + reason;
+    return r;
+}
+
 // Today's figures of `records` as the screen counts them live, after a restart (read back from
 // ResStatistics.db) and in a search of today: {total, NG, the hour of each NG cycle}.
 struct Figures
@@ -186,6 +195,16 @@ private slots:
         QTest::newRow("re-checked on another camera's entries: still one cycle")
             << QList<ResultRecord>{noonOk, Cycle(At(17, "12:00:00.000"), 1, 0, {1}), Recheck(noonOk, 20, {1})} << 1
             << QList<int>{};
+        // The statistics count what the counters count.
+        QTest::newRow("a manual capture is left out")
+            << QList<ResultRecord>{noonOk, NotCounted(Cycle(At(17, "12:05:00.000"), 0, 1, {0}))} << 1 << QList<int>{};
+        QTest::newRow("a result without a new picture, not counted")
+            << QList<ResultRecord>{NotCounted(Cycle(At(17, "13:05:00.000"), 1, 1, {}), QStringLiteral("no new picture")),
+                                   NotCounted(Cycle(At(17, "13:05:00.000"), 0, 1, {0}))}
+            << 0 << QList<int>{};
+        QTest::newRow("cycles while statistics were off are left out")
+            << (QList<ResultRecord>{NotCounted(noon), NotCounted(Cycle(At(17, "12:01:00.000"), 0, 0, {0}))} + twoMore)
+            << 2 << QList<int>{};
         QTest::newRow("a cycle at 23:59:59.600 counts in the last hour")
             << QList<ResultRecord>{Cycle(At(17, "23:59:59.600"), 0, 0, {0}), Cycle(At(17, "00:00:00.000"), 0, 0, {1})}
             << 2 << QList<int>{23};

@@ -387,6 +387,31 @@ private slots:
         QCOMPARE(data.CurrentResult().description, QString(""));
     }
 
+    // A row the statistics leave out is kept with the mark that says so (and its reason); a regular
+    // recording's mark waits for the next counted row.
+    void notCountedRowsAreMarked()
+    {
+        ResultWorkDir dir;
+        FakeResultClock clock(QDateTime(Today, QTime(12, 0)));
+        TemperatureChartData data;
+        StartAndWait(data);
+        const QDateTime round(Today, QTime(12, 0, 1));
+        ResultRecord manual = Record(0, 1, round, {{0, 1, 1, 1, 1}}, {0});
+        manual.counted = false;
+        data.OnRegularTimer();
+        Store(data, manual);
+        data.SetCurrentResult(manual);
+        data.InsertResult(QStringLiteral("no new picture"));
+        Store(data, Record(1, 1, round, {{0, 1, 1, 1, 1}}, {1}));
+        QStringList descriptions;
+        for (const QVariantList &row : StoredRows())
+            descriptions << row[6].toString();
+        QCOMPARE(descriptions, (QStringList{"Not counted", "Not counted: no new picture", "Regular recording"}));
+        // Only the counted row joins today's verdicts.
+        QCOMPARE(data.TodayRoiResults().size(), 1);
+        QCOMPARE(data.TodayRoiResults().first().verdict, 1);
+    }
+
     void unopenableDatabaseKeepsRowsInMemory()
     {
         ResultWorkDir dir;

@@ -54,7 +54,11 @@ public:
     ControlPort *Port() override { return port_; }
     CycleCamera *Camera(int camera) override;
     void CheckNewDay() override { ++newDayChecks; }
-    void StartCycleResult(const QDateTime &roundStart) override { cycleResults.append(roundStart); }
+    void StartCycleResult(const QDateTime &roundStart, bool counted) override
+    {
+        cycleResults.append(roundStart);
+        cycleResultsCounted.append(counted);
+    }
     void CountResult(int hour, bool ok, int camera, int position) override
     {
         countResults.append({hour, ok, camera, position});
@@ -117,6 +121,7 @@ public:
     QMap<int, CameraReportItems> reports;
     QList<CountCall> countResults;
     QList<QDateTime> cycleResults;
+    QList<bool> cycleResultsCounted;  // StartCycleResult's `counted`, one per cycle result
     int newDayChecks = 0;
     int repaints = 0;
     int permissionAsks = 0;

@@ -119,8 +119,9 @@ private slots:
         QVERIFY2(warnings.first().contains(QStringLiteral("camera 1 (SIMGIGE0001)")) &&
                      warnings.first().contains(QStringLiteral("Mono16 frames of 64x48")),
                  qPrintable(warnings.first()));
-        QTRY_VERIFY(ResultRows().contains(QStringLiteral("0,1,0,no new picture")));
-        QVERIFY2(ResultRows(true).contains(QStringLiteral("0,1,0,no new picture,[],[]")),
+        // A manual capture's row, which the statistics leave out.
+        QTRY_VERIFY(ResultRows().contains(QStringLiteral("0,1,0,Not counted: no new picture")));
+        QVERIFY2(ResultRows(true).contains(QStringLiteral("0,1,0,Not counted: no new picture,[],[]")),
                  qPrintable(ResultRows(true).join('\n')));
         CameraWgt_DataWidget_Title_Normal *title = WindowPart<CameraWgtBox>(window)->GetDataWidget(0)->NormalTitle();
         title->UpdateStatus();
@@ -136,7 +137,7 @@ private slots:
         camera->StopGrabbing();
         QTRY_VERIFY_WITH_TIMEOUT(station->watchdog.RefusedFormat().isEmpty(), 10000);
         window->SlotManualTrig(Cavity);
-        QTRY_COMPARE_WITH_TIMEOUT(ResultRows().count(QStringLiteral("0,1,0,no new picture")), 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(ResultRows().count(QStringLiteral("0,1,0,Not counted: no new picture")), 2, 10000);
         const QStringList lines = log.texts(QtWarningMsg).filter(QStringLiteral("no new picture"));
         QCOMPARE(lines.size(), 2);
         QVERIFY2(lines.last().contains(QStringLiteral("camera 1 (SIMGIGE0001)")) &&

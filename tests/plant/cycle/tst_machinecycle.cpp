@@ -48,6 +48,8 @@ private slots:
     void addedDelaysDoNotOverflow();
     void failedCountWriteIsRetried();
     void manualCapture();
+    void statisticsCountWhatTheCountersCount_data();
+    void statisticsCountWhatTheCountersCount();
     void manualCaptureDuringItsDelay();
     void manualCaptureSideZeroKeepsItsPicture();
     void manualProductRefused_data();
@@ -415,6 +417,35 @@ void TestMachineCycle::manualCapture()
     f.cycle.SlotManualTrig(1);
     f.Step();
     QCOMPARE(f.camera(0).evaluations, QList<int>{1});
+}
+
+// The results of a cycle join the statistics screen's figures as the counters count it: a mould opened
+// while result statistics are on; not a manual capture, nor a mould opened while they are off.
+void TestMachineCycle::statisticsCountWhatTheCountersCount_data()
+{
+    QTest::addColumn<bool>("manual");
+    QTest::addColumn<int>("statistics");
+    QTest::addColumn<bool>("counted");
+    QTest::newRow("mould opened, statistics on") << false << 1 << true;
+    QTest::newRow("mould opened, statistics off") << false << 0 << false;
+    QTest::newRow("manual capture, statistics on") << true << 1 << false;
+    QTest::newRow("manual capture, statistics off") << true << 0 << false;
+}
+
+void TestMachineCycle::statisticsCountWhatTheCountersCount()
+{
+    QFETCH(bool, manual);
+    QFETCH(int, statistics);
+    QFETCH(bool, counted);
+    CycleFixture f(1);
+    f.Set(Slot::StatisticsScreenOn, statistics);
+    if (manual) {
+        f.cycle.SlotManualTrig(1);
+        f.Step();
+    } else {
+        f.Pulse(0);
+    }
+    QCOMPARE(f.host.cycleResultsCounted, QList<bool>{counted});
 }
 
 void TestMachineCycle::manualCaptureDuringItsDelay()
