@@ -51,6 +51,12 @@ bool MainWindowCameraViewContext::IoBoardConnected() const
     return !plant || !plant->controlPort || plant->controlPort->BoardConnected();
 }
 
+bool MainWindowCameraViewContext::VerdictShown() const
+{
+    const Plant *plant = w_.plant();
+    return !plant || plant->VerdictShown();
+}
+
 int MainWindowCameraViewContext::EditorPosition() const
 {
     return state_.editPosition;

@@ -23,6 +23,7 @@ public:
     // The editor's source; unset (editor closed) shows the live frames.
     int ImageSource() const override;
     bool IoBoardConnected() const override;
+    bool VerdictShown() const override;
     int EditorPosition() const override;
     int CurrentPosition() const override;
     double ZoomFactor() const override;

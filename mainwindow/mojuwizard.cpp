@@ -110,6 +110,10 @@ MoJuWizard::MoJuWizard(QWidget *parent) : QWidget(parent)
     // 9. Cameras: the devices found, or the simulated ones when none opens; the plant's station of each.
     OpenCameras(SysParamLive);
     plant_->OpenStations(OpenedCameras);
+    // Counters from "count.txt"; Modbus serves from here on, with the stopped state, the parameter group
+    // and the counters filled in, also while a question of the start waits.
+    plant_->cycle()->verdict().CountRead();
+    plant_->ServeModbus();
 
     // 10. Layout: cameras and side menu above the bottom bar.
     auto *column = new QVBoxLayout(this);
@@ -191,8 +195,7 @@ MoJuWizard::MoJuWizard(QWidget *parent) : QWidget(parent)
     plant_->InsertRecord(TextRow(150).arg(CameraCount));
     TellParamStore();
 
-    // 22. Counters from "count.txt", the cameras' frame rate, the screen-off timer.
-    plant_->cycle()->verdict().CountRead();
+    // 22. The cameras' frame rate, the screen-off timer.
     plant_->ApplyFrameRate();
     ui_.inactivity->StartScreenOff();
 

@@ -109,7 +109,15 @@ void Plant::OnBoardConnectedChanged(bool connected)
     if (!connected)
         row = controlPort->BoardLost() ? TextBoardPortLost : TextBoardPortRefused;
     InsertRecord(TextRow(row).arg(controlPort->PortText()));
+    judgedWhileBoardAway_ = false;
+    if (registerMap_)
+        registerMap_->SetBoardAway(!connected);
     screens_.Repaint();
+}
+
+bool Plant::VerdictShown() const
+{
+    return !controlPort || controlPort->BoardConnected() || judgedWhileBoardAway_;
 }
 
 void Plant::HoldForRestart()
@@ -243,9 +251,11 @@ bool Plant::HoldAsBeforeRestart()
 
 void Plant::OpenModbus()
 {
-    modbusServer = new ModbusServer();
+    // Nothing is served before ServeModbus has filled in what a supervisor reads.
+    modbusServer = new ModbusServer(ModbusServer::Listening::Later);
     modbusServer->setParent(this);
     registerMap_ = std::make_unique<ModbusRegisterMap>(modbusServer);
+    registerMap_->SetBoardAway(!controlPort->BoardConnected());
     groupSwitch_ = std::make_unique<ParameterGroupSwitch>(ParameterManager::instance());
     ModbusCommands::Parts parts;
     parts.server = modbusServer;
@@ -263,6 +273,15 @@ void Plant::MakeDayFolders()
 {
     QDir().mkpath(recordFolder);
     QDir().mkpath(statsFolder);
+}
+
+void Plant::ServeModbus()
+{
+    // Stopped until the start is done (PublishStart); the group and the counters as they are.
+    registerMap_->SetRunning(false);
+    registerMap_->SetGroupIndex(SysParamLive->slot[Slot::GroupIndex]);
+    WriteCountsToModbus();
+    modbusServer->Listen();
 }
 
 void Plant::PublishStart()
@@ -725,6 +744,7 @@ void Plant::CountResult(int hour, bool ok, int camera, int position)
 
 void Plant::WriteVerdicts(const QVector<ModbusRegisterMap::CameraVerdict> &cameras)
 {
+    judgedWhileBoardAway_ = true;
     if (registerMap_)
         registerMap_->WriteVerdicts(cameras);
 }

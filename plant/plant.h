@@ -81,14 +81,21 @@ public:
     // The operator log at access level `level`; change lines a power cut kept from it, and damaged result
     // databases set aside, are written to it.
     void OpenOperatorLog(std::function<int()> level);
-    // The IO port; the mould close stays blocked until detection starts. A port that does not open, or
-    // that fails while open, is told in the operator log, and again when the IO thread's retry takes it.
+    // The IO port; the mould close stays blocked until detection starts. A port that does not open, a
+    // port that fails while open and a board that stops answering are told in the operator log, and
+    // again when the board is taken back; meanwhile Modbus reads no verdict and detection not running.
     static constexpr int TextBoardPortRefused = 636;
     static constexpr int TextBoardPortTaken = 637;
     static constexpr int TextBoardPortLost = 639;
     void OpenIoPort();
-    // The Modbus server and the remote commands.
+    // The Modbus server and the remote commands; it serves nothing until ServeModbus.
     void OpenModbus();
+    // Once the cameras are open and the counters read (before any start-up question waits): the stopped
+    // state, the parameter group and the counters go into the read table, then the server listens.
+    void ServeModbus();
+    // Whether the cameras' last verdicts stand: not while the IO board is away and nothing was judged
+    // since it went (also from a start without it).
+    bool VerdictShown() const;
     // The folders of the operator log's and the result statistics' day files, made when absent.
     void MakeDayFolders();
     // Modbus at the end of start-up: running, the parameter group, the counters.
@@ -263,4 +270,6 @@ private:
     int heldWord_ = 0;
     bool holdNoted_ = false;
     bool heldAfterRestart_ = false;
+    // A verdict was reached (a check, a hold's NG) since the IO board went away.
+    bool judgedWhileBoardAway_ = false;
 };

@@ -28,6 +28,9 @@ public:
     virtual int ImageSource() const = 0;
     // Whether the IO board's port is open: every camera title says so while it is not.
     virtual bool IoBoardConnected() const = 0;
+    // Whether the titles show the cameras' last verdict: not while the IO board is away and nothing was
+    // judged since it went (a manual capture judges without it).
+    virtual bool VerdictShown() const = 0;
     // The position the ROI editor works on, and the position the cycle evaluates and shows.
     virtual int EditorPosition() const = 0;
     virtual int CurrentPosition() const = 0;

@@ -16,6 +16,7 @@ public:
     int ViewMode() const override { return viewMode; }
     int ImageSource() const override { return imageSource; }
     bool IoBoardConnected() const override { return ioBoardConnected; }
+    bool VerdictShown() const override { return verdictShown; }
     int EditorPosition() const override { return editorPosition; }
     int CurrentPosition() const override { return currentPosition; }
     double ZoomFactor() const override { return zoomFactor; }
@@ -49,6 +50,7 @@ public:
     int viewMode = NormalView;
     int imageSource = LiveSource;
     bool ioBoardConnected = true;
+    bool verdictShown = true;
     int editorPosition = 0;
     int currentPosition = 0;
     double zoomFactor = 1.0;

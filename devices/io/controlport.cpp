@@ -179,15 +179,11 @@ bool ControlPort::GetIO(bool output, int index) const
 void ControlPort::CreateIOThread()
 {
     ioThread_ = new IOThread(port_);
-    const QString text = PortText();
-    ioThread_->SetPortOpener([text](QSerialPort *port) {
-        if (!OpenIoSerialPortAgain(port))
-            return false;
-        qInfo().noquote() << QStringLiteral("IO board port %1 opened").arg(text);
-        return true;
-    });
-    connect(ioThread_, &IOThread::portOpenChanged, this, &ControlPort::OnPortOpenChanged, Qt::QueuedConnection);
+    ioThread_->SetPortOpener([](QSerialPort *port) { return OpenIoSerialPortAgain(port); });
+    connect(ioThread_, &IOThread::portOpenChanged, this, &ControlPort::OnPortOpened, Qt::QueuedConnection);
     connect(ioThread_, &IOThread::portLost, this, &ControlPort::OnPortLost, Qt::QueuedConnection);
+    connect(ioThread_, &IOThread::boardSilent, this, &ControlPort::OnBoardSilent, Qt::QueuedConnection);
+    connect(ioThread_, &IOThread::boardAnswers, this, &ControlPort::OnBoardAnswers, Qt::QueuedConnection);
     if (inputReceiver_)
         connect(ioThread_, &IOThread::sigIOChange, inputReceiver_.data(), inputSlot_);
 }
@@ -202,14 +198,43 @@ void ControlPort::OnPortOpenChanged(bool open)
     emit boardConnectedChanged(open);
 }
 
+void ControlPort::OnPortOpened()
+{
+    const QString after = losses_ > 0 ? QStringLiteral(" after loss %1").arg(losses_) : QString();
+    qInfo().noquote() << QStringLiteral("IO board port %1 opened%2").arg(PortText(), after);
+    OnPortOpenChanged(true);
+}
+
+void ControlPort::TellLost(const QString &line)
+{
+    // A board that was there is lost anew; a port failing under a board already lost is the same loss.
+    if (boardConnected_ || !boardLost_)
+        ++losses_;
+    qWarning().noquote() << QStringLiteral("IO board port %1 lost (loss %2 since start): %3")
+                                .arg(PortText())
+                                .arg(losses_)
+                                .arg(line);
+    boardLost_ = true;
+    OnPortOpenChanged(false);
+}
+
 void ControlPort::OnPortLost(const QString &reason)
 {
     // Once per loss: the retries that follow say nothing until one takes the port.
-    qWarning().noquote() << QStringLiteral("IO board port %1 lost: %2; it is closed and tried again every %3 s")
-                                .arg(PortText(), reason)
-                                .arg(IOThread::PortRetryMilliseconds / 1000);
-    boardLost_ = true;
-    OnPortOpenChanged(false);
+    TellLost(QStringLiteral("%1; it is closed and tried again every %2 s")
+                 .arg(reason)
+                 .arg(IOThread::PortRetryMilliseconds / 1000));
+}
+
+void ControlPort::OnBoardSilent(const QString &reason)
+{
+    TellLost(QStringLiteral("%1; it is polled on and taken back when it answers").arg(reason));
+}
+
+void ControlPort::OnBoardAnswers()
+{
+    qInfo().noquote() << QStringLiteral("IO board on port %1 answers again after loss %2").arg(PortText()).arg(losses_);
+    OnPortOpenChanged(true);
 }
 
 QString ControlPort::PortText() const

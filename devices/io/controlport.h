@@ -58,11 +58,16 @@ public:
     // Stamps the IO thread's heartbeat; called at the end of every run of the cycle.
     void KeepAlive();
 
-    // Whether the board's port is open: false from a failed open or a loss until a retry takes it.
+    // Whether the board is there: its port open and the board answering. False from a failed open until
+    // a retry takes the port, from a loss of the port until it opens again, and from a board that fell
+    // silent until it answers.
     bool BoardConnected() const { return boardConnected_; }
-    // Whether the board is away because its open port failed (not because it did not open): from the
-    // loss until the port opens again.
+    // Whether the board is away because it was lost (its open port failed, or it stopped answering), not
+    // because its port did not open: from the loss until it is taken back.
     bool BoardLost() const { return boardLost_; }
+    // Losses since start; each loss's lines carry its number, so a second loss within a minute is not
+    // taken for a repeat of the first by the log's limit on identical lines.
+    int Losses() const { return losses_; }
     // "COM1 (/dev/ttyS0)": the record's port and its device, for log lines.
     QString PortText() const;
 
@@ -87,7 +92,11 @@ signals:
 private:
     void CreateIOThread();
     void OnPortOpenChanged(bool open);
+    void OnPortOpened();
     void OnPortLost(const QString &reason);
+    void OnBoardSilent(const QString &reason);
+    void OnBoardAnswers();
+    void TellLost(const QString &line);
     static bool Polarity(int output);
     int PublishedWord() const;
 
@@ -100,6 +109,7 @@ private:
     QSerialPort *port_ = nullptr;
     bool boardConnected_ = false;
     bool boardLost_ = false;
+    int losses_ = 0;
     QPointer<QObject> inputReceiver_;
     std::function<void()> inputSlot_;
     bool released_ = false;

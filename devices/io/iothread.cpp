@@ -26,6 +26,7 @@ IOThread::IOThread(QSerialPort *port, QObject *parent)
     : QThread(parent), port_(port), homeThread_(QThread::currentThread()), now_(&IOThread::MonotonicSeconds),
       sleep_([](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); })
 {
+    ExpectAnswers();
     // Direct: the port reports in the thread that uses it, which is the one that reads failure_.
     if (port_)
         connect(port_, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
@@ -77,6 +78,7 @@ void IOThread::TryOpenPort()
     openAttempts_.fetchAndAddRelease(1);
     if (!opener_(port_))
         return;
+    ExpectAnswers();
     emit portOpenChanged(true);
 }
 
@@ -108,8 +110,17 @@ void IOThread::ClosePortLost()
     received_ = IoReplyParser();
     pollCounter_ = 0;
     writeStalled_ = false;
+    // A closed port is told lost by itself; its board owes nothing until the port opens again.
+    ExpectAnswers();
     nextOpenAttempt_.setRemainingTime(PortRetryMilliseconds);
     emit portLost(reason);
+}
+
+void IOThread::ExpectAnswers()
+{
+    unanswered_ = 0;
+    sinceAnswer_.start();
+    silent_ = false;
 }
 
 void IOThread::run()
@@ -120,6 +131,7 @@ void IOThread::run()
         QMutexLocker lock(IoMutex);
         IoInputsSeenHigh = IoInputsSeenLow = 0;
     }
+    ExpectAnswers();
     while (!isInterruptionRequested()) {
         // Only the poll period gives way to outputs: the waits of a stalled cycle or a closed port stay whole.
         const int ms = PollOnce();
@@ -173,8 +185,10 @@ int IOThread::PollOnce()
     }
 
     bool resend = false;
+    bool answered = false;
     IoReply reply;
     while (received_.Next(&reply)) {
+        answered = true;
         if (reply.code != IoFrame::ReadInputs)
             continue;
         const int inputs = IoReplyInputWord(reply);
@@ -195,6 +209,17 @@ int IOThread::PollOnce()
             resend = true;
     }
 
+    if (answered) {
+        unanswered_ = 0;
+        sinceAnswer_.start();
+        if (silent_) {
+            // The board may have lost its outputs with its power: it gets the wanted word at once.
+            silent_ = false;
+            resend = true;
+            emit boardAnswers();
+        }
+    }
+
     if (resend)
         SendIoFrame(IoFrame::SetOutputs, wanted);
 
@@ -206,6 +231,13 @@ int IOThread::PollOnce()
         pollCounter_ = 0;
     } else {
         SendIoFrame(IoFrame::ReadInputs, 0);
+    }
+    ++unanswered_;
+    if (!silent_ && unanswered_ >= SilentPolls && sinceAnswer_.elapsed() >= SilentMilliseconds) {
+        silent_ = true;
+        emit boardSilent(QStringLiteral("the board answered none of %1 polls in a row over %2 ms")
+                             .arg(SilentPolls)
+                             .arg(SilentMilliseconds));
     }
     return PollMilliseconds;
 }

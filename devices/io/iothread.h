@@ -1,10 +1,12 @@
 // The one thread that talks to the IO board: polls it every 5 ms, keeps the input word for the cycle and
 // rewrites the board's outputs with the published output word, while the GUI thread's heartbeat is fresh;
-// a port that fails (its device gone or hung up) is closed and tried again like one that never opened.
+// a port that fails (its device gone or hung up) is closed and tried again like one that never opened, and
+// a board that stops answering on a port that stays open is told lost and polled on until it answers.
 #pragma once
 
 #include <QAtomicInt>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QMutex>
 #include <QThread>
 #include <QWaitCondition>
@@ -35,6 +37,12 @@ public:
     static constexpr int HeartbeatLimitSeconds = 10;
     // A port that is not open is tried again this often.
     static constexpr int PortRetryMilliseconds = 3000;
+    // A board that answered none of this many polls in a row, sent over at least SilentMilliseconds, is
+    // lost: a cable pulled from a native port or a board without power behind a powered adapter, whose
+    // port stays healthy. A few poll periods, far below the time a mould stays open; a GUI stall sends no
+    // polls, so it never counts.
+    static constexpr int SilentPolls = 20;
+    static constexpr int SilentMilliseconds = 200;
 
     // `port` is the process's IO-board port (may be null or unopened); it is not owned.
     explicit IOThread(QSerialPort *port, QObject *parent = nullptr);
@@ -88,6 +96,11 @@ signals:
     // The open port failed (a read or write error: the adapter pulled, the device hung up) and was
     // closed; `reason` says what the device answered. Retries follow as for a port that did not open.
     void portLost(const QString &reason);
+    // The board on the open port stopped answering (SilentPolls); `reason` says for how long. It is polled
+    // on as before.
+    void boardSilent(const QString &reason);
+    // The first answer after boardSilent; the wanted output word goes to the board with it.
+    void boardAnswers();
 
 protected:
     void run() override;
@@ -97,6 +110,8 @@ private:
     void TryOpenPort();
     void OnPortError(int error);
     void ClosePortLost();
+    // A port just opened (or the thread starts on one): nothing is owed by the board yet.
+    void ExpectAnswers();
 
     QSerialPort *port_;
     QThread *homeThread_;
@@ -118,4 +133,8 @@ private:
     // The reason of a failure the port reported since it opened; empty while it works. Written by the
     // port's error signal in the thread that uses the port.
     QString failure_;
+    // Polls sent since the board last answered, and the time of that answer; whether it was told silent.
+    int unanswered_ = 0;
+    QElapsedTimer sinceAnswer_;
+    bool silent_ = false;
 };

@@ -79,7 +79,7 @@ struct ModbusServer::Connection
     QElapsedTimer sinceActivity;  // bytes in or out
 };
 
-ModbusServer::ModbusServer()
+ModbusServer::ModbusServer(Listening when)
 {
     qRegisterMetaType<QList<int>>("QList<int>");
 
@@ -106,6 +106,15 @@ ModbusServer::ModbusServer()
 
     socketThreadPool_ = std::make_shared<QThreadPool>();
     socketThreadPool_->setMaxThreadCount(1);
+    if (when == Listening::Now)
+        Listen();
+}
+
+void ModbusServer::Listen()
+{
+    if (threadStarted_)
+        return;
+    threadStarted_ = true;
     socketThreadPool_->start([this] { ServerThreadBody(); });
     started_.acquire();
 }

@@ -39,9 +39,14 @@ public:
     static constexpr int DefaultMaxConnections = 32;
     static constexpr int DefaultIdleTimeoutSeconds = 60;
 
-    // Starts the server thread and returns once it has tried to listen, whether or not it could.
-    ModbusServer();
+    enum class Listening { Now, Later };
+    // Starts the server thread and returns once it has tried to listen, whether or not it could. With
+    // Later the read table can be filled first: nothing is served until Listen.
+    explicit ModbusServer(Listening when = Listening::Now);
     ~ModbusServer() override;
+
+    // Starts the server thread as the constructor does with Now; once only, later calls do nothing.
+    void Listen();
 
     void SetRegister(int index, int value);
     void SetRegisters(int start, const QVector<quint16> &values);
@@ -94,6 +99,7 @@ private:
     std::array<quint16, RegisterCount> writeTable_{};
     mutable QMutex registerLock_;
     QSemaphore started_;
+    bool threadStarted_ = false;  // GUI thread only
     std::atomic<bool> listening_{false};
     std::atomic<quint16> boundPort_{0};
     std::atomic<int> connectionCount_{0};

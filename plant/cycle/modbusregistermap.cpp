@@ -69,10 +69,39 @@ void ModbusRegisterMap::WriteTemperatures(const QVector<int> &temperatures)
 
 void ModbusRegisterMap::WriteVerdicts(const QVector<CameraVerdict> &cameras)
 {
-    server_->SetRegisters(Verdicts, VerdictBlock(cameras));
+    verdicts_ = VerdictBlock(cameras);
+    judgedWhileAway_ = boardAway_;
+    PublishVerdicts();
 }
 
-void ModbusRegisterMap::SetRunning(bool running) { server_->SetRegister(Running, running ? 1 : 0); }
+void ModbusRegisterMap::SetRunning(bool running)
+{
+    running_ = running;
+    PublishRunning();
+}
+
+void ModbusRegisterMap::SetBoardAway(bool away)
+{
+    if (away == boardAway_)
+        return;
+    boardAway_ = away;
+    judgedWhileAway_ = false;
+    PublishRunning();
+    PublishVerdicts();
+}
+
+void ModbusRegisterMap::PublishRunning()
+{
+    server_->SetRegister(Running, running_ && !boardAway_ ? 1 : 0);
+}
+
+void ModbusRegisterMap::PublishVerdicts()
+{
+    if (verdicts_.isEmpty())
+        return;
+    const bool withheld = boardAway_ && !judgedWhileAway_;
+    server_->SetRegisters(Verdicts, withheld ? QVector<quint16>(verdicts_.size(), 0) : verdicts_);
+}
 
 void ModbusRegisterMap::SetNgStopPosition(int position) { server_->SetRegister(NgStopPosition, position); }
 

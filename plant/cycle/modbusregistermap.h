@@ -57,8 +57,20 @@ public:
     void SetRunning(bool running);
     void SetNgStopPosition(int position);
     void SetGroupIndex(int index);
+    // While the IO board is away the machine's moulds are not judged: register 0 reads 0, as while
+    // detection is stopped, and the verdict registers read 0, nothing judged, until a verdict is written
+    // (a manual capture judges without the board). The running state set meanwhile is read when the
+    // board is back.
+    void SetBoardAway(bool away);
 
 private:
+    void PublishRunning();
+    void PublishVerdicts();
+
     ModbusServer *server_;
     int temperatureRegisters_ = 0;  // registers the last temperature list wrote
+    bool running_ = false;
+    QVector<quint16> verdicts_;  // the last verdicts written, empty before the first
+    bool boardAway_ = false;
+    bool judgedWhileAway_ = false;
 };

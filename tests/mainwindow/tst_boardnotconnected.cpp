@@ -1,7 +1,8 @@
 // The whole window with an IO board whose port does not open, or whose adapter is pulled while it is
 // polled: every camera title says so in red in the operator's language and the operator log has one
 // line, until the IO thread's retry takes the port when the board (back) appears; then the titles clear,
-// the log says so once and the board is polled.
+// the log says so once and the board is polled. While the board is away no title shows a verdict and a
+// supervisor reads detection not running; a board that falls silent on an open port is told the same way.
 #include <QtTest>
 
 #include <QLabel>
@@ -10,6 +11,9 @@
 #include "boardsimulator.h"
 #include "core/params/sysparam.h"
 #include "devices/io/controlport.h"
+#include "devices/io/modbusserver.h"
+#include "plant/cycle/modbusregistermap.h"
+#include "modbusreadback.h"
 #include "mainwindow/mojuwizard.h"
 #include "mainwindowfixture.h"
 #include "results/temperaturechartdata.h"
@@ -59,6 +63,32 @@ bool TitlesClear(MoJuWizard *window, const QString &title)
     return true;
 }
 
+// The verdict label of every camera's normal title, as painted now.
+QStringList VerdictTexts(MoJuWizard *window)
+{
+    QStringList texts;
+    for (int c = 0; c < CameraCount; ++c) {
+        CameraWgt_DataWidget_Title_Normal *title = WindowPart<CameraWgtBox>(window)->GetDataWidget(c)->NormalTitle();
+        title->UpdateStatus();
+        texts << title->ResultLabel()->text();
+    }
+    return texts;
+}
+
+// `text` once per camera.
+QStringList Each(const QString &text)
+{
+    return QVector<QString>(CameraCount, text).toList();
+}
+
+// What a supervisor reads: the running state and the verdicts of the cameras in use.
+QVector<int> RunningAndVerdicts(MoJuWizard *window)
+{
+    ModbusServer &server = *window->plant()->modbusServer;
+    return ReadRegisters(server, ModbusRegisterMap::Running, 1) +
+           ReadRegisters(server, ModbusRegisterMap::Verdicts, 3 + 3 * CameraCount);
+}
+
 // The cavity check on input 0 without delay, its OK and NG as pulses: a check never stops the machine.
 void CavityCheckOnInput0(SysParam &r)
 {
@@ -99,6 +129,9 @@ private slots:
             QVERIFY2(text.contains(title), qPrintable(text));
             QVERIFY2(text.contains(QStringLiteral("#FF0000"), Qt::CaseInsensitive), qPrintable(text));
         }
+        // Nothing was judged and nothing can be: no verdict shown, detection read as not running.
+        QCOMPARE(VerdictTexts(window), Each(QString()));
+        QCOMPARE(ReadRegisters(*window->plant()->modbusServer, ModbusRegisterMap::Running, 1), QVector<int>{0});
         const QString refused = TextRow(Plant::TextBoardPortRefused).arg(port->PortText());
         const QString taken = TextRow(Plant::TextBoardPortTaken).arg(port->PortText());
         QVERIFY2(port->PortText().contains(device), qPrintable(port->PortText()));
@@ -110,6 +143,8 @@ private slots:
         QVERIFY(board.waitForCommands(4, Bound));
         for (const QString &text : TitleTexts(window))
             QVERIFY2(!text.contains(title), qPrintable(text));
+        QCOMPARE(VerdictTexts(window), Each(QStringLiteral("OK")));
+        QCOMPARE(ReadRegisters(*window->plant()->modbusServer, ModbusRegisterMap::Running, 1), QVector<int>{1});
         QTRY_COMPARE_WITH_TIMEOUT(MainWindowFixture::RecordRows().filter(taken).size(), 1, Bound);
         QCOMPARE(MainWindowFixture::RecordRows().filter(refused).size(), 1);
     }
@@ -170,6 +205,81 @@ private slots:
         QCOMPARE(plant->State().counters.mouldsTotal, 0u);
         board->injectInputs(0x1);
         QTRY_COMPARE_WITH_TIMEOUT(plant->State().counters.mouldsTotal, 1u, Bound);
+    }
+
+    void silentBoardIsToldUntilItAnswers_data()
+    {
+        QTest::addColumn<bool>("frozen");
+        QTest::newRow("without power: the polls go unanswered") << false;
+        QTest::newRow("frozen: nothing is taken off the line") << true;
+    }
+    // The board stops answering while its port stays open (a cable pulled from a native port, a board
+    // without power behind its adapter): it is told as a pulled adapter is, every title says so and shows
+    // no verdict, and a supervisor reads detection not running and no verdict, until a manual capture
+    // judges; a second loss within the minute is told as the first. Each time it answers again all comes back, it holds the output word
+    // the plant wants, and its mould opening is checked.
+    void silentBoardIsToldUntilItAnswers()
+    {
+        QFETCH(bool, frozen);
+        const QString title = QString::fromUtf8("IO板未连接");
+        BoardSimulator board;
+        QVERIFY(board.isValid());
+        MainWindowFixture fixture;
+        fixture.useIoDevice(board.devicePath());
+        fixture.addCameras({"A1"});
+        CavityCheckOnInput0(fixture.record());
+        QVERIFY(fixture.openParamStore());
+        TemperatureChartData::instance()->Init();
+        MoJuWizard *window = fixture.build();
+        Plant *plant = window->plant();
+        ControlPort *port = plant->controlPort;
+        plant->StartIOThread();
+        QVERIFY(board.waitForCommands(4, Bound));
+        // A mould checked before: its verdict is shown and read.
+        board.injectInputs(0x1);
+        QTRY_COMPARE_WITH_TIMEOUT(plant->State().counters.mouldsTotal, 1u, Bound);
+        board.injectInputs(0x0);
+        const QStringList shown = VerdictTexts(window);
+        QVERIFY2(shown == QStringList{QStringLiteral("OK")} || shown == QStringList{QStringLiteral("NG")},
+                 qPrintable(shown.join('|')));
+        const QVector<int> judged = RunningAndVerdicts(window);
+        QCOMPARE(judged.size(), 7);
+        QCOMPARE(judged.first(), 1);
+        QVERIFY(!judged.contains(0));
+        const QString lost = TextRow(Plant::TextBoardPortLost).arg(port->PortText());
+        const QString taken = TextRow(Plant::TextBoardPortTaken).arg(port->PortText());
+        const auto silence = [&board, frozen](bool on) {
+            if (frozen)
+                board.setFrozen(on);
+            else
+                board.setMuted(on);
+        };
+
+        for (int loss = 1; loss <= 2; ++loss) {
+            silence(true);
+            QTRY_VERIFY_WITH_TIMEOUT(TitlesTell(window, title), Bound);
+            QCOMPARE(VerdictTexts(window), QStringList{QString()});
+            QCOMPARE(RunningAndVerdicts(window), QVector<int>(7, 0));
+            QTRY_COMPARE_WITH_TIMEOUT(MainWindowFixture::RecordRows().filter(lost).size(), loss, Bound);
+            if (loss == 2) {
+                // A manual capture judges without the board: its verdict is shown and read; detection
+                // of the machine's moulds still reads as not running.
+                window->SlotManualTrig(1);
+                QTRY_VERIFY_WITH_TIMEOUT(!VerdictTexts(window).first().isEmpty(), Bound);
+                QCOMPARE(VerdictTexts(window), shown);
+                QCOMPARE(RunningAndVerdicts(window), QVector<int>{0} + judged.mid(1));
+            }
+
+            silence(false);
+            QTRY_VERIFY_WITH_TIMEOUT(TitlesClear(window, title), Bound);
+            QCOMPARE(VerdictTexts(window), shown);
+            QCOMPARE(RunningAndVerdicts(window), judged);
+            QTRY_COMPARE_WITH_TIMEOUT(MainWindowFixture::RecordRows().filter(taken).size(), loss, Bound);
+            QTRY_COMPARE_WITH_TIMEOUT(board.outputs(), port->WantedWord() & 0x3FF, Bound);
+        }
+        QCOMPARE(MainWindowFixture::RecordRows().filter(lost).size(), 2);
+        board.injectInputs(0x1);
+        QTRY_COMPARE_WITH_TIMEOUT(plant->State().counters.mouldsTotal, 2u, Bound);
     }
 
 private:

@@ -29,6 +29,7 @@
 #include "devices/io/controlport.h"
 #include "devices/io/modbusserver.h"
 #include "englishtexts.h"
+#include "fakecamera.h"
 #include "mainwindowfixture.h"
 #include "messagecapture.h"
 #include "modbusreadback.h"
@@ -81,7 +82,10 @@ class TestMoJuWizard : public QObject
 private slots:
     void constructionWithSimulatedCameras()
     {
+        BoardSimulator board;
+        QVERIFY(board.isValid());
         MainWindowFixture fixture;
+        fixture.useIoDevice(board.devicePath());
         fixture.record().slot[Slot::GroupIndex] = 3;
         // Camera 1 with 70000 moulds of which 3 NG, as "count.txt" keeps them.
         QByteArray counts = "70000 3 ";
@@ -126,6 +130,44 @@ private slots:
         QVERIFY(!ZoomSlider(window)->isVisibleTo(window));
         QCOMPARE(ScreenWidth, 1818);
         QCOMPARE(ScreenHeight, 1017);
+    }
+
+    // Modbus serves nothing before the start has filled in what a supervisor reads: nothing while the
+    // cameras open; while the start-up question waits, detection not yet running, the group and the
+    // counters of "count.txt"; once the start is done, detection running.
+    void supervisorIsServedOnlyWhatTheStartFilledIn()
+    {
+        BoardSimulator board;
+        QVERIFY(board.isValid());
+        MainWindowFixture fixture;
+        fixture.useIoDevice(board.devicePath());
+        fixture.record().slot[Slot::GroupIndex] = 2;
+        // Three cameras were bound, two are found: the start asks whether to forget them.
+        fixture.record().slot[Slot::CameraSerialCount] = 3;
+        QByteArray counts = "0 0 12 5 ";
+        for (int i = 2; i < 8; ++i)
+            counts += "0 0 ";
+        counts += "70000 3 ";
+        fixture.dir().writeFile(QStringLiteral("count.txt"), counts);
+        std::shared_ptr<FakeCamera::Bench> bench = fixture.addCameras({"A1", "B2"});
+        int openedWhileServed = 0;
+        bench->onOpen = [&openedWhileServed] {
+            if (MainWizard->plant()->modbusServer->IsListening())
+                ++openedWhileServed;
+        };
+
+        QVector<int> state, counters;
+        MoJuWizard *window = fixture.build({ModalAnswer::Cancel}, [&](QWidget *) {
+            ModbusServer &server = *MainWizard->plant()->modbusServer;
+            state = ReadRegisters(server, 0, 3);
+            counters = ReadRegisters(server, 50, 18);
+        });
+        QCOMPARE(fixture.startupBoxTexts(), QStringList{TextRow(360)});
+        QCOMPARE(bench->openedKeys.size(), 2);
+        QCOMPARE(openedWhileServed, 0);
+        QCOMPARE(state, (QVector<int>{0, 0, 2}));
+        QCOMPARE(counters, (QVector<int>{1, 4464, 0, 3, 1, 4461, 0, 0, 0, 0, 0, 0, 0, 12, 0, 5, 0, 7}));
+        QCOMPARE(ReadRegisters(*window->plant()->modbusServer, 0, 3), (QVector<int>{1, 0, 2}));
     }
 
     void threeCamerasGetTheirFolders()
@@ -257,7 +299,11 @@ private slots:
     // button nor re-sampling starts detection.
     void anUnusableParameterStoreHoldsTheMachine()
     {
+        // With the board there, so what Modbus reads is the hold's own.
+        BoardSimulator board;
+        QVERIFY(board.isValid());
         MainWindowFixture fixture;
+        fixture.useIoDevice(board.devicePath());
         fixture.addCameras({"A1", "B2"});
         QVERIFY(QDir().mkdir(QString::fromLatin1(ParameterManager::ParamFile)));
         ParameterManager params;
@@ -471,7 +517,10 @@ private slots:
         QFETCH(QStringList, boxes);
         QFETCH(bool, stopped);
         QFETCH(bool, close);
+        BoardSimulator board;
+        QVERIFY(board.isValid());
         MainWindowFixture fixture;
+        fixture.useIoDevice(board.devicePath());
         fixture.addCameras({"A1", "B2"});
         fixture.record().slot[Slot::StopForbidsClose] = stopForbidsClose;
         fixture.record().slot[Slot::StopDetectNeedsPassword] = stopPassword;

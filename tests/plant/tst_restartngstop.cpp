@@ -328,7 +328,12 @@ private slots:
         QFETCH(int, stopPosition);
         QFETCH(int, ngCameras);
         QFETCH(int, outputs);
+        // The board there (not polled: the test stands in for its inputs), so what Modbus reads is the
+        // hold's own.
+        BoardSimulator board;
+        QVERIFY(board.isValid());
         MainWindowFixture fixture;
+        fixture.useIoDevice(board.devicePath());
         fixture.addCameras({"A1", "B2"});
         CavityCheckOnInput0(fixture.record());
         if (note == "link")
@@ -373,7 +378,10 @@ private slots:
 
     void withoutANoteTheRunComesUpWatching()
     {
+        BoardSimulator board;
+        QVERIFY(board.isValid());
         MainWindowFixture fixture;
+        fixture.useIoDevice(board.devicePath());
         fixture.addCameras({"A1", "B2"});
         CavityCheckOnInput0(fixture.record());
         Plant *plant = fixture.build()->plant();

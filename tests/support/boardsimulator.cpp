@@ -142,6 +142,10 @@ void BoardSimulator::loop()
 {
     char buffer[512];
     while (!stop_) {
+        if (frozen_) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            continue;
+        }
         pollfd p{master_, POLLIN, 0};
         const int ready = ::poll(&p, 1, 10);
         if (ready <= 0 || !(p.revents & POLLIN))
@@ -181,6 +185,8 @@ void BoardSimulator::loop()
 
 void BoardSimulator::handle(const Command &command)
 {
+    if (muted_)
+        return;
     if (command.code == 1)
         outputs_ = command.value & 0x3FF;
     if (!autoReply_)

@@ -36,6 +36,12 @@ public:
     // When on (the default), command 2 is answered with the inputs and the output echo, command 1 sets
     // the outputs and is answered, commands 3 and 4 are answered with a counter value.
     void setAutoReply(bool on) { autoReply_ = on; }
+    // A board without power behind a powered adapter (or its cable pulled from a native port): the
+    // commands still arrive and are recorded, but none sets the outputs and none is answered.
+    void setMuted(bool on) { muted_ = on; }
+    // The simulator stops reading, as a stopped process: what the host writes waits in the line until
+    // it thaws, then is taken and answered in order.
+    void setFrozen(bool on) { frozen_ = on; }
     // Board inputs 1..10 in bits 0..9, as reported by the following replies.
     void setInputs(int word) { inputs_ = word & 0x3FF; }
     int outputs() const { return outputs_; }
@@ -67,6 +73,8 @@ private:
     QString devicePath_;
     std::atomic<bool> stop_{false};
     std::atomic<bool> autoReply_{true};
+    std::atomic<bool> muted_{false};
+    std::atomic<bool> frozen_{false};
     std::atomic<int> inputs_{0};
     std::atomic<int> outputs_{0};
     std::atomic<unsigned> queryValue_{0};

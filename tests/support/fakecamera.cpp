@@ -11,6 +11,8 @@ bool FakeCamera::OpenCamera()
     const QByteArray key = cameraInfo_.Key();
     if (bench_->failingKeys.contains(key))
         return false;
+    if (bench_->onOpen)
+        bench_->onOpen();
     frames_.Allocate(bench_->width, bench_->height);
     bench_->openedKeys.append(key);
     return true;

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QSet>
 
+#include <functional>
 #include <memory>
 
 #include "devices/cameras/cameraframestore.h"
@@ -23,6 +24,7 @@ public:
         int width = 64;
         int height = 32;
         QList<QByteArray> openedKeys; // in the order they were opened
+        std::function<void()> onOpen; // runs as each device opens
     };
 
     // A prototype of driver `interfaceId`.

@@ -28,6 +28,5 @@ IoTestFixture::~IoTestFixture()
 
 void IoTestFixture::writeSettings(const QByteArray &extraLines)
 {
-    dir_.writeFile(AppSettings::FileName(), "[io]\nserialDevice=" + device_.toUtf8() + "\n" + extraLines);
-    AppSettings::Reload();
+    dir_.writeSettings("[io]\nserialDevice=" + device_.toUtf8() + "\n" + extraLines);
 }

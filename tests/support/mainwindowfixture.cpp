@@ -74,9 +74,9 @@ void MainWindowFixture::writeSettings(const QByteArray &extraLines)
     dir_.writeSettings(settings_);
 }
 
-MoJuWizard *MainWindowFixture::build(const QList<ModalAnswer::Action> &answers)
+MoJuWizard *MainWindowFixture::build(const QList<ModalAnswer::Action> &answers, ModalAnswer::Before whileFirstBox)
 {
-    ModalAnswer answer(answers.value(0, ModalAnswer::Cancel), {}, 3000);
+    ModalAnswer answer(answers.value(0, ModalAnswer::Cancel), std::move(whileFirstBox), 3000);
     for (int i = 1; i < answers.size(); ++i)
         answer.Then(answers.at(i));
     window_.reset(new MoJuWizard());
@@ -84,7 +84,7 @@ MoJuWizard *MainWindowFixture::build(const QList<ModalAnswer::Action> &answers)
     return window_.data();
 }
 
-void MainWindowFixture::addCameras(const QList<QByteArray> &keys, int width, int height)
+std::shared_ptr<FakeCamera::Bench> MainWindowFixture::addCameras(const QList<QByteArray> &keys, int width, int height)
 {
     auto bench = std::make_shared<FakeCamera::Bench>();
     bench->keys = keys;
@@ -92,6 +92,7 @@ void MainWindowFixture::addCameras(const QList<QByteArray> &keys, int width, int
     bench->height = height;
     CameraDriverList().clear();
     CameraDriverList().append({0x8, [bench] { return new FakeCamera(QStringLiteral("fake_IID"), bench); }});
+    return bench;
 }
 
 void MainWindowFixture::destroy()

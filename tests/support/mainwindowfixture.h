@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include "core/params/sysparam.h"
+#include "fakecamera.h"
 #include "fakeosactions.h"
 #include "modalanswer.h"
 #include "screenrecords.h"
@@ -38,11 +39,13 @@ public:
     void writeSettings(const QByteArray &extraLines);
 
     // Builds the window; the boxes of start-up (the camera-binding question, a failure notice) get the
-    // answers in order. The texts of the boxes answered are kept in startupBoxTexts().
-    MoJuWizard *build(const QList<ModalAnswer::Action> &answers = {ModalAnswer::Cancel});
+    // answers in order, `whileFirstBox` running while the first is open. The texts of the boxes answered
+    // are kept in startupBoxTexts().
+    MoJuWizard *build(const QList<ModalAnswer::Action> &answers = {ModalAnswer::Cancel},
+                      ModalAnswer::Before whileFirstBox = {});
     // Stand-in camera devices with these keys replace the simulated pair (before build); frames of
-    // width x height pixels.
-    void addCameras(const QList<QByteArray> &keys, int width = 64, int height = 32);
+    // width x height pixels. Returns what their driver shares (the opens, a hook at each open).
+    std::shared_ptr<FakeCamera::Bench> addCameras(const QList<QByteArray> &keys, int width = 64, int height = 32);
     MoJuWizard *window() const { return window_.data(); }
     const QStringList &startupBoxTexts() const { return boxTexts_; }
 

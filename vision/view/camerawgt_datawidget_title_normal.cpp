@@ -23,6 +23,9 @@ const char *const SkippedSheet =
     "QLabel#_lab_result{color:white;background-color:#FF9800;font-size:45px;text-align:center;padding:0px 8px;}";
 // "跳过"
 constexpr int TextSkipped = 646;
+// Nothing judged: no text on the title's own ground.
+const char *const NoVerdictSheet =
+    "QLabel#_lab_result{color:white;background-color:#353D45;font-size:45px;text-align:center;}";
 }  // namespace
 
 CameraWgt_DataWidget_Title_Normal::CameraWgt_DataWidget_Title_Normal(QWidget *parent)
@@ -57,14 +60,27 @@ void CameraWgt_DataWidget_Title_Normal::UpdateStatus()
     detectReport_->setText(CameraTitleText::DetectReport(view->station.framesLastSecond, context->CameraNgCount(camera_),
                                                          context->CameraTotalCount(camera_),
                                                          view->station.watchdog.RefusedFormat(), view->station.noNewPicture));
+    // Without the IO board no mould is judged: the label shows no verdict, not the last one, until the
+    // board is back or a verdict is reached without it.
     const bool ok = view->station.overallOk;
     const bool skipped = view->station.mouldSkipped;
-    if (result_->property("isok").toBool() != ok || result_->property("skipped").toBool() != skipped
-        || result_->text().isEmpty()) {
-        result_->setStyleSheet(QString::fromLatin1(skipped ? SkippedSheet : ok ? OkSheet : NgSheet));
-        result_->setText(skipped ? TextRow(TextSkipped) : ok ? QStringLiteral("OK") : QStringLiteral("NG"));
-        result_->setProperty("isok", ok);
-        result_->setProperty("skipped", skipped);
+    const Verdict verdict = !context->VerdictShown() ? Verdict::None
+                            : skipped                ? Verdict::Skipped
+                            : ok                     ? Verdict::Ok
+                                                     : Verdict::Ng;
+    if (verdict != shown_) {
+        shown_ = verdict;
+        const char *sheet = verdict == Verdict::None      ? NoVerdictSheet
+                            : verdict == Verdict::Skipped ? SkippedSheet
+                            : ok                          ? OkSheet
+                                                          : NgSheet;
+        result_->setStyleSheet(QString::fromLatin1(sheet));
+        result_->setText(verdict == Verdict::None      ? QString()
+                         : verdict == Verdict::Skipped ? TextRow(TextSkipped)
+                         : ok                          ? QStringLiteral("OK")
+                                                       : QStringLiteral("NG"));
+        result_->setProperty("isok", verdict != Verdict::None && ok);
+        result_->setProperty("skipped", verdict == Verdict::Skipped);
         result_->update();
         ++resultRewrites_;
     }

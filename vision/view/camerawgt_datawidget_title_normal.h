@@ -1,5 +1,6 @@
 // The title bar of a camera panel in the normal and result views: run status, frame rate and counters,
-// and the large OK/NG label of the camera's last verdict.
+// and the large OK/NG label of the camera's last verdict (empty while the IO board is away and nothing was
+// judged since).
 #pragma once
 
 #include "vision/view/camerawgt_datawidget_title.h"
@@ -23,7 +24,11 @@ protected:
     QWidget *RightEnd() const override;
 
 private:
+    // What the result label shows; Unset until the first refresh draws it.
+    enum class Verdict { Unset, None, Ok, Ng, Skipped };
+
     QLabel *detectReport_;
     QLabel *result_;
+    Verdict shown_ = Verdict::Unset;
     int resultRewrites_ = 0;
 };

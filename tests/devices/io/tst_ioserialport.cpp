@@ -1,7 +1,8 @@
 // The IO board's port on a simulated board behind a pseudo-terminal: the serial library's lock file that
 // an earlier image of this same process left is taken over while any other lock stays, a port that does
 // not open is tried again from the IO thread and taken when its device appears, and so is one that fails
-// while it is polled (the adapter pulled) when the device comes back.
+// while it is polled (the adapter pulled) when the device comes back; a board that stops answering on a
+// port that stays open is told lost too and taken back when it answers.
 #include <QtTest>
 
 #include <QScopeGuard>
@@ -14,6 +15,7 @@
 #include "devices/io/controlport.h"
 #include "devices/io/ioserialport.h"
 #include "iotestfixture.h"
+#include "core/system/repeatlimiter.h"
 #include "messagecapture.h"
 
 namespace {
@@ -78,6 +80,7 @@ private slots:
         QTest::addColumn<bool>("opens");
         QTest::newRow("left by an earlier image of this process: taken over") << "earlier image" << true;
         QTest::newRow("of another running program: kept") << "other program" << false;
+        QTest::newRow("naming this process id on another host: kept") << "other host" << false;
         QTest::newRow("held by another port of this process: kept") << "held here" << false;
     }
     // A lock in place as the library leaves it when the process replaced itself (its descriptor gone
@@ -110,6 +113,12 @@ private slots:
                     QFileInfo(QFileInfo(QStringLiteral("/proc/%1/exe").arg(parent)).symLinkTarget()).fileName();
                 left = QByteArray::number(parent) + '\n' + program.toUtf8() + '\n' +
                        QSysInfo::machineHostName().toUtf8() + '\n';
+            } else if (owner == QLatin1String("other host")) {
+                // A lock on a shared folder, of a program that runs with our id elsewhere.
+                QList<QByteArray> lines = text.split('\n');
+                QVERIFY(lines.size() >= 3);
+                lines[2] = "another-host-" + QSysInfo::machineHostName().toUtf8();
+                left = lines.join('\n');
             }
             QVERIFY(WriteAll(lock, left));
         }
@@ -168,7 +177,8 @@ private slots:
     }
     // The adapter is pulled while the board is polled: the port is closed and told lost once, however
     // often it is tried again; the adapter put back (a new device at the name the settings give) is
-    // taken, polled, given the output word wanted now, and its input changes reach the receiver.
+    // taken, polled, given the output word wanted now, and its input changes reach the receiver. A second
+    // loss within the minute is told as the first: its lines pass the logs' limit on identical lines.
     void portLostWhilePollingIsTakenAgain()
     {
         QFETCH(int, losses);
@@ -189,8 +199,10 @@ private slots:
         QObject::connect(&heartbeat, &QTimer::timeout, &port, &ControlPort::KeepAlive);
         heartbeat.start(100);
         QVERIFY(board->waitForCommands(4, Bound));
-        const auto lost = [&log] { return log.texts(QtWarningMsg).filter(QStringLiteral("lost")).size(); };
+        const auto lostLines = [&log] { return log.texts(QtWarningMsg).filter(QStringLiteral("lost")); };
+        const auto lost = [&lostLines] { return lostLines().size(); };
         const QString opened = QStringLiteral("IO board port COM1 (%1) opened").arg(device);
+        RepeatLimiter logLimit;
 
         for (int loss = 1; loss <= losses; ++loss) {
             // The name goes with the device (a pseudo-terminal's number is soon another's).
@@ -206,6 +218,7 @@ private slots:
             const int tried = port.ioThread()->OpenAttempts();
             QTRY_VERIFY_WITH_TIMEOUT(port.ioThread()->OpenAttempts() >= tried + 2, Bound);
             QCOMPARE(lost(), loss);
+            QVERIFY2(logLimit.Pass(lostLines().last(), 0).write, qPrintable(lostLines().join('\n')));
             QVERIFY(!port.BoardConnected());
 
             auto back = std::make_unique<BoardSimulator>();
@@ -219,12 +232,83 @@ private slots:
             QVERIFY(board->waitForCommands(4, Bound));
             QTRY_COMPARE_WITH_TIMEOUT(board->outputs(), port.WantedWord() & 0x3FF, Bound);
             QCOMPARE(log.texts().filter(opened).size(), loss);
+            QVERIFY2(logLimit.Pass(log.texts().filter(opened).last(), 0).write,
+                     qPrintable(log.texts().filter(opened).join('\n')));
         }
         QCOMPARE(lost(), losses);
         QVERIFY(log.texts(QtWarningMsg).filter(QStringLiteral("does not open")).isEmpty());
         QVERIFY(log.texts(QtWarningMsg).filter(QStringLiteral("takes no data")).isEmpty());
         const int runs = receiver.runs;
         board->injectInputs(0x1);
+        QTRY_VERIFY_WITH_TIMEOUT(receiver.runs > runs, Bound);
+    }
+
+    void silentBoardIsLostUntilItAnswers_data()
+    {
+        QTest::addColumn<bool>("frozen");
+        QTest::newRow("without power: the polls go unanswered") << false;
+        QTest::newRow("frozen: nothing is taken off the line") << true;
+    }
+    // The board stops answering while its port stays open: after a few unanswered polls it is told lost
+    // as a pulled adapter is, a second time within the minute as the first (each line passes the logs'
+    // limit on identical lines); it is polled on, and its first answer takes it back with the output
+    // word the machine wants now.
+    void silentBoardIsLostUntilItAnswers()
+    {
+        QFETCH(bool, frozen);
+        BoardSimulator board;
+        QVERIFY(board.isValid());
+        IoTestFixture fixture(board.devicePath());
+        MessageCapture log;
+        ControlPort port;
+        QVERIFY(port.BoardConnected());
+        QSignalSpy connected(&port, &ControlPort::boardConnectedChanged);
+        InputReceiver receiver;
+        port.StartIOThread(&receiver, &InputReceiver::Run);
+        QTimer heartbeat;
+        QObject::connect(&heartbeat, &QTimer::timeout, &port, &ControlPort::KeepAlive);
+        heartbeat.start(100);
+        QVERIFY(board.waitForCommands(4, Bound));
+        const QString lostLine = QStringLiteral("IO board port %1 lost").arg(port.PortText());
+        const QString backLine = QStringLiteral("IO board on port %1 answers again").arg(port.PortText());
+        RepeatLimiter logLimit;
+        const auto silence = [&board, frozen](bool on) {
+            if (frozen)
+                board.setFrozen(on);
+            else
+                board.setMuted(on);
+        };
+
+        for (int loss = 1; loss <= 2; ++loss) {
+            silence(true);
+            QTRY_COMPARE_WITH_TIMEOUT(connected.size(), 2 * loss - 1, Bound);
+            QCOMPARE(connected.last().first().toBool(), false);
+            QVERIFY(!port.BoardConnected());
+            QVERIFY(port.BoardLost());
+            const QStringList lost = log.texts(QtWarningMsg).filter(lostLine);
+            QCOMPARE(lost.size(), loss);
+            QVERIFY2(logLimit.Pass(lost.last(), 0).write, qPrintable(lost.join('\n')));
+            if (!frozen) {
+                const int sent = board.commands().size();
+                QVERIFY(board.waitForCommands(sent + 10, Bound));
+            }
+            // The machine's wish changes while the board cannot take it.
+            port.SetOutput(loss, true);
+            port.PublishOutputs();
+
+            silence(false);
+            QTRY_COMPARE_WITH_TIMEOUT(connected.size(), 2 * loss, Bound);
+            QCOMPARE(connected.last().first().toBool(), true);
+            QVERIFY(port.BoardConnected());
+            QVERIFY(!port.BoardLost());
+            QTRY_COMPARE_WITH_TIMEOUT(board.outputs(), port.WantedWord() & 0x3FF, Bound);
+            const QStringList back = log.texts().filter(backLine);
+            QCOMPARE(back.size(), loss);
+            QVERIFY2(logLimit.Pass(back.last(), 0).write, qPrintable(back.join('\n')));
+        }
+        QCOMPARE(log.texts(QtWarningMsg).filter(lostLine).size(), 2);
+        const int runs = receiver.runs;
+        board.injectInputs(0x1);
         QTRY_VERIFY_WITH_TIMEOUT(receiver.runs > runs, Bound);
     }
 };

@@ -1,13 +1,16 @@
 // The IO thread against a simulated board on a pseudo-terminal: exact bytes of each pass, the poll
-// sequence, input changes reaching the GUI thread, the closed port and the heartbeat stall.
+// sequence, input changes reaching the GUI thread, the closed port and its retries, the errors of an open
+// port and the heartbeat stall.
 #include <QtTest>
 
 #include <QSerialPort>
 #include <sys/ioctl.h>
 #include <atomic>
+#include <mutex>
 #include <memory>
 
 #include "boardsimulator.h"
+#include "faultyserialport.h"
 #include "core/system/globals.h"
 #include "devices/io/controlport.h"
 #include "devices/io/ioserialport.h"
@@ -320,6 +323,75 @@ private slots:
         IOThread withoutPort(nullptr);
         withoutPort.KeepAlive();
         QCOMPARE(withoutPort.PollOnce(), IOThread::PortClosedMilliseconds);
+    }
+
+    // A port that does not open is tried again every few seconds, not at every pass of the loop.
+    void closedPortIsTriedEveryThreeSeconds()
+    {
+        IoTestFixture fixture;
+        std::unique_ptr<QSerialPort> port;
+        {
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("IO board port COM1 .* does not open"));
+            port.reset(OpenIoSerialPort());
+        }
+        QVERIFY(!port->isOpen());
+        std::mutex mutex;
+        QList<qint64> attempts;
+        QElapsedTimer clock;
+        clock.start();
+        {
+            IOThread thread(port.get());
+            thread.SetPortOpener([&](QSerialPort *) {
+                std::lock_guard<std::mutex> lock(mutex);
+                attempts << clock.elapsed();
+                return false;
+            });
+            QTimer heartbeat;
+            QObject::connect(&heartbeat, &QTimer::timeout, &thread, &IOThread::KeepAlive);
+            heartbeat.start(100);
+            thread.StartPolling();
+            QTRY_VERIFY_WITH_TIMEOUT(thread.OpenAttempts() >= 2, 30000);
+        }
+        std::lock_guard<std::mutex> lock(mutex);
+        qint64 previous = 0;
+        for (qint64 at : attempts) {
+            QVERIFY2(at - previous >= IOThread::PortRetryMilliseconds * 9 / 10,
+                     qPrintable(QStringLiteral("attempts at %1 ms").arg(at)));
+            previous = at;
+        }
+    }
+
+    void errorOfAnOpenPort_data()
+    {
+        QTest::addColumn<int>("error");
+        QTest::addColumn<bool>("lost");
+        QTest::newRow("resource error: the device went away") << int(QSerialPort::ResourceError) << true;
+        QTest::newRow("read error: the line hung up") << int(QSerialPort::ReadError) << true;
+        QTest::newRow("write error") << int(QSerialPort::WriteError) << true;
+        QTest::newRow("time-out: the port stays") << int(QSerialPort::TimeoutError) << false;
+    }
+    // An error the open port reports as its device fails closes it and tells it lost; one that says
+    // nothing about the device leaves it polled.
+    void errorOfAnOpenPort()
+    {
+        QFETCH(int, error);
+        QFETCH(bool, lost);
+        BoardSimulator board;
+        QVERIFY(board.isValid());
+        IoTestFixture fixture(board.devicePath());
+        FaultySerialPort port(board.devicePath());
+        QVERIFY(OpenIoSerialPortAgain(&port));
+        IOThread thread(&port);
+        thread.KeepAlive();
+        QSignalSpy lostSpy(&thread, &IOThread::portLost);
+        QCOMPARE(thread.PollOnce(), IOThread::PollMilliseconds);
+        port.raise(QSerialPort::SerialPortError(error));
+        QCOMPARE(thread.PollOnce(), lost ? IOThread::PortClosedMilliseconds : IOThread::PollMilliseconds);
+        QCOMPARE(lostSpy.size(), lost ? 1 : 0);
+        QCOMPARE(port.isOpen(), !lost);
+        // Closed, it stays closed and quiet until it is tried again.
+        QCOMPARE(thread.PollOnce(), lost ? IOThread::PortClosedMilliseconds : IOThread::PollMilliseconds);
+        QCOMPARE(lostSpy.size(), lost ? 1 : 0);
     }
 
     void stalledGuiThreadStopsTraffic()

@@ -307,6 +307,24 @@ private slots:
         QCOMPARE(int(value), 0xBEEF);
     }
 
+    // A server made to listen later takes no port until it is told to, so what it first serves is what
+    // its owner filled in.
+    void listensOnlyOnceItIsTold()
+    {
+        TestWorkDir dir;
+        dir.writeSettings("[modbus]\nport=0\nlistenAddress=127.0.0.1\n");
+        ModbusServer server(ModbusServer::Listening::Later);
+        QVERIFY(!server.IsListening());
+        QCOMPARE(int(server.ListeningPort()), 0);
+        server.SetRegister(2, 3);
+        server.Listen();
+        QVERIFY(server.IsListening());
+        ModbusTestClient client;
+        QVERIFY(client.connectTo(server.ListeningPort()));
+        QVERIFY(client.send(ModbusTestClient::readRequest(1, 1, 2, 1)));
+        QCOMPARE(client.receive(11).toHex(), QByteArray("000100000005010302" "0003"));
+    }
+
     void startUpGoesOnWithoutAServer_data()
     {
         QTest::addColumn<bool>("holdPort");

@@ -1,5 +1,6 @@
 // The read table as the supervisory system reads it: 32-bit values high half first, counters of the cameras
-// in use only, verdict codes 1 and 2, signed temperatures, and the registers of an earlier, longer list cleared by a shorter one.
+// in use only, verdict codes 1 and 2, signed temperatures, the registers of an earlier, longer list cleared by a shorter one,
+// and no running state and no verdict while the IO board is away.
 #include <QtTest>
 
 #include "plant/cycle/modbusregistermap.h"
@@ -131,6 +132,62 @@ private slots:
         map.SetRunning(false);
         map.SetNgStopPosition(0);
         QCOMPARE(ReadRegisters(server, 0, 3), (Values{0, 0, 3}));
+    }
+
+    void whileTheBoardIsAway_data()
+    {
+        QTest::addColumn<bool>("runningAfter");  // what detection does while the board is away
+        QTest::addColumn<bool>("verdictMeanwhile");
+        QTest::newRow("lost and back") << true << false;
+        QTest::newRow("the operator stops meanwhile") << false << false;
+        QTest::newRow("a verdict meanwhile (a manual capture) is read") << true << true;
+    }
+    // The machine's moulds are not judged without the board: detection reads as not running and no
+    // verdict is read until one is reached; once the board is back both read as the plant has them.
+    void whileTheBoardIsAway()
+    {
+        QFETCH(bool, runningAfter);
+        QFETCH(bool, verdictMeanwhile);
+        ModbusTestServer test;
+        ModbusServer &server = test.server();
+        ModbusRegisterMap::CameraVerdict ok;
+        ModbusRegisterMap::CameraVerdict ng;
+        ng.overallOk = ng.ordinaryOk = false;
+        ModbusRegisterMap map(&server);
+        map.SetRunning(true);
+        map.WriteVerdicts({ok, ok});
+        map.SetBoardAway(true);
+        QCOMPARE(ReadRegisters(server, 0, 1), Values{0});
+        QCOMPARE(ReadRegisters(server, 150, 9), Values(9, 0));
+
+        map.SetRunning(runningAfter);
+        if (verdictMeanwhile)
+            map.WriteVerdicts({ng, ok});
+        const Values last = verdictMeanwhile ? Values{2, 2, 1, 2, 2, 1, 1, 1, 1} : Values(9, 1);
+        QCOMPARE(ReadRegisters(server, 0, 1), Values{0});
+        QCOMPARE(ReadRegisters(server, 150, 9), verdictMeanwhile ? last : Values(9, 0));
+
+        map.SetBoardAway(false);
+        QCOMPARE(ReadRegisters(server, 0, 1), Values{runningAfter ? 1 : 0});
+        QCOMPARE(ReadRegisters(server, 150, 9), last);
+        // Away again: withheld again until the next verdict.
+        map.SetBoardAway(true);
+        QCOMPARE(ReadRegisters(server, 150, 9), Values(9, 0));
+    }
+
+    // A board away from the start: nothing was judged, and nothing is written over the verdicts.
+    void boardAwayBeforeAnyVerdict()
+    {
+        ModbusTestServer test;
+        ModbusServer &server = test.server();
+        server.SetRegisters(150, QVector<quint16>(9, 0));
+        ModbusRegisterMap map(&server);
+        map.SetBoardAway(true);
+        map.SetRunning(true);
+        QCOMPARE(ReadRegisters(server, 0, 1), Values{0});
+        map.SetBoardAway(false);
+        QCOMPARE(ReadRegisters(server, 0, 1), Values{1});
+        QCOMPARE(ReadRegisters(server, 150, 9), Values(9, 0));
     }
 };
 

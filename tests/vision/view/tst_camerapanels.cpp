@@ -383,6 +383,38 @@ private slots:
         QCOMPARE(label->text(), QStringLiteral("OK"));
     }
 
+    void noVerdictWhileTheBoardIsAway_data()
+    {
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("last verdict OK") << true;
+        QTest::newRow("last verdict NG") << false;
+    }
+    // While the plant withholds the verdicts (the IO board away, nothing judged since) the label shows
+    // neither OK nor NG, on the title's own ground; then the camera's verdict again.
+    void noVerdictWhileTheBoardIsAway()
+    {
+        QFETCH(bool, ok);
+        BoxBench b(1);
+        CameraWgt_DataWidget *panel = b.box->GetDataWidget(0);
+        CameraWgt_DataWidget_Title_Normal *title = panel->NormalTitle();
+        QLabel *label = title->ResultLabel();
+        panel->View()->station.overallOk = ok;
+        b.globals.context.verdictShown = false;
+        for (int refresh = 0; refresh < 2; ++refresh) {
+            title->UpdateStatus();
+            QVERIFY(label->text().isEmpty());
+            QVERIFY2(!label->styleSheet().contains(QStringLiteral("#4CAF50")), qPrintable(label->styleSheet()));
+            QVERIFY2(!label->styleSheet().contains(QStringLiteral("#F44336")), qPrintable(label->styleSheet()));
+        }
+        b.globals.context.verdictShown = true;
+        title->UpdateStatus();
+        QCOMPARE(label->text(), QString::fromLatin1(ok ? "OK" : "NG"));
+        QVERIFY(label->styleSheet().contains(QString::fromLatin1(ok ? "#4CAF50" : "#F44336")));
+        b.globals.context.verdictShown = false;
+        title->UpdateStatus();
+        QVERIFY(label->text().isEmpty());
+    }
+
     // A camera judged NG for want of a new picture says so in red in its title, until a picture is judged.
     void titleSaysNoNewPicture()
     {
