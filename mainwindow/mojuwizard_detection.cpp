@@ -92,7 +92,7 @@ void MoJuWizard::SlotReTrain()
     if (plant_->State().detectionState == CycleState::DetectStopped) {
         plant_->StartDetect();
         if (DetectionRules::StartHoldsClose(*SysParamLive))
-            plant_->controlPort->SetOutput(DetectionRules::OutputClose, true);
+            plant_->controlPort->SetOutput(CycleState::OutputClose, true);
         plant_->controlPort->PublishOutputs();
         SetLed(Led::StopRed, Led::Dark);
     }

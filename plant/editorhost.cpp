@@ -4,6 +4,8 @@
 #include <QString>
 #include <utility>
 
+#include "core/system/globals.h"
+
 EditorHost::~EditorHost()
 {
     Forget(this);
@@ -184,4 +186,15 @@ void EditorHost::PublishOutputs() {}
 bool EditorHost::AskPassword()
 {
     return false;
+}
+
+void EditorHost::ReCheckMould(bool liveSource)
+{
+    if (SysParamLive)
+        MouldReCheck::Run(*this, *SysParamLive, liveSource);
+}
+
+bool EditorHost::SkipMould(const MouldReCheck::Ui &ui, const std::function<void()> &beforeAccepted, bool liveSource)
+{
+    return SysParamLive && MouldReCheck::Skip(*this, *SysParamLive, ui, beforeAccepted, liveSource);
 }

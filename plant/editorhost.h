@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include "core/system/hostslot.h"
+#include "plant/mouldrecheck.h"
 
 class CammerAlgorithm;
 class CammerData;
@@ -106,6 +107,12 @@ public:
     virtual void PublishOutputs();
     // The password box for level 1: true when it was accepted and left an access level above 0.
     virtual bool AskPassword();
+
+    // The NG review's re-check of the mould and its skip (MouldReCheck), the plant's own verbs; the
+    // built-in host runs them over its own answers.
+    virtual void ReCheckMould(bool liveSource);
+    virtual bool SkipMould(const MouldReCheck::Ui &ui, const std::function<void()> &beforeAccepted,
+                           bool liveSource);
 
 private:
     int editPosition_ = 0;

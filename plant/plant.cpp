@@ -93,7 +93,7 @@ void Plant::OpenIoPort()
 {
     controlPort = new ControlPort();
     controlPort->setParent(this);
-    controlPort->SetOutput(DetectionRules::OutputClose, true);
+    controlPort->SetOutput(CycleState::OutputClose, true);
     controlPort->PublishOutputs();
     connect(controlPort, &ControlPort::boardConnectedChanged, this, &Plant::OnBoardConnectedChanged);
     if (!controlPort->BoardConnected())
@@ -413,7 +413,7 @@ void Plant::TakeFirstInputs()
 void Plant::UpdateHeldOutputs()
 {
     if (controlPort)
-        controlPort->HoldOutputs(restartHold_ || firstInputsPending_ ? 1 << DetectionRules::OutputClose : 0);
+        controlPort->HoldOutputs(restartHold_ || firstInputsPending_ ? 1 << CycleState::OutputClose : 0);
 }
 
 void Plant::OnIOChange()
@@ -427,7 +427,7 @@ void Plant::StartDetectHoldingClose()
 {
     StartDetect();
     if (DetectionRules::StartHoldsClose(*SysParamLive)) {
-        controlPort->SetOutput(DetectionRules::OutputClose, true);
+        controlPort->SetOutput(CycleState::OutputClose, true);
         controlPort->PublishOutputs();
     }
 }
@@ -478,7 +478,7 @@ bool Plant::ReleaseLostRecordHold(const QString &line)
     ParameterManager::LossReleased();
     lossHold_ = false;
     heldWithoutRecord_ = false;
-    for (int output : {DetectionRules::OutputEjector, DetectionRules::OutputAlarm})
+    for (int output : {CycleState::OutputEjector, CycleState::OutputAlarm})
         controlPort->SetOutput(output, false);
     controlPort->PublishOutputs();
     ::SetLed(1, 1);
@@ -554,9 +554,9 @@ void Plant::EndTraining()
 {
     const DetectionRules::BackTrainOutputs outputs = DetectionRules::BackTrainOutputsFor(*SysParamLive);
     if (outputs.change) {
-        controlPort->SetOutput(DetectionRules::OutputClose, false);
+        controlPort->SetOutput(CycleState::OutputClose, false);
         if (outputs.ejectorOn)
-            controlPort->SetOutput(DetectionRules::OutputEjector, true);
+            controlPort->SetOutput(CycleState::OutputEjector, true);
         controlPort->PublishOutputs();
     }
     SetDetectionState(CycleState::DetectRunning);

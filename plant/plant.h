@@ -15,6 +15,7 @@
 
 #include "plant/cycle/cyclehost.h"
 #include "plant/cycle/cyclestate.h"
+#include "plant/mouldrecheck.h"
 
 class CameraInterface;
 class CameraStation;
@@ -145,6 +146,12 @@ public:
     void ClearPictureStates();
     // The cameras the editor's re-check runs at position kind `kind` (0 product, 1 cavity).
     void SetCameraMask(int kind, int mask);
+    // The NG review's re-check of the mould at the cycle position: the machine held (mould close or
+    // ejector) until the verdict of the re-detection on every camera not skipped there releases it; and
+    // the mould skipped for the shown camera or accepted for all, asking the operator through `ui`
+    // (MouldReCheck). The live record's rules; nothing is done without one.
+    void ReCheckMould(bool liveSource);
+    bool SkipMould(const MouldReCheck::Ui &ui, const std::function<void()> &beforeAccepted, bool liveSource);
     // The mould side of IO modes 1 and 2 chosen in the settings.
     void SetMouldSide(int side);
     // Every evaluated frame kept as a test image, or not.

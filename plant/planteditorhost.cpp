@@ -62,7 +62,7 @@ void PlantEditorHost::AlarmOutputOff()
 {
     if (!plant_.controlPort)
         return;
-    plant_.controlPort->SetOutput(DetectionRules::OutputAlarm, false);
+    plant_.controlPort->SetOutput(CycleState::OutputAlarm, false);
     plant_.controlPort->PublishOutputs();
 }
 
@@ -124,6 +124,17 @@ void PlantEditorHost::PublishOutputs()
 {
     if (plant_.controlPort)
         plant_.controlPort->PublishOutputs();
+}
+
+void PlantEditorHost::ReCheckMould(bool liveSource)
+{
+    plant_.ReCheckMould(liveSource);
+}
+
+bool PlantEditorHost::SkipMould(const MouldReCheck::Ui &ui, const std::function<void()> &beforeAccepted,
+                                bool liveSource)
+{
+    return plant_.SkipMould(ui, beforeAccepted, liveSource);
 }
 
 // ---- From the screens ----

@@ -34,6 +34,9 @@ public:
     void CheckNG(bool clearNg) override;
     void SetOutput(int index, bool on) override;
     void PublishOutputs() override;
+    void ReCheckMould(bool liveSource) override;
+    bool SkipMould(const MouldReCheck::Ui &ui, const std::function<void()> &beforeAccepted,
+                   bool liveSource) override;
 
     // From the screens.
     void EndDrawing() override;

@@ -10,6 +10,7 @@
 #include "core/params/parametermanager.h"
 #include "core/params/sysparam.h"
 #include "core/params/sysparamslots.h"
+#include "plant/cycle/cyclestate.h"
 #include "plant/editorhost.h"
 #include "roieditor/roieditsave.h"
 #include "roieditor/templatelibrary.h"
@@ -18,11 +19,6 @@
 #include "vision/record/templatefiles.h"
 
 namespace {
-constexpr int ViewNg = 2;
-constexpr int ViewEdit = 3;
-constexpr int PictureNgHeld = 3;
-constexpr int PictureTakenAsTemplate = 5;
-
 QString Tr(const char *text)
 {
     return QCoreApplication::translate("DrawROIWidget", text);
@@ -109,7 +105,7 @@ bool EditorActions::AddTemplate(int source, int editPosition)
     const SysParam &param = *SysParamLive;
     const int camera = host.SelectedCamera();
     const int view = host.ViewMode();
-    const bool ngLive = view == ViewNg && source == 1;
+    const bool ngLive = view == CycleState::ViewNg && source == 1;
     CammerData *data = camera >= 0 && camera < CameraCount ? host.Camera(camera) : nullptr;
     if (ngLive) {
         if (!data || data->overallOk) {
@@ -132,7 +128,8 @@ bool EditorActions::AddTemplate(int source, int editPosition)
     const int p = ngLive ? host.CyclePosition() : editPosition;
     if (p < 0 || p >= data->positions || !ui_.confirm(TextRow(108)))
         return false;
-    const bool allowed = (view == ViewNg && (source == 1 || source == 2)) || (view == ViewEdit && source == 2) ||
+    const bool allowed = (view == CycleState::ViewNg && (source == 1 || source == 2)) ||
+                         (view == CycleState::ViewEdit && source == 2) ||
                          view == 0 || view == 1;
     if (!allowed)
         return false;
@@ -156,8 +153,8 @@ bool EditorActions::AddTemplate(int source, int editPosition)
         if (CammerAlgorithm *engine = host.Engine(camera))
             engine->Train(p);
         data->skipFlags[p] = 1;
-        if (host.PictureState(camera, p) == PictureNgHeld)
-            host.SetPictureState(camera, p, PictureTakenAsTemplate);
+        if (host.PictureState(camera, p) == CycleState::PictureNgHeld)
+            host.SetPictureState(camera, p, CycleState::PictureClearedAdd);
         ReCheck(true, false);
     } else {
         retrain[camera] = true;
@@ -217,12 +214,12 @@ void EditorActions::ReCheck(bool liveSource, bool fromCycle)
     } else {
         SaveData();
     }
-    MouldReCheck::Run(Host(), *SysParamLive, liveSource);
+    Host().ReCheckMould(liveSource);
 }
 
 bool EditorActions::Skip(bool liveSource)
 {
     if (!SysParamLive)
         return false;
-    return MouldReCheck::Skip(Host(), *SysParamLive, ui_, [this] { SaveData(); }, liveSource);
+    return Host().SkipMould(ui_, [this] { SaveData(); }, liveSource);
 }

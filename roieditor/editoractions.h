@@ -6,7 +6,7 @@
 #include <QString>
 
 #include "core/system/globals.h"
-#include "roieditor/mouldrecheck.h"
+#include "plant/mouldrecheck.h"
 
 class EditorActions
 {

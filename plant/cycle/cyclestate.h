@@ -34,6 +34,11 @@ struct CycleState
     static constexpr int PictureStampedOk = 8;     // re-detect stamp written, OK picture to follow
     static constexpr int PictureNg = 9;            // NG picture to be handed over
     static constexpr int PictureNgAndOk = 10;      // NG and OK pictures to be handed over
+    // Outputs of the control port that hold the machine and show the alarm.
+    static constexpr int OutputClose = 0;    // on: mould close blocked
+    static constexpr int OutputEjector = 1;  // on: ejector blocked (pulse mode: the OK pulse)
+    static constexpr int OutputAlarm = 2;
+    static constexpr int OutputSpare4 = 4;
     // Output choices of an ROI (N1, N2, N4..N10).
     static constexpr int OutputChoices = 9;
     static constexpr int TriggerInputs = 8;

@@ -56,7 +56,7 @@ void CycleVerdict::CheckNG(bool isClearNG)
 
     // 3. An OK ends the spare output 4.
     if (!ng) {
-        port->SetOutput(OutputSpare4, false);
+        port->SetOutput(CycleState::OutputSpare4, false);
         port->PublishOutputs();
     }
 
@@ -64,9 +64,9 @@ void CycleVerdict::CheckNG(bool isClearNG)
     Next next = CloseCutsEjector;
     if (pulse) {
         // 4. Pulse mode: NG on outputs 0 and 2, OK on output 1, all ended by the clamp pulse timer.
-        port->SetOutput(OutputClose, ng);
-        port->SetOutput(OutputEjector, !ng);
-        port->SetOutput(OutputAlarm, ng);
+        port->SetOutput(CycleState::OutputClose, ng);
+        port->SetOutput(CycleState::OutputEjector, !ng);
+        port->SetOutput(CycleState::OutputAlarm, ng);
         port->PublishOutputs();
         if (Live(Slot::ClampPulse) > 0)
             host_.StartTimer(CycleTimer::NotAllowClose, TimerInterval::FromSlot(Slot::ClampPulse, Live(Slot::ClampPulse), 100));
@@ -84,9 +84,9 @@ void CycleVerdict::CheckNG(bool isClearNG)
     } else {
         // OK: release what this position holds.
         if (f == 0 && Live(Slot::ProductNoEjector) == 0 && !ngPulse)
-            port->SetOutput(OutputEjector, false);
+            port->SetOutput(CycleState::OutputEjector, false);
         if (f == 1 && !s.retrainAll)
-            port->SetOutput(OutputClose, false);
+            port->SetOutput(CycleState::OutputClose, false);
         s.reDetectPending = false;
         port->PublishOutputs();
         if (s.viewMode == CycleState::ViewNg && (!ngPulse || f == 1))
@@ -98,7 +98,7 @@ void CycleVerdict::CheckNG(bool isClearNG)
     if (next == TemperatureAlarm) {
         // 6. Temperature alarm that does not stop the machine.
         if (Live(Slot::TempAlarmNoStop) != 0 && temperatureNg) {
-            port->SetOutput(OutputAlarm, true);
+            port->SetOutput(CycleState::OutputAlarm, true);
             port->PublishOutputs();
             if (Live(Slot::AlarmDuration) > 0)
                 host_.StartTimer(CycleTimer::AlarmReset, TimerInterval::FromSlot(Slot::AlarmDuration, Live(Slot::AlarmDuration), 100));
@@ -126,7 +126,7 @@ void CycleVerdict::CheckNG(bool isClearNG)
         // 8. The cavity OK blocks the ejector again when closing cuts it.
         if (!ng && f == 1 && Live(Slot::PositionEnabled0) != 0 && Live(Slot::CloseCutsEjector) != 0 &&
             Live(Slot::ProductNoEjector) == 0 && !ngPulse) {
-            port->SetOutput(OutputEjector, true);
+            port->SetOutput(CycleState::OutputEjector, true);
             port->PublishOutputs();
         }
     }
@@ -142,7 +142,7 @@ void CycleVerdict::CheckNG(bool isClearNG)
                 port->SetOutput(RoiOutput[n], true);
         }
         if (Live(Slot::ProductNoEjector) == 0)
-            port->SetOutput(OutputEjector, true);
+            port->SetOutput(CycleState::OutputEjector, true);
         port->PublishOutputs();
         if (Live(Slot::EjectorPulse) > 0)
             host_.StartTimer(CycleTimer::NgOut, TimerInterval::FromSlot(Slot::EjectorPulse, Live(Slot::EjectorPulse), 100));
@@ -169,7 +169,7 @@ void CycleVerdict::StopMachine(int f)
         alerts_.WakeScreen();
     // The outputs stay as the evaluation set them; the safety door's check holds the close itself.
     MachineHold hold;
-    hold.outputs = s.safetyDoorRun ? 1 << OutputClose : 0;
+    hold.outputs = s.safetyDoorRun ? 1 << CycleState::OutputClose : 0;
     hold.ngStopPosition = f + 1;
     host_.HoldMachine(hold);
     s.reDetectPending = false;
@@ -186,7 +186,7 @@ void CycleVerdict::LeaveNgView(int f)
 {
     MachineRelease release;
     if (f == 0)
-        release.outputs = 1 << OutputAlarm | 1 << OutputEjector;
+        release.outputs = 1 << CycleState::OutputAlarm | 1 << CycleState::OutputEjector;
     host_.ReleaseMachine(release);
     if (f == 0) {
         s.viewMode = CycleState::ViewNormal;
@@ -326,11 +326,11 @@ void CycleVerdict::OutTimerNotAllowClose()
     host_.StopTimer(CycleTimer::NotAllowClose);
     ControlPort *port = host_.Port();
     if (Live(Slot::OkNgPulses) != 0) {
-        port->SetOutput(OutputClose, false);
-        port->SetOutput(OutputEjector, false);
-        port->SetOutput(OutputAlarm, false);
+        port->SetOutput(CycleState::OutputClose, false);
+        port->SetOutput(CycleState::OutputEjector, false);
+        port->SetOutput(CycleState::OutputAlarm, false);
     } else if (s.detectionState != CycleState::DetectStopped) {
-        port->SetOutput(OutputClose, true);
+        port->SetOutput(CycleState::OutputClose, true);
     }
     port->PublishOutputs();
 }
@@ -340,10 +340,10 @@ void CycleVerdict::OutTimerNotAllowThimble()
     host_.StopTimer(CycleTimer::NotAllowEjector);
     ControlPort *port = host_.Port();
     if (Live(Slot::OkNgPulses) != 0) {
-        port->SetOutput(OutputClose, false);
-        port->SetOutput(OutputEjector, false);
+        port->SetOutput(CycleState::OutputClose, false);
+        port->SetOutput(CycleState::OutputEjector, false);
     } else if (s.detectionState != CycleState::DetectStopped) {
-        port->SetOutput(OutputEjector, true);
+        port->SetOutput(CycleState::OutputEjector, true);
     }
     port->PublishOutputs();
 }
@@ -353,7 +353,7 @@ void CycleVerdict::OutTimerOutNG()
     host_.StopTimer(CycleTimer::NgOut);
     ControlPort *port = host_.Port();
     if (Live(Slot::ProductNoEjector) == 0)
-        port->SetOutput(OutputEjector, false);
+        port->SetOutput(CycleState::OutputEjector, false);
     if (Live(Slot::ProductNgEjectorPulse) != 0) {
         for (int n = 0; n < CycleState::OutputChoices; ++n) {
             if (s.outputNg[n])
@@ -366,14 +366,14 @@ void CycleVerdict::OutTimerOutNG()
 void CycleVerdict::AlarmReset()
 {
     host_.StopTimer(CycleTimer::AlarmReset);
-    host_.Port()->SetOutput(OutputAlarm, false);
+    host_.Port()->SetOutput(CycleState::OutputAlarm, false);
     host_.Port()->PublishOutputs();
 }
 
 void CycleVerdict::Output4Timer(int timer)
 {
     host_.StopTimer(timer);
-    host_.Port()->SetOutput(OutputSpare4, true);
+    host_.Port()->SetOutput(CycleState::OutputSpare4, true);
     host_.Port()->PublishOutputs();
 }
 

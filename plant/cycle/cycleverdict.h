@@ -15,10 +15,6 @@ class CycleVerdict
 public:
     // Output bit of each ROI output choice (N1, N2, N4..N10).
     static constexpr int RoiOutput[CycleState::OutputChoices] = {0, 1, 3, 4, 5, 6, 7, 8, 9};
-    static constexpr int OutputClose = 0;    // on: mould close blocked
-    static constexpr int OutputEjector = 1;  // on: ejector blocked (pulse mode: the OK pulse)
-    static constexpr int OutputAlarm = 2;
-    static constexpr int OutputSpare4 = 4;
     static constexpr int CountingPosition = 1;
     static constexpr int ResultShowMs = 2000;
     static constexpr int AlarmBlinkMs = 1000;

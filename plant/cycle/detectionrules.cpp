@@ -2,6 +2,7 @@
 #include "plant/cycle/detectionrules.h"
 
 #include "core/params/sysparam.h"
+#include "plant/cycle/cyclestate.h"
 #include "core/system/boardhelpers.h"
 
 namespace DetectionRules {
@@ -16,7 +17,7 @@ QList<int> StartOutputs(const SysParam &p)
     const bool closeCutsEjector = S(p, CloseCutsEjector) != 0;
     const bool separatedPulse = S(p, SignalSeparation) == 1 && S(p, ProductOkCutsEjector) != 0 && S(p, EjectorPulse) > 0;
     if (closeCutsEjector || separatedPulse)
-        return {OutputEjector};
+        return {CycleState::OutputEjector};
     return {};
 }
 
@@ -28,7 +29,7 @@ bool StartHoldsClose(const SysParam &p)
 QList<int> StopOutputs(const SysParam &p)
 {
     if (S(p, Slot::StopForbidsClose) == 1)
-        return {OutputClose};
+        return {CycleState::OutputClose};
     return {};
 }
 

@@ -9,10 +9,6 @@ class SysParam;
 
 namespace DetectionRules {
 
-constexpr int OutputClose = 0;    // on: mould close blocked
-constexpr int OutputEjector = 1;  // on: ejector blocked
-constexpr int OutputAlarm = 2;
-
 // Outputs switched on, after every output went idle, when detection starts: the ejector when closing
 // cuts it (slot 130), and when signal separation with a product-OK ejector pulse asks for it.
 QList<int> StartOutputs(const SysParam &p);

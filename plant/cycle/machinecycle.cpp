@@ -105,7 +105,7 @@ void MachineCycle::Run()
     // 5. A lost camera keeps the mould closed and the cycle slow until it is back.
     if (lost) {
         s.runCounter = 0;
-        port->SetOutput(CycleVerdict::OutputClose, true);
+        port->SetOutput(CycleState::OutputClose, true);
         port->PublishOutputs();
         alerts_.ShowWarning(TextRow(TextCameraLost));
         host_.StopTimer(CycleTimer::InputTimeout);
@@ -238,7 +238,7 @@ void MachineCycle::Run()
     // 11.4 Spare output 4 after inputs 3 and 4.
     if (s.inputLatch[3] && Live(Slot::ProductDetection) != 0) {
         if (Live(Slot::SpareOutput3Delay1) == 0) {
-            port->SetOutput(CycleVerdict::OutputSpare4, true);
+            port->SetOutput(CycleState::OutputSpare4, true);
             port->PublishOutputs();
         } else {
             host_.StartTimer(CycleTimer::Output4First,
@@ -247,7 +247,7 @@ void MachineCycle::Run()
     }
     if (s.inputLatch[4]) {
         if (Live(Slot::SpareOutput3Delay2) == 0) {
-            port->SetOutput(CycleVerdict::OutputSpare4, true);
+            port->SetOutput(CycleState::OutputSpare4, true);
             port->PublishOutputs();
         } else {
             host_.StartTimer(CycleTimer::Output4Second,
@@ -269,9 +269,9 @@ bool MachineCycle::ManualCaptureNg(int q)
         return false;
     ControlPort *port = host_.Port();
     if (Live(Slot::OkNgPulses) == 0)
-        port->SetOutput(CycleVerdict::OutputClose, true);
+        port->SetOutput(CycleState::OutputClose, true);
     if (q == 0 && Live(Slot::ProductNoEjector) == 0 && Live(Slot::ProductNgEjectorPulse) == 0)
-        port->SetOutput(CycleVerdict::OutputEjector, true);
+        port->SetOutput(CycleState::OutputEjector, true);
     port->PublishOutputs();
     return true;
 }
@@ -348,15 +348,15 @@ void MachineCycle::CycleStart(int p)
                 ejectCut = false;
         }
         if (Live(Slot::ClosePreCut) == 0 && Live(Slot::AlarmCutsClose) == 0 && closeCut)
-            port->SetOutput(CycleVerdict::OutputClose, true);
+            port->SetOutput(CycleState::OutputClose, true);
         if (s.pendingCameraMask[0] != 0) {
             if (Live(Slot::ProductNgEjectorPulse) != 0 || Live(Slot::AlarmCutsEjector) != 0) {
                 for (int o = 0; o < ControlPort::OutputCount; ++o) {
-                    if (o != CycleVerdict::OutputAlarm)
+                    if (o != CycleState::OutputAlarm)
                         port->SetOutput(o, false);
                 }
             } else if (Live(Slot::ProductNoEjector) == 0 && ejectCut) {
-                port->SetOutput(CycleVerdict::OutputEjector, true);
+                port->SetOutput(CycleState::OutputEjector, true);
             }
         }
         port->PublishOutputs();
@@ -386,7 +386,7 @@ void MachineCycle::CavityReArm(int p)
     }
     if (Live(Slot::OkNgPulses) == 0) {
         if (Live(Slot::ClosePreCut) == 0)
-            host_.Port()->SetOutput(CycleVerdict::OutputClose, true);
+            host_.Port()->SetOutput(CycleState::OutputClose, true);
         host_.Port()->PublishOutputs();
     }
 }

@@ -191,7 +191,7 @@ void MachineCycle::TrainingDone()
         return;
     host_.StartDetect();
     if (Live(Slot::OkNgPulses) == 0) {
-        host_.Port()->SetOutput(CycleVerdict::OutputClose, true);
+        host_.Port()->SetOutput(CycleState::OutputClose, true);
         host_.Port()->PublishOutputs();
     }
     s.detectionState = CycleState::DetectTraining;
@@ -230,16 +230,16 @@ void MachineCycle::AfterDetection(int c, int p)
     if (!d.overallOk && Live(Slot::OkNgPulses) == 0) {
         if (product) {
             if (Live(Slot::ProductNoEjector) == 0 && !ngPulse) {
-                port->SetOutput(CycleVerdict::OutputEjector, true);
+                port->SetOutput(CycleState::OutputEjector, true);
                 if (Live(Slot::ClosePreCut) == 0 && Live(Slot::AlarmCutsClose) == 0 &&
                     Live(Slot::SignalSeparation) == 0)
-                    port->SetOutput(CycleVerdict::OutputClose, true);
+                    port->SetOutput(CycleState::OutputClose, true);
             }
         } else if (Live(Slot::ClosePreCut) == 0 || s.reDetectsLeft[1] == 0) {
-            port->SetOutput(CycleVerdict::OutputClose, true);
+            port->SetOutput(CycleState::OutputClose, true);
         }
         if (!(ngPulse && product) && noneLeft)
-            port->SetOutput(CycleVerdict::OutputAlarm, true);
+            port->SetOutput(CycleState::OutputAlarm, true);
     }
 
     // 6. The product NG pulse goes to the outputs of the NG ROIs of the position evaluated.
@@ -296,7 +296,7 @@ void MachineCycle::ReCheck()
     const int i = position & 1;
     s.pendingCameraMask[i] = 0;
     if (i == 1 && (Live(Slot::ClosePreCut) == 0 || s.reDetectsLeft[1] == 0))
-        port->SetOutput(CycleVerdict::OutputClose, true);
+        port->SetOutput(CycleState::OutputClose, true);
     port->PublishOutputs();
     if (Enabled(position)) {
         QList<int> cameras;

@@ -25,7 +25,7 @@ void MachineCycle::TimerCheckInput(int input)
 void MachineCycle::InCheck()
 {
     ControlPort *port = host_.Port();
-    port->SetOutput(CycleVerdict::OutputClose, true);
+    port->SetOutput(CycleState::OutputClose, true);
     port->PublishOutputs();
     host_.StopTimer(CycleTimer::InputTimeout);
     host_.InsertRecord(TextRow(TextNoInput));
@@ -68,7 +68,7 @@ void MachineCycle::TimerUp(int k)
     const int preCut = Live(Slot::ClosePreCut);
     if (k == 1 && preCut >= 1 && preCut <= 99 && s.remainingDelay[1] * 10 <= preCut + 0.01f &&
         Live(Slot::OkNgPulses) == 0) {
-        port->SetOutput(CycleVerdict::OutputClose, true);
+        port->SetOutput(CycleState::OutputClose, true);
         port->PublishOutputs();
     }
 

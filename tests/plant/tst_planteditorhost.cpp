@@ -12,7 +12,7 @@
 #include "plant/cycle/cyclestate.h"
 #include "plant/plant.h"
 #include "plant/editorhost.h"
-#include "roieditor/mouldrecheck.h"
+#include "plant/mouldrecheck.h"
 
 class TestPlantEditorHost : public QObject
 {
@@ -83,7 +83,7 @@ private slots:
         plant.MutableState().lastVerdictNg = true;
         screens.editor.selectedCamera = CameraCount;
 
-        MouldReCheck::Run(host, r, true);
+        host.ReCheckMould(true);
         QVERIFY(!plant.State().lastVerdictNg);
         QVERIFY(screens.events.contains(QStringLiteral("leave NG view")));
     }

@@ -143,7 +143,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!plant->FirstInputsPending(), Bound);
         QVERIFY(WaitForBoardOutputs(board, OutClose, 0));
         if (ngStop) {
-            port->SetOutput(CycleVerdict::OutputAlarm, true);
+            port->SetOutput(CycleState::OutputAlarm, true);
             port->PublishOutputs();
             QVERIFY(WaitForBoardOutputs(board, OutAlarm, OutAlarm));
         }
@@ -220,7 +220,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!plant->FirstInputsPending(), Bound);
         QVERIFY(WaitForBoardOutputs(board, OutClose, 0));
         if (ngStop) {
-            port->SetOutput(CycleVerdict::OutputAlarm, true);
+            port->SetOutput(CycleState::OutputAlarm, true);
             port->PublishOutputs();
             QVERIFY(WaitForBoardOutputs(board, OutAlarm, OutAlarm));
         }
@@ -253,7 +253,7 @@ private slots:
         QVERIFY(heldAtAction);
         QCOMPARE(alarmAtAction, ngStop);
         if (starts) {
-            QVERIFY(port->GetIO(true, CycleVerdict::OutputClose));
+            QVERIFY(port->GetIO(true, CycleState::OutputClose));
             return;
         }
         // Not started: the box, and the machine as before.

@@ -61,7 +61,7 @@ void StopOnNg(Plant *plant, int camera)
     plant->MutableState().currentPosition = 1;
     plant->Camera(camera)->Data().overallOk = false;
     plant->cycle()->verdict().CheckNG(false);
-    plant->controlPort->SetOutput(CycleVerdict::OutputAlarm, true);
+    plant->controlPort->SetOutput(CycleState::OutputAlarm, true);
     plant->controlPort->PublishOutputs();
 }
 
@@ -260,7 +260,7 @@ private slots:
         fixture.addCameras({"A1", "B2"});
         CavityCheckOnInput0(fixture.record());
         if (invertedAlarm)
-            fixture.record().slot[Slot::OutputPolarity0 + CycleVerdict::OutputAlarm] = 1;
+            fixture.record().slot[Slot::OutputPolarity0 + CycleState::OutputAlarm] = 1;
         Plant *plant = fixture.build()->plant();
         if (hold == QLatin1String("NG stop"))
             StopOnNg(plant, 1);
@@ -370,7 +370,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(plant->State().viewMode != CycleState::ViewNg, Bound);
         QVERIFY(!plant->HeldAfterRestart());
         QCOMPARE(plant->State().detectionState, int(CycleState::DetectRunning));
-        QVERIFY(!Out(plant, CycleVerdict::OutputAlarm));
+        QVERIFY(!Out(plant, CycleState::OutputAlarm));
         QCOMPARE(Register(plant, ModbusRegisterMap::Running), 1);
         QCOMPARE(Register(plant, ModbusRegisterMap::NgStopPosition), 0);
         QCOMPARE(LogLines(text), 1);
@@ -388,7 +388,7 @@ private slots:
         QVERIFY(!plant->HeldAfterRestart());
         QCOMPARE(plant->State().detectionState, int(CycleState::DetectRunning));
         QCOMPARE(plant->State().viewMode, int(CycleState::ViewNormal));
-        QVERIFY(!Out(plant, CycleVerdict::OutputClose));
+        QVERIFY(!Out(plant, CycleState::OutputClose));
         QCOMPARE(Register(plant, ModbusRegisterMap::Running), 1);
         QVERIFY(!ShownBox(TextRow(Plant::TextHeldAfterRestart)));
         QCOMPARE(LogLines(TextRow(Plant::TextHeldAfterRestart)), 0);

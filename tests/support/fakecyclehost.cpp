@@ -6,7 +6,7 @@
 #include "core/params/sysparam.h"
 #include "devices/io/controlport.h"
 #include "roieditor/editoractions.h"
-#include "roieditor/mouldrecheck.h"
+#include "plant/mouldrecheck.h"
 #include "cycleeditorhost.h"
 #include "scriptedcamera.h"
 

@@ -7,7 +7,7 @@
 #include "core/params/sysparam.h"
 #include "cycleeditorhost.h"
 #include "cyclefixture.h"
-#include "roieditor/mouldrecheck.h"
+#include "plant/mouldrecheck.h"
 #include "results/pendingpictures.h"
 
 using Settings = QList<QPair<int, int>>;

@@ -4,6 +4,7 @@
 
 #include "plant/cycle/detectionrules.h"
 #include "core/params/sysparam.h"
+#include "plant/cycle/cyclestate.h"
 
 using namespace DetectionRules;
 
@@ -19,8 +20,8 @@ private slots:
         QTest::addColumn<int>("ejectorPulse");
         QTest::addColumn<QList<int>>("outputs");
         QTest::newRow("nothing set") << 0 << 0 << 0 << 0 << QList<int>{};
-        QTest::newRow("closing cuts the ejector") << 1 << 0 << 0 << 0 << QList<int>{OutputEjector};
-        QTest::newRow("separated signals, product OK pulse") << 0 << 1 << 1 << 3 << QList<int>{OutputEjector};
+        QTest::newRow("closing cuts the ejector") << 1 << 0 << 0 << 0 << QList<int>{CycleState::OutputEjector};
+        QTest::newRow("separated signals, product OK pulse") << 0 << 1 << 1 << 3 << QList<int>{CycleState::OutputEjector};
         QTest::newRow("separated signals, no pulse length") << 0 << 1 << 1 << 0 << QList<int>{};
         QTest::newRow("pulse without separation") << 0 << 0 << 1 << 3 << QList<int>{};
     }
@@ -63,7 +64,7 @@ private slots:
     {
         QTest::addColumn<int>("stopForbidsClose");
         QTest::addColumn<QList<int>>("outputs");
-        QTest::newRow("slot 128 = 1 blocks the close") << 1 << QList<int>{OutputClose};
+        QTest::newRow("slot 128 = 1 blocks the close") << 1 << QList<int>{CycleState::OutputClose};
         QTest::newRow("slot 128 = 0 leaves all idle") << 0 << QList<int>{};
         QTest::newRow("slot 128 = 2 is not 1") << 2 << QList<int>{};
     }

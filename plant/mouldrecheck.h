@@ -1,7 +1,7 @@
 // Re-checking the mould in the NG review and passing it over, decided without a screen: which cameras
 // run again, the picture states, the camera shown afterwards, and the outputs that hold the machine
 // (output 0 on blocks the mould close, output 1 on the ejector): switched on before the re-detection, so
-// that only the window's verdict on it releases the machine, never the re-check itself.
+// that only the cycle's verdict on it releases the machine, never the re-check itself.
 #pragma once
 
 #include <functional>
@@ -34,7 +34,7 @@ public:
     static int NextNgCamera(const EditorHost &host, int start);
 
     // Holds the machine (HoldingOutputs), runs detection again at the cycle position on every enabled
-    // camera not skipped there and lets the window decide the verdict, which releases the machine when
+    // camera not skipped there and lets the cycle decide the verdict, which releases the machine when
     // the mould passed.
     // `liveSource`: the editor shows the live frames (the NG camera is then brought forward).
     static void Run(EditorHost &host, const SysParam &param, bool liveSource);

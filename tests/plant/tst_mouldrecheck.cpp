@@ -10,7 +10,7 @@
 #include "core/system/globals.h"
 #include "core/text/texttable.h"
 #include "fakeeditorhost.h"
-#include "roieditor/mouldrecheck.h"
+#include "plant/mouldrecheck.h"
 #include "vision/record/cammerdata.h"
 
 namespace {

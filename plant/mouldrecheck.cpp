@@ -1,20 +1,12 @@
 // Re-check and skip of the mould shown in the NG review.
-#include "roieditor/mouldrecheck.h"
+#include "plant/mouldrecheck.h"
 
 #include "core/params/sysparam.h"
 #include "core/params/sysparamslots.h"
 #include "core/system/globals.h"
+#include "plant/cycle/cyclestate.h"
 #include "plant/editorhost.h"
 #include "vision/record/cammerdata.h"
-
-namespace {
-constexpr int OutputClose = 0;
-constexpr int OutputEjector = 1;
-constexpr int ViewNg = 2;
-constexpr int PictureNgHeld = 3;
-constexpr int PictureSkipped = 4;
-constexpr int PictureRunAgain = 7;
-}  // namespace
 
 int MouldReCheck::Kind(int position, int ioMode)
 {
@@ -24,10 +16,10 @@ int MouldReCheck::Kind(int position, int ioMode)
 int MouldReCheck::HoldingOutputs(int kind, const SysParam &param)
 {
     if (kind == 1)
-        return param.slot[Slot::AlarmCutsClose] == 0 ? 1 << OutputClose : 0;
+        return param.slot[Slot::AlarmCutsClose] == 0 ? 1 << CycleState::OutputClose : 0;
     if (kind == 0 && param.slot[Slot::ProductNoEjector] == 0 && param.slot[Slot::ProductNgEjectorPulse] == 0 &&
         param.slot[Slot::AlarmCutsEjector] == 0)
-        return 1 << OutputEjector;
+        return 1 << CycleState::OutputEjector;
     return 0;
 }
 
@@ -53,7 +45,7 @@ void MouldReCheck::Run(EditorHost &host, const SysParam &param, bool liveSource)
     // Output 0 on blocks the mould close and output 1 the ejector: the machine is held until the verdict
     // of the re-detection, which releases it only when the mould passes.
     const int holding = HoldingOutputs(kind, param);
-    for (int n : {OutputClose, OutputEjector}) {
+    for (int n : {CycleState::OutputClose, CycleState::OutputEjector}) {
         if (holding & (1 << n))
             host.SetOutput(n, true);
     }
@@ -67,14 +59,14 @@ void MouldReCheck::Run(EditorHost &host, const SysParam &param, bool liveSource)
             continue;
         mask |= 1 << c;
         cameras.append(c);
-        if (host.PictureState(c, p) == PictureNgHeld)
-            host.SetPictureState(c, p, PictureRunAgain);
+        if (host.PictureState(c, p) == CycleState::PictureNgHeld)
+            host.SetPictureState(c, p, CycleState::PictureClearedRecheck);
     }
     host.SetCameraMask(kind, mask);
     for (int c : cameras)
         host.RunAlgorithm(c, p);
     host.CheckNG(true);
-    if (host.ViewMode() == ViewNg && liveSource && c0 >= 0 && c0 < CameraCount)
+    if (host.ViewMode() == CycleState::ViewNg && liveSource && c0 >= 0 && c0 < CameraCount)
     {
         host.SetSelectedCamera(NextNgCamera(host, c0));
         host.ChangeCamera();
@@ -103,8 +95,8 @@ bool MouldReCheck::Skip(EditorHost &host, const SysParam &param, const Ui &ui,
             beforeAccepted();
         host.ResetRun();
         for (int c = 0; c < CameraCount; ++c) {
-            if (host.PictureState(c, p) == PictureNgHeld)
-                host.SetPictureState(c, p, PictureSkipped);
+            if (host.PictureState(c, p) == CycleState::PictureNgHeld)
+                host.SetPictureState(c, p, CycleState::PictureClearedSkip);
             // The cleared results are no check of this mould: the views say it was passed over.
             if (CammerData *skipped = host.Camera(c))
                 skipped->mouldSkipped = true;
@@ -125,8 +117,8 @@ bool MouldReCheck::Skip(EditorHost &host, const SysParam &param, const Ui &ui,
         return false;
     data->skipFlags[p] = 1;
     data->mouldSkipped = true;
-    if (host.PictureState(camera, p) == PictureNgHeld)
-        host.SetPictureState(camera, p, PictureSkipped);
+    if (host.PictureState(camera, p) == CycleState::PictureNgHeld)
+        host.SetPictureState(camera, p, CycleState::PictureClearedSkip);
     host.InsertRecord(TextRow(106).arg(camera + 1));
     if (beforeAccepted)
         beforeAccepted();
