@@ -181,20 +181,20 @@ void MainWindowSettingsHost::ApplyCameraEnable()
 
 void MainWindowSettingsHost::InitLocate(int camera, int position)
 {
-    if (CameraView(camera) && w_.plant()->Station(camera)->engine)
-        w_.plant()->Station(camera)->engine->InitLocate(position);
+    if (CameraView(camera))
+        w_.plant()->Station(camera)->InitLocate(position);
 }
 
 void MainWindowSettingsHost::InitRegister(int camera, int position)
 {
-    if (CameraView(camera) && w_.plant()->Station(camera)->engine)
-        w_.plant()->Station(camera)->engine->InitRegister(position);
+    if (CameraView(camera))
+        w_.plant()->Station(camera)->InitRegister(position);
 }
 
 void MainWindowSettingsHost::Train(int camera, int position)
 {
-    if (CameraView(camera) && w_.plant()->Station(camera)->engine)
-        w_.plant()->Station(camera)->engine->Train(position);
+    if (CameraView(camera))
+        w_.plant()->Station(camera)->Train(position);
 }
 
 void MainWindowSettingsHost::CopyCavityParams(int camera)
@@ -238,7 +238,7 @@ void MainWindowSettingsHost::ClearCounters(bool publish)
     w_.plant()->ClearCounters();
     if (publish)
         w_.plant()->WriteCountsToModbus();
-    w_.plant()->cycle()->verdict().CountWrite();
+    w_.plant()->SaveCounters();
 }
 
 void MainWindowSettingsHost::FlushAll()

@@ -112,7 +112,7 @@ MoJuWizard::MoJuWizard(QWidget *parent) : QWidget(parent)
     plant_->OpenStations(OpenedCameras);
     // Counters from "count.txt"; Modbus serves from here on, with the stopped state, the parameter group
     // and the counters filled in, also while a question of the start waits.
-    plant_->cycle()->verdict().CountRead();
+    plant_->LoadCounters();
     plant_->ServeModbus();
 
     // 10. Layout: cameras and side menu above the bottom bar.

@@ -2,21 +2,13 @@
 #include "mainwindow/mojuwizard.h"
 
 #include "plant/cycle/detectionrules.h"
-#include "plant/cycle/machinecycle.h"
-#include "plant/cycle/modbusregistermap.h"
-#include "mainwindow/dottomdockwidget.h"
 #include "core/params/sysparam.h"
-#include "core/system/boardhelpers.h"
 #include "devices/cameras/cameraregistry.h"
-#include "devices/io/controlport.h"
 #include "roieditor/drawroiwidget.h"
 #include "settings/io/customionamewidget.h"
 #include "settings/dialog/widgetchangecamera.h"
 #include "settings/wizard/wizardparawidget.h"
-#include "vision/view/camerastation.h"
-#include "vision/view/cammerwidget.h"
 #include "widgets/inputbox.h"
-#include "widgets/warnbox.h"
 
 // ---- Detection start and stop ----
 
@@ -35,16 +27,13 @@ void MoJuWizard::SlotStartStop()
 {
     if (SettingsOrEditorShown() || plant_->State().viewMode == CycleState::ViewNg)
         return;
-    QString text;
     const bool starting = plant_->State().detectionState == CycleState::DetectStopped;
     if (starting && plant_->HeldWithoutRecord()) {
         ShowUnusableRecord();
         return;
     }
     if (starting) {
-        plant_->registerMap()->SetRunning(true);
-        plant_->StartDetectHoldingClose();
-        text = tr("手动设置开始检测");
+        plant_->StartDetectByOperator(tr("手动设置开始检测"));
     } else {
         if (DetectionRules::StopAccess(*SysParamLive) == DetectionRules::StopCheck::Permission) {
             if (CheckPermission() == 0)
@@ -58,13 +47,8 @@ void MoJuWizard::SlotStartStop()
             return;
         if (SettingsOrEditorShown())
             return;
-        plant_->registerMap()->SetRunning(false);
-        plant_->StopDetect();
-        text = tr("手动设置停止检测");
+        plant_->StopDetectByOperator(tr("手动设置停止检测"));
     }
-    plant_->InsertRecord(text);
-    for (const auto &led : DetectionRules::StartStopLeds(starting))
-        SetLed(led.first, led.second);
     update();
 }
 
@@ -80,35 +64,7 @@ void MoJuWizard::SlotReTrain()
         return;
     if (!Confirm(TextRow(137)) || SettingsOrEditorShown() || plant_->State().viewMode == CycleState::ViewNg)
         return;
-    plant_->ShowNormalView();
-    for (int c = 0; c < CameraCount; ++c) {
-        CameraStation *station = plant_->Station(c);
-        if (!station)
-            continue;
-        station->overallOk = true;
-        for (bool &ok : station->roiOk)
-            ok = true;
-    }
-    if (plant_->State().detectionState == CycleState::DetectStopped) {
-        plant_->StartDetect();
-        if (DetectionRules::StartHoldsClose(*SysParamLive))
-            plant_->controlPort->SetOutput(CycleState::OutputClose, true);
-        plant_->controlPort->PublishOutputs();
-        SetLed(Led::StopRed, Led::Dark);
-    }
-    plant_->SetDetectionState(CycleState::DetectTraining);
-    ui_.drawROI->SlotTempDeleteAll();
-    for (int c = 0; c < CameraCount; ++c) {
-        CammerWidget *view = ui_.cammerWidgets[c];
-        if (!view)
-            continue;
-        for (int p = 0; p < DetectCount && p < view->station.positions; ++p) {
-            view->station.trainingPending[p] = Live(Slot::PositionEnabled0 + p) != 0;
-            view->station.ignoreMask[p].setTo(0);
-            view->SaveIgnoreMask(p);
-        }
-    }
-    plant_->InsertRecord(TextRow(139));
+    plant_->StartReSampling([this] { ui_.drawROI->SlotTempDeleteAll(); });
     SaveCameraSerials(0);
     update();
 }

@@ -20,12 +20,12 @@
 
 bool MoJuWizard::GetIO(bool output, int index) const
 {
-    return plant_->controlPort ? plant_->controlPort->GetIO(output, index) : false;
+    return plant_->PortIO(output, index);
 }
 
 void MoJuWizard::SlotManualTrig(int position)
 {
-    plant_->cycle()->SlotManualTrig(position);
+    plant_->ManualCapture(position);
 }
 
 // ---- Access ----

@@ -123,6 +123,16 @@ public:
     void StopDetect();
     void SetStopDetect() override;
     void SetDetectionState(int state);
+    // The operator's start and stop: Modbus reads running (or not), detection starts holding the mould
+    // close as the record asks (or stops), the operator log gets `logLine` and the status LEDs follow.
+    void StartDetectByOperator(const QString &logLine);
+    void StopDetectByOperator(const QString &logLine);
+    // Re-sampling starts: the normal view, every station's verdict OK; from the stopped state detection
+    // starts with the outputs as the record asks at a start and the stop LED on; the detection state
+    // training. Then the screens drop every template (`dropTemplates`), every station trains each
+    // enabled position afresh on its next frame with its ignore mask cleared and saved (a save that fails
+    // is told in a box), and the operator log says re-sampling started.
+    void StartReSampling(const std::function<void()> &dropTemplates);
     // The run LED's blink step.
     void SlotFPS();
 
@@ -156,8 +166,13 @@ public:
     void SetMouldSide(int side);
     // Every evaluated frame kept as a test image, or not.
     void SetSaveAllFrames(bool on);
-    // The production counters cleared from the settings.
+    // The production counters cleared from the settings; read from and written to "count.txt".
     void ClearCounters();
+    void LoadCounters();
+    void SaveCounters();
+    // The operator's manual capture at `position`, and an IO state the screens show (false without a port).
+    void ManualCapture(int position);
+    bool PortIO(bool output, int index) const;
     // A temperature a camera measured at its evaluation (in the order measured).
     void AppendTemperature(int camera, int value) { state_.AppendTemperature(camera, value); }
 

@@ -24,6 +24,7 @@
 #include "devices/cameras/simulatecamera.h"
 #include "mouldsetup.h"
 #include "results/temperaturechartdata.h"
+#include "vision/record/templatefiles.h"
 #include "vision/view/camerastation.h"
 #include "sqliteprobe.h"
 #include "testworkdir.h"
@@ -44,9 +45,14 @@ private slots:
     void init()
     {
         cameraCount_ = CameraCount;
+        detectCount_ = DetectCount;
         CameraCount = 0;
     }
-    void cleanup() { CameraCount = cameraCount_; }
+    void cleanup()
+    {
+        CameraCount = cameraCount_;
+        DetectCount = detectCount_;
+    }
 
     void selfStoppingTimersRunTheirSlot_data()
     {
@@ -357,6 +363,74 @@ private slots:
         QSqlDatabase::removeDatabase(connection);
     }
 
+    // Re-sampling is the plant's own: every station's verdict back to OK, the detection state training
+    // (started first when it was stopped), the templates dropped by the screens before each enabled
+    // position of each station is set to train afresh with its ignore mask cleared and written.
+    void reSamplingRetrainsTheStations_data()
+    {
+        QTest::addColumn<bool>("stopped");
+        QTest::newRow("from the stopped state") << true;
+        QTest::newRow("while detecting") << false;
+    }
+    void reSamplingRetrainsTheStations()
+    {
+        QFETCH(bool, stopped);
+        IoTestFixture io;
+        FakeOsActions os;
+        SysParam &r = io.record();
+        for (int p = 0; p < 4; ++p)
+            r.slot[Slot::PositionEnabled0 + p] = p == 1 ? 1 : 0;
+        CameraInfo info;
+        info.index = 0;
+        info.interfaceId = SimulateCamera::InterfaceId;
+        SimulateCamera camera(info);
+        QVERIFY(camera.OpenCamera());
+        CameraCount = 1;
+        DetectCount = 4;
+        FakePlantScreens screens;
+        Plant plant(screens, screens, screens.editor);
+        plant.OpenIoPort();
+        plant.OpenStations({&camera});
+        CameraStation *station = plant.Station(0);
+        QVERIFY(station);
+        QVERIFY(station->positions >= 2);
+        if (stopped)
+            plant.StopDetect();
+        else
+            plant.StartDetect();
+        station->overallOk = false;
+        for (bool &ok : station->roiOk)
+            ok = false;
+        for (int p = 0; p < station->positions; ++p) {
+            station->trainingPending[p] = false;
+            station->ignoreMask[p].setTo(255);
+        }
+        QFile::remove(TemplateFiles::IgnoreMaskPath(0, 1));
+
+        bool trainingBeforeDrop = true;
+        bool stoppedAtDrop = true;
+        int drops = 0;
+        plant.StartReSampling([&] {
+            ++drops;
+            trainingBeforeDrop = station->trainingPending[1];
+            stoppedAtDrop = plant.State().detectionState == CycleState::DetectStopped;
+        });
+
+        QCOMPARE(drops, 1);
+        QVERIFY(!trainingBeforeDrop);
+        QCOMPARE(stoppedAtDrop, false);
+        QCOMPARE(plant.State().detectionState, CycleState::DetectTraining);
+        QVERIFY(station->overallOk);
+        for (bool ok : station->roiOk)
+            QVERIFY(ok);
+        for (int p = 0; p < 4; ++p) {
+            QCOMPARE(station->trainingPending[p], p == 1);
+            QCOMPARE(cv::countNonZero(station->ignoreMask[p]), 0);
+        }
+        QVERIFY(QFile::exists(TemplateFiles::IgnoreMaskPath(0, 1)));
+        QVERIFY(screens.modalWarnings.isEmpty());
+    }
+
     // The day check runs on its timer: after midnight the day's file goes to "./RECORD" under its date, and
     // the lines that follow go into the new day's file.
     void dayCheckTimerStartsTheNewDaysLog()
@@ -394,6 +468,7 @@ private slots:
 
 private:
     int cameraCount_ = 0;
+    int detectCount_ = 0;
 };
 
 QTEST_GUILESS_MAIN(TestPlant)

@@ -156,3 +156,21 @@ void CameraStation::SlotCameraLost()
     if (outcome != CameraWatchdog::Alive)
         Repaint();
 }
+
+void CameraStation::InitRegister(int position)
+{
+    if (engine)
+        engine->InitRegister(position);
+}
+
+void CameraStation::InitLocate(int position)
+{
+    if (engine)
+        engine->InitLocate(position);
+}
+
+void CameraStation::Train(int position)
+{
+    if (engine)
+        engine->Train(position);
+}

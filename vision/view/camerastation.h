@@ -39,6 +39,11 @@ public:
     void SendParamToCamera();
     // Every position's ignore mask from "ignorepoint.bmp".
     void LoadIgnoreMasks();
+    // The engine's training of `position` (registration, target locator, models); nothing without an
+    // engine.
+    void InitRegister(int position);
+    void InitLocate(int position);
+    void Train(int position);
     // The current frame becomes a template of the position; a failed write is only logged (the cycle
     // captures without an operator waiting on it).
     void SaveReTrainImage(int position);

@@ -1,21 +1,18 @@
 // The camera view: templates, ignore and edit masks, and copying ROI parameters.
 #include "vision/view/cammerwidget.h"
 
-#include <QCoreApplication>
 
 #include "core/params/sysparam.h"
 #include "core/system/globals.h"
 #include "vision/record/roirecordedits.h"
 #include "vision/view/templatecapture.h"
-#include "vision/record/templatefiles.h"
 #include "widgets/warnbox.h"
 
 bool CammerWidget::SaveIgnoreMask(int position)
 {
     if (TemplateCapture::SaveIgnoreMask(station, position))
         return true;
-    Warnbox::ShowModal(QCoreApplication::translate("CammerWidget", "忽略区域文件保存失败：\n%1")
-                           .arg(TemplateFiles::IgnoreMaskPath(station.cameraIndex, position)));
+    Warnbox::ShowModal(TemplateCapture::IgnoreMaskFailure(station.cameraIndex, position));
     return false;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageWriter>
@@ -88,4 +89,10 @@ bool TemplateCapture::SaveIgnoreMask(const CammerData &data, int position)
         return false;
     }
     return WriteFrame(TemplateFiles::IgnoreMaskPath(data.cameraIndex, position), data.ignoreMask[position]);
+}
+
+QString TemplateCapture::IgnoreMaskFailure(int camera, int position)
+{
+    return QCoreApplication::translate("CammerWidget", "忽略区域文件保存失败：\n%1")
+        .arg(TemplateFiles::IgnoreMaskPath(camera, position));
 }

@@ -30,4 +30,6 @@ public:
 
     // Writes the ignore mask of `position` as its "ignorepoint.bmp". False when it could not.
     static bool SaveIgnoreMask(const CammerData &data, int position);
+    // The operator's text of an ignore mask of (camera, position) that could not be written.
+    static QString IgnoreMaskFailure(int camera, int position);
 };
