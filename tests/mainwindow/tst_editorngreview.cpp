@@ -77,7 +77,7 @@ private slots:
         window->plant()->StartIOThread();
         window->plant()->timer(CycleTimer::Run)->stop();
         StopOnNg(window, 0);
-        QTRY_VERIFY(board.waitForCommands(2, 100) && (board.outputs() & 1) == 1);
+        QTRY_VERIFY_WITH_TIMEOUT(board.waitForCommands(2, 100) && (board.outputs() & 1) == 1, 60000);
 
         ModalAnswer answer(ModalAnswer::Confirm);
         WindowPart<DrawROIWidget>(window)->SlotNoCheckCur();

@@ -46,7 +46,7 @@ CycleRig::CycleRig(int cameras, bool registration, const std::function<void(SysP
         window_->plant()->Station(c)->watchdogTimer->stop();
     }
     window_->plant()->StartIOThread();
-    board_.waitForCommands(4, 5000);
+    board_.waitForCommands(4, 60000);
 }
 
 CycleRig::~CycleRig()

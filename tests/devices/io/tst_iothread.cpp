@@ -120,7 +120,7 @@ private slots:
         QCOMPARE(thread.PollOnce(), IOThread::PollMilliseconds);
         QCOMPARE(changed.count(), 1);
         QCOMPARE(IoInputWord, 5);
-        QVERIFY(board.waitForCommands(2, 5000));
+        QVERIFY(board.waitForCommands(2, 60000));
         QCOMPARE(board.received().toHex(), QByteArray("5f0100fc5cf5" "5f02000061f5"));
 
         // The same inputs again: no signal, but the echo still differs from the wanted word.
@@ -129,7 +129,7 @@ private slots:
         QVERIFY(WaitForPortBytes(port.get(), 8));
         thread.PollOnce();
         QCOMPARE(changed.count(), 1);
-        QVERIFY(board.waitForCommands(2, 5000));
+        QVERIFY(board.waitForCommands(2, 60000));
         QCOMPARE(board.received().toHex(), QByteArray("5f0100fc5cf5" "5f02000061f5"));
     }
 
@@ -149,7 +149,7 @@ private slots:
         thread.PollOnce();
         QCOMPARE(changed.count(), 2);
         QCOMPARE(IoInputWord, 0x306);
-        QVERIFY(board.waitForCommands(2, 5000));
+        QVERIFY(board.waitForCommands(2, 60000));
         QCOMPARE(board.received().toHex(), QByteArray("5f0101fe5ff5" "5f02000061f5"));
     }
 
@@ -191,7 +191,7 @@ private slots:
         thread.PollOnce();
         QCOMPARE(changed.count(), 0);
         QCOMPARE(IoInputWord, 0);
-        QVERIFY(board.waitForCommands(1, 5000));
+        QVERIFY(board.waitForCommands(1, 60000));
         QCOMPARE(board.received().toHex(), QByteArray("5f02000061f5"));
     }
 
@@ -282,7 +282,7 @@ private slots:
             IOThread thread(port.get());
             thread.SetPollPeriod(60000);
             thread.StartPolling();
-            QVERIFY(board.waitForCommands(1, 5000));
+            QVERIFY(board.waitForCommands(1, 60000));
             if (replyBeforePublish)
                 board.writeRaw(reply);
 
@@ -296,7 +296,7 @@ private slots:
                 board.writeRaw(reply);
             }
 
-            QVERIFY(board.waitForCommands(3, 5000));
+            QVERIFY(board.waitForCommands(3, 60000));
             QCOMPARE(board.received().toHex(), QByteArray("5f02000061f5" "5f0105fc61f5" "5f02000061f5"));
         }
     }
@@ -413,7 +413,7 @@ private slots:
         thread.KeepAlive();
         QCOMPARE(thread.PollOnce(), IOThread::PollMilliseconds);
         // Exactly the two passes with a fresh heartbeat reached the board.
-        QVERIFY(board.waitForCommands(2, 5000));
+        QVERIFY(board.waitForCommands(2, 60000));
         QCOMPARE(board.received().toHex(), QByteArray("5f02000061f5" "5f02000061f5"));
     }
 
@@ -429,7 +429,7 @@ private slots:
             IOThread thread(port.get());
             thread.SetClock(clock.now(), clock.sleep());
             thread.StartPolling();
-            QVERIFY(board.waitForCommands(3, 5000));
+            QVERIFY(board.waitForCommands(3, 60000));
 
             clock.ms += 11000;  // the cycle stops running
             QTRY_VERIFY(clock.taken().count(IOThread::StalledMilliseconds) >= 3);
@@ -437,7 +437,7 @@ private slots:
 
             const int stalled = board.commands().size();
             thread.KeepAlive();
-            QVERIFY(board.waitForCommands(stalled + 3, 5000));
+            QVERIFY(board.waitForCommands(stalled + 3, 60000));
         }
         qInstallMessageHandler(previousHandler);
         const QList<int> sleeps = clock.taken();

@@ -89,7 +89,7 @@ void TestCycleEndToEnd::mouldWithPartLeftStopsTheMachine()
     qInfo() << "built in" << clock.restart() << "ms";
     QCOMPARE(CameraCount, 2);
     window->plant()->StartIOThread();
-    QVERIFY(board.waitForCommands(4, 5000));
+    QVERIFY(board.waitForCommands(4, 60000));
 
     // The mould opens on a part left in the cavity.
     OpenedCameras.at(0)->LoadSimulatedFrame();

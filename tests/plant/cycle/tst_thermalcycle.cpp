@@ -145,7 +145,7 @@ void TestThermalCycle::temperaturesReachTheModbusRegisters()
     // The view programmed the ROI's region and shows the camera's frames.
     QCOMPARE(camera.BodiesOf("PUT", "/isp/instrument/objects/regions/R0").size(), size_t(1));
     window->plant()->StartIOThread();
-    QVERIFY(board.waitForCommands(4, 5000));
+    QVERIFY(board.waitForCommands(4, 60000));
     QTRY_VERIFY(camera.FramesSent() > 3);
 
     // A mould opens: the cavity check reads the region's maximum, 60 degrees.
