@@ -192,6 +192,20 @@ const QString RefusalNoteName = QString::fromLatin1(GroupMoves::RefusalNote);
 const QString DoneNoteName = QString::fromLatin1(GroupMoves::DoneNote);
 const QString IndexNoteName = QString::fromLatin1(GroupMoves::IndexNote);
 constexpr qint64 MaxNoteBytes = 64 * 1024;
+
+// The operator-log line a note keeps for the next start; a note without one is told already.
+bool PendingNoteLine(const QString &name, void (*told)(), QString *line)
+{
+    QFile file(name);
+    if (!OpenStateFile(&file))
+        return false;
+    *line = QJsonDocument::fromJson(file.read(MaxNoteBytes)).object().value(QLatin1String("line")).toString().left(MaxDoneLineChars);
+    if (line->isEmpty()) {
+        told();
+        return false;
+    }
+    return true;
+}
 }  // namespace
 
 GroupMoves::GroupMoves(Renamer rename) : rename_(rename ? std::move(rename) : Renamer(DefaultRename)) {}
@@ -452,28 +466,12 @@ void GroupMoves::RefusalTold()
 
 bool GroupMoves::PendingDoneLine(QString *line)
 {
-    QFile file(DoneNoteName);
-    if (!OpenStateFile(&file))
-        return false;
-    *line = QJsonDocument::fromJson(file.read(MaxNoteBytes)).object().value(QLatin1String("line")).toString().left(MaxDoneLineChars);
-    if (line->isEmpty()) {
-        DoneLineTold();
-        return false;
-    }
-    return true;
+    return PendingNoteLine(DoneNoteName, &GroupMoves::DoneLineTold, line);
 }
 
 bool GroupMoves::PendingIndexLine(QString *line)
 {
-    QFile file(IndexNoteName);
-    if (!OpenStateFile(&file))
-        return false;
-    *line = QJsonDocument::fromJson(file.read(MaxNoteBytes)).object().value(QLatin1String("line")).toString().left(MaxDoneLineChars);
-    if (line->isEmpty()) {
-        IndexLineTold();
-        return false;
-    }
-    return true;
+    return PendingNoteLine(IndexNoteName, &GroupMoves::IndexLineTold, line);
 }
 
 void GroupMoves::IndexLineTold()

@@ -5,8 +5,9 @@
 // directly reads in Simplified Chinese on every language; a small fixture shows the scan finding one.
 #include <QtTest>
 
-#include <QDirIterator>
 #include <QRegularExpression>
+
+#include "programsources.h"
 
 namespace {
 
@@ -135,25 +136,6 @@ bool IsKept(const QString &file, const QString &text)
     return false;
 }
 
-// The program's sources; the tests, tools, benchmarks and build folders are not the program.
-QStringList ProgramSources()
-{
-    QStringList sources;
-    const QString root = QStringLiteral(MONITOR_SOURCE_DIR);
-    QDirIterator it(root, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString relative = QDir(root).relativeFilePath(path);
-        const QString top = relative.section(QLatin1Char('/'), 0, 0);
-        if (relative.contains(QLatin1Char('/'))
-            && (top == QLatin1String("tests") || top == QLatin1String("tools") || top == QLatin1String("benchmarks")
-                || top.startsWith(QLatin1Char('.')) || QFile::exists(root + QLatin1Char('/') + top + QStringLiteral("/CMakeCache.txt"))))
-            continue;
-        sources << relative;
-    }
-    sources.sort();
-    return sources;
-}
 
 }  // namespace
 
@@ -166,7 +148,7 @@ private slots:
     {
         QStringList faults;
         int scanned = 0;
-        for (const QString &relative : ProgramSources()) {
+        for (const QString &relative : ProgramSources::Relative()) {
             QFile file(QStringLiteral(MONITOR_SOURCE_DIR "/") + relative);
             QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(relative));
             ++scanned;

@@ -6,7 +6,6 @@
 // character only Simplified Chinese writes), which a small fixture shows the check finding.
 #include <QtTest>
 
-#include <QDirIterator>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -15,6 +14,7 @@
 #include "core/system/globals.h"
 #include "core/system/languages.h"
 #include "core/text/texttable.h"
+#include "programsources.h"
 #include "simplifiedscript.h"
 
 namespace {
@@ -76,28 +76,6 @@ bool ReadTs(const QString &path, Entries *entries, QString *error)
     return true;
 }
 
-// The program's sources, headers first so that lupdate knows every class before its tr() calls; the
-// tests, tools, benchmarks and build folders are not the program.
-QStringList ProgramSources()
-{
-    QStringList headers;
-    QStringList sources;
-    const QString root = QStringLiteral(MONITOR_SOURCE_DIR);
-    QDirIterator it(root, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString relative = QDir(root).relativeFilePath(path);
-        const QString top = relative.section(QLatin1Char('/'), 0, 0);
-        if (relative.contains(QLatin1Char('/'))
-            && (top == QLatin1String("tests") || top == QLatin1String("tools") || top == QLatin1String("benchmarks")
-                || top.startsWith(QLatin1Char('.')) || QFile::exists(root + QLatin1Char('/') + top + QStringLiteral("/CMakeCache.txt"))))
-            continue;
-        (path.endsWith(QLatin1String(".h")) ? headers : sources) << path;
-    }
-    headers.sort();
-    sources.sort();
-    return headers + sources;
-}
 
 QSet<QString> Placeholders(const QString &text)
 {
@@ -210,7 +188,7 @@ private slots:
         QVERIFY(dir.isValid());
         QFile list(dir.filePath(QStringLiteral("sources.lst")));
         QVERIFY(list.open(QIODevice::WriteOnly));
-        list.write(ProgramSources().join(QLatin1Char('\n')).toUtf8());
+        list.write(ProgramSources::Absolute().join(QLatin1Char('\n')).toUtf8());
         list.close();
         const QString scanned = dir.filePath(QStringLiteral("scanned.ts"));
         QProcess lupdate;
