@@ -22,20 +22,25 @@ monitor_pid=""
 # The servers run in sessions of their own, out of reach of the terminal's Ctrl-C and hang-up: they go
 # only once the program has stopped (its ordered stop still draws on the screen), and the run waits for
 # them, so that a next run finds the display number and the port free.
+# Returns 1 when the server had to be killed.
 stop_server() {
   local pid="$1"
   [ -n "$pid" ] || return 0
   kill "$pid" 2>/dev/null || true
-  for _ in $(seq 100); do
-    kill -0 "$pid" 2>/dev/null || break
+  for _ in $(seq 300); do
+    kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null || true; return 0; }
     sleep 0.1
   done
   kill -KILL "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
+  return 1
 }
 stop() {
-  stop_server "$vnc_pid"
-  stop_server "$xvfb_pid"
+  stop_server "$vnc_pid" || true
+  # A killed X server leaves its socket and lock behind, which would keep its number from the next run.
+  if ! stop_server "$xvfb_pid"; then
+    rm -f "/tmp/.X11-unix/X$number" "/tmp/.X$number-lock"
+  fi
   rm -rf "$private"
 }
 trap stop EXIT
