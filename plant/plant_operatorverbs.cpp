@@ -88,3 +88,78 @@ bool Plant::PortIO(bool output, int index) const
 {
     return controlPort ? controlPort->GetIO(output, index) : false;
 }
+
+// ---- What the screens change ----
+
+void Plant::ShowNormalView()
+{
+    state_.viewMode = CycleState::ViewNormal;
+}
+
+void Plant::ShowEditingView()
+{
+    state_.viewMode = CycleState::ViewEdit;
+}
+
+void Plant::HoldForAreaCheck()
+{
+    state_.editorHold = true;
+}
+
+void Plant::LeaveEditor()
+{
+    ShowNormalView();
+    if (!state_.editorHold)
+        return;
+    state_.editorHold = false;
+    EndTraining();
+}
+
+void Plant::EndTraining()
+{
+    const DetectionRules::BackTrainOutputs outputs = DetectionRules::BackTrainOutputsFor(*SysParamLive);
+    if (outputs.change) {
+        controlPort->SetOutput(CycleState::OutputClose, false);
+        if (outputs.ejectorOn)
+            controlPort->SetOutput(CycleState::OutputEjector, true);
+        controlPort->PublishOutputs();
+    }
+    SetDetectionState(CycleState::DetectRunning);
+    cycle_->CheckNG(true);
+    state_.displayState = CycleState::DisplayResult;
+    state_.retrainAll = true;
+}
+
+void Plant::SetPictureState(int camera, int position, int state)
+{
+    if (camera >= 0 && camera < MaxCameras && position >= 0 && position < MaxPositions)
+        state_.pictureState[camera][position] = state;
+}
+
+void Plant::ClearPictureStates()
+{
+    for (auto &camera : state_.pictureState)
+        for (int &picture : camera)
+            picture = CycleState::PictureNone;
+}
+
+void Plant::SetCameraMask(int kind, int mask)
+{
+    if (kind == 0 || kind == 1)
+        state_.pendingCameraMask[kind] = mask;
+}
+
+void Plant::SetMouldSide(int side)
+{
+    state_.side = side;
+}
+
+void Plant::SetSaveAllFrames(bool on)
+{
+    state_.saveAllFrames = on;
+}
+
+void Plant::ClearCounters()
+{
+    state_.counters.Clear();
+}

@@ -1,0 +1,142 @@
+// The plant's start-up: the result store, the operator log, the start-up copies of the record, the IO
+// port, the day folders and checks, the cycle's start and the IO thread with the close held until the
+// cycle has read the board's first inputs.
+#include "plant/plant.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QTimer>
+
+#include "core/params/parametermanager.h"
+#include "core/params/sysparam.h"
+#include "core/text/texttable.h"
+#include "devices/io/controlport.h"
+#include "plant/cycle/machinecycle.h"
+#include "plant/cycle/operatoralerts.h"
+#include "plant/databaseflush.h"
+#include "plant/operatorlog.h"
+#include "platform/osactions.h"
+#include "results/resstatisticsstore.h"
+#include "results/resultdatabase.h"
+#include "results/resultwriter.h"
+
+void Plant::Start(const SysParam &record, std::function<int()> level)
+{
+    OpenResultStore();
+    state_.pendingCameraMask[0] = state_.pendingCameraMask[1] = 0;
+    OpenOperatorLog(std::move(level));
+    // Start-up copies of the record (changes need a restart).
+    state_.statisticsOn = record.slot[Slot::StatisticsScreenOn] != 0;
+    state_.ngPicturesKept = record.slot[Slot::NgPicturesKept];
+    state_.okPicturesKept = record.slot[Slot::OkPicturesKept];
+    ioPortIndex = record.slot[Slot::SerialPortIndex];
+    state_.currentPosition = record.slot[Slot::ProductDetection] == 1 ? 0 : 1;
+    // The side of IO modes 1 and 2 as their sub-mode asks for it (the cycle sets it afresh later).
+    const int ioMode = record.slot[Slot::IoMode];
+    state_.side = (ioMode == 1 || ioMode == 2) && record.slot[Slot::IoSubMode] == 1 ? 0 : 1;
+    OpenIoPort();
+    OpenModbus();
+    MakeDayFolders();
+    // The date of the current operator log (a log of an earlier day moves away now), the day of the
+    // result statistics.
+    operatorLog_->StartDayCheck();
+    CheckNewDay();
+}
+
+void Plant::OpenResultStore()
+{
+    ResStatisticsStore::SetOpenFailureHandler([this](int textRow) {
+        alerts_.WarnModal(TextRow(textRow));
+        OsActions::instance()->Reboot();
+    });
+    gpResStatisticsStore = new ResStatisticsStore();
+}
+
+void Plant::OpenOperatorLog(std::function<int()> level)
+{
+    operatorLog_ = std::make_unique<OperatorLog>();
+    operatorLog_->SetLevelSource(std::move(level));
+    operatorLog_->Open();
+    // Change lines that a power cut kept from the log after their change was stored, before the day check
+    // moves this day's file away.
+    operatorLog_->WriteStaged(ParameterManager::instance()->ParamQuery());
+    // A damaged result database moved aside (at start-up or later by the writer) is told to the operator.
+    const auto logSetAside = [this] {
+        for (const QString &aside : ResultDatabase::TakeSetAside())
+            InsertRecord(OperatorLog::DamagedFileText(aside));
+    };
+    connect(ResultWriter::instance(), &ResultWriter::fileSetAside, this, logSetAside, Qt::QueuedConnection);
+    logSetAside();
+}
+
+void Plant::OpenIoPort()
+{
+    controlPort = new ControlPort();
+    controlPort->setParent(this);
+    controlPort->SetOutput(CycleState::OutputClose, true);
+    controlPort->PublishOutputs();
+    connect(controlPort, &ControlPort::boardConnectedChanged, this, &Plant::OnBoardConnectedChanged);
+    if (!controlPort->BoardConnected())
+        InsertRecord(TextRow(TextBoardPortRefused).arg(controlPort->PortText()));
+    SetRestartSteps({[this] { HoldForRestart(); }, [this] { LetGoForRestart(); },
+                     [this] { TakeBackAfterRestart(); }, [this] { return NoteHoldForRestart(); }});
+    OsActions::SetBeforeMachineEnd([this] { HoldForMachineEnd(); });
+}
+
+void Plant::MakeDayFolders()
+{
+    QDir().mkpath(recordFolder);
+    QDir().mkpath(statsFolder);
+}
+
+void Plant::StartCycle()
+{
+    for (bool &flag : state_.outputNg)
+        flag = false;
+    state_.queuedPosition = DetectCount;
+    state_.doNotCount = false;
+    timers_[CycleTimer::Run]->start(RunStartMs);
+    connect(controlPort, &ControlPort::sigIOChange, this, &Plant::OnIOChange, Qt::QueuedConnection);
+    dayCheckTimer_->start(OperatorLog::CheckIntervalMs);
+    ledBlinkTimer_->start(LedBlinkMs);
+    state_.lastCycleTime = 0;
+    state_.cycleStartTime = QDateTime::currentMSecsSinceEpoch() / 100;
+}
+
+void Plant::StartIOThread()
+{
+    // The run's first word holds the close as while a check is pending, until the cycle has seen the
+    // board's inputs: the word the board kept from before (a restart in place, a cut) or its power-on
+    // word is not replaced by one that allows the close on a mould nobody has looked at.
+    firstInputsPending_ = state_.detectionState != CycleState::DetectStopped;
+    UpdateHeldOutputs();
+    controlPort->StartIOThread(this, &Plant::Run);
+}
+
+void Plant::Run()
+{
+    // Asked before the step: when true, the step reads the inputs the board reported.
+    const bool inputsRead = firstInputsPending_ && controlPort->InputsRead();
+    cycle_->Run();
+    if (inputsRead)
+        TakeFirstInputs();
+}
+
+void Plant::TakeFirstInputs()
+{
+    // An edge of the first inputs still in its debounce starts its check later: the close waits for it.
+    for (int j = 0; j < CycleState::TriggerInputs; ++j) {
+        if (TimerActive(CycleTimer::Debounce0 + j))
+            return;
+    }
+    // A mould found open has started its check as any mould-open edge does, which holds the close
+    // until its verdict; a mould found closed lets the close through now.
+    firstInputsPending_ = false;
+    UpdateHeldOutputs();
+    qInfo("the IO board's first inputs are read: the mould close follows the cycle");
+}
+
+void Plant::OnIOChange()
+{
+    timers_[CycleTimer::Run]->start(1);
+}
