@@ -5,7 +5,6 @@
 
 #include "mainwindow/mojuwizard.h"
 #include "mainwindow/windowwidgets.h"
-#include "devices/io/controlport.h"
 #include "roieditor/drawroiwidget.h"
 #include "roieditor/imagepickform.h"
 #include "widgets/floatslider.h"
@@ -44,27 +43,9 @@ int MainWindowCameraViewContext::ImageSource() const
     return ::ImageSource == DrawROIWidget::SourceNone ? int(LiveSource) : ::ImageSource;
 }
 
-bool MainWindowCameraViewContext::IoBoardConnected() const
-{
-    // No port built yet (the window under construction): nothing to tell.
-    const Plant *plant = w_.plant();
-    return !plant || !plant->controlPort || plant->controlPort->BoardConnected();
-}
-
-bool MainWindowCameraViewContext::VerdictShown() const
-{
-    const Plant *plant = w_.plant();
-    return !plant || plant->VerdictShown();
-}
-
 int MainWindowCameraViewContext::EditorPosition() const
 {
     return state_.editPosition;
-}
-
-int MainWindowCameraViewContext::CurrentPosition() const
-{
-    return w_.plant()->State().currentPosition;
 }
 
 double MainWindowCameraViewContext::ZoomFactor() const
@@ -133,65 +114,9 @@ void MainWindowCameraViewContext::RestartHintTimer()
     hintTimer_->start(HintMs);
 }
 
-void MainWindowCameraViewContext::InsertRecord(const QString &s)
-{
-    w_.plant()->InsertRecord(s);
-}
-
 QImage MainWindowCameraViewContext::RecordImage() const
 {
     return ui_.drawROI ? ui_.drawROI->RecordImage() : QImage();
-}
-
-void MainWindowCameraViewContext::AppendTemperature(int camera, int value)
-{
-    w_.plant()->AppendTemperature(camera, value);
-}
-
-bool MainWindowCameraViewContext::SafetyDoorRun() const
-{
-    return w_.plant()->State().safetyDoorRun;
-}
-
-int MainWindowCameraViewContext::PictureState(int camera, int position) const
-{
-    if (camera < 0 || camera >= MaxCameras || position < 0 || position >= MaxPositions)
-        return 0;
-    return w_.plant()->State().pictureState[camera][position];
-}
-
-void MainWindowCameraViewContext::SetPictureState(int camera, int position, int state)
-{
-    w_.plant()->SetPictureState(camera, position, state);
-}
-
-int MainWindowCameraViewContext::DetectionState() const
-{
-    return w_.plant()->State().detectionState;
-}
-
-int MainWindowCameraViewContext::DisplayState() const
-{
-    return w_.plant()->State().displayState;
-}
-
-double MainWindowCameraViewContext::DelayCountdown() const
-{
-    for (int k = 0; k < DetectCount && k < MaxPositions; ++k) {
-        if (w_.plant()->TimerActive(CycleTimer::Delay0 + k))
-            return w_.plant()->State().remainingDelay[k];
-    }
-    return 0.0;
-}
-
-quint32 MainWindowCameraViewContext::CameraNgCount(int camera) const
-{
-    return camera >= 0 && camera < MaxCameras ? w_.plant()->State().counters.cameraNg[camera] : 0;
-}
-
-quint32 MainWindowCameraViewContext::CameraTotalCount(int camera) const
-{
-    return camera >= 0 && camera < MaxCameras ? w_.plant()->State().counters.cameraTotal[camera] : 0;
 }
 
 void MainWindowCameraViewContext::ToggleImagePicker(int y)

@@ -20,6 +20,7 @@
 #include "plant/planteditorhost.h"
 #include "plant/plantscreens.h"
 #include "plant/plantstation.h"
+#include "plant/plantstationcontext.h"
 #include "core/system/boardhelpers.h"
 #include "devices/io/controlport.h"
 #include "platform/osactions.h"
@@ -30,6 +31,7 @@
 
 Plant::Plant(PlantScreens &screens, OperatorAlerts &alerts, EditorScreens &editor, QObject *parent)
     : QObject(parent), screens_(screens), alerts_(alerts),
+      stationContext_(std::make_unique<PlantStationContext>(*this, editor)),
       cycle_(std::make_unique<MachineCycle>(state_, *this, screens, alerts, editor)),
       editorHost_(std::make_unique<PlantEditorHost>(*this, editor))
 {
@@ -61,7 +63,7 @@ Plant::~Plant()
 void Plant::OpenStations(const QList<CameraInterface *> &cameras)
 {
     for (int c = 0; c < cameras.size() && c < MaxCameras; ++c)
-        stations_[c] = std::make_unique<PlantStation>(c, cameras.at(c),
+        stations_[c] = std::make_unique<PlantStation>(c, cameras.at(c), *stationContext_,
                                                       [this](int textRow) { alerts_.WarnModal(TextRow(textRow)); });
 }
 

@@ -31,6 +31,7 @@ class ParameterManager;
 class PlantEditorHost;
 class PlantScreens;
 class PlantStation;
+class PlantStationContext;
 class QTimer;
 class SysParam;
 
@@ -64,8 +65,9 @@ public:
     // detection starts), the Modbus server and its commands, the day folders and the day checks.
     void Start(const SysParam &record, std::function<int()> level);
 
-    // A station per camera opened, in camera order (a record that cannot be read is told in a box); the
-    // cycle evaluates them, the camera views show them.
+    // A station per camera opened, in camera order (a record that cannot be read is told in a box), each
+    // reading and telling this plant through the plant's station context; the cycle evaluates them, the
+    // camera views show them.
     void OpenStations(const QList<CameraInterface *> &cameras);
     // Camera c's station, null past the stations.
     CameraStation *Station(int camera) const;
@@ -275,6 +277,8 @@ private:
     PlantScreens &screens_;
     OperatorAlerts &alerts_;
     CycleState state_;
+    // Declared before the stations, which refer to it.
+    std::unique_ptr<PlantStationContext> stationContext_;
     std::unique_ptr<PlantStation> stations_[MaxCameras];
     std::unique_ptr<MachineCycle> cycle_;
     std::unique_ptr<PlantEditorHost> editorHost_;

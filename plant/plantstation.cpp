@@ -8,8 +8,9 @@
 #include "results/temperaturechartdata.h"
 #include "vision/engine/cammeralgorithm.h"
 
-PlantStation::PlantStation(int cameraIndex, CameraInterface *camera, CameraStation::WarnRow warn)
-    : station_(cameraIndex, camera, nullptr, std::move(warn))
+PlantStation::PlantStation(int cameraIndex, CameraInterface *camera, StationContext &plant,
+                           CameraStation::WarnRow warn)
+    : station_(cameraIndex, camera, &plant, std::move(warn))
 {
 }
 

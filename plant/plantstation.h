@@ -6,10 +6,13 @@
 #include "plant/cycle/cyclecamera.h"
 #include "vision/view/camerastation.h"
 
+class StationContext;
+
 class PlantStation : public CycleCamera
 {
 public:
-    PlantStation(int cameraIndex, CameraInterface *camera, CameraStation::WarnRow warn);
+    // The station reads and tells the plant through `plant`, which outlives it.
+    PlantStation(int cameraIndex, CameraInterface *camera, StationContext &plant, CameraStation::WarnRow warn);
 
     CameraStation &Station() { return station_; }
 

@@ -2,7 +2,6 @@
 // context of the process and the context of tests.
 #pragma once
 
-#include <QVector>
 #include <functional>
 
 #include "core/system/globals.h"
@@ -15,10 +14,7 @@ public:
     void SetSelectedCamera(int camera) override { selectedCamera = camera; }
     int ViewMode() const override { return viewMode; }
     int ImageSource() const override { return imageSource; }
-    bool IoBoardConnected() const override { return ioBoardConnected; }
-    bool VerdictShown() const override { return verdictShown; }
     int EditorPosition() const override { return editorPosition; }
-    int CurrentPosition() const override { return currentPosition; }
     double ZoomFactor() const override { return zoomFactor; }
     double ZoomOffsetX() const override { return zoomOffsetX; }
     double ZoomOffsetY() const override { return zoomOffsetY; }
@@ -33,26 +29,12 @@ public:
     bool CopyRequest() const override { return copyRequest; }
     void SetCopyRequest(bool request) override { copyRequest = request; }
     void RestartHintTimer() override { ++hintRestarts; }
-    // To the hook when set, else to the program log.
-    void InsertRecord(const QString &text) override;
-    void AppendTemperature(int, int value) override { temperatures.append(value); }
-    bool SafetyDoorRun() const override { return safetyDoorRun; }
-    int PictureState(int camera, int position) const override;
-    void SetPictureState(int camera, int position, int state) override;
-    int DetectionState() const override { return detectionState; }
-    int DisplayState() const override { return displayState; }
-    double DelayCountdown() const override { return delayCountdown; }
-    quint32 CameraNgCount(int camera) const override;
-    quint32 CameraTotalCount(int camera) const override;
     void ToggleImagePicker(int y) override;
 
     int selectedCamera = MaxCameras;
     int viewMode = NormalView;
     int imageSource = LiveSource;
-    bool ioBoardConnected = true;
-    bool verdictShown = true;
     int editorPosition = 0;
-    int currentPosition = 0;
     double zoomFactor = 1.0;
     double zoomOffsetX = 0.0;
     double zoomOffsetY = 0.0;
@@ -66,19 +48,9 @@ public:
     bool copyRequest = false;
     int hintRestarts = 0;
     QImage recordImage;
-    QVector<int> temperatures;
-    bool safetyDoorRun = false;
-    int pictureStates[MaxCameras][MaxPositions] = {};
-    int detectionState = 1;  // running
-    int displayState = 3;    // waiting
-    double delayCountdown = 0.0;
-    quint32 ngCounts[MaxCameras] = {};
-    quint32 totalCounts[MaxCameras] = {};
     int pickerToggles = 0;   // calls of ToggleImagePicker
     int pickerY = -1;        // y of the last call
 
-    // The operator log; unset, lines go to the program log.
-    std::function<void(const QString &)> operatorLog;
     // Called after a pan moved the image: repaint, and restart the zoom's automatic reset.
     std::function<void()> panned;
 };

@@ -1,8 +1,8 @@
 // The running plant with no window built (the program runs without a screen here, so no widget can be
 // made): its timers, each one, fired as production fires it, run the cycle's own entry for its id (the
 // debounce of its input, the delay of its index, the slot that stops it); the day check moves the
-// operator log to the new day; start takes its own copies of the record; and a camera's station detects,
-// simulated pictures in, verdict and result out.
+// operator log to the new day; start takes its own copies of the record; a camera's station detects,
+// simulated pictures in, verdict and result out, and reads and tells the plant with no window.
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTimer>
@@ -24,7 +24,9 @@
 #include "devices/cameras/simulatecamera.h"
 #include "mouldsetup.h"
 #include "results/temperaturechartdata.h"
+#include "vision/engine/cammeralgorithm.h"
 #include "vision/record/templatefiles.h"
+#include "vision/stationcontext.h"
 #include "vision/view/camerastation.h"
 #include "sqliteprobe.h"
 #include "testworkdir.h"
@@ -429,6 +431,48 @@ private slots:
         }
         QVERIFY(QFile::exists(TemplateFiles::IgnoreMaskPath(0, 1)));
         QVERIFY(screens.modalWarnings.isEmpty());
+    }
+
+    // A station the plant builds reads and tells the plant itself, with no window and no camera-view
+    // context set: the engine's operator-log lines reach the plant's log and its temperatures the plant's
+    // list, the position evaluated is the plant's, and the frame grabbed is shown as the editor's screens
+    // tell the plant.
+    void stationReachesThePlantWithoutAWindow()
+    {
+        IoTestFixture io;
+        FakeOsActions os;
+        CameraInfo info;
+        info.index = 0;
+        info.interfaceId = SimulateCamera::InterfaceId;
+        SimulateCamera camera(info);
+        QVERIFY(camera.OpenCamera());
+        CameraCount = 1;
+        FakePlantScreens screens;
+        Plant plant(screens, screens, screens.editor);
+        plant.OpenOperatorLog([] { return 0; });
+        plant.OpenStations({&camera});
+        CameraStation *station = plant.Station(0);
+        QVERIFY(station);
+
+        DetectionOutcome outcome;
+        outcome.camera = 0;
+        outcome.position = 2;
+        outcome.errorCodes = {-2};
+        outcome.temperatures = {77};
+        station->engine->Commit(outcome);
+        const QString line = QStringLiteral("REG RUN ERROR = 0, 2, -2");
+        const QString query = QStringLiteral("SELECT remarks FROM RECORD ORDER BY rowid");
+        QStringList remarks;
+        for (const QVariantList &row : SqliteProbe::Rows(QString::fromLatin1(OperatorLog::FileName), query))
+            remarks << row.value(0).toString();
+        QVERIFY2(remarks.contains(line), qPrintable(remarks.join(QLatin1Char('|'))));
+        QCOMPARE(plant.State().MeasuredTemperatures(), QVector<int>{77});
+
+        plant.MutableState().currentPosition = 3;
+        QCOMPARE(station->PlantContext()->CurrentPosition(), 3);
+        QVERIFY(station->PlantContext()->LiveFrameShown());
+        screens.editor.liveSource = false;
+        QVERIFY(!station->PlantContext()->LiveFrameShown());
     }
 
     // The day check runs on its timer: after midnight the day's file goes to "./RECORD" under its date, and

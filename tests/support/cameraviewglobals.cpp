@@ -3,6 +3,7 @@
 
 #include "core/system/globals.h"
 #include "vision/cameraviewcontext.h"
+#include "vision/stationcontext.h"
 
 CameraViewGlobals::CameraViewGlobals(int templates)
 {
@@ -10,10 +11,12 @@ CameraViewGlobals::CameraViewGlobals(int templates)
     param.slot[Slot::TemplatesKept] = templates;
     DetectCount = 2;
     CameraViewContext::SetCurrent(&context);
+    StationContext::SetAtRest(&plant);
 }
 
 CameraViewGlobals::~CameraViewGlobals()
 {
+    StationContext::SetAtRest(nullptr);
     CameraViewContext::SetCurrent(nullptr);
     SysParamLive = nullptr;
 }

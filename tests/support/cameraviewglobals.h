@@ -1,9 +1,11 @@
-// The globals a camera view reads (the live record, the number of positions, the view context), set for
-// one test and cleared again however the test ends, so no later test meets a record that is gone.
+// The globals a camera view reads (the live record, the number of positions, the view context and the plant
+// at rest of stations built without a plant), set for one test and cleared again however the test ends,
+// so no later test meets a record that is gone.
 #pragma once
 
 #include "core/params/sysparam.h"
 #include "vision/cameraviewstate.h"
+#include "vision/stationstate.h"
 
 class CameraViewGlobals
 {
@@ -16,4 +18,5 @@ public:
 
     SysParam param;
     CameraViewState context;
+    StationState plant;
 };

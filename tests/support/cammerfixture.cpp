@@ -10,7 +10,7 @@ CammerFixture::CammerFixture(int width, int height, bool fourByte, int positions
 {
     SysParamLive = &param;
     SetDetectionSlots(param, templates);
-    context.operatorLog = [this](const QString &line) { operatorLog.append(line); };
+    plant.operatorLog = [this](const QString &line) { operatorLog.append(line); };
     data = std::make_unique<CammerData>(cameraIndex, width, height, fourByte, positions, templates);
     for (int d = 0; d < MaxPositions; ++d)
         data->liveRecord.roiLists.append(QList<ROIInterface *>());
@@ -74,7 +74,7 @@ void CammerFixture::SetFrame(const cv::Mat &image)
 
 CammerAlgorithm &CammerFixture::BuildEngine()
 {
-    engine = std::make_unique<CammerAlgorithm>(&data->liveRecord, data.get(), &context);
+    engine = std::make_unique<CammerAlgorithm>(&data->liveRecord, data.get(), &plant);
     engine->temperatureOf = [this](int position, int roi) { return temperature ? temperature(position, roi) : 0; };
     return *engine;
 }

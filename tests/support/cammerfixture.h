@@ -1,5 +1,5 @@
 // A camera's data, record and engine without a widget, for the engine tests and benchmarks: a system
-// record made current, a plain camera-view context that keeps the operator log and the temperature list,
+// record made current, a plain plant that keeps the operator log and the temperature list,
 // rectangle ROIs with their masks, and templates and frames written straight into the buffers.
 #pragma once
 
@@ -12,9 +12,9 @@
 #include <opencv2/core.hpp>
 
 #include "core/params/sysparam.h"
-#include "vision/cameraviewstate.h"
 #include "vision/engine/cammeralgorithm.h"
 #include "vision/record/cammerdata.h"
+#include "vision/stationstate.h"
 
 class CammerFixture
 {
@@ -43,7 +43,7 @@ public:
     void Evaluate(int d);
 
     SysParam param;
-    CameraViewState context;
+    StationState plant;
     QStringList operatorLog;
     std::unique_ptr<CammerData> data;
     std::unique_ptr<CammerAlgorithm> engine;

@@ -8,7 +8,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "core/params/sysparam.h"
-#include "vision/cameraviewcontext.h"
+#include "vision/stationcontext.h"
 #include "vision/record/cammerdata.h"
 #include "vision/record/funccodes.h"
 #include "vision/models/imagehelpers.h"
@@ -33,10 +33,10 @@ cv::Rect RectOf(const ROIInterface *shape)
 }
 }  // namespace
 
-CammerAlgorithm::CammerAlgorithm(CammerSingleton *record, CammerData *view, CameraViewContext *context)
+CammerAlgorithm::CammerAlgorithm(CammerSingleton *record, CammerData *view, StationContext *plant)
     : record_(record),
       view_(view),
-      context_(context ? context : CameraViewContext::Current()),
+      plant_(plant ? plant : StationContext::AtRest()),
       grayChannel_(Param().slot[Slot::GreyChannel] != 0),
       defects_(RoiSlots),
       similarities_(RoiSlots)
@@ -113,7 +113,7 @@ bool CammerAlgorithm::Register(int d)
 
 void CammerAlgorithm::Locate()
 {
-    Locate(context_->CurrentPosition());
+    Locate(plant_->CurrentPosition());
 }
 
 void CammerAlgorithm::Locate(int p)
@@ -303,12 +303,12 @@ DetectionOutcome CammerAlgorithm::Measure(int d)
 void CammerAlgorithm::Commit(const DetectionOutcome &outcome)
 {
     for (int code : outcome.errorCodes)
-        context_->InsertRecord(QStringLiteral("REG RUN ERROR = %1, %2, %3")
+        plant_->InsertRecord(QStringLiteral("REG RUN ERROR = %1, %2, %3")
                                    .arg(outcome.camera)
                                    .arg(outcome.position)
                                    .arg(code));
     for (int t : outcome.temperatures)
-        context_->AppendTemperature(outcome.camera, t);
+        plant_->AppendTemperature(outcome.camera, t);
     if (outcome.handOn)
         ResultHandOff::Hand(outcome);
 }

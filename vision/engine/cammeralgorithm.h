@@ -21,7 +21,7 @@
 #include "vision/models/targetlocator.h"
 
 class CammerData;
-class CameraViewContext;
+class StationContext;
 
 class CammerAlgorithm
 {
@@ -33,15 +33,16 @@ public:
     static constexpr int ErrorEmptyRect = -3;
 
     // Builds the engine on the camera's live record and data and trains every enabled position that
-    // the data holds templates for. `context` null: the process's camera-view context.
-    CammerAlgorithm(CammerSingleton *record, CammerData *view, CameraViewContext *context = nullptr);
+    // the data holds templates for; it logs and hands its temperatures to `plant` (null: the plant at
+    // rest).
+    CammerAlgorithm(CammerSingleton *record, CammerData *view, StationContext *plant = nullptr);
     CammerAlgorithm(const CammerAlgorithm &) = delete;
     CammerAlgorithm &operator=(const CammerAlgorithm &) = delete;
 
     // alignedFrame := rawFrame aligned to position d's template, or rawFrame unchanged. Always true.
     bool Register(int d);
-    // positionedFrame := alignedFrame moved onto the reference point of the main window's current
-    // position (or of `position`), or alignedFrame unchanged.
+    // positionedFrame := alignedFrame moved onto the reference point of the plant's current position (or
+    // of `position`), or alignedFrame unchanged.
     void Locate();
     void Locate(int position);
     // Evaluates position d: PrepareDetect, Measure and Commit in one go.
@@ -93,7 +94,7 @@ private:
 
     CammerSingleton *record_;
     CammerData *view_;
-    CameraViewContext *context_;
+    StationContext *plant_;
     bool grayChannel_;  // grey (true) or hue for 4-byte frames, as set when the engine was built
 
     std::array<cv::Mat, MaxPositions> positionMasks_;

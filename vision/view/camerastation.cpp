@@ -11,8 +11,8 @@
 #include "core/params/sysparam.h"
 #include "devices/cameras/camerainterface.h"
 #include "devices/cameras/cameratype.h"
-#include "vision/cameraviewcontext.h"
 #include "vision/engine/cammeralgorithm.h"
+#include "vision/stationcontext.h"
 #include "vision/record/templatefiles.h"
 #include "vision/view/ngpicture.h"
 #include "vision/view/templatecapture.h"
@@ -37,11 +37,11 @@ int TemplatesKept()
 }
 }  // namespace
 
-CameraStation::CameraStation(int index, CameraInterface *cam, CameraViewContext *context, WarnRow warn)
+CameraStation::CameraStation(int index, CameraInterface *cam, StationContext *plant, WarnRow warn)
     : CammerData(index, ImageSize(cam).width(), ImageSize(cam).height(), cam->IsColorMode(), DetectCount,
                  TemplatesKept()),
       CameraLink(index, cam),
-      context_(context ? context : CameraViewContext::Current())
+      plant_(plant ? plant : StationContext::AtRest())
 {
     // Identity and kind.
     interfaceId = camera->GetInterfaceID();
@@ -68,7 +68,7 @@ CameraStation::CameraStation(int index, CameraInterface *cam, CameraViewContext 
                           });
 
     // The engine, which trains every enabled position.
-    engine = std::make_unique<CammerAlgorithm>(&liveRecord, this, context_);
+    engine = std::make_unique<CammerAlgorithm>(&liveRecord, this, plant_);
     engine->temperatureOf = [this](int position, int roi) -> std::optional<int> {
         bool measured = true;
         const int t = TemperatureOf(position, roi, &measured);
@@ -103,7 +103,7 @@ bool CameraStation::GrabFrame()
     if (fresh)
         ++frameCounter;
     grabTime = 0;
-    if (Param().slot[Slot::ExternalTrigger] != 0 || context_->ImageSource() != CameraViewContext::LiveSource)
+    if (Param().slot[Slot::ExternalTrigger] != 0 || !plant_->LiveFrameShown())
         return fresh;
     grabTime = QDateTime::currentMSecsSinceEpoch();
     std::memcpy(shownFrame.data, rawFrame.data, frameBytes);
@@ -129,19 +129,19 @@ void CameraStation::SaveReTrainImage(int position)
 
 void CameraStation::SaveFailImage(int position, int kind)
 {
-    NgPicture::SaveFailImage(*this, position, kind, context_->SafetyDoorRun());
+    NgPicture::SaveFailImage(*this, position, kind, plant_->SafetyDoorRun());
 }
 
 void CameraStation::UpdateFailImage(int position, int kind)
 {
-    NgPicture::UpdateFailImage(cameraIndex, position, kind, *context_);
+    NgPicture::UpdateFailImage(cameraIndex, position, kind, *plant_);
 }
 
 void CameraStation::TimerFPS()
 {
     const CameraWatchdog::Outcome outcome =
         watchdog.Tick(*this, QString::fromLatin1(serialText), [this](const QString &line) {
-            context_->InsertRecord(line);
+            plant_->InsertRecord(line);
         });
     if (outcome != CameraWatchdog::Alive)
         Repaint();
@@ -151,7 +151,7 @@ void CameraStation::SlotCameraLost()
 {
     const CameraWatchdog::Outcome outcome =
         watchdog.LossNoticed(*this, QString::fromLatin1(serialText), [this](const QString &line) {
-            context_->InsertRecord(line);
+            plant_->InsertRecord(line);
         });
     if (outcome != CameraWatchdog::Alive)
         Repaint();

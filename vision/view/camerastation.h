@@ -14,9 +14,9 @@
 #include "vision/view/camerawatchdog.h"
 
 class CameraInterface;
-class CameraViewContext;
 class CammerAlgorithm;
 class QTimer;
+class StationContext;
 
 class CameraStation : public QObject, public CammerData, public CameraLink
 {
@@ -27,13 +27,13 @@ public:
 
     // The station of camera slot `cameraIndex`: buffers, templates, ignore masks, the live record from
     // PARAM.db (a record that cannot be read is told through `warn`) and the engine (which trains every
-    // enabled position); then the camera grabs and its watchdog runs. `context` null: the process's
-    // camera-view context.
-    CameraStation(int cameraIndex, CameraInterface *camera, CameraViewContext *context, WarnRow warn);
+    // enabled position); then the camera grabs and its watchdog runs. The station, its engine and its
+    // view read and tell the running plant through `plant` (null: the plant at rest).
+    CameraStation(int cameraIndex, CameraInterface *camera, StationContext *plant, WarnRow warn);
     ~CameraStation() override;
 
     // Fetches the newest frame; true when the camera delivered a new one. The frame shown follows it
-    // unless the camera runs on external trigger or another image is shown.
+    // unless the camera runs on external trigger or the plant says another image is shown.
     bool GrabFrame();
     // Passes the live record to a thermal camera for its measurement regions.
     void SendParamToCamera();
@@ -55,7 +55,7 @@ public:
     void TimerFPS();
     void SlotCameraLost();
 
-    CameraViewContext *Context() const { return context_; }
+    StationContext *PlantContext() const { return plant_; }
 
     int frameCounter = 0;
     qint64 grabTime = 0;
@@ -73,5 +73,5 @@ public:
 private:
     void Repaint();
 
-    CameraViewContext *context_;
+    StationContext *plant_;
 };

@@ -11,7 +11,7 @@
 #include "core/system/globals.h"
 #include "vision/view/cameratitlelayout.h"
 #include "vision/view/cameratitletext.h"
-#include "vision/cameraviewcontext.h"
+#include "vision/stationcontext.h"
 #include "vision/view/camerawgt_datawidget.h"
 #include "vision/view/camerawgtbox.h"
 #include "vision/view/cammerwidget.h"
@@ -55,14 +55,13 @@ void CameraWgt_DataWidget_Title::UpdateStatus()
 {
     if (!panel_)
         return;
-    const CameraViewContext *context = panel_->View()->Context();
+    const StationContext *plant = panel_->View()->station.PlantContext();
     // No run-time flag records a temperature alarm, so the stopped text never carries one.
     const bool temperatureAlarm = false;
     QString status = CameraTitleText::RunStatusHtml(
-        panel_->View()->station.cameraIndex, context->DetectionState(), context->DisplayState(), temperatureAlarm,
-        SysParamLive ? SysParamLive->slot[Slot::IoMode] : 0, context->CurrentPosition(),
-        context->DelayCountdown());
-    if (!context->IoBoardConnected())
+        panel_->View()->station.cameraIndex, plant->DetectionState(), plant->DisplayState(), temperatureAlarm,
+        SysParamLive ? SysParamLive->slot[Slot::IoMode] : 0, plant->CurrentPosition(), plant->DelayCountdown());
+    if (!plant->IoBoardConnected())
         status = CameraTitleText::IoBoardMissingHtml() + QLatin1Char(' ') + status;
     runStatus_->setText(status);
     Arrange();

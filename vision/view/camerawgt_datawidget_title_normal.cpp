@@ -6,7 +6,7 @@
 
 #include "core/system/globals.h"
 #include "vision/view/cameratitletext.h"
-#include "vision/cameraviewcontext.h"
+#include "vision/stationcontext.h"
 #include "vision/view/camerawgt_datawidget.h"
 #include "vision/view/cammerwidget.h"
 #include "widgets/multiplebtngroup.h"
@@ -56,15 +56,15 @@ void CameraWgt_DataWidget_Title_Normal::UpdateStatus()
     if (!panel_)
         return;
     CammerWidget *view = panel_->View();
-    const CameraViewContext *context = view->Context();
-    detectReport_->setText(CameraTitleText::DetectReport(view->station.framesLastSecond, context->CameraNgCount(camera_),
-                                                         context->CameraTotalCount(camera_),
+    const StationContext *plant = view->station.PlantContext();
+    detectReport_->setText(CameraTitleText::DetectReport(view->station.framesLastSecond, plant->CameraNgCount(camera_),
+                                                         plant->CameraTotalCount(camera_),
                                                          view->station.watchdog.RefusedFormat(), view->station.noNewPicture));
     // Without the IO board no mould is judged: the label shows no verdict, not the last one, until the
     // board is back or a verdict is reached without it.
     const bool ok = view->station.overallOk;
     const bool skipped = view->station.mouldSkipped;
-    const Verdict verdict = !context->VerdictShown() ? Verdict::None
+    const Verdict verdict = !plant->VerdictShown() ? Verdict::None
                             : skipped                ? Verdict::Skipped
                             : ok                     ? Verdict::Ok
                                                      : Verdict::Ng;

@@ -34,18 +34,18 @@ constexpr int CountdownHeight = 36;
 }  // namespace
 
 CammerWidget::CammerWidget(QWidget *parent, CameraStation &shown)
-    : QWidget(parent), station(shown), polygonPoints(8096), context_(shown.Context())
+    : QWidget(parent), station(shown), polygonPoints(8096), context_(CameraViewContext::Current())
 {
     Build();
 }
 
 CammerWidget::CammerWidget(QWidget *parent, int index, CameraInterface *cam, CameraViewContext *context)
     : QWidget(parent),
-      ownStation_(std::make_unique<CameraStation>(index, cam, context,
+      ownStation_(std::make_unique<CameraStation>(index, cam, nullptr,
                                                   [](int textRow) { Warnbox::ShowModal(TextRow(textRow)); })),
       station(*ownStation_),
       polygonPoints(8096),
-      context_(station.Context())
+      context_(context ? context : CameraViewContext::Current())
 {
     Build();
 }

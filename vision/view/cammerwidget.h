@@ -28,10 +28,12 @@ class CammerWidget : public QWidget
     std::unique_ptr<CameraStation> ownStation_;
 
 public:
-    // The view of a station owned elsewhere (the plant's); it repaints when the station says so.
+    // The view of a station owned elsewhere (the plant's); it repaints when the station says so. Both
+    // views read the window through the process's camera-view context and the plant through the station.
     CammerWidget(QWidget *parent, CameraStation &station);
-    // A view with a station of its own, of camera slot `cameraIndex` (a view on its own, as in tests); a
-    // record that cannot be read is told in a box. `context` null: the process's camera-view context.
+    // A view with a station of its own, of camera slot `cameraIndex` (a view on its own, as in tests), on
+    // the plant at rest; a record that cannot be read is told in a box. `context` null: the process's
+    // camera-view context.
     CammerWidget(QWidget *parent, int cameraIndex, CameraInterface *camera, CameraViewContext *context = nullptr);
     ~CammerWidget() override;
 

@@ -9,6 +9,7 @@
 #include "core/params/sysparam.h"
 #include "core/system/globals.h"
 #include "vision/cameraviewcontext.h"
+#include "vision/stationcontext.h"
 #include "vision/record/funccodes.h"
 #include "vision/view/overlaylayout.h"
 #include "vision/view/overlaypixels.h"
@@ -71,7 +72,7 @@ void CammerWidget::PaintOverlay(QPainter &painter)
     const int viewMode = context_->ViewMode();
     const bool templateSource = source == CameraViewContext::TemplateSource;
     const CammerSingleton &record = templateSource ? station.workRecord : station.liveRecord;
-    const int m = templateSource ? context_->EditorPosition() : context_->CurrentPosition();
+    const int m = templateSource ? context_->EditorPosition() : station.PlantContext()->CurrentPosition();
     const QList<ROIInterface *> noRois;
     const QList<ROIInterface *> &rois = (m >= 0 && m < record.roiLists.size()) ? record.roiLists[m] : noRois;
 

@@ -9,7 +9,7 @@
 #include "core/system/globals.h"
 #include "core/text/textjoin.h"
 #include "results/pendingpictures.h"
-#include "vision/cameraviewcontext.h"
+#include "vision/stationcontext.h"
 #include "vision/record/cammerdata.h"
 #include "vision/view/overlaylayout.h"
 #include "vision/view/overlaypixels.h"
@@ -159,9 +159,9 @@ void NgPicture::DrawStamp(QImage &picture, const QString &text)
     painter.drawText(QPoint(StampX, StyleFor(picture.width()).firstLine), text);
 }
 
-void NgPicture::UpdateFailImage(int camera, int position, int kind, CameraViewContext &context)
+void NgPicture::UpdateFailImage(int camera, int position, int kind, StationContext &plant)
 {
-    const int state = context.PictureState(camera, position);
+    const int state = plant.PictureState(camera, position);
     const Stamp stamp = StampFor(state);
     if (stamp.text.isEmpty())
         return;
@@ -170,5 +170,5 @@ void NgPicture::UpdateFailImage(int camera, int position, int kind, CameraViewCo
         DrawStamp(picture, stamp.text);
         StorePendingPicture(camera, position, kind, picture);
     }
-    context.SetPictureState(camera, position, stamp.nextState);
+    plant.SetPictureState(camera, position, stamp.nextState);
 }

@@ -7,7 +7,7 @@
 #include <QImage>
 #include <QString>
 
-class CameraViewContext;
+class StationContext;
 class CammerData;
 
 class NgPicture
@@ -56,7 +56,7 @@ public:
     static int StampedState(int state);
     // Writes `text` in red in the top line of `picture`.
     static void DrawStamp(QImage &picture, const QString &text);
-    // Stamps the waiting picture of (camera, position, kind) by the picture state the context holds and
+    // Stamps the waiting picture of (camera, position, kind) by the picture state the plant holds and
     // moves that state on.
-    static void UpdateFailImage(int camera, int position, int kind, CameraViewContext &context);
+    static void UpdateFailImage(int camera, int position, int kind, StationContext &plant);
 };

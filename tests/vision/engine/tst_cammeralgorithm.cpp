@@ -359,7 +359,7 @@ private slots:
         QVERIFY(f.data->overallOk);
         QVERIFY(!f.data->temperatureOk);
         QVERIFY(f.data->ordinaryOk);
-        QCOMPARE(f.context.temperatures, QVector<int>{121});
+        QCOMPARE(f.plant.temperatures, QVector<int>{121});
     }
 
     // A temperature the camera could not measure is no value: its ROI fails even where 0 lies within
@@ -388,7 +388,7 @@ private slots:
         QVERIFY(!f.data->temperatureOk);
         QVERIFY(f.data->ordinaryOk);
         QCOMPARE(f.data->overallOk, noStop);
-        QCOMPARE(f.context.temperatures, (QVector<int>{0, 50}));
+        QCOMPARE(f.plant.temperatures, (QVector<int>{0, 50}));
     }
 
     void errorCodes_data()
@@ -455,7 +455,7 @@ private slots:
         QVERIFY(!asked);
         f.engine->Commit(outcome);
         QVERIFY(f.operatorLog.isEmpty());
-        QVERIFY(f.context.temperatures.isEmpty());
+        QVERIFY(f.plant.temperatures.isEmpty());
     }
 
     // A position enabled beyond the positions in use (an IO-mode change since the last start) has no
@@ -605,7 +605,7 @@ private slots:
         const cv::Mat frame = SyntheticImages::Shifted(templ, 12, -5, 70);
         f.SetFrame(frame);
         f.engine->Register(0);
-        f.context.currentPosition = 0;
+        f.plant.currentPosition = 0;
         f.engine->Locate();
         cv::Mat expected = cv::Mat::zeros(h, w, CV_8UC1);
         ShiftImage(f.data->alignedFrame, expected, -12, 5);
@@ -681,7 +681,7 @@ private slots:
         f.BuildEngine();
         f.engine->Commit(outcome);
         QCOMPARE(f.operatorLog, (QStringList{"REG RUN ERROR = 3, 2, -1", "REG RUN ERROR = 3, 2, -3"}));
-        QCOMPARE(f.context.temperatures, (QVector<int>{80, 95}));
+        QCOMPARE(f.plant.temperatures, (QVector<int>{80, 95}));
     }
 
     // The preview measures on the template the editor shows and counts every white spot.

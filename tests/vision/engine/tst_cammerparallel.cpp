@@ -110,7 +110,7 @@ private slots:
         std::vector<std::unique_ptr<CammerFixture>> fixtures;
         for (int c = 0; c < cameras; ++c)
             fixtures.push_back(std::make_unique<CammerFixture>(320, 240, false, 2, 3, c));
-        CameraViewState shared;
+        StationState shared;
         QStringList log;
         shared.operatorLog = [&](const QString &line) { log.append(line); };
         QList<CammerAlgorithm *> engines;

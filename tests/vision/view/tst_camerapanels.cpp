@@ -341,11 +341,11 @@ private slots:
     void titleShowsStateAndCounters()
     {
         BoxBench b(2);
-        b.globals.context.detectionState = 2;
-        b.globals.context.currentPosition = 1;
-        b.globals.context.ngCounts[1] = 4;
-        b.globals.context.totalCounts[1] = 17;
-        b.globals.context.delayCountdown = 1.5;
+        b.globals.plant.detectionState = 2;
+        b.globals.plant.currentPosition = 1;
+        b.globals.plant.ngCounts[1] = 4;
+        b.globals.plant.totalCounts[1] = 17;
+        b.globals.plant.delayCountdown = 1.5;
         CameraWgt_DataWidget_Title_Normal *title = b.box->GetDataWidget(1)->NormalTitle();
         title->UpdateStatus();
         QCOMPARE(title->RunStatusLabel()->text(),
@@ -399,18 +399,18 @@ private slots:
         CameraWgt_DataWidget_Title_Normal *title = panel->NormalTitle();
         QLabel *label = title->ResultLabel();
         panel->View()->station.overallOk = ok;
-        b.globals.context.verdictShown = false;
+        b.globals.plant.verdictShown = false;
         for (int refresh = 0; refresh < 2; ++refresh) {
             title->UpdateStatus();
             QVERIFY(label->text().isEmpty());
             QVERIFY2(!label->styleSheet().contains(QStringLiteral("#4CAF50")), qPrintable(label->styleSheet()));
             QVERIFY2(!label->styleSheet().contains(QStringLiteral("#F44336")), qPrintable(label->styleSheet()));
         }
-        b.globals.context.verdictShown = true;
+        b.globals.plant.verdictShown = true;
         title->UpdateStatus();
         QCOMPARE(label->text(), QString::fromLatin1(ok ? "OK" : "NG"));
         QVERIFY(label->styleSheet().contains(QString::fromLatin1(ok ? "#4CAF50" : "#F44336")));
-        b.globals.context.verdictShown = false;
+        b.globals.plant.verdictShown = false;
         title->UpdateStatus();
         QVERIFY(label->text().isEmpty());
     }
@@ -616,14 +616,14 @@ private slots:
         LanguageForTest texts(language);
         QVERIFY(texts.Ready());
         BoxBench b(cameras);
-        b.globals.context.detectionState = 1;
-        b.globals.context.displayState = 3;
-        b.globals.context.ioBoardConnected = false;
-        b.globals.context.currentPosition = 1;
-        b.globals.context.delayCountdown = 12.5;
+        b.globals.plant.detectionState = 1;
+        b.globals.plant.displayState = 3;
+        b.globals.plant.ioBoardConnected = false;
+        b.globals.plant.currentPosition = 1;
+        b.globals.plant.delayCountdown = 12.5;
         for (int c = 0; c < cameras; ++c) {
-            b.globals.context.ngCounts[c] = 99999;
-            b.globals.context.totalCounts[c] = 9999999;
+            b.globals.plant.ngCounts[c] = 99999;
+            b.globals.plant.totalCounts[c] = 9999999;
             b.box->GetCammerWidget(c)->station.framesLastSecond = 30;
         }
         b.box->resize(1818, 957);
@@ -677,8 +677,8 @@ private slots:
         LanguageForTest texts(language);
         QVERIFY(texts.Ready());
         BoxBench b(cameras);
-        b.globals.context.detectionState = 3;
-        b.globals.context.ioBoardConnected = false;
+        b.globals.plant.detectionState = 3;
+        b.globals.plant.ioBoardConnected = false;
         b.box->resize(1818, 957);
         b.box->show();
         QVERIFY(QTest::qWaitForWindowExposed(b.box.get()));
@@ -948,8 +948,8 @@ private slots:
                 CammerWidget *view = panel->View();
                 view->station.shownFrame.setTo(cv::Scalar(60 + 20 * c));
                 view->station.overallOk = ok || c % 2 == 1;
-                b.globals.context.totalCounts[c] = 12;
-                b.globals.context.ngCounts[c] = ok ? 0 : 1;
+                b.globals.plant.totalCounts[c] = 12;
+                b.globals.plant.ngCounts[c] = ok ? 0 : 1;
                 CameraReportItem row;
                 row.number = 1;
                 row.tool = CammerWidget::FuncName(0);

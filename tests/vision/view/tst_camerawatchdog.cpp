@@ -295,7 +295,7 @@ private slots:
         TestWorkDir dir;
         CameraViewGlobals globals(1);
         QStringList log;
-        globals.context.operatorLog = [&log](const QString &line) { log << line; };
+        globals.plant.operatorLog = [&log](const QString &line) { log << line; };
         {
             RecordingCamera camera(64, 48);
             CammerWidget view(nullptr, 0, &camera);

@@ -428,6 +428,7 @@ private slots:
         Globals g;
         g.param.slot[Slot::ExternalTrigger] = externalTrigger ? 1 : 0;
         g.context.imageSource = source;
+        g.plant.liveFrameShown = source == CameraViewContext::LiveSource;
         auto camera = OpenFake(64, 48);
         CammerWidget view(nullptr, 0, camera.get());
         const QByteArray frame(64 * 48, char(99));
@@ -492,7 +493,7 @@ private slots:
         TestWorkDir dir;
         Globals g;
         ParamDb db(0, {{"detect0", "1 0 0 0 0 0 0 0 0"}, {"ROI0-0", "0 50 10 4 1 0 0 10 10 49 39"}});
-        g.context.currentPosition = 0;
+        g.plant.currentPosition = 0;
         g.context.viewMode = viewMode;
         auto camera = OpenFake(64, 48);
         CammerWidget view(nullptr, 0, camera.get());
@@ -530,7 +531,7 @@ private slots:
         QFETCH(QRect, picture);
         TestWorkDir dir;
         Globals g;
-        g.context.currentPosition = 0;
+        g.plant.currentPosition = 0;
         g.context.viewMode = 0;
         auto camera = OpenFake(64, 32);
         CammerWidget widget(nullptr, 0, camera.get());
@@ -720,7 +721,7 @@ private slots:
         QVERIFY(QFile::copy(pictures + "template0.bmp", "cammer11/template0.bmp"));
         Globals g;
         g.context.viewMode = CameraViewContext::NgView;
-        g.context.currentPosition = 0;
+        g.plant.currentPosition = 0;
         g.param.slot[Slot::DefectFactor] = 1;
         ParamDb db(0, {{"detect0", "4 0 0 0 0 0 0 0 0"},
                        {"ROI0-0", "3 40 300 0 1 0 0 560 330 1360 750"},

@@ -306,10 +306,10 @@ private slots:
         QImage grey(width, height, QImage::Format_RGB32);
         grey.fill(QColor(90, 90, 90));
         StorePendingPicture(2, 1, PendingKindNg, grey);
-        CameraViewState context;
-        context.SetPictureState(2, 1, state);
-        NgPicture::UpdateFailImage(2, 1, PendingKindNg, context);
-        QCOMPARE(context.PictureState(2, 1), next);
+        StationState plant;
+        plant.SetPictureState(2, 1, state);
+        NgPicture::UpdateFailImage(2, 1, PendingKindNg, plant);
+        QCOMPARE(plant.PictureState(2, 1), next);
 
         const QImage stamped = CopyPendingPicture(2, 1, PendingKindNg);
         const QRect area(0, 0, width, NgPicture::StyleFor(width).firstLine + 20);
