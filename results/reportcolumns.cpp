@@ -6,33 +6,13 @@
 
 #include "widgets/captionfit.h"
 
-namespace {
-// The two-line forms of `text` that keep its words whole: where a reader breaks it, then between two
-// Han words of the text table.
-QStringList TwoLineForms(const QString &text)
-{
-    return CaptionFit::ReaderBreaks(text) + CaptionFit::HanWordBreaks(text);
-}
-
-int WiderLine(const QString &form, const QFontMetrics &metrics)
-{
-    int wider = 0;
-    for (const QString &line : form.split(QLatin1Char('\n')))
-        wider = qMax(wider, metrics.horizontalAdvance(line));
-    return wider;
-}
-}  // namespace
-
 int ReportColumns::TextWidth(const QString &text, const QFont &font, int height)
 {
     const QString one = text.simplified();
     const QFontMetrics metrics(font);
-    int narrowest = metrics.horizontalAdvance(one);
     if (2 * metrics.height() > height)
-        return narrowest;
-    for (const QString &form : TwoLineForms(one))
-        narrowest = qMin(narrowest, WiderLine(form, metrics));
-    return narrowest;
+        return metrics.horizontalAdvance(one);
+    return CaptionFit::NarrowestWidth(one, CaptionFit::WholeWordBreaks(one), metrics);
 }
 
 QString ReportColumns::Shown(const QString &text, const QFont &font, int width)
@@ -43,8 +23,8 @@ QString ReportColumns::Shown(const QString &text, const QFont &font, int width)
         return text;
     QString shown = text;
     int narrowest = width + 1;
-    for (const QString &form : TwoLineForms(one)) {
-        const int wider = WiderLine(form, metrics);
+    for (const QString &form : CaptionFit::WholeWordBreaks(one)) {
+        const int wider = CaptionFit::WidestLine(form, metrics);
         if (wider < narrowest) {
             narrowest = wider;
             shown = form;

@@ -49,7 +49,7 @@ void SettingsLayout::KeepCaptionOffIcon(QWidget *button, int paddingLeft)
 
 void SettingsLayout::FitComboFont(ComboBox *combo, int pointSize)
 {
-    FitComboBoxFont(combo, QFont(QStringLiteral("SimHei"), pointSize));
+    SetComboBoxFont(combo, QFont(QStringLiteral("SimHei"), pointSize));
 }
 
 int SettingsLayout::ComboWidthFor(const ComboBox *combo, const QStringList &texts, int spare)

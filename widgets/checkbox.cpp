@@ -28,13 +28,7 @@ QSize CheckBox::sizeHint() const
     ensurePolished();
     const QFontMetrics metrics(font());
     const int line = metrics.horizontalAdvance(text());
-    int narrowest = line;
-    for (const QString &form : CaptionFit::ReaderBreaks(text())) {
-        int widest = 0;
-        for (const QString &part : form.split(QLatin1Char('\n')))
-            widest = qMax(widest, metrics.horizontalAdvance(part));
-        narrowest = qMin(narrowest, widest);
-    }
+    const int narrowest = CaptionFit::NarrowestWidth(text(), CaptionFit::ReaderBreaks(text()), metrics);
     if (narrowest == line)
         return one;
     // The indicator and its spacing stay as the style measures them.

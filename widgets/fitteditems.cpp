@@ -6,7 +6,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 
-#include "widgets/kitcaption.h"
+#include "widgets/captionfit.h"
 #include "widgets/kitstyle.h"
 
 FittedItems::FittedItems(QObject *parent, Room room) : QStyledItemDelegate(parent), room_(room)
@@ -30,7 +30,7 @@ void FittedItems::paint(QPainter *painter, const QStyleOptionViewItem &option, c
     QStyle *style = widget ? widget->style() : QApplication::style();
     const QRect box = TextBox(item, widget, room_);
     const QString given = item.text;
-    const KitCaption::Shown shown = KitCaption::In(given, item.font, box);
+    const CaptionFit::Shown shown = CaptionFit::ShownIn(given, item.font, box);
     // A text that fits in whole pixels is not cut short for the fraction of a pixel its letters may
     // take beyond them.
     item.textElideMode = Qt::ElideNone;

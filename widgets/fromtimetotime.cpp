@@ -71,13 +71,7 @@ void FromTimeToTime::FitFields()
         // What the field shows: its placeholder until a time is chosen.
         const QString text = field->text().isEmpty() ? field->placeholderText() : field->text();
         QFont sized = font();
-        int size = QFontInfo(sized).pixelSize();
-        for (; size > CaptionFit::SmallestPixelSize; --size) {
-            sized.setPixelSize(size);
-            if (QFontMetrics(sized).horizontalAdvance(text) <= field->width() - 2 * FieldMargin)
-                break;
-        }
-        sized.setPixelSize(size);
+        sized.setPixelSize(CaptionFit::LargestOneLineSize(sized, {text}, field->width() - 2 * FieldMargin));
         field->setFont(sized);
     }
 }

@@ -36,7 +36,7 @@ QFont NameFont()
 
 // The name's box in a lamp `width` wide and how it is drawn in it: the strip under the lamp, or the
 // taller one for two lines.
-CaptionFit::Result FitName(const QString &name, const QFont &font, int width, QRect *box)
+CaptionFit::Result NameInStrip(const QString &name, const QFont &font, int width, QRect *box)
 {
     const int pixelSize = QFontInfo(font).pixelSize();
     *box = QRect(0, 40, width, 20);
@@ -62,7 +62,7 @@ int IOWidget_Item::WidthFor(const QString &name)
 QRect IOWidget_Item::LabelBox(const QString &name)
 {
     QRect box;
-    FitName(name, NameFont(), WidthFor(name), &box);
+    NameInStrip(name, NameFont(), WidthFor(name), &box);
     return box;
 }
 
@@ -79,7 +79,7 @@ void IOWidget_Item::paintEvent(QPaintEvent *event)
         // name into its box, as it does every text.
         const QFont font = NameFont();
         QRect label;
-        FitName(text(), font, width(), &label);
+        NameInStrip(text(), font, width(), &label);
         painter.setFont(font);
         painter.setPen(Qt::white);
         style()->drawItemText(&painter, label, Qt::AlignCenter, palette(), true, text(), QPalette::NoRole);

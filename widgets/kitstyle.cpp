@@ -12,7 +12,6 @@
 #include <QWidget>
 
 #include "widgets/captionfit.h"
-#include "widgets/kitcaption.h"
 
 namespace {
 const char PictureEdgeProperty[] = "kitPictureEdge";
@@ -32,53 +31,6 @@ std::function<void(const KitStyle::Drawn &)> &Watcher()
 {
     static std::function<void(const KitStyle::Drawn &)> watcher;
     return watcher;
-}
-
-// A text of Han or kana wrapped on lines broken where a reader breaks them, made smaller down to the
-// readable size, then also between Han characters, then also inside kana, then smaller still; not
-// fitted when none fits.
-KitCaption::Shown WrappedCjk(const QString &text, const QFont &font, const QRect &box, int flags)
-{
-    const int given = QFontInfo(font).pixelSize();
-    const int readable = qMax(int(CaptionFit::SmallestPixelSize), qMin(given, int(CaptionFit::ReadablePixelSize)));
-    QFont sized(font);
-    using Places = CaptionFit::Places;
-    const struct
-    {
-        Places places;
-        int largest, smallest;
-    } steps[] = {{Places::Reader, given, readable},
-                 {Places::AlsoBetweenHan, given, readable},
-                 {Places::AlsoInsideKana, given, readable},
-                 {Places::AlsoInsideKana, readable - 1, CaptionFit::SmallestPixelSize}};
-    for (const auto &step : steps) {
-        for (int size = step.largest; size >= step.smallest; --size) {
-            sized.setPixelSize(size);
-            const QString lines = CaptionFit::Wrap(text, QFontMetrics(sized), box.width(), step.places);
-            if (!lines.isNull() && KitStyle::Fits(lines, sized, box, flags))
-                return {lines, sized, box, true};
-        }
-    }
-    return {QString(), font, box, false};
-}
-
-// A wrapping text fitted by size: the largest size at which its wrapped lines fit. Qt wraps Latin
-// texts at blanks; a text of Han or kana would be wrapped between any two characters, so it is broken
-// where a reader breaks it.
-KitCaption::Shown Wrapped(const QString &text, const QFont &font, const QRect &box, int flags)
-{
-    if (CaptionFit::HasCjk(text)) {
-        const KitCaption::Shown cjk = WrappedCjk(text, font, box, flags);
-        if (cjk.fitted)
-            return cjk;
-    }
-    QFont sized(font);
-    for (int size = QFontInfo(font).pixelSize(); size >= CaptionFit::SmallestPixelSize; --size) {
-        sized.setPixelSize(size);
-        if (KitStyle::Fits(text, sized, box, flags))
-            return {text, sized, box, true};
-    }
-    return {text, sized, box, true};
 }
 }  // namespace
 
@@ -145,10 +97,7 @@ QRect KitStyle::CaptionBox(const QWidget *control, const QRect &box)
 
 bool KitStyle::Fits(const QString &text, const QFont &font, const QRect &box, int flags)
 {
-    if (!(flags & Qt::TextWordWrap))
-        return KitCaption::FitsAsGiven(text, font, box);
-    const QRect needed = QFontMetrics(font).boundingRect(box, flags, text);
-    return needed.width() <= box.width() && needed.height() <= box.height();
+    return CaptionFit::FitsDrawnWith(text, font, box, flags);
 }
 
 void KitStyle::SetWatcher(std::function<void(const Drawn &)> watcher)
@@ -169,17 +118,17 @@ void KitStyle::drawItemText(QPainter *painter, const QRect &rect, int flags, con
     const QWidget *widget =
         device && device->devType() == QInternal::Widget ? static_cast<const QWidget *>(device) : nullptr;
     const QFont font = painter->font();
-    KitCaption::Shown shown{text, font, rect, false};
-    if (KitCaption::Fitting() && !text.isEmpty()) {
+    CaptionFit::Shown shown{text, font, rect, false};
+    if (CaptionFit::Fitting() && !text.isEmpty()) {
         const QRect box = widget ? CaptionBox(widget, rect) : rect;
         const bool clear = box == rect
                            || box.contains(QProxyStyle::itemTextRect(QFontMetrics(font), rect, flags, enabled, text));
         // Qt would wrap a text of Han or kana between any two characters: it is broken as a reader does.
         const bool wrapsCjk = (flags & Qt::TextWordWrap) && CaptionFit::HasCjk(text)
-                              && !KitCaption::FitsAsGiven(text, font, rect);
-        if (!clear || wrapsCjk || !Fits(text, font, rect, flags)) {
+                              && !CaptionFit::FitsAsGiven(text, font, rect);
+        if (!clear || wrapsCjk || !CaptionFit::FitsDrawnWith(text, font, rect, flags)) {
             if (flags & Qt::TextWordWrap) {
-                shown = Wrapped(text, font, box, flags);
+                shown = CaptionFit::ShownWrapped(text, font, box, flags);
             } else if (InCombo(widget)) {
                 // A combo box's choice stays on one line, made smaller down to the readable size; only a
                 // choice too wide for that takes two lines, broken between words.
@@ -187,12 +136,12 @@ void KitStyle::drawItemText(QPainter *painter, const QRect &rect, int flags, con
                 const QRect one = box.height() > line
                                       ? QRect(box.left(), box.top() + (box.height() - line) / 2, box.width(), line)
                                       : box;
-                shown = KitCaption::In(text, font, one);
+                shown = CaptionFit::ShownIn(text, font, one);
                 const int readable = qMin(int(CaptionFit::ReadablePixelSize), QFontInfo(font).pixelSize());
                 if (QFontInfo(shown.font).pixelSize() < readable)
-                    shown = KitCaption::In(text, font, box);
+                    shown = CaptionFit::ShownIn(text, font, box);
             } else {
-                shown = KitCaption::In(text, font, box);
+                shown = CaptionFit::ShownIn(text, font, box);
             }
             shown.box = box;
         }

@@ -27,7 +27,7 @@ public:
     // `box` (in the control's coordinates) less the control's picture area.
     static QRect CaptionBox(const QWidget *control, const QRect &box);
 
-    // True when `text` shows whole in `box` at `font` when drawn with `flags` (word wrap honoured).
+    // The former name of CaptionFit::FitsDrawnWith, for the callers that still use it.
     static bool Fits(const QString &text, const QFont &font, const QRect &box, int flags);
 
     // One text as the style drew it.

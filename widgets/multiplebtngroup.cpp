@@ -7,6 +7,8 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
+#include "widgets/captionfit.h"
+
 namespace {
 // What a caption keeps clear of its button's edges: the kit's left padding and a margin either side,
 // and above and below.
@@ -53,17 +55,10 @@ void MultipleBtnGroup::FitCaptions(int largestPixelSize)
     // The size each caption takes in its button, as large as the button holds, from largestPixelSize
     // down to the kit's own.
     const auto fitted = [largestPixelSize](QPushButton *button, int width) {
-        QFont font = button->font();
-        const int least = QFontInfo(font).pixelSize();
-        int size = largestPixelSize;
-        for (; size > least; --size) {
-            font.setPixelSize(size);
-            const QFontMetrics metrics(font);
-            if (metrics.horizontalAdvance(button->text()) <= width - SideRoom
-                && metrics.height() <= button->height() - EndRoom)
-                break;
-        }
-        return qMax(size, least);
+        const QFont font = button->font();
+        return CaptionFit::LargestOneLineSize(font, {button->text()},
+                                              QSize(width - SideRoom, button->height() - EndRoom),
+                                              largestPixelSize, QFontInfo(font).pixelSize());
     };
     const auto apply = [](QPushButton *button, int size) {
         button->ensurePolished();

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "widgets/captionfit.h"
 #include "widgets/combobox.h"
 
 namespace {
@@ -104,29 +103,6 @@ void SetComboBoxFont(ComboBox *combo, const QFont &font)
     if (QAbstractItemView *view = combo->view())
         view->setFont(font);
     combo->setFont(font);
-}
-
-int FittedPixelSize(const QFont &font, const QStringList &texts, int room)
-{
-    QFont sized(font);
-    int size = QFontInfo(font).pixelSize();
-    for (; size > CaptionFit::SmallestPixelSize; --size) {
-        sized.setPixelSize(size);
-        const QFontMetrics metrics(sized);
-        int widest = 0;
-        for (const QString &text : texts)
-            widest = std::max(widest, metrics.horizontalAdvance(text));
-        if (widest <= room)
-            break;
-    }
-    return size;
-}
-
-void FitComboBoxFont(ComboBox *combo, QFont font)
-{
-    // The combo keeps its font: the style draws an entry too wide for the closed combo or for its row
-    // of the list smaller or on two lines, each on its own, so the entries that fit keep their size.
-    SetComboBoxFont(combo, font);
 }
 
 void SetComboBoxStyle(QWidget *combo, int itemHeight, int dropDownWidth)

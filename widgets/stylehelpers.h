@@ -22,14 +22,10 @@ void ApplyBaseStyleSheet(QWidget *widget, const QString &extra);
 // The see-through mode of the settings dialog.
 void ApplyTransparentTabStyle(QWidget *dialog, QTabWidget *tabWidget);
 
-// Font on the combo box's own list view, then on the combo box.
+// Font on the combo box's own list view, then on the combo box. The combo keeps its font: the program's
+// style draws an entry too wide for the closed combo box or for its row of the list smaller or on two
+// lines, each entry on its own, so the entries that fit keep their size.
 void SetComboBoxFont(ComboBox *combo, const QFont &font);
-// The largest pixel size from `font`'s own down to CaptionFit::SmallestPixelSize at which every one of
-// `texts` is at most `room` pixels wide in `font` (the smallest when none fits).
-int FittedPixelSize(const QFont &font, const QStringList &texts, int room);
-// `font` for the combo box and its list as it is: the program's style draws an entry too wide for the
-// closed combo box or for its row of the list smaller or on two lines, each entry on its own.
-void FitComboBoxFont(ComboBox *combo, QFont font);
 // The kit's white combo-box sheet with popup rows of `itemHeight` pixels and a drop-down button of
 // `dropDownWidth` pixels beside the choice.
 void SetComboBoxStyle(QWidget *combo, int itemHeight, int dropDownWidth = 30);

@@ -23,10 +23,9 @@
 #include "settings/dialog/settingrows.h"
 #include "settings/maintenance/settingsmaintenance.h"
 #include "settings/dialog/systemparamdialog.h"
-#include "widgets/captionroom.h"
+#include "widgets/captionfit.h"
 #include "widgets/checkbox.h"
 #include "widgets/colorbutton.h"
-#include "widgets/kitcaption.h"
 #include "widgets/combobox.h"
 #include "widgets/edit.h"
 #include "widgets/editbox.h"
@@ -200,13 +199,13 @@ AdvanceParamWidget::AdvanceParamWidget(SystemParamDialog *dialog)
     QList<QPushButton *> iconButtons;
     for (const auto &icon : icons)
         iconButtons << icon.button;
-    CaptionRoom::WidenGroup(iconButtons, IconButtonWidest);
+    CaptionFit::WidenGroupAlike(iconButtons, IconButtonWidest);
     QList<QPushButton *> groupButtons;
     for (const auto &icon : groupIcons) {
         if (auto *button = findChild<QPushButton *>(QLatin1String(icon.name)))
             groupButtons << button;
     }
-    CaptionRoom::WidenGroup(groupButtons, GroupButtonWidest);
+    CaptionFit::WidenGroupAlike(groupButtons, GroupButtonWidest);
 }
 
 QLineEdit *AdvanceParamWidget::groupNameField() const

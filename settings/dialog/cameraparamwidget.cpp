@@ -16,7 +16,7 @@
 #include "vision/engine/cameralink.h"
 #include "widgets/checkbox.h"
 #include "widgets/colorbutton.h"
-#include "widgets/kitcaption.h"
+#include "widgets/captionfit.h"
 #include "widgets/editbox.h"
 #include "widgets/stylehelpers.h"
 
@@ -162,7 +162,7 @@ CameraParamWidget::CameraParamWidget(QWidget *dialog)
     ApplyBaseStyleSheet(this, sheet);
     // A caption that still needs a word broken makes its button wider.
     for (ColorButton *b : {restore_, autoExposure_, showMode_, nextCamera_})
-        KitCaption::WidenForWholeWords(b, 220);
+        CaptionFit::WidenUntilWordsWhole(b, 220);
     // The gaps share what the buttons leave of the rows' width; left to the layout they ran past the rows
     // once the switches hid and gave the column their room.
     const int rowWidth = fields_[FieldExposure]->sizeHint().width();

@@ -11,11 +11,10 @@
 #include "core/system/globals.h"
 #include "settings/settingslayout.h"
 #include "settings/dialog/settingrows.h"
-#include "widgets/captionroom.h"
+#include "widgets/captionfit.h"
 #include "widgets/checkbox.h"
 #include "widgets/combobox.h"
 #include "widgets/editbox.h"
-#include "widgets/kitcaption.h"
 
 namespace {
 // The gap between two switches of the long column where none takes two lines.
@@ -143,7 +142,7 @@ void InputOutputParamWidget::FitSwitchColumn()
     bool twoLines = false;
     for (CheckBox *box : columnSwitches_) {
         const int size = QFontInfo(box->font()).pixelSize();
-        if (QFontInfo(KitCaption::Of(box).font).pixelSize() >= CaptionRoom::NearSize(size))
+        if (QFontInfo(CaptionFit::ShownBy(box).font).pixelSize() >= CaptionFit::NearSize(size))
             continue;
         box->SetTwoLines(true);
         twoLines = true;

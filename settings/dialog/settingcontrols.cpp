@@ -11,6 +11,7 @@
 #include "widgets/checkbox.h"
 #include "widgets/combobox.h"
 #include "widgets/editbox.h"
+#include "widgets/stylehelpers.h"
 
 namespace {
 constexpr int SerialPorts = 9;
@@ -74,7 +75,7 @@ QList<QWidget *> SettingControls::BuildWizardPage(int page, QWidget *parent)
                 auto *box = static_cast<ComboBox *>(control);
                 box->setFixedSize(at.size());
                 box->move(at.topLeft());
-                SettingsLayout::FitComboFont(box, 25);
+                SetComboBoxFont(box, QFont(QStringLiteral("SimHei"), 25));
             } else {
                 control->setGeometry(at);
             }

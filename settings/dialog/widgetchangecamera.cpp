@@ -12,6 +12,7 @@
 #include "devices/cameras/cameraregistry.h"
 #include "settings/dialog/cameraorderrule.h"
 #include "settings/maintenance/settingsmaintenance.h"
+#include "widgets/captionfit.h"
 #include "widgets/colorbutton.h"
 #include "widgets/combobox.h"
 #include "widgets/kitglobals.h"
@@ -34,7 +35,7 @@ WidgetChangeCamera::WidgetChangeCamera(QWidget *parent) : CComp_DialogFrame(tr("
     QStringList labels;
     for (int p = 0; p < count; ++p)
         labels << TextRow(395).arg(p + 1);
-    const int labelSize = FittedPixelSize(font, labels, w - 160 - 40);
+    const int labelSize = CaptionFit::LargestOneLineSize(font, labels, w - 160 - 40);
     for (int p = 0; p < count; ++p) {
         auto *row = new QHBoxLayout;
         auto *label = new QLabel(labels.at(p), contentWidget());

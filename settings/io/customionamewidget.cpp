@@ -42,7 +42,7 @@ CustomIONameWidget::CustomIONameWidget(QWidget *parent) : QWidget(parent)
         SetComboBoxStyle(combo, 60, 16);
         for (int i = 0; i < count; ++i)
             combo->addItem(name(i, LanguageIndex), i);
-        SettingsLayout::FitComboFont(combo, 30);
+        SetComboBoxFont(combo, QFont(QStringLiteral("SimHei"), 30));
         SettingsLayout::KeepChoiceClear(combo);
         return combo;
     };

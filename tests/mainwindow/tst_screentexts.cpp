@@ -52,7 +52,7 @@ QString Shot(int language, const QString &name)
 {
     // The pictures without the fitting are marked as such.
     return QStringLiteral("%1%2-%3")
-        .arg(KitCaption::Fitting() ? QString() : QStringLiteral("unfitted-"), QLatin1String(LanguageNames[language]),
+        .arg(CaptionFit::Fitting() ? QString() : QStringLiteral("unfitted-"), QLatin1String(LanguageNames[language]),
              QString(name).replace(' ', '-'));
 }
 }  // namespace
@@ -212,7 +212,7 @@ private slots:
     }
     void cleanup()
     {
-        KitCaption::SetFitting(true);
+        CaptionFit::SetFitting(true);
         languages_.Use(0);
     }
 
@@ -436,7 +436,7 @@ private slots:
         QFETCH(QString, text);
         // One walk per language serves all its rows.
         if (!unfitted_.contains(language)) {
-            KitCaption::SetFitting(false);
+            CaptionFit::SetFitting(false);
             ScreenTexts texts;
             WalkProgram(texts, language);
             unfitted_.insert(language, texts.seen());

@@ -196,7 +196,7 @@ QString ScreenTexts::Fault(const KitStyle::Drawn &drawn)
 {
     if (Bare(drawn.shown) != Bare(drawn.text))
         return QStringLiteral("shows \"%1\"").arg(drawn.shown);
-    if (!KitStyle::Fits(drawn.shown, drawn.font, drawn.box, drawn.flags)) {
+    if (!CaptionFit::FitsDrawnWith(drawn.shown, drawn.font, drawn.box, drawn.flags)) {
         return QStringLiteral("cut: %1 px wide, %2 lines of %3 px in %4 x %5")
             .arg(LinesSize(drawn).width())
             .arg(drawn.shown.count(QLatin1Char('\n')) + 1)

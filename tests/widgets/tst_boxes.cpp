@@ -59,7 +59,7 @@ private slots:
         QVERIFY(shown != drawn.cend());
         QCOMPARE(shown->shown.split('\n').first(), firstLine);
         QCOMPARE(CaptionFit::BreakInsideWord(message, shown->shown, CaptionFit::Setting::Paragraph), QString());
-        QVERIFY(KitStyle::Fits(shown->shown, shown->font, shown->box, shown->flags));
+        QVERIFY(CaptionFit::FitsDrawnWith(shown->shown, shown->font, shown->box, shown->flags));
     }
 
     // The line breaks of a message were made for a narrow box: lines run on, the end of a sentence
@@ -157,7 +157,7 @@ private slots:
                                         });
         QVERIFY(shown != drawn.cend());
         QCOMPARE(shown->shown.split('\n').size(), lines);
-        QVERIFY(KitStyle::Fits(shown->shown, shown->font, shown->box, shown->flags));
+        QVERIFY(CaptionFit::FitsDrawnWith(shown->shown, shown->font, shown->box, shown->flags));
         QVERIFY2(shown->box.width() >= box->width() - 80, qPrintable(QString::number(shown->box.width())));
     }
 

@@ -224,7 +224,7 @@ private slots:
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
         QLabel *label = field->captionLabel();
-        const KitCaption::Shown shown = KitCaption::Of(label);
+        const CaptionFit::Shown shown = CaptionFit::ShownBy(label);
         const int reference = QFontInfo(label->font()).pixelSize();
         const int drawn = QFontInfo(shown.font).pixelSize();
         QVERIFY2(6 * drawn >= 5 * reference,

@@ -60,13 +60,13 @@ QWidget *Make(int kind, bool kit, const QString &text, QWidget *page)
     }
 }
 
-KitCaption::Shown ShownOf(const QWidget *control)
+CaptionFit::Shown ShownOf(const QWidget *control)
 {
     if (const auto *button = qobject_cast<const QPushButton *>(control))
-        return KitCaption::Of(button);
+        return CaptionFit::ShownBy(button);
     if (const auto *box = qobject_cast<const QCheckBox *>(control))
-        return KitCaption::Of(box);
-    return KitCaption::Of(qobject_cast<const QLabel *>(control));
+        return CaptionFit::ShownBy(box);
+    return CaptionFit::ShownBy(qobject_cast<const QLabel *>(control));
 }
 
 // The columns of `box`'s rows, from its left side on, whose pixels differ from the background at that
@@ -155,7 +155,7 @@ private slots:
         const QRect place(QPoint(10, 10), size);
         kit->setGeometry(place);
         page.show();
-        const KitCaption::Shown shown = ShownOf(kit);
+        const CaptionFit::Shown shown = ShownOf(kit);
         QVERIFY(shown.fitted);
         QCOMPARE(shown.text.count(QLatin1Char('\n')), 1);
         QCOMPARE(QString(shown.text).replace(QLatin1Char('\n'), QLatin1Char(' ')).remove(QLatin1Char(' ')),
@@ -198,10 +198,10 @@ private slots:
         auto *button = new ColorButton(text, &page, 0);
         button->setFixedSize(150, 50);
         KitStyle::KeepCaptionClear(button, Qt::LeftEdge, 84);
-        const int width = KitCaption::WidenForWholeWords(button, 400);
+        const int width = CaptionFit::WidenUntilWordsWhole(button, 400);
         QCOMPARE(width, button->width());
         QCOMPARE(width > 150, wider);
-        const KitCaption::Shown shown = KitCaption::Of(button);
+        const CaptionFit::Shown shown = CaptionFit::ShownBy(button);
         QVERIFY2(CaptionFit::BreakInsideWord(text, shown.text).isEmpty(), qPrintable(shown.text));
         QVERIFY(!shown.fitted
                 || QFontInfo(shown.font).pixelSize()
@@ -226,11 +226,11 @@ private slots:
         page.resize(1000, 200);
         auto *button = new ColorButton(text, &page, 0);
         button->setGeometry(0, 0, 150, 60);
-        const int before = QFontInfo(KitCaption::Of(button).font).pixelSize();
-        const int width = KitCaption::WidenToTake(button, 250);
+        const int before = QFontInfo(CaptionFit::ShownBy(button).font).pixelSize();
+        const int width = CaptionFit::WidenToLargestSize(button, 250);
         QCOMPARE(width, button->width());
         QCOMPARE(width > 150, wider);
-        const KitCaption::Shown shown = KitCaption::Of(button);
+        const CaptionFit::Shown shown = CaptionFit::ShownBy(button);
         QVERIFY(QFontInfo(shown.font).pixelSize() >= before);
         QCOMPARE(QFontInfo(shown.font).pixelSize() > before, wider);
         QVERIFY2(CaptionFit::BreakInsideWord(text, shown.text).isEmpty(), qPrintable(shown.text));
@@ -264,9 +264,9 @@ private slots:
         FillTextTable();
         QFont font;
         font.setPixelSize(20);
-        KitCaption::Shown fitted{shown, font, QRect(0, 0, 200, 100), true};
+        CaptionFit::Shown fitted{shown, font, QRect(0, 0, 200, 100), true};
         fitted.font.setPixelSize(pixelSize);
-        QCOMPARE(KitCaption::Whole(caption, font, fitted), whole);
+        QCOMPARE(CaptionFit::ShownWhole(caption, font, fitted), whole);
     }
 
     // A field caption too long for its width takes the margin left of it, up to the size it is given,
@@ -295,7 +295,7 @@ private slots:
                                  10000);
         QCOMPARE(field->width(), plain->width());
         QCOMPARE(field->captionLabel()->width() > 120, wider);
-        const KitCaption::Shown shown = KitCaption::Of(field->captionLabel());
+        const CaptionFit::Shown shown = CaptionFit::ShownBy(field->captionLabel());
         QVERIFY2(!shown.fitted, qPrintable(QStringLiteral("%1 px").arg(QFontInfo(shown.font).pixelSize())));
     }
 
@@ -314,7 +314,7 @@ private slots:
         page.show();
         QVERIFY(box->sizeHint().width() < oneLine->sizeHint().width());
         box->setGeometry(QRect(QPoint(0, 0), box->sizeHint()));
-        const KitCaption::Shown shown = KitCaption::Of(box);
+        const CaptionFit::Shown shown = CaptionFit::ShownBy(box);
         QCOMPARE(shown.text.count('\n'), 1);
         QCOMPARE(QFontInfo(shown.font).pixelSize(), QFontInfo(box->font()).pixelSize());
         QVERIFY2(CaptionFit::BreakInsideWord(caption, shown.text).isEmpty(), qPrintable(shown.text));

@@ -26,7 +26,7 @@ class TestKitStyle : public QObject
     Q_OBJECT
 private slots:
     void initTestCase() { KitStyle::Install(); }
-    void cleanup() { KitCaption::SetFitting(true); }
+    void cleanup() { CaptionFit::SetFitting(true); }
 
     void labelTexts_data()
     {
@@ -51,7 +51,7 @@ private slots:
         const KitStyle::Drawn &d = drawn.first();
         QCOMPARE(d.text, text);
         QCOMPARE(d.shown == text && d.font.pixelSize() == 26, asGiven);
-        QVERIFY(KitStyle::Fits(d.shown, d.font, d.box, d.flags));
+        QVERIFY(CaptionFit::FitsDrawnWith(d.shown, d.font, d.box, d.flags));
         QVERIFY(label.rect().contains(d.box));
         QCOMPARE(QString(d.shown).remove('\n').remove(' '), QString(text).remove(' '));
     }
@@ -63,7 +63,7 @@ private slots:
         label.setStyleSheet(QStringLiteral("QLabel{font-size: 26px;}"));
         label.setFixedSize(200, 60);
         const QImage kit = label.grab().toImage();
-        KitCaption::SetFitting(false);
+        CaptionFit::SetFitting(false);
         label.update();
         const QImage plain = label.grab().toImage();
         QCOMPARE(kit, plain);
@@ -71,14 +71,14 @@ private slots:
 
     void fittingOffDrawsAsGiven()
     {
-        KitCaption::SetFitting(false);
+        CaptionFit::SetFitting(false);
         QLabel label(QStringLiteral("Confirm password"));
         label.setStyleSheet(QStringLiteral("QLabel{font-size: 26px;}"));
         label.setFixedSize(120, 60);
         const QList<KitStyle::Drawn> drawn = DrawnBy(&label);
         QCOMPARE(drawn.size(), 1);
         QCOMPARE(drawn.first().shown, QStringLiteral("Confirm password"));
-        QVERIFY(!KitStyle::Fits(drawn.first().shown, drawn.first().font, drawn.first().box, drawn.first().flags));
+        QVERIFY(!CaptionFit::FitsDrawnWith(drawn.first().shown, drawn.first().font, drawn.first().box, drawn.first().flags));
     }
 
     // A button whose picture stands at the top of its contents shows its caption below the picture,
@@ -105,7 +105,7 @@ private slots:
         const QList<KitStyle::Drawn> drawn = DrawnBy(&button);
         QCOMPARE(drawn.size(), 1);
         const KitStyle::Drawn &d = drawn.first();
-        QVERIFY(KitStyle::Fits(d.shown, d.font, d.box, d.flags));
+        QVERIFY(CaptionFit::FitsDrawnWith(d.shown, d.font, d.box, d.flags));
         const QRect text = QFontMetrics(d.font).boundingRect(d.box, d.flags, d.shown);
         QVERIFY2(text.top() >= 60 && button.rect().contains(text),
                  qPrintable(QStringLiteral("\"%1\" at %2 px in %3,%4 %5x%6")
@@ -157,7 +157,7 @@ private slots:
         QCOMPARE(d.shown, shown);
         QCOMPARE(d.font.pixelSize() < 26, smaller);
         QVERIFY(d.font.pixelSize() >= CaptionFit::ReadablePixelSize);
-        QVERIFY(KitStyle::Fits(d.shown, d.font, d.box, d.flags));
+        QVERIFY(CaptionFit::FitsDrawnWith(d.shown, d.font, d.box, d.flags));
     }
 
     // A word-wrapping label keeps wrapping and only gets smaller when its lines do not fit.
@@ -172,7 +172,7 @@ private slots:
         const KitStyle::Drawn &d = drawn.first();
         QVERIFY(d.flags & Qt::TextWordWrap);
         QVERIFY(d.font.pixelSize() < 26);
-        QVERIFY(KitStyle::Fits(d.shown, d.font, d.box, d.flags));
+        QVERIFY(CaptionFit::FitsDrawnWith(d.shown, d.font, d.box, d.flags));
     }
 };
 

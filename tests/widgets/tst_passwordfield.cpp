@@ -114,7 +114,7 @@ private slots:
         // drawn, no smaller than read at a glance. (The field keeps its width, so the longest text cannot
         // stand at the size of its neighbours.)
         QCOMPARE(QString(shown.shown).remove(QLatin1Char('\n')), asked);
-        QVERIFY2(KitStyle::Fits(shown.shown, shown.font, shown.box, shown.flags), qPrintable(shown.shown));
+        QVERIFY2(CaptionFit::FitsDrawnWith(shown.shown, shown.font, shown.box, shown.flags), qPrintable(shown.shown));
         QCOMPARE(CaptionFit::BreakInsideWord(asked, shown.shown), QString());
         QVERIFY2(QFontInfo(shown.font).pixelSize() >= CaptionFit::ReadablePixelSize,
                  qPrintable(QString::number(QFontInfo(shown.font).pixelSize())));
@@ -122,7 +122,7 @@ private slots:
         QCOMPARE(field->size(), QSize(120, 50));
         QCOMPARE(field->font(), typed);
         QVERIFY(field->rect().contains(shown.box));
-        if (KitCaption::FitsAsGiven(asked, field->font(), shown.box))
+        if (CaptionFit::FitsAsGiven(asked, field->font(), shown.box))
             QCOMPARE(shown.shown, asked);
 
         // Once typed, the field shows the dots as the line edit draws them.

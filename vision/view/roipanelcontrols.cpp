@@ -7,8 +7,8 @@
 
 #include "core/system/globals.h"
 #include "widgets/colorbutton.h"
+#include "widgets/captionfit.h"
 #include "widgets/combobox.h"
-#include "widgets/kitcaption.h"
 #include "widgets/kitglobals.h"
 #include "widgets/slider.h"
 #include "widgets/stylehelpers.h"
@@ -70,7 +70,7 @@ int RoiPanelControls::PartButtonWidth(const QStringList &captions, int narrowest
 {
     // The button's frame and padding beside the box its style leaves the text, at any width, and room
     // at both ends of the caption as its neighbours leave.
-    const KitCaption::Shown shown = KitCaption::Of(objectButton);
+    const CaptionFit::Shown shown = CaptionFit::ShownBy(objectButton);
     const int frame = objectButton->width() - shown.box.width() + 2 * CaptionRoom;
     const QFontMetrics metrics(objectButton->font());
     int width = narrowest;

@@ -242,7 +242,7 @@ private slots:
                 QVERIFY2(button, qPrintable(name));
                 QCOMPARE(button->width(), first->width());
                 QVERIFY2(tab->rect().contains(QRect(button->mapTo(tab, QPoint()), button->size())), qPrintable(name));
-                const KitCaption::Shown shown = KitCaption::Of(button);
+                const CaptionFit::Shown shown = CaptionFit::ShownBy(button);
                 const int reference = QFontInfo(button->font()).pixelSize();
                 const int drawn = QFontInfo(shown.font).pixelSize();
                 const QString what = QStringLiteral("%1 \"%2\" at %3 px of %4").arg(name, shown.text).arg(drawn)

@@ -41,7 +41,7 @@ struct Seen
     bool pictured;  // the control shares its contents with a picture of its style sheet
     QString what;
     QString given;
-    KitCaption::Shown shown;
+    CaptionFit::Shown shown;
     QRect box;
 };
 
@@ -74,17 +74,17 @@ QList<Seen> KitTexts(const QWidget *screen)
     for (const QPushButton *button : screen->findChildren<QPushButton *>()) {
         if ((qobject_cast<const ColorButton *>(button) || qobject_cast<const customButton *>(button))
             && !button->text().isEmpty())
-            seen.append({!KitStyle::PictureArea(button).isEmpty(), Name(button, button->text()), button->text(), KitCaption::Of(button),
+            seen.append({!KitStyle::PictureArea(button).isEmpty(), Name(button, button->text()), button->text(), CaptionFit::ShownBy(button),
                         ButtonBox(button)});
     }
     for (const CheckBox *box : screen->findChildren<CheckBox *>()) {
         if (!box->text().isEmpty())
-            seen.append({false, Name(box, box->text()), box->text(), KitCaption::Of(box), CheckBoxBox(box)});
+            seen.append({false, Name(box, box->text()), box->text(), CaptionFit::ShownBy(box), CheckBoxBox(box)});
     }
     for (const EditBox *field : screen->findChildren<EditBox *>()) {
         const QLabel *caption = field->captionLabel();
         if (!caption->text().isEmpty())
-            seen.append({false, Name(field, caption->text()), caption->text(), KitCaption::Of(caption),
+            seen.append({false, Name(field, caption->text()), caption->text(), CaptionFit::ShownBy(caption),
                          caption->contentsRect()});
     }
     return seen;
@@ -201,7 +201,7 @@ private slots:
                 if (!field->isVisible() || caption->text().isEmpty())
                     continue;
                 ++fields;
-                const KitCaption::Shown shown = KitCaption::Of(caption);
+                const CaptionFit::Shown shown = CaptionFit::ShownBy(caption);
                 const int reference = QFontInfo(caption->font()).pixelSize();
                 const int drawn = QFontInfo(shown.font).pixelSize();
                 const QString lines = QString(shown.text).replace(QLatin1Char('\n'), QLatin1Char('|'));
@@ -231,7 +231,7 @@ private slots:
         QStringList small;
         int seen = 0;
         const auto check = [&](const QString &where, const QString &caption, const QFont &font,
-                               const KitCaption::Shown &shown) {
+                               const CaptionFit::Shown &shown) {
             ++seen;
             const int reference = QFontInfo(font).pixelSize();
             const int drawn = QFontInfo(shown.font).pixelSize();
@@ -248,7 +248,7 @@ private slots:
             for (const CheckBox *box : screen->findChildren<CheckBox *>()) {
                 if (!box->isVisible() || box->text().isEmpty())
                     continue;
-                check(name, box->text(), box->font(), KitCaption::Of(box));
+                check(name, box->text(), box->font(), CaptionFit::ShownBy(box));
                 const QRect at(box->mapTo(screen, QPoint()), box->size());
                 for (const QRect &other : boxes) {
                     if (other.intersects(at))
@@ -258,12 +258,12 @@ private slots:
             }
             for (const ColorButton *button : screen->findChildren<ColorButton *>()) {
                 if (button->isVisible() && !button->text().isEmpty() && !CaptionFit::Applied(button))
-                    check(name, button->text(), button->font(), KitCaption::Of(button));
+                    check(name, button->text(), button->font(), CaptionFit::ShownBy(button));
             }
             const QWidget *passwords = screen->findChild<QWidget *>(QStringLiteral("passwordManager"));
             if (passwords && passwords->isVisible()) {
                 for (const QLabel *label : passwords->findChildren<QLabel *>()) {
-                    if (KitCaption::Of(label).fitted)
+                    if (CaptionFit::ShownBy(label).fitted)
                         small << QStringLiteral("%1 \"%2\" drawn smaller").arg(name, label->text());
                 }
             }
@@ -356,7 +356,7 @@ private slots:
         order.show();
         QCoreApplication::processEvents();
         const int title = QFontInfo(order.okButton()->font()).pixelSize();
-        const int body = QFontInfo(KitCaption::Of(order.confirmButton()).font).pixelSize();
+        const int body = QFontInfo(CaptionFit::ShownBy(order.confirmButton()).font).pixelSize();
         QVERIFY2(6 * body >= 5 * title && 6 * title >= 5 * body,
                  qPrintable(QStringLiteral("title bar %1 px, body %2 px").arg(title).arg(body)));
         const int list = QFontInfo(order.list(0)->font()).pixelSize();
@@ -486,7 +486,7 @@ private slots:
             if (!label->isVisible() || label->text().isEmpty() || label->parent() != tab)
                 continue;
             ++labels;
-            const KitCaption::Shown shown = KitCaption::Of(label);
+            const CaptionFit::Shown shown = CaptionFit::ShownBy(label);
             const int reference = QFontInfo(label->font()).pixelSize();
             const int drawn = QFontInfo(shown.font).pixelSize();
             if (6 * drawn < 5 * reference || !CaptionFit::BreakInsideWord(label->text(), shown.text).isEmpty())
@@ -501,7 +501,7 @@ private slots:
         for (const QWidget *combo : {static_cast<QWidget *>(tab->ioModeCombo()), static_cast<QWidget *>(tab->combo(181))}) {
             for (const QLabel *label : tab->findChildren<QLabel *>()) {
                 if (label->geometry().center().y() == combo->geometry().center().y() && label->x() < combo->x())
-                    rowSizes << QFontInfo(KitCaption::Of(label).font).pixelSize();
+                    rowSizes << QFontInfo(CaptionFit::ShownBy(label).font).pixelSize();
             }
         }
         QCOMPARE(rowSizes.size(), 2);

@@ -377,9 +377,9 @@ private slots:
         b.view->PlaceMovePanel();
         RoiPanelControls &c = *b.view->Panel();
         const int width = c.objectButton->width();
-        const int steps = QFontInfo(KitCaption::Of(c.stepButtons[0]).font).pixelSize();
+        const int steps = QFontInfo(CaptionFit::ShownBy(c.stepButtons[0]).font).pixelSize();
         for (int part = 0; part < shape->HandleCount(); ++part) {
-            const KitCaption::Shown shown = KitCaption::Of(c.objectButton);
+            const CaptionFit::Shown shown = CaptionFit::ShownBy(c.objectButton);
             QVERIFY2(!shown.fitted && !shown.text.contains(QLatin1Char('\n')),
                      qPrintable(QStringLiteral("part %1: \"%2\" drawn as \"%3\" at %4 px in a %5-px button")
                                     .arg(part)
