@@ -111,7 +111,7 @@ const QMultiMap<QString, QString> &Kept()
         // The languages' table: the calendars' day format and each language's IO column words.
         {QStringLiteral("core/system/languages.cpp"), QString()},
         // The characters that may not begin or end a line, and the small kana that follow their word.
-        {QStringLiteral("widgets/captionfit.cpp"), QString()},
+        {QStringLiteral("widgets/captionfit_breaks.cpp"), QString()},
         // The endings of a Japanese sentence, where a message's line break stays.
         {QStringLiteral("widgets/boxpainting.cpp"), QString()},
         // The IO signal names, a table of their own with each language's name.
