@@ -103,15 +103,17 @@ void MainWindowSettingsHost::EndHoldBeforeRestart()
 
 QString MainWindowSettingsHost::CheckLogDay()
 {
-    w_.plant()->SlotCheckDate();
-    if (OperatorLog *log = w_.plant()->operatorLog())
+    if (OperatorLog *log = w_.plant()->operatorLog()) {
+        log->CheckDate();
         return log->StoredDate();
+    }
     return SettingsHost::CheckLogDay();
 }
 
 void MainWindowSettingsHost::ClearRecord()
 {
-    w_.plant()->ClearRecord();
+    if (OperatorLog *log = w_.plant()->operatorLog())
+        log->Clear();
 }
 
 CameraLink *MainWindowSettingsHost::CameraView(int camera) const
@@ -237,7 +239,7 @@ void MainWindowSettingsHost::ClearCounters(bool publish)
 {
     w_.plant()->ClearCounters();
     if (publish)
-        w_.plant()->WriteCountsToModbus();
+        w_.plant()->WriteCounts();
     w_.plant()->SaveCounters();
 }
 

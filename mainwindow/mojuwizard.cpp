@@ -1,13 +1,11 @@
 // Main window: construction in its fixed start-up order, the start-up pieces it calls, and teardown.
 #include "mainwindow/mojuwizard.h"
 
-#include <QDateTime>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "plant/cycle/machinecycle.h"
 #include "mainwindow/dottomdockwidget.h"
 #include "mainwindow/inactivitytimers.h"
 #include "mainwindow/mainwindowcameraviewcontext.h"
@@ -16,20 +14,11 @@
 #include "mainwindow/mainwindowplantscreens.h"
 #include "mainwindow/mainwindowscreenhosts.h"
 #include "mainwindow/menubtnwidget.h"
-#include "core/params/parametermanager.h"
 #include "core/params/sysparam.h"
 #include "plant/editorhost.h"
-#include "plant/groupmoves.h"
-#include "plant/operatorlog.h"
 #include "plant/paramrepairnotice.h"
-#include "core/system/boardhelpers.h"
 #include "devices/cameras/camerainterface.h"
-#include "devices/cameras/cameradriver.h"
 #include "devices/cameras/cameraregistry.h"
-#include "results/pendingpictures.h"
-#include "results/picturefolders.h"
-#include "results/resstatisticsstore.h"
-#include "results/savefialimagethread.h"
 #include "results/screens/temperaturechartwidget.h"
 #include "roieditor/drawroiwidget.h"
 #include "roieditor/imagepickform.h"
@@ -77,45 +66,36 @@ MoJuWizard::MoJuWizard(QWidget *parent) : QWidget(parent)
         screenSize = screen->geometry().size();
     setFixedSize(screenSize);
 
-    // 3. The plant starts: the result statistics store (a box, then a reboot, when it cannot open), the
-    // operator log at the window's access level, its start-up copies of the record, the IO port, Modbus
-    // and the day checks. The camera binding writes its lines to the operator log too.
-    plant_->Start(*SysParamLive, [this] { return accessLevel_; });
-    // Cleared again when the window ends, before the plant.
-    CameraOperatorLog = [plant = plant_.get()](const QString &line) { plant->InsertRecord(line); };
+    // 3. The plant starts (Plant::Start): the result statistics store (a box, then a reboot, when it cannot
+    // open), the operator log at the window's access level (the camera binding writes its lines there
+    // too), its start-up copies of the record, the IO port (its first word forbids the mould close), Modbus
+    // (serving nothing yet) and the day checks; then the window's steps 4 to 7, while the cameras open.
+    plant_->Start(*SysParamLive, [this] { return accessLevel_; }, [this] {
+        // 4. The shared warning box tells the operator that start-up runs.
+        gpWarnbox = new Warnbox(nullptr);
+        gpWarnbox->setWindowFlags(gpWarnbox->windowFlags() | Qt::FramelessWindowHint);
+        gpWarnbox->setText(tr("系统正在初始化，请稍后......"));
+        gpWarnbox->show();
+        QCoreApplication::processEvents();
 
-    // 4. The shared warning box tells the operator that start-up runs.
-    gpWarnbox = new Warnbox(nullptr);
-    gpWarnbox->setWindowFlags(gpWarnbox->windowFlags() | Qt::FramelessWindowHint);
-    gpWarnbox->setText(tr("系统正在初始化，请稍后......"));
-    gpWarnbox->show();
-    QCoreApplication::processEvents();
+        // 5. The access and screen timers (the plant made the cycle's timers).
+        ui_.inactivity = new InactivityTimers(this);
 
-    // 5. Camera classes to try; the access and screen timers (the plant made the cycle's timers).
-    CameraVendorMask = AllCameraVendors();
-    ui_.inactivity = new InactivityTimers(this);
+        // 6. The window's start-up copy of the record (a change needs a restart).
+        // In 64 bits: a stored INT_MIN must not overflow.
+        StartupLensFlag = int(qBound<qint64>(INT_MIN, 1 - qint64(Live(Slot::LensOptimisationOff)), INT_MAX));
 
-    // 6. The window's start-up copy of the record (a change needs a restart).
-    // In 64 bits: a stored INT_MIN must not overflow.
-    StartupLensFlag = int(qBound<qint64>(INT_MIN, 1 - qint64(Live(Slot::LensOptimisationOff)), INT_MAX));
+        // 7. The shared confirmation box and the keypads.
+        gpTipbox = new tipbox(2, nullptr, 600, 420);
+        gpTipbox->hide();
+        CreateKeypads();
+    });
+    // 8. Then the plant's cameras: every device of every camera class, the devices found or the simulated
+    // ones when none opens, the plant's station of each; the counters from "count.txt"; Modbus serves
+    // from here on, with the stopped state, the parameter group and the counters filled in, also while a
+    // question of the start waits.
 
-    // 7. Every device of the classes in use.
-    EnumerateCameras();
-
-    // 8. The shared confirmation box and the keypads.
-    gpTipbox = new tipbox(2, nullptr, 600, 420);
-    gpTipbox->hide();
-    CreateKeypads();
-
-    // 9. Cameras: the devices found, or the simulated ones when none opens; the plant's station of each.
-    OpenCameras(SysParamLive);
-    plant_->OpenStations(OpenedCameras);
-    // Counters from "count.txt"; Modbus serves from here on, with the stopped state, the parameter group
-    // and the counters filled in, also while a question of the start waits.
-    plant_->LoadCounters();
-    plant_->ServeModbus();
-
-    // 10. Layout: cameras and side menu above the bottom bar.
+    // 9. Layout: cameras and side menu above the bottom bar.
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -144,121 +124,59 @@ MoJuWizard::MoJuWizard(QWidget *parent) : QWidget(parent)
     ui_.bottomBar->setObjectName(QStringLiteral("pWgtDottomDock"));
     column->addWidget(ui_.bottomBar);
 
-    // 11. Stored camera serials against what was found.
+    // 10. Stored camera serials against what was found.
     CheckCameraBinding();
 
-    // 12. Settings screens, zoom slider.
+    // 11. Settings screens, zoom slider.
     CreateScreens();
 
-    // 13. Camera panels by their enable switches, all cameras shown.
+    // 12. Camera panels by their enable switches, all cameras shown.
     ApplyCameraEnable();
 
-    // 14. Picture, template and capture folders.
-    MakeFolders();
+    // 13. The plant runs (Plant::StartRunning): every picture state cleared; the picture, template and
+    // capture folders; the pending pictures of every camera and position; the image saver; all LEDs dark.
+    // Detection runs, unless PARAM.db gave no record or a repair of it recovered nothing (nothing is
+    // judged and the machine is held) or the run before restarted while the machine was held (it stays
+    // held as by an NG stop). The cycle runs: no NG output pending, no position queued, the next verdict
+    // counted; its first step 5 ms after construction; output changes restart it; the day check, the run
+    // LED and the cycle clock start. The operator log notes the start with the number of cameras and what
+    // start-up found of PARAM.db; the cameras' frame rate; Modbus: running, parameter group, counters;
+    // the operator-log lines of a group switch a cut start left untold (a record start-up did not act on,
+    // a switch this start finished, naming who asked for it, an index that could not be stored).
+    const Plant::StartNotices notices = plant_->StartRunning();
 
-    // 15. Pending pictures of every camera and position.
-    for (int c = 0; c < CameraCount; ++c) {
-        int width = 0, height = 0;
-        OpenedCameras.at(c)->GetImageSize(&width, &height);
-        AllocatePendingPictures(c, width, height);
-    }
-
-    // 16. Image saver.
-    gpSaveFialImageThread = new SaveFialImageThread();
-    gpSaveFialImageThread->SetKeepCounts(plant_->State().ngPicturesKept, plant_->State().okPicturesKept);
-    gpSaveFialImageThread->start();
-
-    // 17. All LEDs dark.
-    for (int line = Led::Count - 1; line >= 0; --line)
-        SetLed(line, Led::Dark);
-
-    // 18. Detection runs, unless PARAM.db gave no record (nothing is judged and the machine is held) or the
-    // run before restarted while the machine was held (it stays held as by an NG stop).
-    lostRecord_ = ParameterManager::RecordLost();
-    if (ParameterManager::LastOpenProblem() != ParameterManager::ParamFailure::None)
-        plant_->HoldWithoutRecord();
-    else if (!lostRecord_.isEmpty())
-        plant_->HoldForLostRecord();
-    else if (!plant_->HoldAsBeforeRestart())
-        plant_->StartDetectHoldingClose();
-
-    // 19. The window filters its own presses for the keypads; the start-up notice goes.
+    // 14. The window filters its own presses for the keypads; the start-up notice goes; the screen-off
+    // timer; the shared confirmation box stays on top; the keypads live in the window.
     installEventFilter(this);
     gpWarnbox->hide();
-
-    // 20. The cycle runs: no NG output pending, no position queued, the next verdict counted; its first
-    // step 5 ms after construction; output changes restart it; the day check, the run LED and the cycle
-    // clock start.
-    plant_->StartCycle();
-
-    // 21. The operator log notes the start with the number of cameras; what start-up found of PARAM.db.
-    plant_->InsertRecord(TextRow(150).arg(CameraCount));
-    TellParamStore();
-
-    // 22. The cameras' frame rate, the screen-off timer.
-    plant_->ApplyFrameRate();
     ui_.inactivity->StartScreenOff();
-
-    // 23. The shared confirmation box stays on top; the keypads live in the window.
     gpTipbox->setWindowFlags(gpTipbox->windowFlags() | Qt::CustomizeWindowHint | Qt::WindowStaysOnTopHint);
     if (gpNumberInput)
         gpNumberInput->setParent(this);
     if (gpNumCharInput)
         gpNumCharInput->setParent(this);
 
-    // 24. Modbus: running, parameter group, counters.
-    plant_->PublishStart();
-
-    // 25. A group-switch record that start-up did not act on (outside the working folder, unreadable)
-    // is told: the box stays until the operator closes it.
-    GroupMoves::Refusal refusal;
-    if (GroupMoves::PendingRefusal(&refusal)) {
-        const QString text = GroupMoves::RefusalText(refusal);
-        plant_->InsertRecord(text);
-        GroupMoves::RefusalTold();
+    // 15. What start-up found, in boxes: PARAM.db's repairs, the machine held for PARAM.db, a group-switch
+    // record start-up did not act on (its box stays until the operator closes it).
+    lostRecord_ = notices.lost;
+    unusableRecordText_ = notices.heldText;
+    TellParamRepairs(notices.repaired);
+    if (plant_->HeldWithoutRecord())
+        ShowUnusableRecord();
+    if (!notices.refusedGroup.isEmpty()) {
         auto *box = new Warnbox(nullptr);
         box->setAttribute(Qt::WA_DeleteOnClose);
-        box->setText(text);
+        box->setText(notices.refusedGroup);
         connect(this, &QObject::destroyed, box, &QObject::deleteLater);
         box->show();
     }
 
-    // 26. The operator-log lines of changes a cut start left untold: a group switch that this start
-    // finished (naming who asked for it) and a factory restore whose archive was placed.
-    QString doneLine;
-    if (GroupMoves::PendingDoneLine(&doneLine)) {
-        plant_->InsertRecord(doneLine);
-        GroupMoves::DoneLineTold();
-    }
-    QString indexLine;
-    if (GroupMoves::PendingIndexLine(&indexLine)) {
-        plant_->InsertRecord(indexLine);
-        GroupMoves::IndexLineTold();
-    }
+    // 16. The operator-log line of a factory restore whose archive a cut start placed untold.
     const QString installFolder = SettingsUpdates::InstallFolder();
     if (UsbMaintenance::FactoryRestoreUntold(installFolder)) {
         plant_->InsertRecord(SettingsUpdates::FactoryRestoreText(UsbMaintenance::Outcome::Done));
         UsbMaintenance::FactoryRestoreTold(installFolder);
     }
-}
-
-void MoJuWizard::TellParamStore()
-{
-    QString detail;
-    const ParameterManager::ParamFailure problem = ParameterManager::LastOpenProblem(&detail);
-    if (plant_->HeldWithoutRecord() && problem == ParameterManager::ParamFailure::None && !lostRecord_.isEmpty()) {
-        // Its operator-log line is the repair's own (ParamRepairNotice).
-        unusableRecordText_ = ParamRepairNotice::LostText(lostRecord_) + QLatin1Char('\n') + TextRow(653);
-        qCritical().noquote() << "a repair of PARAM.db recovered nothing of what it held (" << ParamRepairNote::Names(lostRecord_)
-                              << "); the machine is held";
-    } else if (plant_->HeldWithoutRecord()) {
-        unusableRecordText_ = Plant::UnusableRecordText(int(problem));
-        qCritical().noquote() << "no usable system-parameter record (" << detail << "); the machine is held";
-        plant_->InsertRecord(unusableRecordText_);
-    }
-    TellParamRepairs();
-    if (plant_->HeldWithoutRecord())
-        ShowUnusableRecord();
 }
 
 void MoJuWizard::ShowUnusableRecord()
@@ -287,15 +205,11 @@ void MoJuWizard::ShowUnusableRecord()
     unusableRecordBox_->show();
 }
 
-// A damaged PARAM.db that a start repaired is told on screen and in the operator log; the note of it goes
-// only once its line is written and a box naming it was painted, so a start cut off meanwhile tells the
-// rest at the next start.
-void MoJuWizard::TellParamRepairs()
+// A damaged PARAM.db that a start repaired is told on screen (the plant wrote its operator-log line); the
+// note of it goes only once a box naming it was painted, so a start cut off meanwhile tells the rest at the
+// next start.
+void MoJuWizard::TellParamRepairs(const QStringList &damaged)
 {
-    QStringList damaged = ParamRepairNotice(plant_->operatorLog()).Log();
-    // Those that hold the machine for what they lost are told by the hold's box.
-    for (const QString &name : ParamRepairNote::Names(lostRecord_))
-        damaged.removeAll(name);
     if (damaged.isEmpty())
         return;
     auto *box = new Warnbox(nullptr);
@@ -310,19 +224,12 @@ MoJuWizard::~MoJuWizard()
 {
     for (const QMetaObject::Connection &connection : keypadConnections_)
         disconnect(connection);
-    if (gpSaveFialImageThread) {
-        gpSaveFialImageThread->requestInterruption();
-        gpSaveFialImageThread->wait();
-        delete gpSaveFialImageThread;
-        gpSaveFialImageThread = nullptr;
-    }
     delete ui_.imagePicker;
     delete ui_.temperatureChart;
     delete gpWarnbox;
     gpWarnbox = nullptr;
     delete gpTipbox;
     gpTipbox = nullptr;
-    CameraOperatorLog = {};
     KitHost::Install(nullptr);
     CameraViewContext::SetCurrent(nullptr);
     if (MainWizard == this)
@@ -384,10 +291,4 @@ void MoJuWizard::CheckCameraBinding()
         return;
     SaveCameraSerials(1);
     plant_->RebootMachine();
-}
-
-void MoJuWizard::MakeFolders()
-{
-    plant_->ClearPictureStates();
-    PictureFolders::MakeAll(CameraCount, MaxPositions);
 }

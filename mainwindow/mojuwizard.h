@@ -1,6 +1,7 @@
-// The full-screen main window: it builds and starts the running plant (the cycle, the IO port, Modbus, the
-// operator log, the stores), then the cameras and their views, the screens, the keypads, the picture
-// folders and the image saver, then lets the plant start detection and its cycle. The program reaches it
+// The full-screen main window: it starts the running plant (the stores, the operator log, the IO port,
+// Modbus, the cameras and their stations), making its notice, timers and keypads while the cameras open,
+// then builds the camera views, the side menu, the bottom bar and the screens, then lets the plant run
+// (pictures, detection or its hold, the cycle) and shows what the start found. The program reaches it
 // through the host interfaces it installs; its widgets and view state it hands only to its hosts.
 #pragma once
 
@@ -105,17 +106,15 @@ private:
     const WindowViewState &View() const { return viewContext_->State(); }
     // Screens the operator can have open that keep the settings and editor openings away.
     bool ScreenBlocksOpening() const;
-    // Start-up's notices of PARAM.db: the machine held without a record, a repair not told yet.
-    void TellParamStore();
     // The box saying that PARAM.db cannot be used, shown again while it is not closed yet.
     void ShowUnusableRecord();
-    void TellParamRepairs();
+    // The box naming the repaired copies of PARAM.db not shown yet.
+    void TellParamRepairs(const QStringList &damaged);
     void CreateKeypads();
     void RecreateNumberInput();
     void RecreateNumCharInput();
     void CheckCameraBinding();
     void CreateScreens();
-    void MakeFolders();
     void UpdateZoomSliderVisibility();
     bool SettingsOrEditorShown() const;
     // The record's live value in `slot`.

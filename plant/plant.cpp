@@ -24,7 +24,9 @@
 #include "core/system/boardhelpers.h"
 #include "devices/io/controlport.h"
 #include "platform/osactions.h"
+#include "devices/cameras/cameraregistry.h"
 #include "results/resstatisticsstore.h"
+#include "results/savefialimagethread.h"
 #include "results/temperaturechartdata.h"
 #include "vision/engine/cammeralgorithm.h"
 #include "vision/engine/parallelevaluation.h"
@@ -46,11 +48,21 @@ Plant::Plant(PlantScreens &screens, OperatorAlerts &alerts, EditorScreens &edito
     ledBlinkTimer_ = new QTimer(this);
     connect(ledBlinkTimer_, &QTimer::timeout, this, &Plant::SlotFPS);
     dayCheckTimer_ = new QTimer(this);
-    connect(dayCheckTimer_, &QTimer::timeout, this, &Plant::SlotCheckDate);
+    connect(dayCheckTimer_, &QTimer::timeout, this, [this] {
+        if (operatorLog_)
+            operatorLog_->CheckDate();
+    });
 }
 
 Plant::~Plant()
 {
+    CameraOperatorLog = {};
+    if (gpSaveFialImageThread) {
+        gpSaveFialImageThread->requestInterruption();
+        gpSaveFialImageThread->wait();
+        delete gpSaveFialImageThread;
+        gpSaveFialImageThread = nullptr;
+    }
     SetRestartSteps({});
     OsActions::SetBeforeMachineEnd({});
     delete gpResStatisticsStore;
@@ -174,18 +186,6 @@ void Plant::InsertRecord(const QString &s)
 {
     if (operatorLog_)
         operatorLog_->Insert(s);
-}
-
-void Plant::ClearRecord()
-{
-    if (operatorLog_)
-        operatorLog_->Clear();
-}
-
-void Plant::SlotCheckDate()
-{
-    if (operatorLog_)
-        operatorLog_->CheckDate();
 }
 
 // ---- The cycle's host ----

@@ -1,18 +1,22 @@
 // The running plant: the cycle's state, a station per camera (its driver, record, frames and detection
-// engine), the machine cycle and its timers, detection start and stop, the run LED, the IO port and its thread, the Modbus server with its register map and commands, the operator log,
-// the parameter-group switch, the result statistics store and the closing of the stores before an exit.
-// A plain object the main window builds and starts first, then builds the screens; the screens read its
-// state and change it through its verbs. The plant is the cycle's host and the ROI editor's; what only a
-// screen can do the cycle and the editor's host ask of the screens directly (PlantScreens, OperatorAlerts,
-// EditorScreens, which the window implements).
+// engine), the machine cycle and its timers, detection start and stop, the run LED, the IO port and its
+// thread, the Modbus server with its register map and commands, the operator log, the parameter-group
+// switch, the result statistics store, the picture folders and the image saver, and the closing of the
+// stores before an exit.
+// A plain object that runs its own start-up in two steps around the screens (Start, then the screens are
+// built, then StartRunning); the screens read its state and change it through its verbs. The plant is the
+// cycle's host and the ROI editor's; what only a screen can do the cycle and the editor's host ask of the
+// screens directly (PlantScreens, OperatorAlerts, EditorScreens, which the window implements).
 #pragma once
 
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
+#include "core/params/paramrepairnote.h"
 #include "plant/cycle/cyclehost.h"
 #include "plant/cycle/cyclestate.h"
 #include "plant/mouldrecheck.h"
@@ -60,10 +64,41 @@ public:
     // The ROI editor's host over this plant, for the window to install.
     EditorHost *editorHost() const;
 
-    // The plant's start, before the screens are built: the result statistics store, the operator log at
-    // access level `level`, the start-up copies of `record`, the IO port (the mould close blocked until
-    // detection starts), the Modbus server and its commands, the day folders and the day checks.
-    void Start(const SysParam &record, std::function<int()> level);
+    // The plant's start-up, in two steps around the screens (plant_startup.cpp). Start, before the screens
+    // are built: the result statistics store (a box, then a reboot, when it cannot open), the operator log
+    // at access level `level` (the camera binding writes its lines there too), the start-up copies of
+    // `record`, the IO port (its first word forbids the mould close), the Modbus server and its commands
+    // (serving nothing yet), the day folders and the day checks; then `beforeCameras`, what the screens
+    // show and make while the cameras open; then every device of the camera classes, the cameras opened
+    // (the simulated ones when none opens) with a station each, the counters from "count.txt", and
+    // Modbus serves the stopped state, the parameter group and the counters, before any question of the
+    // start waits.
+    void Start(const SysParam &record, std::function<int()> level, const std::function<void()> &beforeCameras = {});
+    // What the start found that only the screens can show in boxes; its operator-log lines are written.
+    struct StartNotices
+    {
+        // The machine is held for PARAM.db: the text of its box (empty when not held), and the repairs
+        // that hold it for what they lost.
+        QString heldText;
+        QList<ParamRepairNote::Entry> lost;
+        // The repaired copies of PARAM.db a box has still to name (ParamRepairNotice).
+        QStringList repaired;
+        // The text of a group-switch record the start did not act on, empty when none.
+        QString refusedGroup;
+    };
+    // StartRunning, once the screens are built: every picture state cleared and the picture folders
+    // made, the pending pictures of every camera and position, the image saver with the record's keep
+    // counts, every LED dark; then the machine held (no usable PARAM.db, a repair of it that recovered
+    // nothing, a run before that restarted while held) or detection started; the cycle runs; the
+    // operator log notes the start, the number of cameras and what the start found of PARAM.db; the
+    // cameras' frame rate; Modbus reads running (unless held), the group and the counters; the group
+    // switch's pending lines.
+    StartNotices StartRunning();
+    // The IO port's thread delivers its input changes to Run; started once the window is built. Until
+    // the cycle has the board's first inputs the mould close stays forbidden: then a mould found open is
+    // checked as at its mould-open edge and one found closed lets the close through.
+    void StartIOThread();
+    bool FirstInputsPending() const { return firstInputsPending_; }
 
     // A station per camera opened, in camera order (a record that cannot be read is told in a box), each
     // reading and telling this plant through the plant's station context; the cycle evaluates them, the
@@ -77,50 +112,26 @@ public:
     // After CloseCameras: every closed camera opened again with its stored settings, grabbing.
     void OpenCamerasAgain();
 
-    // ---- The pieces Start runs in its order ----
-    // The one result statistics store (creates or opens ResStatistics.db; a box, then a reboot, when it
-    // cannot).
-    void OpenResultStore();
-    // The operator log at access level `level`; change lines a power cut kept from it, and damaged result
-    // databases set aside, are written to it.
-    void OpenOperatorLog(std::function<int()> level);
-    // The IO port; the mould close stays blocked until detection starts. A port that does not open, a
-    // port that fails while open and a board that stops answering are told in the operator log, and
-    // again when the board is taken back; meanwhile Modbus reads no verdict and detection not running.
+    // The IO port alone, without the rest of the start (tests build a plant on it); the mould close
+    // stays blocked until detection starts. A port that does not open, a port that fails while open and
+    // a board that stops answering are told in the operator log, and again when the board is taken
+    // back; meanwhile Modbus reads no verdict and detection not running.
     static constexpr int TextBoardPortRefused = 636;
     static constexpr int TextBoardPortTaken = 637;
     static constexpr int TextBoardPortLost = 639;
     void OpenIoPort();
-    // The Modbus server and the remote commands; it serves nothing until ServeModbus.
-    void OpenModbus();
-    // Once the cameras are open and the counters read (before any start-up question waits): the stopped
-    // state, the parameter group and the counters go into the read table, then the server listens.
-    void ServeModbus();
+    // The operator log alone at access level `level` (tests read it); change lines a power cut kept from
+    // it, and damaged result databases set aside, are written to it.
+    void OpenOperatorLog(std::function<int()> level);
     // Whether the cameras' last verdicts stand: not while the IO board is away and nothing was judged
     // since it went (also from a start without it).
     bool VerdictShown() const;
-    // The folders of the operator log's and the result statistics' day files, made when absent.
-    void MakeDayFolders();
-    // Modbus at the end of start-up: running, the parameter group, the counters.
-    void PublishStart();
-
-    // The cycle runs, once the screens are built: no NG output pending, no position queued, the next
-    // verdict counted; its first step 5 ms from now, output changes restart it, the run LED blinks and the
-    // cycle clock starts.
-    void StartCycle();
-    // The IO port's thread delivers its input changes to Run; started once the window is built. Until
-    // the cycle has the board's first inputs the mould close stays forbidden: then a mould found open is
-    // checked as at its mould-open edge and one found closed lets the close through.
-    void StartIOThread();
-    bool FirstInputsPending() const { return firstInputsPending_; }
     // One cycle step (the IO thread's input changes).
     void Run();
     // Restarts the Run timer with 1 ms (an output change).
     void OnIOChange();
 
     // Detection control (the operator's, the NG stop's, re-sampling's); the screens learn the new state.
-    // Detection starts; the mould close stays blocked when the record asks for it at the start.
-    void StartDetectHoldingClose();
     void StartDetect() override;
     void StopDetect();
     void SetStopDetect() override;
@@ -168,9 +179,8 @@ public:
     void SetMouldSide(int side);
     // Every evaluated frame kept as a test image, or not.
     void SetSaveAllFrames(bool on);
-    // The production counters cleared from the settings; read from and written to "count.txt".
+    // The production counters cleared from the settings, and written to "count.txt".
     void ClearCounters();
-    void LoadCounters();
     void SaveCounters();
     // The operator's manual capture at `position`, and an IO state the screens show (false without a port).
     void ManualCapture(int position);
@@ -178,26 +188,19 @@ public:
     // A temperature a camera measured at its evaluation (in the order measured).
     void AppendTemperature(int camera, int value) { state_.AppendTemperature(camera, value); }
 
-    // Operator log: one line, today's lines cleared, the day check.
+    // Operator log: one line.
     void InsertRecord(const QString &s) override;
-    void ClearRecord();
-    void SlotCheckDate();
-    // Modbus read table: counters (registers 50 on).
-    void WriteCountsToModbus();
-    // One function-16 request from `peer` stored the write registers listed, in ascending order.
-    void SlotModbusDataChange(QList<int> chg_WriteData_index, QString peer);
 
     // Without a usable system-parameter record nothing is judged: detection stops and the machine is held
     // as an NG stop holds it (mould close and ejector blocked, alarm, red LED); Modbus reads detection
     // stopped and every camera NG. Start and re-sampling stay refused for the rest of the run.
     void HoldWithoutRecord();
     bool HeldWithoutRecord() const { return heldWithoutRecord_; }
-    // A repair of PARAM.db that recovered nothing of what the file held holds the machine the same way,
-    // until the operator confirms the factory set or teaches the areas again (ReleaseLostRecordHold; a
-    // restored parameter group restarts without it): the loss is told no more, the ejector and the alarm
-    // go off, the close stays forbidden until detection is started, and `line` goes to the operator log.
-    // False (nothing done) when no such hold is on.
-    void HoldForLostRecord();
+    // A repair of PARAM.db that recovered nothing of what the file held holds the machine the same way
+    // from the start, until the operator confirms the factory set or teaches the areas again (a restored
+    // parameter group restarts without it): the loss is told no more, the ejector and the alarm go off,
+    // the close stays forbidden until detection is started, and `line` goes to the operator log. False
+    // (nothing done) when no such hold is on.
     bool ReleaseLostRecordHold(const QString &line);
     // The editor saved areas anew: that releases the hold of a repair that lost them.
     void AreasTaught();
@@ -221,14 +224,9 @@ public:
     void ReleaseRestartHold();
     bool RestartHeld() const { return restartHold_; }
 
-    // The run before restarted itself while the machine was held (its note in the working folder, or a
-    // note that cannot be read): the machine is held as an NG stop holds it (detection stopped, mould
-    // close, ejector and alarm on beside the outputs the stop held, the red LED, the NG view at the
-    // stop's position), Modbus reads detection stopped and the NG cameras, the operator is told in a box
-    // and the operator log; the note goes once all of it is in place. The operator releases it as any NG
-    // stop. False, with nothing done, when there is no note.
+    // The run before restarted itself while the machine was held: this run starts held (HoldAsBeforeRestart),
+    // told in a box and the operator log with this row, until the NG stop is cleared.
     static constexpr int TextHeldAfterRestart = 638;
-    bool HoldAsBeforeRestart();
     bool HeldAfterRestart() const { return heldAfterRestart_; }
 
     // After FLushAll: reboot or restart the program. When the action does not start the stores are
@@ -266,6 +264,49 @@ public:
     void LeaveNgStopView() override;
 
 private:
+    // The operator-log line of a start, with the number of cameras; the end of the box of a repair that
+    // recovered nothing and holds the machine.
+    static constexpr int TextStarted = 150;
+    static constexpr int TextLostHeld = 653;
+    // ---- The steps of the start-up, in their order (plant_startup.cpp) ----
+    // The one result statistics store (creates or opens ResStatistics.db; a box, then a reboot, when it
+    // cannot).
+    void OpenResultStore();
+    // The Modbus server and the remote commands; it serves nothing until ServeModbus.
+    void OpenModbus();
+    // The folders of the operator log's and the result statistics' day files, made when absent.
+    void MakeDayFolders();
+    // Once the cameras are open and the counters read (before any start-up question waits): the stopped
+    // state, the parameter group and the counters go into the read table, then the server listens.
+    void ServeModbus();
+    // The picture states cleared, the picture folders and pending pictures of every camera, the image
+    // saver started.
+    void PreparePictures();
+    // How detection starts: held for PARAM.db, held as before a restart, or running.
+    void DecideHold(const QList<ParamRepairNote::Entry> &lost);
+    // The cycle runs: no NG output pending, no position queued, the next verdict counted; its first
+    // step 5 ms from now, output changes restart it, the run LED blinks and the cycle clock starts.
+    void StartCycle();
+    // The operator-log lines of what the start found of PARAM.db; what a box has still to show.
+    void LogRecordFound(StartNotices &notices);
+    // Modbus at the end of start-up: running, the parameter group, the counters.
+    void PublishStart();
+    // The operator-log lines of the group switch a cut start left untold; a refused record's text.
+    void LogGroupSwitchFound(StartNotices &notices);
+
+    // Detection starts; the mould close stays blocked when the record asks for it at the start.
+    void StartDetectHoldingClose();
+    // The holds a start may begin with (plant_hold.cpp). Held for a repair that lost the record as
+    // without one, released by ReleaseLostRecordHold. Held as before a restart when the run before
+    // restarted itself while the machine was held (its note in the working folder, or a note that
+    // cannot be read): as an NG stop holds it (detection stopped, mould close, ejector and alarm on
+    // beside the outputs the stop held, the red LED, the NG view at the stop's position), Modbus reads
+    // detection stopped and the NG cameras, the operator is told in a box and the operator log; the note
+    // goes once all of it is in place. The operator releases it as any NG stop. False, with nothing
+    // done, when there is no note.
+    void HoldForLostRecord();
+    bool HoldAsBeforeRestart();
+    void LoadCounters();
     // What an NG stop holds beside the outputs it found on: the mould close, the ejector and the alarm.
     static constexpr int NgStopOutputs = 1 << 0 | 1 << 1 | 1 << 2;
     void OnBoardConnectedChanged(bool connected);

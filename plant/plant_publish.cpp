@@ -27,7 +27,8 @@ void Plant::OpenModbus()
     parts.log = operatorLog_.get();
     parts.ngStopHolds = [this] { return state_.viewMode == CycleState::ViewNg; };
     modbusCommands_ = std::make_unique<ModbusCommands>(parts);
-    connect(modbusServer, &ModbusServer::sigWriteChange, this, &Plant::SlotModbusDataChange);
+    connect(modbusServer, &ModbusServer::sigWriteChange, this,
+            [this](QList<int> changed, QString peer) { modbusCommands_->Handle(changed, peer); });
 }
 
 void Plant::ServeModbus()
@@ -35,7 +36,7 @@ void Plant::ServeModbus()
     // Stopped until the start is done (PublishStart); the group and the counters as they are.
     registerMap_->SetRunning(false);
     registerMap_->SetGroupIndex(SysParamLive->slot[Slot::GroupIndex]);
-    WriteCountsToModbus();
+    WriteCounts();
     modbusServer->Listen();
 }
 
@@ -43,19 +44,7 @@ void Plant::PublishStart()
 {
     registerMap_->SetRunning(!heldWithoutRecord_ && !heldAfterRestart_);
     registerMap_->SetGroupIndex(SysParamLive->slot[Slot::GroupIndex]);
-    WriteCountsToModbus();
-}
-
-void Plant::WriteCountsToModbus()
-{
-    if (registerMap_)
-        registerMap_->WriteCounts(state_.counters, CameraCount);
-}
-
-void Plant::SlotModbusDataChange(QList<int> chg_WriteData_index, QString peer)
-{
-    if (modbusCommands_)
-        modbusCommands_->Handle(chg_WriteData_index, peer);
+    WriteCounts();
 }
 
 void Plant::WriteVerdicts(const QVector<ModbusRegisterMap::CameraVerdict> &cameras)
@@ -67,7 +56,8 @@ void Plant::WriteVerdicts(const QVector<ModbusRegisterMap::CameraVerdict> &camer
 
 void Plant::WriteCounts()
 {
-    WriteCountsToModbus();
+    if (registerMap_)
+        registerMap_->WriteCounts(state_.counters, CameraCount);
 }
 
 void Plant::WriteTemperatures(const QVector<int> &temperatures)

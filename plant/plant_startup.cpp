@@ -1,6 +1,7 @@
-// The plant's start-up: the result store, the operator log, the start-up copies of the record, the IO
-// port, the day folders and checks, the cycle's start and the IO thread with the close held until the
-// cycle has read the board's first inputs.
+// The plant's start-up, in its order: before the screens the stores, the operator log, the start-up copies
+// of the record, the IO port, Modbus, the day checks, the cameras and their stations, Modbus serving; once
+// the screens are built the pictures, the LEDs, the hold or detection, the cycle, the start's log lines and
+// Modbus running; then the IO thread, with the close held until the cycle has read the board's first inputs.
 #include "plant/plant.h"
 
 #include <QDateTime>
@@ -9,18 +10,27 @@
 
 #include "core/params/parametermanager.h"
 #include "core/params/sysparam.h"
+#include "core/system/boardhelpers.h"
 #include "core/text/texttable.h"
+#include "devices/cameras/cameradriver.h"
+#include "devices/cameras/camerainterface.h"
+#include "devices/cameras/cameraregistry.h"
 #include "devices/io/controlport.h"
 #include "plant/cycle/machinecycle.h"
 #include "plant/cycle/operatoralerts.h"
 #include "plant/databaseflush.h"
+#include "plant/groupmoves.h"
 #include "plant/operatorlog.h"
+#include "plant/paramrepairnotice.h"
 #include "platform/osactions.h"
+#include "results/pendingpictures.h"
+#include "results/picturefolders.h"
 #include "results/resstatisticsstore.h"
 #include "results/resultdatabase.h"
 #include "results/resultwriter.h"
+#include "results/savefialimagethread.h"
 
-void Plant::Start(const SysParam &record, std::function<int()> level)
+void Plant::Start(const SysParam &record, std::function<int()> level, const std::function<void()> &beforeCameras)
 {
     OpenResultStore();
     state_.pendingCameraMask[0] = state_.pendingCameraMask[1] = 0;
@@ -41,6 +51,104 @@ void Plant::Start(const SysParam &record, std::function<int()> level)
     // result statistics.
     operatorLog_->StartDayCheck();
     CheckNewDay();
+    // The camera binding writes its lines to the operator log too.
+    CameraOperatorLog = [this](const QString &line) { InsertRecord(line); };
+
+    if (beforeCameras)
+        beforeCameras();
+
+    // Every camera class is tried; the devices found, or the simulated ones when none opens.
+    CameraVendorMask = AllCameraVendors();
+    EnumerateCameras();
+    OpenCameras(&record);
+    OpenStations(OpenedCameras);
+    // Modbus serves from here on, also while a question of the start waits.
+    LoadCounters();
+    ServeModbus();
+}
+
+Plant::StartNotices Plant::StartRunning()
+{
+    PreparePictures();
+    for (int line = Led::Count - 1; line >= 0; --line)
+        SetLed(line, Led::Dark);
+    StartNotices notices;
+    notices.lost = ParameterManager::RecordLost();
+    DecideHold(notices.lost);
+    StartCycle();
+    InsertRecord(TextRow(TextStarted).arg(CameraCount));
+    LogRecordFound(notices);
+    ApplyFrameRate();
+    PublishStart();
+    LogGroupSwitchFound(notices);
+    return notices;
+}
+
+void Plant::PreparePictures()
+{
+    ClearPictureStates();
+    PictureFolders::MakeAll(CameraCount, MaxPositions);
+    for (int c = 0; c < CameraCount; ++c) {
+        int width = 0, height = 0;
+        OpenedCameras.at(c)->GetImageSize(&width, &height);
+        AllocatePendingPictures(c, width, height);
+    }
+    gpSaveFialImageThread = new SaveFialImageThread();
+    gpSaveFialImageThread->SetKeepCounts(state_.ngPicturesKept, state_.okPicturesKept);
+    gpSaveFialImageThread->start();
+}
+
+void Plant::DecideHold(const QList<ParamRepairNote::Entry> &lost)
+{
+    // Nothing is judged without a usable record; a run before that restarted while held stays held.
+    if (ParameterManager::LastOpenProblem() != ParameterManager::ParamFailure::None)
+        HoldWithoutRecord();
+    else if (!lost.isEmpty())
+        HoldForLostRecord();
+    else if (!HoldAsBeforeRestart())
+        StartDetectHoldingClose();
+}
+
+void Plant::LogRecordFound(StartNotices &notices)
+{
+    QString detail;
+    const ParameterManager::ParamFailure problem = ParameterManager::LastOpenProblem(&detail);
+    if (heldWithoutRecord_ && problem == ParameterManager::ParamFailure::None && !notices.lost.isEmpty()) {
+        // Its operator-log line is the repair's own (ParamRepairNotice).
+        notices.heldText = ParamRepairNotice::LostText(notices.lost) + QLatin1Char('\n') + TextRow(TextLostHeld);
+        qCritical().noquote() << "a repair of PARAM.db recovered nothing of what it held ("
+                              << ParamRepairNote::Names(notices.lost) << "); the machine is held";
+    } else if (heldWithoutRecord_) {
+        notices.heldText = UnusableRecordText(int(problem));
+        qCritical().noquote() << "no usable system-parameter record (" << detail << "); the machine is held";
+        InsertRecord(notices.heldText);
+    }
+    notices.repaired = ParamRepairNotice(operatorLog_.get()).Log();
+    // Those that hold the machine for what they lost are told by the hold's box.
+    for (const QString &name : ParamRepairNote::Names(notices.lost))
+        notices.repaired.removeAll(name);
+}
+
+void Plant::LogGroupSwitchFound(StartNotices &notices)
+{
+    // A record that start-up did not act on (outside the working folder, unreadable).
+    GroupMoves::Refusal refusal;
+    if (GroupMoves::PendingRefusal(&refusal)) {
+        notices.refusedGroup = GroupMoves::RefusalText(refusal);
+        InsertRecord(notices.refusedGroup);
+        GroupMoves::RefusalTold();
+    }
+    // A group switch that this start finished (naming who asked for it), an index that could not be stored.
+    QString doneLine;
+    if (GroupMoves::PendingDoneLine(&doneLine)) {
+        InsertRecord(doneLine);
+        GroupMoves::DoneLineTold();
+    }
+    QString indexLine;
+    if (GroupMoves::PendingIndexLine(&indexLine)) {
+        InsertRecord(indexLine);
+        GroupMoves::IndexLineTold();
+    }
 }
 
 void Plant::OpenResultStore()

@@ -20,6 +20,7 @@
 #include "plant/operatorlog.h"
 #include "core/params/parametermanager.h"
 #include "core/params/sysparam.h"
+#include "devices/cameras/cameradriver.h"
 #include "devices/cameras/cameraregistry.h"
 #include "devices/cameras/simulatecamera.h"
 #include "mouldsetup.h"
@@ -52,6 +53,7 @@ private slots:
     }
     void cleanup()
     {
+        ResetCameraRegistry();
         CameraCount = cameraCount_;
         DetectCount = detectCount_;
     }
@@ -271,6 +273,8 @@ private slots:
         record.slot[Slot::NgPicturesKept] = 7;
         record.slot[Slot::OkPicturesKept] = 3;
         record.slot[Slot::StatisticsScreenOn] = 1;
+        // No vendor driver looks for real devices (GigE discovery would broadcast): the simulated cameras.
+        CameraDriverList().clear();
         Plant plant(screens, screens, screens.editor);
         plant.Start(record, [] { return 0; });
         QCOMPARE(plant.State().side, side);
