@@ -107,6 +107,21 @@ public:
     // True when `text` holds a Han or kana character.
     static bool HasCjk(const QString &text);
 
+    // Where a text parts the words of its Han runs and katakana compounds (HanWordBreaks, the katakana
+    // words of ReaderBreaks, KanaBreaks and BreakInsideWord): a text of a row of the table (all its
+    // lines, or one of them) only at its row's own marks (core/text/texttablewords.tsv), whatever other
+    // rows write, so editing one row never moves where another row's caption breaks; a row marked
+    // nowhere, or whose marked text is no longer its text, parts none. A text that is no row (composed
+    // from a row with its %1, or a translation file's) has no marks of its own: it parts a Han run where
+    // what comes before the place ends a Han run of some text of the table or what follows begins one,
+    // and a katakana compound between two runs the Japanese texts write. By default the table is
+    // TextTable with its compiled-in marks, gathered once the table is filled; `texts` and `marked`
+    // (`size` texts each, laid out as TextTable) take their place, nullptr `texts` gives them back.
+    static void UseWordTable(const QString *texts, const QString *marked, int size);
+    // The texts of `marked` whose marks taken out are not their rows' texts in `texts`, each named
+    // "row r language l".
+    static QStringList StaleWordMarks(const QString *texts, const QString *marked, int size);
+
     // ---- What a control shows (captionfit_controls.cpp) ----
 
     struct Shown

@@ -1,14 +1,17 @@
-// Where a text may break: where a reader breaks it, and where the text table's texts part the words of
-// their Han runs and katakana compounds.
+// Where a text may break: where a reader breaks it, and where a row of the text table marks the words of
+// its Han runs and katakana compounds.
 #include "widgets/captionfit.h"
 
 #include <algorithm>
 
+#include <QHash>
 #include <QSet>
 #include <QStringList>
+#include <QVector>
 
 #include "core/system/globals.h"
 #include "core/system/languages.h"
+#include "core/text/texttable.h"
 
 namespace {
 // What a character is to a reader who breaks a line: a blank, part of a word written in Latin letters
@@ -103,107 +106,163 @@ QStringList TwoLineForms(const QString &text, QList<int> at)
 }  // namespace
 
 namespace {
-// The katakana words the Japanese texts of the text table write, each a run of its own somewhere, so
-// that a compound of two ("システムパラメータ") is broken between them. Gathered once the table is filled.
-const QSet<QString> &KatakanaWords()
+// Calls `take` with every run of characters of `kind` in `text`.
+template <class Take>
+void ForEachRun(const QString &text, Kind kind, Take take)
 {
-    static QSet<QString> words;
-    static bool gathered = false;
-    if (gathered)
-        return words;
-    for (int row = 0; row < TextTableSize / TextLanguages; ++row) {
-        for (int language = 0; language < Languages::Count; ++language) {
-            if (!Languages::Of(language).katakanaWords)
-                continue;
-            const QString &text = TextTable[row * TextLanguages + language];
-            int start = -1;
-            for (int i = 0; i <= text.size(); ++i) {
-                const bool katakana = i < text.size() && KindOf(text.at(i)) == Kind::Katakana;
-                if (katakana && start < 0)
-                    start = i;
-                if (!katakana && start >= 0) {
-                    if (i - start >= 2)
-                        words.insert(text.mid(start, i - start));
-                    start = -1;
-                }
-            }
+    int start = -1;
+    for (int i = 0; i <= text.size(); ++i) {
+        const bool in = i < text.size() && KindOf(text.at(i)) == kind;
+        if (in && start < 0)
+            start = i;
+        if (!in && start >= 0) {
+            take(text.mid(start, i - start));
+            start = -1;
         }
     }
-    gathered = !words.isEmpty();
-    return words;
 }
 
-// True when the break before `i` parts the run of katakana around it into two words of the table.
-bool BetweenKatakanaWords(const QString &plain, int i)
+// Where the rows of a text table part the words of their runs, and what a text that is no row takes.
+struct WordTable
 {
-    if (KindOf(plain.at(i - 1)) != Kind::Katakana || KindOf(plain.at(i)) != Kind::Katakana)
-        return false;
-    int start = i - 1;
-    while (start > 0 && KindOf(plain.at(start - 1)) == Kind::Katakana)
-        --start;
-    int end = i + 1;
-    while (end < plain.size() && KindOf(plain.at(end)) == Kind::Katakana)
-        ++end;
-    const QSet<QString> &words = KatakanaWords();
-    return words.contains(plain.mid(start, i - start)) && words.contains(plain.mid(i, end - i));
-}
-}  // namespace
-
-namespace {
-// The Han runs of the text table's texts in every language, as the beginnings and endings of words:
-// every run's beginnings (at least two characters long) and its endings. Gathered once the table is filled.
-struct HanPieces
-{
-    QSet<QString> beginnings;
-    QSet<QString> endings;
+    // Each row's text (all its lines on one, and each line of it), simplified, with the places its own
+    // marks give (the index of the character after each mark); a row marked nowhere is here with none.
+    QHash<QString, QSet<int>> rowMarks;
+    // For a text that is no row: the katakana words the Japanese texts write, each a run of its own
+    // somewhere, and the Han runs of every text as the beginnings and endings of words (every run's
+    // beginnings at least two characters long, and its endings).
+    QSet<QString> katakanaWords;
+    QSet<QString> hanBeginnings;
+    QSet<QString> hanEndings;
 };
 
-const HanPieces &HanWords()
+// Adds the marks of `marked` (a row's text with "|" at its marks) under the text they mark.
+void AddRowMarks(QHash<QString, QSet<int>> &rowMarks, const QString &marked)
 {
-    static HanPieces pieces;
-    static bool gathered = false;
-    if (gathered)
-        return pieces;
-    for (int i = 0; i < TextTableSize; ++i) {
-        const QString &text = TextTable[i];
-        int start = -1;
-        for (int at = 0; at <= text.size(); ++at) {
-            const bool han = at < text.size() && KindOf(text.at(at)) == Kind::Han;
-            if (han && start < 0)
-                start = at;
-            if (!han && start >= 0) {
-                const QString run = text.mid(start, at - start);
-                for (int n = 2; n <= run.size(); ++n) {
-                    pieces.beginnings.insert(run.left(n));
-                    pieces.endings.insert(run.right(n));
-                }
-                start = -1;
-            }
+    QStringList forms = marked.split(QLatin1Char('\n'));
+    if (forms.size() > 1)
+        forms.prepend(marked);
+    for (const QString &form : forms) {
+        QString plain;
+        QSet<int> at;
+        for (const QChar c : form.simplified()) {
+            if (c == QLatin1Char('|'))
+                at.insert(plain.size());
+            else
+                plain += c;
         }
+        rowMarks[plain] += at;
     }
-    gathered = !pieces.beginnings.isEmpty();
-    return pieces;
 }
 
-// True when the break before `i`, between two Han characters, parts the run around it where the table's
-// texts part words: what comes before it ends a run of some text, or what follows begins one, each at
-// least two characters long ("校準" / "觸控式螢幕": one text ends with 校準, another begins with
-// 觸控式螢幕; never "校準觸控" / "式螢幕").
-bool BetweenHanWords(const QString &plain, int i)
+WordTable Gather(const QString *texts, const QString *marked, int size)
 {
-    if (KindOf(plain.at(i - 1)) != Kind::Han || KindOf(plain.at(i)) != Kind::Han)
+    WordTable table;
+    for (int i = 0; i < size; ++i) {
+        const QString &text = texts[i];
+        if (text.isEmpty())
+            continue;
+        if (Languages::Of(i % TextLanguages).katakanaWords) {
+            ForEachRun(text, Kind::Katakana, [&table](const QString &run) {
+                if (run.size() >= 2)
+                    table.katakanaWords.insert(run);
+            });
+        }
+        ForEachRun(text, Kind::Han, [&table](const QString &run) {
+            for (int n = 2; n <= run.size(); ++n) {
+                table.hanBeginnings.insert(run.left(n));
+                table.hanEndings.insert(run.right(n));
+            }
+        });
+        const bool own = marked && !marked[i].isEmpty() && QString(marked[i]).remove(QLatin1Char('|')) == text;
+        AddRowMarks(table.rowMarks, own ? marked[i] : text);
+    }
+    return table;
+}
+
+// The table given to CaptionFit::UseWordTable, or none: the program's own.
+const QString *givenTexts = nullptr;
+const QString *givenMarked = nullptr;
+int givenSize = 0;
+bool gathered = false;
+
+const WordTable &Words()
+{
+    static WordTable table;
+    if (gathered)
+        return table;
+    if (givenTexts) {
+        table = Gather(givenTexts, givenMarked, givenSize);
+        gathered = true;
+        return table;
+    }
+    // The program's own: the text table and its compiled-in marks, gathered once the table is filled.
+    static QVector<QString> marks;
+    if (marks.isEmpty()) {
+        marks.resize(TextTableSize);
+        ReadTextWordMarks(marks.data(), marks.size());
+    }
+    table = Gather(TextTable, marks.constData(), TextTableSize);
+    gathered = !table.hanBeginnings.isEmpty();
+    return table;
+}
+
+// True when the break before `i`, between two characters of `kind` (Han or katakana), parts the run
+// around it between two words: where the row of `plain` marks it, or, for a text that is no row, where
+// the table's texts part words. A katakana compound parts between two runs the Japanese texts write; a
+// Han run where what comes before the break ends a run of some text, or what follows begins one, each
+// at least two characters long ("校準" / "觸控式螢幕": one text ends with 校準, another begins with
+// 觸控式螢幕; never "校準觸控" / "式螢幕").
+bool BetweenWords(const QString &plain, int i, Kind kind)
+{
+    if (KindOf(plain.at(i - 1)) != kind || KindOf(plain.at(i)) != kind)
         return false;
+    const WordTable &words = Words();
+    const auto row = words.rowMarks.constFind(plain);
+    if (row != words.rowMarks.constEnd())
+        return row->contains(i);
     int start = i - 1;
-    while (start > 0 && KindOf(plain.at(start - 1)) == Kind::Han)
+    while (start > 0 && KindOf(plain.at(start - 1)) == kind)
         --start;
     int end = i + 1;
-    while (end < plain.size() && KindOf(plain.at(end)) == Kind::Han)
+    while (end < plain.size() && KindOf(plain.at(end)) == kind)
         ++end;
-    const HanPieces &words = HanWords();
-    return (i - start >= 2 && words.endings.contains(plain.mid(start, i - start)))
-           || (end - i >= 2 && words.beginnings.contains(plain.mid(i, end - i)));
+    const QString before = plain.mid(start, i - start);
+    const QString after = plain.mid(i, end - i);
+    if (kind == Kind::Katakana)
+        return words.katakanaWords.contains(before) && words.katakanaWords.contains(after);
+    return (before.size() >= 2 && words.hanEndings.contains(before))
+           || (after.size() >= 2 && words.hanBeginnings.contains(after));
+}
+
+bool BetweenKatakanaWords(const QString &plain, int i)
+{
+    return BetweenWords(plain, i, Kind::Katakana);
+}
+
+bool BetweenHanWords(const QString &plain, int i)
+{
+    return BetweenWords(plain, i, Kind::Han);
 }
 }  // namespace
+
+void CaptionFit::UseWordTable(const QString *texts, const QString *marked, int size)
+{
+    givenTexts = texts;
+    givenMarked = marked;
+    givenSize = texts ? size : 0;
+    gathered = false;
+}
+
+QStringList CaptionFit::StaleWordMarks(const QString *texts, const QString *marked, int size)
+{
+    QStringList stale;
+    for (int i = 0; i < size; ++i) {
+        if (!marked[i].isEmpty() && QString(marked[i]).remove(QLatin1Char('|')) != texts[i])
+            stale << QStringLiteral("row %1 language %2").arg(i / TextLanguages).arg(i % TextLanguages);
+    }
+    return stale;
+}
 
 QList<int> CaptionFit::ReaderPlaces(const QString &plain)
 {

@@ -1,10 +1,13 @@
 // Caption fitting: one line when it fits, two lines broken at the blank, script change or katakana word
 // nearest the middle, between Han words of the table (then any Han characters) only when a readable single
-// line does not fit either, smaller only when two lines do not fit, and the smallest size with `fits` false.
+// line does not fit either, smaller only when two lines do not fit, and the smallest size with `fits` false;
+// the words a row's caption breaks between are that row's own.
 #include <QFontMetrics>
 #include <QPushButton>
+#include <QVector>
 #include <QtTest>
 
+#include "core/system/globals.h"
 #include "core/text/texttable.h"
 #include "widgets/captionfit.h"
 
@@ -21,6 +24,30 @@ int Height(int pixelSize)
     font.setPixelSize(pixelSize);
     return QFontMetrics(font).height();
 }
+
+// A small text table and its word marks, laid out as TextTable is.
+struct FixtureTable
+{
+    static constexpr int Rows = 4;
+    QVector<QString> texts = QVector<QString>(Rows * TextLanguages);
+    QVector<QString> marked = QVector<QString>(Rows * TextLanguages);
+
+    void Set(int row, int language, const QString &text, const QString &marks = QString())
+    {
+        texts[row * TextLanguages + language] = text;
+        marked[row * TextLanguages + language] = marks;
+    }
+    void Use() const { CaptionFit::UseWordTable(texts.constData(), marked.constData(), texts.size()); }
+};
+
+// How `caption` is fitted into a box that holds the two lines of `shown` at 16 pixels but not the caption
+// on one line at the readable size, so only where it may break decides.
+QString Fitted(const QString &caption, const QString &shown)
+{
+    const QStringList lines = shown.split(QLatin1Char('\n'));
+    const QSize box(qMax(Width(lines.at(0), 16), Width(lines.at(1), 16)) + 1, 2 * Height(16));
+    return CaptionFit::Fit(caption, QFont(), 22, box).text;
+}
 }  // namespace
 
 class TestCaptionFit : public QObject
@@ -29,6 +56,8 @@ class TestCaptionFit : public QObject
 private slots:
     // The text table's Japanese texts tell where a katakana compound parts.
     void initTestCase() { FillTextTable(); }
+    // A test that gave a fixture table of its own gives the program's back.
+    void cleanup() { CaptionFit::UseWordTable(nullptr, nullptr, 0); }
 
     void fit_data()
     {
@@ -176,6 +205,93 @@ private slots:
         QFont font;
         font.setPixelSize(pixelSize);
         QCOMPARE(CaptionFit::LeastPixelSize(font, boxHeight), least);
+    }
+
+    // Where a caption breaks between words written with no blank is its own row's: editing one row of
+    // the text table never moves where another row's caption breaks; a text that is no row breaks where
+    // the table's texts part words; the compiled-in marks are those of the table's texts as they are.
+    void editingOneRowKeepsAnotherRowsBreak_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("marks");
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QString>("edited");
+        QTest::addColumn<QString>("shown");
+        using L = Languages::Index;
+        QTest::newRow("a Han word that another row no longer writes")
+            << int(L::TraditionalChinese) << QString::fromUtf8("校準觸控式螢幕") << QString::fromUtf8("校準|觸控式螢幕")
+            << QString::fromUtf8("校準") << QString::fromUtf8("校正") << QString::fromUtf8("校準\n觸控式螢幕");
+        QTest::newRow("a row marked nowhere, where another row comes to write a word")
+            << int(L::SimplifiedChinese) << QString::fromUtf8("甲乙丙丁戊己") << QString() << QString()
+            << QString::fromUtf8("甲乙") << QString::fromUtf8("甲乙丙\n丁戊己");
+        QTest::newRow("a katakana word that another row no longer writes")
+            << int(L::Japanese) << QString::fromUtf8("システムパラメータ") << QString::fromUtf8("システム|パラメータ")
+            << QString::fromUtf8("パラメータ") << QString::fromUtf8("パラメーター")
+            << QString::fromUtf8("システム\nパラメータ");
+    }
+
+    void editingOneRowKeepsAnotherRowsBreak()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, caption);
+        QFETCH(QString, marks);
+        QFETCH(QString, other);
+        QFETCH(QString, edited);
+        QFETCH(QString, shown);
+        FixtureTable table;
+        table.Set(0, language, caption, marks);
+        table.Set(1, language, other);
+        table.Set(2, Languages::Japanese, QString::fromUtf8("システム"));
+        table.Use();
+        QCOMPARE(Fitted(caption, shown), shown);
+        table.Set(1, language, edited);
+        table.Use();
+        QCOMPARE(Fitted(caption, shown), shown);
+    }
+
+    void aTextThatIsNoRowBreaksWhereTheTableWritesWords()
+    {
+        FixtureTable table;
+        table.Set(0, Languages::TraditionalChinese, QString::fromUtf8("校準"));
+        table.Set(1, Languages::TraditionalChinese, QString::fromUtf8("觸控式螢幕"));
+        table.Use();
+        const QString composed = QString::fromUtf8("校準觸控式螢幕");
+        QCOMPARE(Fitted(composed, QString::fromUtf8("校準\n觸控式螢幕")), QString::fromUtf8("校準\n觸控式螢幕"));
+    }
+
+    void aMarkOfAnEditedTextIsStale()
+    {
+        FixtureTable table;
+        table.Set(0, Languages::TraditionalChinese, QString::fromUtf8("校正觸控式螢幕"), QString::fromUtf8("校準觸控|式螢幕"));
+        table.Set(1, Languages::TraditionalChinese, QString::fromUtf8("觸控式螢幕"));
+        QCOMPARE(CaptionFit::StaleWordMarks(table.texts.constData(), table.marked.constData(), table.texts.size()),
+                 QStringList{QStringLiteral("row 0 language 2")});
+        // Stale, it marks nothing: the row breaks none of its runs between words, neither at the stale mark
+        // nor where another row writes a word.
+        table.Use();
+        QVERIFY(CaptionFit::HanWordBreaks(QString::fromUtf8("校正觸控式螢幕")).isEmpty());
+    }
+
+    void theTablesMarksAreOfItsTexts()
+    {
+        FillTextTable();
+        QVector<QString> marked(TextTableSize);
+        QVERIFY(ReadTextWordMarks(marked.data(), marked.size()) > 0);
+        const QStringList stale = CaptionFit::StaleWordMarks(TextTable, marked.constData(), TextTableSize);
+        QVERIFY2(stale.isEmpty(), qPrintable(QStringLiteral("marked texts that are no longer their rows' texts: ")
+                                             + stale.join(QStringLiteral(", "))));
+    }
+
+    void aMalformedMarksLineIsSkipped()
+    {
+        QString marked[2 * TextLanguages];
+        int bad = 0;
+        const QByteArray data = QByteArray("# comment\n") + "1\tja_JP\t\"" + QString::fromUtf8("システム|パラメータ").toUtf8()
+                                + "\"\n1\txx_XX\t\"a\"\n5\tzh_CN\t\"a\"\n0\tzh_CN\tno quotes\n";
+        QCOMPARE(ParseTextWordMarks(data, marked, 2 * TextLanguages, &bad), 1);
+        QCOMPARE(bad, 3);
+        QCOMPARE(marked[1 * TextLanguages + Languages::Japanese], QString::fromUtf8("システム|パラメータ"));
     }
 };
 
