@@ -1260,8 +1260,8 @@ Export failed! No data was removed from this panel.</translation>
         <translation>IO names</translation>
     </message>
     <message>
-        <source>旧密码</source>
-        <translation>Old password</translation>
+        <source>旧密码：</source>
+        <translation>Old:</translation>
     </message>
     <message>
         <source>报警时长</source>

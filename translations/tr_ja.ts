@@ -1260,8 +1260,8 @@
         <translation>IO名</translation>
     </message>
     <message>
-        <source>旧密码</source>
-        <translation>旧パスワード</translation>
+        <source>旧密码：</source>
+        <translation>旧パスワード：</translation>
     </message>
     <message>
         <source>报警时长</source>

@@ -1259,8 +1259,8 @@
         <translation>IO命名</translation>
     </message>
     <message>
-        <source>旧密码</source>
-        <translation>舊密碼</translation>
+        <source>旧密码：</source>
+        <translation>舊密碼：</translation>
     </message>
     <message>
         <source>报警时长</source>

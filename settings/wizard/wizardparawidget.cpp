@@ -190,6 +190,9 @@ void WizardParaWidget::DoChangePage()
         combo(PageIo, Slot::SerialPortIndex)->setVisible(factory);
         const int mode = combo(PageIo, Slot::IoModeChosen)->currentIndex();
         combo(PageIo, Slot::IoSubMode)->setVisible(mode == 1 || mode == 2);
+        // The fields' captions are fitted as they are shown, so the column follows them now.
+        if (isVisible())
+            SpreadIoColumn();
     }
     for (ColorButton *b : pageButtons_)
         b->setVisible(!simple_);
@@ -340,11 +343,11 @@ void WizardParaWidget::paintEvent(QPaintEvent *)
         drawLine(30, 110);
         drawLine(30, 310);
         heading(225, right, 60);
-        drawLine(right, 110);
+        drawLine(right, passwordTitleLine_.y(), passwordTitleLine_.width());
         painter.setPen(Qt::yellow);
-        Draw(painter, passwordLabel_);
-        Draw(painter, confirmLabel_);
-        drawLine(right, 170);
+        for (const PaintedLabel &label : passwordLabels_)
+            Draw(painter, label);
+        drawLine(right, passwordClosingLine_.y(), passwordClosingLine_.width());
     }
     const QPixmap &title = Skin(SkinTitle, "./images/title.png");
     if (!title.isNull())

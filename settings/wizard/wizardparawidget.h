@@ -8,6 +8,7 @@
 #include <QList>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include "settings/dialog/settingcontrols.h"
@@ -50,6 +51,15 @@ public:
     static constexpr int ComboArrowGap = SettingsLayout::ComboArrowGap;
     ParameterGroupWidget *groupControls() const { return groups_; }
     Edit *oldPasswordField() const { return oldPassword_; }
+    // The advanced page's password group: the room from its heading to its closing line, which holds its
+    // three fields, their labels and the change button; and its two lines, under the heading and closing
+    // the group.
+    QRect passwordGroup() const { return passwordGroup_; }
+    QRect passwordTitleLine() const { return passwordTitleLine_; }
+    QRect passwordClosingLine() const { return passwordClosingLine_; }
+    ColorButton *changePasswordButton() const { return changePassword_; }
+    // The labels of the old password, the new one and the confirmation.
+    static QStringList PasswordLabelTexts();
     Edit *passwordField() const { return password_; }
     Edit *confirmField() const { return confirm_; }
     QTimer *exposureTimer() const { return exposureTimer_; }
@@ -127,14 +137,34 @@ private:
     void BuildPages();
     // The painted labels beside the pages' controls, laid out after the controls they end at.
     void FitLabels();
+    void FitIoLabels();
     void FitCameraHeading();
-    // The painted password labels' font, and the password row's spacing: a label and its field, the new
-    // password's field and the confirmation's label, and where the row ends before the change button.
+    // The input-output page's column of rows (its fields, and the combos with their painted labels): each
+    // row moved down as far as its caption needs to keep a gap to the caption above it (two-line captions
+    // reach above and below their row) and to the title bar; a row with room keeps its place.
+    void SpreadIoColumn();
+    static constexpr int CaptionGap = 6;
+    static constexpr int TitleBarHeight = 50;
+    // The password group: the heading's line, the three rows of label and field one under the other, the
+    // change button beside the last, the closing line; the page's switches stand in a column under it.
+    void BuildPasswordGroup();
+    void PlaceAdvanceSwitches();
+    // The painted password labels' font, and the password group's places: the gap between a label and its
+    // field, between the fields and the change button and between the rows, lines and switches under each
+    // other; the heading's line, the rows, the button.
     static QFont PasswordLabelFont();
-    static constexpr int PasswordLabelGap = 5;
-    static constexpr int PasswordGap = 15;
-    static constexpr int PasswordRowEnd = 1620;
+    static constexpr int PasswordLabelGap = 10;
+    static constexpr int PasswordRowGap = 5;
+    static constexpr int PasswordButtonGap = 10;
+    static constexpr int PasswordTitleLineY = 110;
+    static constexpr int PasswordTop = 118;
+    static constexpr int PasswordPitch = 55;
+    static constexpr int PasswordRowHeight = 50;
+    static constexpr int PasswordButtonX = 1630;
+    static constexpr int PasswordButtonWidth = 150;
+    static constexpr int LineHeight = 5;
     static constexpr int MinPasswordWidth = 150;
+    static constexpr int AdvanceSwitchPitch = 54;
     // The camera page: its heading line ends before the right column's switches, the unit note keeps a
     // gap after the heading, the row of buttons stands under the heading's line.
     static constexpr int CameraHeadingEnd = 920;
@@ -167,6 +197,10 @@ private:
     PaintedLabel cameraHeading_;
     PaintedLabel unitNote_;
     QList<PaintedLabel> ioLabels_;  // the first two always, the rest with the factory settings
-    PaintedLabel passwordLabel_;
-    PaintedLabel confirmLabel_;
+    // The old password's, the new password's and the confirmation's, in the order of their rows.
+    PaintedLabel passwordLabels_[3];
+    ColorButton *changePassword_ = nullptr;
+    QRect passwordGroup_;
+    QRect passwordTitleLine_;
+    QRect passwordClosingLine_;
 };

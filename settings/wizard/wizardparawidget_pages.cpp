@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include <algorithm>
+
 #include "core/params/sysparam.h"
 #include "core/system/globals.h"
 #include "core/system/languages.h"
@@ -29,6 +31,12 @@
 #include "widgets/stylehelpers.h"
 
 namespace {
+// The input-output page's painted labels, each beside the combo of its slot: the spare signals' roles,
+// then the outputs' initial states.
+struct IoLabel { int slot; int row; };
+const IoLabel IoLabels[] = {{Slot::SpareInput3Role, 203}, {Slot::SpareOutput3Role, 334}, {108, 273},
+                            {109, 274},  {110, 275}, {111, 281}};
+
 // Makes the combos of a column one width, the least that shows each one's widest choice at its font, each
 // keeping its right edge; returns the room they take.
 QRect WidenColumn(const QList<ComboBox *> &column)
@@ -207,34 +215,14 @@ void WizardParaWidget::BuildPages()
             &WizardParaWidget::SlotExit);
     connect(AddButton(PageAdvance, TextRow(458), QRect(720, 245, 150, 60)), &QPushButton::clicked, this,
             &WizardParaWidget::SlotCalibration);
-    auto passwordEdit = [this](const QRect &at) {
-        auto *e = new Edit(5, this);
-        e->setGeometry(at);
-        e->setEchoMode(QLineEdit::Password);
-        e->SetAppendDigits(true);
-        e->setFont(QFont(QStringLiteral("SimHei"), 25));
-        pageWidgets_[PageAdvance] << e;
-        return e;
-    };
-    // Each field follows its painted label, which keeps the labels' font whole in every language
-    // (新パスワード： takes twice the room of 确认：), and the two share the rest of the row to the
-    // change-password button; the old password stands in the free place under that button, clear of
-    // the heading's row.
-    const QFontMetrics labelMetrics(PasswordLabelFont());
-    const int right = width() / 2 + 30;
-    const int newRoom = labelMetrics.horizontalAdvance(TextRow(226)) + PasswordLabelGap;
-    const int confirmRoom = PasswordGap + labelMetrics.horizontalAdvance(TextRow(227)) + PasswordLabelGap;
-    const int passwordWidth = qMax(MinPasswordWidth, (PasswordRowEnd - right - newRoom - confirmRoom) / 2);
-    password_ = passwordEdit(QRect(right + newRoom, 115, passwordWidth, 50));
-    confirm_ = passwordEdit(QRect(PasswordRowEnd - passwordWidth, 115, passwordWidth, 50));
-    oldPassword_ = passwordEdit(QRect(1630, 170, 150, 50));
-    oldPassword_->setFont(QFont(QStringLiteral("SimHei"), 14));
-    oldPassword_->setPlaceholderText(tr("旧密码"));
-    connect(AddButton(PageAdvance, TextRow(171), QRect(1630, 115, 150, 50)), &QPushButton::clicked, this,
-            &WizardParaWidget::ChangePwd);
-    connect(AddButton(PageAdvance, TextRow(551), QRect(1630, 225, 150, 50)), &QPushButton::clicked, this,
-            &WizardParaWidget::SlotRestoreFactorySet);
-    version_ = AddButton(PageAdvance, TextRow(615), QRect(1630, 280, 150, 50));
+    BuildPasswordGroup();
+    PlaceAdvanceSwitches();
+    // The factory restore and the version library stand beside the first switches under the group.
+    const int besideSwitches = passwordClosingLine_.bottom() + 1 + PasswordRowGap;
+    connect(AddButton(PageAdvance, TextRow(551), QRect(PasswordButtonX, besideSwitches, 150, 50)),
+            &QPushButton::clicked, this, &WizardParaWidget::SlotRestoreFactorySet);
+    version_ = AddButton(PageAdvance, TextRow(615),
+                         QRect(PasswordButtonX, besideSwitches + AdvanceSwitchPitch, 150, 50));
     connect(version_, &QPushButton::clicked, this, &WizardParaWidget::SlotToVerion);
     // Filled and stored, never shown.
     CheckBox *templateIsNg = switchFor(PageAdvance, Slot::TemplateIsNg);
@@ -248,6 +236,90 @@ void WizardParaWidget::BuildPages()
     record_->setGeometry(5, 50, 1800, 795);
     record_->SetColumnWidths(120, 125, 1330);
     pageWidgets_[PageRecord] << record_;
+}
+
+QStringList WizardParaWidget::PasswordLabelTexts()
+{
+    return {tr("旧密码："), TextRow(226), TextRow(227)};
+}
+
+void WizardParaWidget::BuildPasswordGroup()
+{
+    // One block under the heading's line: the old password, the new one and its confirmation one under
+    // the other, each field after its painted label, the labels' column as wide as the longest label
+    // takes at its font (新パスワード：), the fields reaching to the change button, which stands beside
+    // the last of them; the closing line under the block. Nothing of it crosses either line.
+    const int right = width() / 2 + 30;
+    const QFontMetrics labelMetrics(PasswordLabelFont());
+    int labelRoom = 0;
+    for (const QString &label : PasswordLabelTexts())
+        labelRoom = qMax(labelRoom, labelMetrics.horizontalAdvance(label));
+    const int fieldX = right + labelRoom + PasswordLabelGap;
+    const int fieldWidth = qMax(MinPasswordWidth, PasswordButtonX - PasswordButtonGap - fieldX);
+    Edit *fields[3];
+    for (int i = 0; i < 3; ++i) {
+        auto *e = new Edit(5, this);
+        e->setGeometry(fieldX, PasswordTop + i * PasswordPitch, fieldWidth, PasswordRowHeight);
+        e->setEchoMode(QLineEdit::Password);
+        e->SetAppendDigits(true);
+        e->setFont(QFont(QStringLiteral("SimHei"), 25));
+        pageWidgets_[PageAdvance] << e;
+        fields[i] = e;
+    }
+    oldPassword_ = fields[0];
+    password_ = fields[1];
+    confirm_ = fields[2];
+    changePassword_ = AddButton(PageAdvance, TextRow(171),
+                                QRect(PasswordButtonX, confirm_->y(), PasswordButtonWidth, PasswordRowHeight));
+    connect(changePassword_, &QPushButton::clicked, this, &WizardParaWidget::ChangePwd);
+    const int groupRight = changePassword_->geometry().right();
+    passwordTitleLine_ = QRect(right, PasswordTitleLineY, groupRight + 1 - right, LineHeight);
+    const int closingY = confirm_->geometry().bottom() + 1 + PasswordRowGap;
+    passwordClosingLine_ = QRect(right, closingY, groupRight + 1 - right, LineHeight);
+    passwordGroup_ = QRect(QPoint(right, 60), passwordClosingLine_.bottomRight());
+}
+
+void WizardParaWidget::PlaceAdvanceSwitches()
+{
+    // The shown switches in one column under the password group, in their rows' order, ending above
+    // the page buttons.
+    QList<QWidget *> column;
+    for (const SettingRow *row : controls_[PageAdvance].builtRows()) {
+        if (row->isSwitch() && row->slot != Slot::TemplateIsNg)
+            column << controls_[PageAdvance].control(row);
+    }
+    std::stable_sort(column.begin(), column.end(), [](QWidget *a, QWidget *b) { return a->y() < b->y(); });
+    int top = passwordClosingLine_.bottom() + 1 + PasswordRowGap;
+    for (QWidget *control : column) {
+        control->move(control->x(), top);
+        top += AdvanceSwitchPitch;
+    }
+}
+
+void WizardParaWidget::SpreadIoColumn()
+{
+    // The rows of the column, each with its caption: a field's own label, which a two-line caption
+    // makes taller than the row, or the label painted at a combo's row, as high as the combo.
+    struct Row { QWidget *control; QRect caption; };
+    QList<Row> rows;
+    for (const SettingRow *row : controls_[PageIo].builtRows()) {
+        QWidget *control = controls_[PageIo].control(row);
+        if (row->control == SettingRow::Control::Field) {
+            const QLabel *caption = static_cast<EditBox *>(control)->captionLabel();
+            rows << Row{control, caption->geometry().translated(control->pos())};
+        }
+    }
+    for (const IoLabel &label : IoLabels)
+        if (ComboBox *box = combo(PageIo, label.slot))
+            rows << Row{box, box->geometry()};
+    std::stable_sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) { return a.caption.top() < b.caption.top(); });
+    int limit = TitleBarHeight;
+    for (const Row &row : rows) {
+        const int down = qMax(0, limit - row.caption.top());
+        row.control->move(row.control->x(), row.control->y() + down);
+        limit = row.caption.bottom() + down + 1 + CaptionGap;
+    }
+    FitIoLabels();
 }
 
 WizardParaWidget::PaintedLabel WizardParaWidget::FitLabel(const QRect &box, const QFont &font, const QString &text,
@@ -269,25 +341,32 @@ void WizardParaWidget::Draw(QPainter &painter, const PaintedLabel &label) const
 void WizardParaWidget::FitLabels()
 {
     FitCameraHeading();
-    // The input-output labels stand in the page's column of row captions, at their font; they reach to
-    // their combo, so longer translations are not cut off.
+    FitIoLabels();
+    // Each password label stands in its field's row and ends where the field begins. Their boxes are the
+    // room they have, so what the style draws there is what shows.
+    const int right = width() / 2 + 30;
+    const QStringList texts = PasswordLabelTexts();
+    const Edit *fields[3] = {oldPassword_, password_, confirm_};
+    for (int i = 0; i < 3; ++i) {
+        const int room = fields[i]->x() - right - PasswordLabelGap;
+        passwordLabels_[i] = FitLabel(QRect(right, fields[i]->y(), room, fields[i]->height()), PasswordLabelFont(),
+                                      texts[i], room);
+    }
+}
+
+void WizardParaWidget::FitIoLabels()
+{
+    // The input-output labels stand in the page's column of row captions, at their font, in their combo's
+    // row; they reach to their combo, so longer translations are not cut off.
     QLabel *rowCaption = field(PageIo, Slot::InputTimeoutSeconds)->captionLabel();
     rowCaption->ensurePolished();  // the captions' size comes with the program's style sheet
     const QFont ioFont = rowCaption->font();
     const int room = combo(PageIo, Slot::SpareInput3Role)->x() - 30 - 5;
-    const int ioRows[6] = {203, 334, 273, 274, 275, 281};
-    const int ioTops[6] = {420, 480, 540, 600, 660, 720};
     ioLabels_.clear();
-    for (int i = 0; i < 6; ++i)
-        ioLabels_ << FitLabel(QRect(30, ioTops[i], room, 50), ioFont, TextRow(ioRows[i]), room);
-    // Each password label ends where its field begins; the confirmation's stands in the gap after the new
-    // password's field. Their boxes are the room they have, so what the style draws there is what shows.
-    const int right = width() / 2 + 30;
-    const int newRoom = password_->x() - right - PasswordLabelGap;
-    passwordLabel_ = FitLabel(QRect(right, 117, newRoom, 50), PasswordLabelFont(), TextRow(226), newRoom);
-    const int confirmX = password_->geometry().right() + 1 + PasswordGap;
-    const int confirmRoom = confirm_->x() - confirmX - PasswordLabelGap;
-    confirmLabel_ = FitLabel(QRect(confirmX, 117, confirmRoom, 50), PasswordLabelFont(), TextRow(227), confirmRoom);
+    for (const IoLabel &label : IoLabels) {
+        const ComboBox *box = combo(PageIo, label.slot);
+        ioLabels_ << FitLabel(QRect(30, box->y(), room, box->height()), ioFont, TextRow(label.row), room);
+    }
 }
 
 void WizardParaWidget::FitCameraHeading()

@@ -255,6 +255,11 @@ private slots:
                      row->wizardAt.height);
             if (row->wizardPage == WizardParaWidget::PageCamera && row->control == SettingRow::Control::Field)
                 at.translate(0, WizardParaWidget::CameraRowsDown);
+            // The advanced page's shown switches stand in a column under the password group.
+            if (row->wizardPage == WizardParaWidget::PageAdvance && row->isSwitch() && row->slot != Slot::TemplateIsNg) {
+                QVERIFY2(control->y() > wizard.passwordClosingLine().bottom(), qPrintable(which));
+                at.moveTop(control->y());
+            }
             if (row->isCombo() && control->width() > at.width())
                 at.setLeft(at.right() + 1 - control->width());
             QCOMPARE(control->geometry(), at);

@@ -4,6 +4,8 @@
 // less), with its words whole, and none of them runs into another control.
 #include <QtTest>
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QFontInfo>
 #include <QAbstractItemView>
@@ -411,8 +413,9 @@ private slots:
     }
 
     void passwordLabelsAtTheirFont_data() { Languages(); }
-    // The new password's label (新密码：, 新パスワード：) and the confirmation's are drawn at their font,
-    // each in the room before its field, and the row still ends before the change-password button.
+    // The old password's label, the new password's (新密码：, 新パスワード：) and the confirmation's are
+    // drawn at their font, each in the room before its field in the right column, and the fields end
+    // before the change-password button.
     void passwordLabelsAtTheirFont()
     {
         QFETCH(int, language);
@@ -424,22 +427,138 @@ private slots:
         wizard.SlotToAdvance();
         const QList<KitStyle::Drawn> drawn = DrawnIn(&wizard);
         const int font = QFontInfo(QFont(QStringLiteral("SimHei"), 25)).pixelSize();
-        const QRect fields[2] = {wizard.passwordField()->geometry(), wizard.confirmField()->geometry()};
-        int left = wizard.width() / 2 + 30;
-        for (int i = 0; i < 2; ++i) {
-            const KitStyle::Drawn *label = Find(drawn, &wizard, TextRow(226 + i));
-            QVERIFY(label);
+        const QRect fields[3] = {wizard.oldPasswordField()->geometry(), wizard.passwordField()->geometry(),
+                                 wizard.confirmField()->geometry()};
+        const QStringList texts = WizardParaWidget::PasswordLabelTexts();
+        QCOMPARE(texts.mid(1), QStringList({TextRow(226), TextRow(227)}));
+        for (int i = 0; i < 3; ++i) {
+            const KitStyle::Drawn *label = Find(drawn, &wizard, texts[i]);
+            QVERIFY2(label, qPrintable(texts[i]));
             const QString small = TooSmall(*label, font);
             QVERIFY2(small.isEmpty(), qPrintable(small));
             QCOMPARE(label->shown, label->text);
-            QVERIFY(label->box.left() >= left);
+            QVERIFY(label->box.left() >= wizard.width() / 2 + 30);
             QVERIFY2(label->box.right() < fields[i].left(), qPrintable(label->text));
             QVERIFY(fields[i].width() >= 150);
-            left = fields[i].right() + 1;
+            QVERIFY(fields[i].right() < 1630);
         }
-        QVERIFY(fields[1].right() < 1630);
         QVERIFY2(Overlapping(&wizard).isEmpty(), qPrintable(Overlapping(&wizard)));
     }
+
+    void passwordGroupIsOneBlock_data() { Languages(); }
+    // The password group is one block in the right column: its three fields one under the other, their
+    // labels and the change button stand between the line under its heading and its closing line, no
+    // control of the page crosses either line, and nothing else of the page stands in the group.
+    void passwordGroupIsOneBlock()
+    {
+        QFETCH(int, language);
+        LanguageIndex = language;
+        FakeSettingsHost host;
+        host.accessLevel = 2;
+        WizardParaWidget wizard;
+        wizard.show();
+        wizard.SlotToAdvance();
+        const QRect group = wizard.passwordGroup();
+        const QRect lines[2] = {wizard.passwordTitleLine(), wizard.passwordClosingLine()};
+        QVERIFY(group.left() >= wizard.width() / 2 + 30 && group.right() < wizard.width());
+        QVERIFY2(group.contains(lines[0]) && group.contains(lines[1]) && lines[0].bottom() < lines[1].top(),
+                 qPrintable(QStringLiteral("lines at %1 and %2").arg(lines[0].y()).arg(lines[1].y())));
+        const QList<QWidget *> members{wizard.oldPasswordField(), wizard.passwordField(), wizard.confirmField(),
+                                       wizard.changePasswordButton()};
+        for (QWidget *member : members) {
+            QVERIFY(member->isVisible());
+            // Between the two lines.
+            QVERIFY2(member->y() > lines[0].bottom() && member->geometry().bottom() < lines[1].top(),
+                     qPrintable(QStringLiteral("%1 at %2,%3").arg(member->metaObject()->className())
+                                    .arg(member->x()).arg(member->y())));
+        }
+        // The fields in one column, one under the other; the button beside or under them.
+        for (int i = 1; i < 3; ++i) {
+            QCOMPARE(members[i]->x(), members[0]->x());
+            QVERIFY(members[i]->y() > members[i - 1]->geometry().bottom());
+        }
+        const QRect button = wizard.changePasswordButton()->geometry();
+        QVERIFY(button.left() > members[2]->geometry().right() || button.top() > members[2]->geometry().bottom());
+        // The labels in the block.
+        const QList<KitStyle::Drawn> drawn = DrawnIn(&wizard);
+        for (const QString &text : WizardParaWidget::PasswordLabelTexts()) {
+            const KitStyle::Drawn *label = Find(drawn, &wizard, text);
+            QVERIFY2(label && label->box.top() > lines[0].bottom() && label->box.bottom() < lines[1].top(),
+                     qPrintable(text));
+        }
+        // No control crosses a line of the group, and the group holds its own only.
+        for (QWidget *child : wizard.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (!child->isVisible())
+                continue;
+            const QString where = QStringLiteral("%1 at %2,%3").arg(child->metaObject()->className())
+                                      .arg(child->x()).arg(child->y());
+            for (const QRect &line : lines)
+                QVERIFY2(!child->geometry().intersects(line), qPrintable(where));
+            if (!members.contains(child))
+                QVERIFY2(!child->geometry().intersects(group), qPrintable(where));
+        }
+    }
+
+    void ioRowsCaptionsKeepAGap_data() { Languages(); }
+    // On the input-output page (with the factory settings, every row shown) no row's caption touches its
+    // neighbour's: two-line captions (入力/タイムアウト over エジェクタ/パルス) reach above and below their
+    // row, and the rows keep a gap between them, below the title bar and above the page buttons, each
+    // caption at no less than its neighbours' size.
+    void ioRowsCaptionsKeepAGap()
+    {
+        QFETCH(int, language);
+        LanguageIndex = language;
+        FakeSettingsHost host;
+        host.accessLevel = 2;
+        WizardParaWidget wizard;
+        wizard.show();
+        wizard.switchFor(WizardParaWidget::PageAdvance, Slot::FactoryParamsSwitch)->setChecked(true);
+        wizard.SlotToIO();
+        struct Caption { QString text; QRect box; };
+        QList<Caption> captions;
+        const QFont rows = wizard.field(WizardParaWidget::PageIo, Slot::InputTimeoutSeconds)->captionLabel()->font();
+        const int font = QFontInfo(QFont(rows, &wizard)).pixelSize();
+        for (EditBox *field : wizard.findChildren<EditBox *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (!field->isVisible())
+                continue;
+            const QLabel *label = field->captionLabel();
+            captions << Caption{label->text(), QRect(label->mapTo(&wizard, QPoint()), label->size())};
+            const KitCaption::Shown shown = KitCaption::Of(label);
+            const int size = QFontInfo(shown.font).pixelSize();
+            QVERIFY2(size >= Least(font, font), qPrintable(Describe(label->text(), size, Least(font, font))));
+        }
+        QCOMPARE(captions.size(), 6);
+        const QList<KitStyle::Drawn> drawn = DrawnIn(&wizard);
+        for (int row : {203, 334, 273, 274, 275, 281}) {
+            const KitStyle::Drawn *label = Find(drawn, &wizard, TextRow(row));
+            QVERIFY2(label, qPrintable(TextRow(row)));
+            captions << Caption{label->text, label->box};
+        }
+        std::sort(captions.begin(), captions.end(),
+                  [](const Caption &a, const Caption &b) { return a.box.top() < b.box.top(); });
+        constexpr int Gap = 4;
+        for (int i = 1; i < captions.size(); ++i) {
+            const Caption &above = captions[i - 1];
+            const Caption &below = captions[i];
+            QVERIFY2(below.box.top() - above.box.bottom() - 1 >= Gap,
+                     qPrintable(QStringLiteral("%1 (%2 to %3) over %4 (%5 to %6)")
+                                    .arg(above.text).arg(above.box.top()).arg(above.box.bottom())
+                                    .arg(below.text).arg(below.box.top()).arg(below.box.bottom())));
+        }
+        QVERIFY2(captions.first().box.top() >= 50, qPrintable(captions.first().text));
+        QVERIFY(captions.last().box.bottom() < wizard.pageButton(0)->y());
+        // The combos stay in their labels' rows, nothing overlaps.
+        for (int slot : {int(Slot::SpareInput3Role), int(Slot::SpareOutput3Role), 108, 109, 110, 111}) {
+            ComboBox *box = wizard.combo(WizardParaWidget::PageIo, slot);
+            QVERIFY(box->isVisible());
+            bool inRow = false;
+            for (const Caption &c : captions)
+                inRow = inRow || (c.box.top() == box->y() && c.box.right() < box->x());
+            QVERIFY2(inRow, qPrintable(QString::number(slot)));
+        }
+        QVERIFY2(Overlapping(&wizard).isEmpty(), qPrintable(Overlapping(&wizard)));
+    }
+
 };
 
 QTEST_MAIN(TestWizardCaptions)

@@ -332,34 +332,43 @@ private slots:
         QTest::newRow("English") << 1;
         QTest::newRow("Japanese") << 3;
     }
-    // Each field begins after its label at the labels' font (新パスワード： takes more room than 新密码：),
-    // the two are of one width and the confirmation's ends before the change-password button.
+    // The old password, the new one and the confirmation stand one under the other, under the heading's
+    // line, each beginning after the widest of their labels at the labels' font (新パスワード： takes more
+    // room than 新密码：), all of one size, ending before the change-password button, which stands beside
+    // the last of them.
     void passwordFieldsFollowTheLanguage()
     {
         QFETCH(int, language);
         LanguageIndex = language;
         FakeSettingsHost host;
         WizardParaWidget wizard;
-        const QRect password = wizard.passwordField()->geometry();
-        const QRect confirm = wizard.confirmField()->geometry();
+        const QRect fields[3] = {wizard.oldPasswordField()->geometry(), wizard.passwordField()->geometry(),
+                                 wizard.confirmField()->geometry()};
         const QFontMetrics labels(QFont(QStringLiteral("SimHei"), 25));
-        QCOMPARE(password.top(), 115);
-        QCOMPARE(password.height(), 50);
-        QCOMPARE(confirm.top(), 115);
-        QCOMPARE(confirm.size(), password.size());
-        QVERIFY(password.left() > wizard.width() / 2 + 30 + labels.horizontalAdvance(TextRow(226)));
-        QVERIFY(confirm.left() > password.right() + labels.horizontalAdvance(TextRow(227)));
-        QCOMPARE(confirm.right() + 1 + 10, 1630);  // the change button's place
-        // The old password under the change button, below the fields' row, on no other control of its page.
-        const QRect old = wizard.oldPasswordField()->geometry();
-        QCOMPARE(old, QRect(1630, 170, 150, 50));
+        int widest = 0;
+        for (const QString &label : WizardParaWidget::PasswordLabelTexts())
+            widest = qMax(widest, labels.horizontalAdvance(label));
+        QVERIFY(fields[0].top() > wizard.passwordTitleLine().bottom());
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(fields[i].height(), 50);
+            QCOMPARE(fields[i].size(), fields[0].size());
+            QVERIFY(fields[i].left() > wizard.width() / 2 + 30 + widest);
+            QCOMPARE(fields[i].right() + 1 + 10, 1630);  // the change button's place
+            if (i > 0)
+                QVERIFY(fields[i].top() > fields[i - 1].bottom());
+        }
+        QCOMPARE(wizard.changePasswordButton()->geometry(), QRect(1630, fields[2].top(), 150, 50));
+        // On no other control of their page.
         host.accessLevel = 2;
         wizard.show();
         wizard.SlotToAdvance();
-        QVERIFY(wizard.oldPasswordField()->isVisible());
-        for (const QWidget *other : wizard.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
-            if (other != wizard.oldPasswordField() && other->isVisible())
-                QVERIFY2(!other->geometry().intersects(old), qPrintable(other->metaObject()->className()));
+        const QList<QWidget *> own{wizard.oldPasswordField(), wizard.passwordField(), wizard.confirmField()};
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(own[i]->isVisible());
+            for (const QWidget *other : wizard.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+                if (other != own[i] && other->isVisible())
+                    QVERIFY2(!other->geometry().intersects(fields[i]), qPrintable(other->metaObject()->className()));
+            }
         }
     }
 
@@ -680,7 +689,7 @@ private slots:
         FakeSettingsHost host;
         WizardParaWidget wizard;
         QCOMPARE(wizard.findChild<QPushButton *>(QStringLiteral("wizardIoNames"))->text(), QStringLiteral("IO names"));
-        QCOMPARE(wizard.oldPasswordField()->placeholderText(), QStringLiteral("Old password"));
+        QCOMPARE(WizardParaWidget::PasswordLabelTexts().first(), QStringLiteral("Old:"));
         QCOMPARE(wizard.switchFor(WizardParaWidget::PageCamera, Slot::AngleCorrectionByRegistration)->text(),
                  QStringLiteral("Angle correction"));
     }
