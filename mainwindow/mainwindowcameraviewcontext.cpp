@@ -45,7 +45,7 @@ int MainWindowCameraViewContext::ImageSource() const
 
 int MainWindowCameraViewContext::EditorPosition() const
 {
-    return state_.editPosition;
+    return state_.editor.editPosition;
 }
 
 double MainWindowCameraViewContext::ZoomFactor() const
@@ -86,27 +86,27 @@ void MainWindowCameraViewContext::SetCursorReadout(int imageX, int imageY, int)
 
 int MainWindowCameraViewContext::DrawMode() const
 {
-    return state_.drawMode;
+    return state_.editor.drawMode;
 }
 
 void MainWindowCameraViewContext::SetDrawMode(int mode)
 {
-    state_.drawMode = mode;
+    state_.editor.drawMode = mode;
 }
 
 bool MainWindowCameraViewContext::Freehand() const
 {
-    return state_.freehand;
+    return state_.editor.freehand;
 }
 
 bool MainWindowCameraViewContext::CopyRequest() const
 {
-    return state_.copyRequest;
+    return state_.editor.copyRequest;
 }
 
 void MainWindowCameraViewContext::SetCopyRequest(bool request)
 {
-    state_.copyRequest = request;
+    state_.editor.copyRequest = request;
 }
 
 void MainWindowCameraViewContext::RestartHintTimer()

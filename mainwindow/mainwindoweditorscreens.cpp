@@ -17,12 +17,6 @@
 #include "widgets/kitglobals.h"
 #include "widgets/numcharinput.h"
 
-void MainWindowEditorScreens::EndDrawing()
-{
-    view_.drawMode = 0;
-    w_.update();
-}
-
 void MainWindowEditorScreens::Repaint()
 {
     w_.update();
@@ -49,16 +43,6 @@ void MainWindowEditorScreens::SelectPickerDetect(int position)
 {
     if (ui_.imagePicker)
         ui_.imagePicker->SelectDetect(position);
-}
-
-void MainWindowEditorScreens::SetEditPosition(int position)
-{
-    view_.editPosition = position;
-}
-
-int MainWindowEditorScreens::EditPosition() const
-{
-    return view_.editPosition;
 }
 
 int MainWindowEditorScreens::SelectedCamera() const
@@ -100,36 +84,6 @@ bool MainWindowEditorScreens::IsPanelVisible(int camera) const
 CammerWidget *MainWindowEditorScreens::CameraView(int camera) const
 {
     return camera >= 0 && camera < MaxCameras ? ui_.cammerWidgets[camera] : nullptr;
-}
-
-int MainWindowEditorScreens::DrawMode() const
-{
-    return view_.drawMode;
-}
-
-void MainWindowEditorScreens::SetDrawMode(int mode)
-{
-    view_.drawMode = mode;
-}
-
-bool MainWindowEditorScreens::Freehand() const
-{
-    return view_.freehand;
-}
-
-void MainWindowEditorScreens::SetFreehand(bool freehand)
-{
-    view_.freehand = freehand;
-}
-
-bool MainWindowEditorScreens::CopyRequest() const
-{
-    return view_.copyRequest;
-}
-
-void MainWindowEditorScreens::SetCopyRequest(bool request)
-{
-    view_.copyRequest = request;
 }
 
 void MainWindowEditorScreens::ShowAlarmHelp()

@@ -1,16 +1,18 @@
-// The main window as what the plant's editor host and the cycle ask of the editor's screens: the editor's
-// tools and position, the camera shown and the grid, the camera views, the picker, keypad and zoom, the
-// view mode shown, the help viewer, the access check and the password box, the editor column and the
-// settings wizard in front, the editor's image source and the editor opened for the check.
+// The main window as the editor column's and the picker's screens and as what the cycle asks of the
+// editor's screens: the camera shown and the grid, the camera views and their panels, the picker, keypad
+// and zoom, the view mode shown, the help viewer, the window's height, the access check and the password
+// box; the editor column and the settings wizard in front, the editor's image source and the editor
+// opened for the check.
 #pragma once
 
-#include "plant/editorscreens.h"
+#include "plant/cycle/cycleeditorscreens.h"
+#include "roieditor/editorscreens.h"
 
 class MoJuWizard;
 struct WindowViewState;
 struct WindowWidgets;
 
-class MainWindowEditorScreens : public EditorScreens
+class MainWindowEditorScreens : public EditorScreens, public CycleEditorScreens
 {
 public:
     MainWindowEditorScreens(MoJuWizard &window, WindowViewState &view, WindowWidgets &widgets)
@@ -18,14 +20,11 @@ public:
     {
     }
 
-    void EndDrawing() override;
     void Repaint() override;
     void ShowViewMode(int viewMode) override;
     void HideCharKeypad() override;
     void HidePicker() override;
     void SelectPickerDetect(int position) override;
-    void SetEditPosition(int position) override;
-    int EditPosition() const override;
     int SelectedCamera() const override;
     void SetSelectedCamera(int camera) override;
     void ChangeCamera() override;
@@ -34,12 +33,6 @@ public:
     void SetZoomSliderVisible(bool visible) override;
     bool IsPanelVisible(int camera) const override;
     CammerWidget *CameraView(int camera) const override;
-    int DrawMode() const override;
-    void SetDrawMode(int mode) override;
-    bool Freehand() const override;
-    void SetFreehand(bool freehand) override;
-    bool CopyRequest() const override;
-    void SetCopyRequest(bool request) override;
     void ShowAlarmHelp() override;
     int CheckPermission() override;
     bool AskPassword() override;

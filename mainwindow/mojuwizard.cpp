@@ -57,6 +57,8 @@ MoJuWizard::MoJuWizard(QWidget *parent) : QWidget(parent)
     settingsHost_ = std::make_unique<MainWindowSettingsHost>(*this, View(), ui_);
     resultScreenHost_ = std::make_unique<MainWindowResultScreenHost>(*this);
     EditorHost::Install(plant_->editorHost());
+    EditorScreens::Install(editorScreens_.get());
+    EditorState::Install(&View().editor);
     SettingsHost::Install(settingsHost_.get());
     ResultScreenHost::Install(resultScreenHost_.get());
 

@@ -11,11 +11,6 @@ EditorHost::~EditorHost()
     Forget(this);
 }
 
-void EditorHost::EndDrawing()
-{
-    drawMode_ = 0;
-}
-
 void EditorHost::InsertRecord(const QString &text)
 {
     (void)text;
@@ -39,115 +34,19 @@ void EditorHost::WriteStagedRecords()
 
 void EditorHost::ReturnToNormalView() {}
 
-void EditorHost::ShowViewMode() {}
-
-void EditorHost::HideCharKeypad() {}
-
-void EditorHost::HidePicker() {}
-
 void EditorHost::SendParamToCameras() {}
-
-void EditorHost::SetEditPosition(int position)
-{
-    editPosition_ = position;
-}
-
-int EditorHost::EditPosition() const
-{
-    return editPosition_;
-}
 
 int EditorHost::CyclePosition() const
 {
     return 0;
 }
 
-int EditorHost::SelectedCamera() const
-{
-    return selectedCamera_;
-}
-
-void EditorHost::SetSelectedCamera(int camera)
-{
-    selectedCamera_ = camera;
-}
-
-void EditorHost::ChangeCamera() {}
-
 int EditorHost::ViewMode() const
 {
     return 3;
 }
 
-int EditorHost::WindowHeight() const
-{
-    return 1017;
-}
-
-int EditorHost::CheckPermission()
-{
-    return 2;
-}
-
 void EditorHost::AlarmOutputOff() {}
-
-void EditorHost::ZoomToMin() {}
-
-void EditorHost::SetZoomSliderVisible(bool visible)
-{
-    (void)visible;
-}
-
-bool EditorHost::IsPanelVisible(int camera) const
-{
-    (void)camera;
-    return true;
-}
-
-CammerWidget *EditorHost::CameraView(int camera) const
-{
-    (void)camera;
-    return nullptr;
-}
-
-int EditorHost::DrawMode() const
-{
-    return drawMode_;
-}
-
-void EditorHost::SetDrawMode(int mode)
-{
-    drawMode_ = mode;
-}
-
-bool EditorHost::Freehand() const
-{
-    return freehand_;
-}
-
-void EditorHost::SetFreehand(bool freehand)
-{
-    freehand_ = freehand;
-}
-
-bool EditorHost::CopyRequest() const
-{
-    return copyRequest_;
-}
-
-void EditorHost::SetCopyRequest(bool request)
-{
-    copyRequest_ = request;
-}
-
-void EditorHost::SelectPickerDetect(int position)
-{
-    (void)position;
-}
-
-void EditorHost::Repaint() {}
-
-void EditorHost::ShowAlarmHelp() {}
 
 CammerData *EditorHost::Camera(int) const
 {
@@ -183,18 +82,14 @@ void EditorHost::SetOutput(int, bool) {}
 
 void EditorHost::PublishOutputs() {}
 
-bool EditorHost::AskPassword()
-{
-    return false;
-}
-
-void EditorHost::ReCheckMould(bool liveSource)
+void EditorHost::ReCheckMould(MouldReCheck::Screens &screens, bool liveSource)
 {
     if (SysParamLive)
-        MouldReCheck::Run(*this, *SysParamLive, liveSource);
+        MouldReCheck::Run(*this, screens, *SysParamLive, liveSource);
 }
 
-bool EditorHost::SkipMould(const MouldReCheck::Ui &ui, const std::function<void()> &beforeAccepted, bool liveSource)
+bool EditorHost::SkipMould(MouldReCheck::Screens &screens, const MouldReCheck::Ui &ui,
+                           const std::function<void()> &beforeAccepted, bool liveSource)
 {
-    return SysParamLive && MouldReCheck::Skip(*this, *SysParamLive, ui, beforeAccepted, liveSource);
+    return SysParamLive && MouldReCheck::Skip(*this, screens, *SysParamLive, ui, beforeAccepted, liveSource);
 }

@@ -34,9 +34,9 @@ int MouldReCheck::NextNgCamera(const EditorHost &host, int start)
     return start;
 }
 
-void MouldReCheck::Run(EditorHost &host, const SysParam &param, bool liveSource)
+void MouldReCheck::Run(EditorHost &host, Screens &screens, const SysParam &param, bool liveSource)
 {
-    const int c0 = host.SelectedCamera();
+    const int c0 = screens.SelectedCamera();
     const int p = host.CyclePosition();
     if (p < 0 || p >= MaxPositions)
         return;
@@ -68,17 +68,17 @@ void MouldReCheck::Run(EditorHost &host, const SysParam &param, bool liveSource)
     host.CheckNG(true);
     if (host.ViewMode() == CycleState::ViewNg && liveSource && c0 >= 0 && c0 < CameraCount)
     {
-        host.SetSelectedCamera(NextNgCamera(host, c0));
-        host.ChangeCamera();
+        screens.SetSelectedCamera(NextNgCamera(host, c0));
+        screens.ChangeCamera();
     }
 }
 
-bool MouldReCheck::Skip(EditorHost &host, const SysParam &param, const Ui &ui,
+bool MouldReCheck::Skip(EditorHost &host, Screens &screens, const SysParam &param, const Ui &ui,
                         const std::function<void()> &beforeAccepted, bool liveSource)
 {
     const bool protectedByPassword =
         param.slot[Slot::SkipMouldNeedsPassword] != 0 && param.slot[Slot::PasswordOn] == 0;
-    if (protectedByPassword ? !ui.password() : host.CheckPermission() == 0)
+    if (protectedByPassword ? !ui.password() : screens.CheckPermission() == 0)
         return false;
     if (param.slot[Slot::AlarmClearNeedsDoor] != 0 && StatusFlags[StatusFlag::SafetyDoorOpened] == 0) {
         ui.warn(TextRow(195));
@@ -87,7 +87,7 @@ bool MouldReCheck::Skip(EditorHost &host, const SysParam &param, const Ui &ui,
     const int p = host.CyclePosition();
     if (p < 0 || p >= MaxPositions)
         return false;
-    const int camera = host.SelectedCamera();
+    const int camera = screens.SelectedCamera();
     if (camera >= CameraCount) {
         if (!ui.confirm(TextRow(102)))
             return false;
@@ -122,6 +122,6 @@ bool MouldReCheck::Skip(EditorHost &host, const SysParam &param, const Ui &ui,
     host.InsertRecord(TextRow(106).arg(camera + 1));
     if (beforeAccepted)
         beforeAccepted();
-    Run(host, param, liveSource);
+    Run(host, screens, param, liveSource);
     return true;
 }

@@ -13,7 +13,6 @@
 #include "plant/cycle/runled.h"
 #include "core/params/sysparam.h"
 #include "plant/databaseflush.h"
-#include "plant/editorscreens.h"
 #include "plant/modbuscommands.h"
 #include "plant/operatorlog.h"
 #include "plant/parametergroupswitch.h"
@@ -31,11 +30,11 @@
 #include "vision/engine/cammeralgorithm.h"
 #include "vision/engine/parallelevaluation.h"
 
-Plant::Plant(PlantScreens &screens, OperatorAlerts &alerts, EditorScreens &editor, QObject *parent)
+Plant::Plant(PlantScreens &screens, OperatorAlerts &alerts, CycleEditorScreens &editor, QObject *parent)
     : QObject(parent), screens_(screens), alerts_(alerts),
       stationContext_(std::make_unique<PlantStationContext>(*this, editor)),
       cycle_(std::make_unique<MachineCycle>(state_, *this, screens, alerts, editor)),
-      editorHost_(std::make_unique<PlantEditorHost>(*this, editor))
+      editorHost_(std::make_unique<PlantEditorHost>(*this))
 {
     state_.queuedPosition = DetectCount;
     for (int id = 0; id < CycleTimer::Count; ++id) {

@@ -5,8 +5,8 @@
 // stores before an exit.
 // A plain object that runs its own start-up in two steps around the screens (Start, then the screens are
 // built, then StartRunning); the screens read its state and change it through its verbs. The plant is the
-// cycle's host and the ROI editor's; what only a screen can do the cycle and the editor's host ask of the
-// screens directly (PlantScreens, OperatorAlerts, EditorScreens, which the window implements).
+// cycle's host and the ROI editor's; what only a screen can do the cycle asks of the screens directly
+// (PlantScreens, OperatorAlerts, CycleEditorScreens, which the window implements).
 #pragma once
 
 #include <QList>
@@ -23,8 +23,8 @@
 
 class CameraInterface;
 class CameraStation;
+class CycleEditorScreens;
 class EditorHost;
-class EditorScreens;
 class MachineCycle;
 class ModbusCommands;
 class ModbusServer;
@@ -46,7 +46,7 @@ public:
     static constexpr int RunStartMs = 5;
     static constexpr int LedBlinkMs = 1000;
 
-    Plant(PlantScreens &screens, OperatorAlerts &alerts, EditorScreens &editor, QObject *parent = nullptr);
+    Plant(PlantScreens &screens, OperatorAlerts &alerts, CycleEditorScreens &editor, QObject *parent = nullptr);
     ~Plant() override;
 
     MachineCycle *cycle() const { return cycle_.get(); }
@@ -172,9 +172,11 @@ public:
     // The NG review's re-check of the mould at the cycle position: the machine held (mould close or
     // ejector) until the verdict of the re-detection on every camera not skipped there releases it; and
     // the mould skipped for the shown camera or accepted for all, asking the operator through `ui`
-    // (MouldReCheck). The live record's rules; nothing is done without one.
-    void ReCheckMould(bool liveSource);
-    bool SkipMould(const MouldReCheck::Ui &ui, const std::function<void()> &beforeAccepted, bool liveSource);
+    // (MouldReCheck); the camera shown and the access check are those of the editor's `screens`. The live
+    // record's rules; nothing is done without one.
+    void ReCheckMould(MouldReCheck::Screens &screens, bool liveSource);
+    bool SkipMould(MouldReCheck::Screens &screens, const MouldReCheck::Ui &ui,
+                   const std::function<void()> &beforeAccepted, bool liveSource);
     // The mould side of IO modes 1 and 2 chosen in the settings.
     void SetMouldSide(int side);
     // Every evaluated frame kept as a test image, or not.

@@ -4,13 +4,14 @@
 #include "core/system/globals.h"
 #include "plant/planteditorhost.h"
 
-void Plant::ReCheckMould(bool liveSource)
+void Plant::ReCheckMould(MouldReCheck::Screens &screens, bool liveSource)
 {
     if (SysParamLive)
-        MouldReCheck::Run(*editorHost_, *SysParamLive, liveSource);
+        MouldReCheck::Run(*editorHost_, screens, *SysParamLive, liveSource);
 }
 
-bool Plant::SkipMould(const MouldReCheck::Ui &ui, const std::function<void()> &beforeAccepted, bool liveSource)
+bool Plant::SkipMould(MouldReCheck::Screens &screens, const MouldReCheck::Ui &ui,
+                      const std::function<void()> &beforeAccepted, bool liveSource)
 {
-    return SysParamLive && MouldReCheck::Skip(*editorHost_, *SysParamLive, ui, beforeAccepted, liveSource);
+    return SysParamLive && MouldReCheck::Skip(*editorHost_, screens, *SysParamLive, ui, beforeAccepted, liveSource);
 }

@@ -1,17 +1,14 @@
-// The editor's host over the running plant and the window's editor screens.
+// The editor's host over the running plant.
 #include "plant/planteditorhost.h"
 
 #include "core/params/parametermanager.h"
 #include "devices/io/controlport.h"
 #include "plant/cycle/detectionrules.h"
 #include "plant/cycle/machinecycle.h"
-#include "plant/editorscreens.h"
 #include "plant/operatorlog.h"
 #include "plant/plant.h"
 #include "vision/engine/cammeralgorithm.h"
 #include "vision/view/camerastation.h"
-
-// ---- From the running plant ----
 
 void PlantEditorHost::InsertRecord(const QString &text)
 {
@@ -126,140 +123,13 @@ void PlantEditorHost::PublishOutputs()
         plant_.controlPort->PublishOutputs();
 }
 
-void PlantEditorHost::ReCheckMould(bool liveSource)
+void PlantEditorHost::ReCheckMould(MouldReCheck::Screens &screens, bool liveSource)
 {
-    plant_.ReCheckMould(liveSource);
+    plant_.ReCheckMould(screens, liveSource);
 }
 
-bool PlantEditorHost::SkipMould(const MouldReCheck::Ui &ui, const std::function<void()> &beforeAccepted,
-                                bool liveSource)
+bool PlantEditorHost::SkipMould(MouldReCheck::Screens &screens, const MouldReCheck::Ui &ui,
+                                const std::function<void()> &beforeAccepted, bool liveSource)
 {
-    return plant_.SkipMould(ui, beforeAccepted, liveSource);
-}
-
-// ---- From the screens ----
-
-void PlantEditorHost::EndDrawing()
-{
-    screens_.EndDrawing();
-}
-
-void PlantEditorHost::ShowViewMode()
-{
-    screens_.ShowViewMode(plant_.State().viewMode);
-}
-
-void PlantEditorHost::HideCharKeypad()
-{
-    screens_.HideCharKeypad();
-}
-
-void PlantEditorHost::HidePicker()
-{
-    screens_.HidePicker();
-}
-
-void PlantEditorHost::SetEditPosition(int position)
-{
-    screens_.SetEditPosition(position);
-}
-
-int PlantEditorHost::EditPosition() const
-{
-    return screens_.EditPosition();
-}
-
-int PlantEditorHost::SelectedCamera() const
-{
-    return screens_.SelectedCamera();
-}
-
-void PlantEditorHost::SetSelectedCamera(int camera)
-{
-    screens_.SetSelectedCamera(camera);
-}
-
-void PlantEditorHost::ChangeCamera()
-{
-    screens_.ChangeCamera();
-}
-
-int PlantEditorHost::WindowHeight() const
-{
-    return screens_.WindowHeight();
-}
-
-int PlantEditorHost::CheckPermission()
-{
-    return screens_.CheckPermission();
-}
-
-void PlantEditorHost::ZoomToMin()
-{
-    screens_.ZoomToMin();
-}
-
-void PlantEditorHost::SetZoomSliderVisible(bool visible)
-{
-    screens_.SetZoomSliderVisible(visible);
-}
-
-bool PlantEditorHost::IsPanelVisible(int camera) const
-{
-    return screens_.IsPanelVisible(camera);
-}
-
-CammerWidget *PlantEditorHost::CameraView(int camera) const
-{
-    return screens_.CameraView(camera);
-}
-
-int PlantEditorHost::DrawMode() const
-{
-    return screens_.DrawMode();
-}
-
-void PlantEditorHost::SetDrawMode(int mode)
-{
-    screens_.SetDrawMode(mode);
-}
-
-bool PlantEditorHost::Freehand() const
-{
-    return screens_.Freehand();
-}
-
-void PlantEditorHost::SetFreehand(bool freehand)
-{
-    screens_.SetFreehand(freehand);
-}
-
-bool PlantEditorHost::CopyRequest() const
-{
-    return screens_.CopyRequest();
-}
-
-void PlantEditorHost::SetCopyRequest(bool request)
-{
-    screens_.SetCopyRequest(request);
-}
-
-void PlantEditorHost::SelectPickerDetect(int position)
-{
-    screens_.SelectPickerDetect(position);
-}
-
-void PlantEditorHost::Repaint()
-{
-    screens_.Repaint();
-}
-
-void PlantEditorHost::ShowAlarmHelp()
-{
-    screens_.ShowAlarmHelp();
-}
-
-bool PlantEditorHost::AskPassword()
-{
-    return screens_.AskPassword();
+    return plant_.SkipMould(screens, ui, beforeAccepted, liveSource);
 }

@@ -1,19 +1,17 @@
 // The running plant as the host of the ROI editor column and the image picker: the cycle's state, the
-// plant's stations, the cycle's evaluation and verdict, the IO port and the operator log answer from the
-// plant; what only the main window can answer it asks of EditorScreens.
+// plant's stations, the cycle's evaluation and verdict, the IO port and the operator log; every answer
+// comes from the plant (what only a screen knows the editor asks of its own screens).
 #pragma once
 
 #include "plant/editorhost.h"
 
-class EditorScreens;
 class Plant;
 
 class PlantEditorHost : public EditorHost
 {
 public:
-    PlantEditorHost(Plant &plant, EditorScreens &screens) : plant_(plant), screens_(screens) {}
+    explicit PlantEditorHost(Plant &plant) : plant_(plant) {}
 
-    // From the running plant.
     void InsertRecord(const QString &text) override;
     bool StageRecords(QSqlQuery query, const QStringList &lines) override;
     void WriteStagedRecords() override;
@@ -34,38 +32,10 @@ public:
     void CheckNG(bool clearNg) override;
     void SetOutput(int index, bool on) override;
     void PublishOutputs() override;
-    void ReCheckMould(bool liveSource) override;
-    bool SkipMould(const MouldReCheck::Ui &ui, const std::function<void()> &beforeAccepted,
-                   bool liveSource) override;
-
-    // From the screens.
-    void EndDrawing() override;
-    void ShowViewMode() override;
-    void HideCharKeypad() override;
-    void HidePicker() override;
-    void SetEditPosition(int position) override;
-    int EditPosition() const override;
-    int SelectedCamera() const override;
-    void SetSelectedCamera(int camera) override;
-    void ChangeCamera() override;
-    int WindowHeight() const override;
-    int CheckPermission() override;
-    void ZoomToMin() override;
-    void SetZoomSliderVisible(bool visible) override;
-    bool IsPanelVisible(int camera) const override;
-    CammerWidget *CameraView(int camera) const override;
-    int DrawMode() const override;
-    void SetDrawMode(int mode) override;
-    bool Freehand() const override;
-    void SetFreehand(bool freehand) override;
-    bool CopyRequest() const override;
-    void SetCopyRequest(bool request) override;
-    void SelectPickerDetect(int position) override;
-    void Repaint() override;
-    void ShowAlarmHelp() override;
-    bool AskPassword() override;
+    void ReCheckMould(MouldReCheck::Screens &screens, bool liveSource) override;
+    bool SkipMould(MouldReCheck::Screens &screens, const MouldReCheck::Ui &ui,
+                   const std::function<void()> &beforeAccepted, bool liveSource) override;
 
 private:
     Plant &plant_;
-    EditorScreens &screens_;
 };

@@ -12,6 +12,8 @@
 #include "core/system/globals.h"
 #include "roieditor/editorcolumnpages.h"
 #include "plant/editorhost.h"
+#include "roieditor/editorscreens.h"
+#include "roieditor/editorstate.h"
 #include "widgets/combobox.h"
 #include "widgets/kitstyle.h"
 #include "widgets/stylehelpers.h"
@@ -120,6 +122,16 @@ bool DrawROIWidget::TwoSided()
 EditorHost *DrawROIWidget::Host()
 {
     return EditorHost::Instance();
+}
+
+EditorScreens *DrawROIWidget::Screens()
+{
+    return EditorScreens::Instance();
+}
+
+EditorState &DrawROIWidget::Editor()
+{
+    return *EditorState::Instance();
 }
 
 QPushButton *DrawROIWidget::MakeButton(const char *name, const QString &text, void (DrawROIWidget::*slot)())
@@ -254,6 +266,6 @@ void DrawROIWidget::resizeEvent(QResizeEvent *event)
 
 void DrawROIWidget::SlotHelp()
 {
-    Host()->ShowAlarmHelp();
+    Screens()->ShowAlarmHelp();
 }
 

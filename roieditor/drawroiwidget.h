@@ -1,6 +1,7 @@
 // The ROI and template editor column of the side menu: source, camera and position choices and the
-// buttons of the template and area pages. It keeps no ROI data; the editor state lives in the main window
-// (through the editor host) and in ImageSource, the ROIs in each camera view's working record.
+// buttons of the template and area pages. It keeps no ROI data; the editor state lives in EditorState
+// (the window's, which the camera views read) and in ImageSource, the ROIs in each camera view's working
+// record.
 #pragma once
 
 #include <QImage>
@@ -13,6 +14,8 @@
 class CammerData;
 class ComboBox;
 class EditorHost;
+class EditorScreens;
+struct EditorState;
 class SysParam;
 class QPushButton;
 
@@ -118,7 +121,10 @@ private:
     // Repaints the current camera's view.
     void RepaintView();
     QPushButton *MakeButton(const char *name, const QString &text, void (DrawROIWidget::*slot)());
+    // The running plant's part, the screens' part and the editor's own state.
     static EditorHost *Host();
+    static EditorScreens *Screens();
+    static EditorState &Editor();
     // The live record, or defaults while none is loaded (the column on its own).
     static const SysParam &Live();
     static bool TwoSided();

@@ -5,22 +5,23 @@
 
 #include "core/system/globals.h"
 #include "plant/editorhost.h"
+#include "roieditor/editorscreens.h"
 #include "widgets/combobox.h"
 
 void DrawROIWidget::SlotReCheck()
 {
     actions_.ReCheck(ImageSource == SourceLive, false);
     // The re-check may have moved on to the next NG camera.
-    SetQuietly(pComboChangeCamera, Host()->SelectedCamera());
-    if (EditorHost::Instance()->ViewMode() != 2)
+    SetQuietly(pComboChangeCamera, Screens()->SelectedCamera());
+    if (Host()->ViewMode() != 2)
         ImageSource = -1;
 }
 
 void DrawROIWidget::ReCheckFromCycle()
 {
     actions_.ReCheck(ImageSource == SourceLive, true);
-    SetQuietly(pComboChangeCamera, Host()->SelectedCamera());
-    if (EditorHost::Instance()->ViewMode() != 2)
+    SetQuietly(pComboChangeCamera, Screens()->SelectedCamera());
+    if (Host()->ViewMode() != 2)
         ImageSource = -1;
     if (actions_.AnyChanged())
         QTimer::singleShot(0, this, [this] { SlotSaveData(); });
@@ -28,11 +29,12 @@ void DrawROIWidget::ReCheckFromCycle()
 
 void DrawROIWidget::SlotNoCheckCur()
 {
-    EditorHost *host = EditorHost::Instance();
-    host->HidePicker();
-    const bool all = host->SelectedCamera() >= CameraCount;
+    EditorHost *host = Host();
+    EditorScreens *screens = Screens();
+    screens->HidePicker();
+    const bool all = screens->SelectedCamera() >= CameraCount;
     const bool done = actions_.Skip(ImageSource == SourceLive);
-    SetQuietly(pComboChangeCamera, host->SelectedCamera());
+    SetQuietly(pComboChangeCamera, screens->SelectedCamera());
     if (done && (all || host->ViewMode() != 2))
         ImageSource = -1;
 }

@@ -8,6 +8,8 @@
 #include "core/system/globals.h"
 #include "roieditor/editorcolumnpages.h"
 #include "plant/editorhost.h"
+#include "roieditor/editorscreens.h"
+#include "roieditor/editorstate.h"
 #include "vision/record/cammerdata.h"
 #include "vision/view/cammerwidget.h"
 #include "widgets/combobox.h"
@@ -15,14 +17,14 @@
 
 int DrawROIWidget::SingleCamera() const
 {
-    const int camera = Host()->SelectedCamera();
+    const int camera = Screens()->SelectedCamera();
     return camera >= 0 && camera < CameraCount ? camera : -1;
 }
 
 void DrawROIWidget::RefreshWorkingRecords()
 {
     for (int c = 0; c < CameraCount; ++c) {
-        if (CammerWidget *view = Host()->CameraView(c)) {
+        if (CammerWidget *view = Screens()->CameraView(c)) {
             view->station.workRecord.CopyFrom(view->station.liveRecord);
             view->LoadEditMasks();
         }
@@ -35,7 +37,7 @@ void DrawROIWidget::ResetViews()
     for (int c = 0; c < CameraCount; ++c) {
         if (CammerData *data = host->Camera(c))
             data->shownTemplate = 0;
-        if (CammerWidget *view = host->CameraView(c)) {
+        if (CammerWidget *view = Screens()->CameraView(c)) {
             view->ClearSelection();
             view->PlaceMovePanel();
         }
@@ -60,10 +62,10 @@ void DrawROIWidget::EnterEdit(bool turnPage)
     const int position = EditorColumnPages::EnterPosition(Host()->CyclePosition(), viewMode, Live(), DetectCount);
     // Set directly as well: while no source is chosen yet the position slot ignores the change.
     editPosition_ = position;
-    Host()->SetEditPosition(position);
+    Editor().editPosition = position;
     if (pComboChangeDetect->currentIndex() != position)
         pComboChangeDetect->setCurrentIndex(position);
-    Host()->SelectPickerDetect(position);
+    Screens()->SelectPickerDetect(position);
     const int wanted = viewMode == 2 ? SourceLive : SourceTemplate;
     if (pComboChangeSource->currentIndex() == wanted)
         SlotChangeSource(wanted);
@@ -77,18 +79,20 @@ void DrawROIWidget::EnterEdit(bool turnPage)
 
 void DrawROIWidget::LeaveEdit()
 {
+    EditorScreens *screens = Screens();
     editing_ = false;
     for (int c = 0; c < CameraCount; ++c) {
-        if (CammerWidget *view = Host()->CameraView(c))
+        if (CammerWidget *view = screens->CameraView(c))
             view->ClearSelection();
     }
     // The views take new frames again: an NG review ended by the machine must not leave them on a
     // template or a stored picture.
     ImageSource = SourceNone;
     hide();
-    EditorHost::Instance()->EndDrawing();
+    Editor().drawMode = 0;
+    screens->Repaint();
     for (int c = 0; c < CameraCount; ++c) {
-        if (CammerWidget *view = Host()->CameraView(c)) {
+        if (CammerWidget *view = screens->CameraView(c)) {
             view->PlaceMovePanel();
             view->update();
         }
@@ -111,10 +115,11 @@ int DrawROIWidget::SourceIndex() const
 void DrawROIWidget::SlotReturn()
 {
     EditorHost *host = Host();
-    host->HideCharKeypad();
-    host->HidePicker();
+    EditorScreens *screens = Screens();
+    screens->HideCharKeypad();
+    screens->HidePicker();
     ResetViews();
-    host->ZoomToMin();
+    screens->ZoomToMin();
     // A failed store keeps the column open on the edits, so the operator can save again; closing would
     // copy the live records over them at the next opening.
     const bool saved = SlotSaveData();
@@ -123,13 +128,13 @@ void DrawROIWidget::SlotReturn()
         if (pComboChangeSource->currentIndex() != SourceLive)
             pComboChangeSource->setCurrentIndex(SourceLive);
     } else if (saved) {
-        host->SetCopyRequest(false);
+        Editor().copyRequest = false;
         LeaveEdit();
         host->ReturnToNormalView();
     }
     host->SendParamToCameras();
-    host->SetZoomSliderVisible(false);
-    host->ShowViewMode();
+    screens->SetZoomSliderVisible(false);
+    screens->ShowViewMode(host->ViewMode());
 }
 
 void DrawROIWidget::SlotChangeSource(int source)
@@ -137,10 +142,12 @@ void DrawROIWidget::SlotChangeSource(int source)
     if (source < SourceTemplate || source > SourceNgRecords)
         return;
     EditorHost *host = Host();
+    EditorScreens *screens = Screens();
+    EditorState &editor = Editor();
     // In the NG review every source but the live frames switches the alarm off, so each of them asks
     // for the same access as the template source.
     if (host->ViewMode() == 2 && source != SourceLive) {
-        if (host->CheckPermission() == 0) {
+        if (screens->CheckPermission() == 0) {
             SetQuietly(pComboChangeSource, ImageSource);
             return;
         }
@@ -149,26 +156,26 @@ void DrawROIWidget::SlotChangeSource(int source)
     ImageSource = source;
     // The picker changes the source without the combo; the combo shows it, so choosing again works.
     SetQuietly(pComboChangeSource, source);
-    host->SetCopyRequest(false);
+    editor.copyRequest = false;
     ResetViews();
-    int camera = host->SelectedCamera();
+    int camera = screens->SelectedCamera();
     const int limit = source == SourceLive ? CameraCount : CameraCount - 1;
     if (camera < 0 || camera > limit) {
         camera = 0;
-        host->SetSelectedCamera(0);
-        host->ChangeCamera();
+        screens->SetSelectedCamera(0);
+        screens->ChangeCamera();
     }
     SetQuietly(pComboChangeCamera, camera);
     pCButtonTempLast->setText(TextRow(59));
     pCButtonTempNext->setText(TextRow(62));
-    host->ZoomToMin();
-    host->SetZoomSliderVisible(source != SourceLive && camera != CameraCount);
+    screens->ZoomToMin();
+    screens->SetZoomSliderVisible(source != SourceLive && camera != CameraCount);
     switch (source) {
     case SourceTemplate:
         pCButtonDrawPloygn->setText(TextRow(53));
         pCButtonTempLast->setText(TextRow(559));
         pCButtonTempNext->setText(TextRow(560));
-        host->SetDrawMode(0);
+        editor.drawMode = 0;
         if (refreshPending) {
             refreshPending = false;
             RefreshWorkingRecords();
@@ -178,7 +185,7 @@ void DrawROIWidget::SlotChangeSource(int source)
     case SourceLive:
         if (host->ViewMode() == 2) {
             for (int c = 0; c < CameraCount; ++c) {
-                if (CammerWidget *v = host->CameraView(c))
+                if (CammerWidget *v = screens->CameraView(c))
                     v->station.blinkState = 0;
             }
         }
@@ -206,14 +213,14 @@ CammerData *DrawROIWidget::SingleData() const
 
 void DrawROIWidget::RepaintView()
 {
-    if (CammerWidget *view = Host()->CameraView(SingleCamera()))
+    if (CammerWidget *view = Screens()->CameraView(SingleCamera()))
         view->update();
 }
 
 void DrawROIWidget::SlotChangeCamera(int index)
 {
-    EditorHost *host = Host();
-    const int current = host->SelectedCamera();
+    EditorScreens *screens = Screens();
+    const int current = screens->SelectedCamera();
     int camera = index;
     if (index == CameraCount) {
         camera = EditorColumnPages::CameraAfterChoice(index, ImageSource, CameraCount);
@@ -221,13 +228,13 @@ void DrawROIWidget::SlotChangeCamera(int index)
             SetQuietly(pComboChangeCamera, current);
             return;
         }
-    } else if (!host->IsPanelVisible(index)) {
+    } else if (!screens->IsPanelVisible(index)) {
         SetQuietly(pComboChangeCamera, current);
         Warnbox::ShowModal(tr("此相机未启用"));
         return;
     }
-    host->SetSelectedCamera(camera);
-    host->ChangeCamera();
+    screens->SetSelectedCamera(camera);
+    screens->ChangeCamera();
     SlotChangeSource(ImageSource);
 }
 
@@ -237,8 +244,8 @@ void DrawROIWidget::SlotChangeDetect(int position)
         return;
     if (SingleCamera() < 0 || ImageSource < SourceTemplate || ImageSource == SourceLive)
         return;
-    EditorHost *host = Host();
-    host->SetCopyRequest(false);
+    EditorState &editor = Editor();
+    editor.copyRequest = false;
     const SysParam &live = Live();
     const bool twoSided = TwoSided();
     const int kind = twoSided ? (position & 1) : position;
@@ -257,10 +264,10 @@ void DrawROIWidget::SlotChangeDetect(int position)
             Warnbox::ShowModal(TextRow(371));
         }
     }
-    if (CammerWidget *view = host->CameraView(SingleCamera()))
+    if (CammerWidget *view = Screens()->CameraView(SingleCamera()))
         view->ClearSelection();
     editPosition_ = position;
-    host->SetEditPosition(position);
+    editor.editPosition = position;
     SetQuietly(pComboChangeDetect, position);
     SlotChangeSource(ImageSource);
 }
@@ -268,6 +275,7 @@ void DrawROIWidget::SlotChangeDetect(int position)
 void DrawROIWidget::SlotAutoChange()
 {
     EditorHost *host = Host();
+    EditorScreens *screens = Screens();
     if (host->ViewMode() != 2)
         return;
     if (ImageSource == SourceLive && SingleCamera() < 0 && CameraCount > 0) {
@@ -279,14 +287,14 @@ void DrawROIWidget::SlotAutoChange()
             if (data && !data->overallOk)
                 camera = c;
         }
-        host->SetSelectedCamera(camera);
-        host->ChangeCamera();
+        screens->SetSelectedCamera(camera);
+        screens->ChangeCamera();
         pComboChangeSource->setCurrentIndex(SourceTemplate);
         if (ImageSource == SourceTemplate) {
             autoFromAllCameras_ = true;
         } else {
-            host->SetSelectedCamera(CameraCount);
-            host->ChangeCamera();
+            screens->SetSelectedCamera(CameraCount);
+            screens->ChangeCamera();
             SetQuietly(pComboChangeCamera, CameraCount);
         }
         return;
@@ -299,12 +307,12 @@ void DrawROIWidget::SlotAutoChange()
     } else if (ImageSource == SourceTemplate) {
         if (autoFromAllCameras_) {
             autoFromAllCameras_ = false;
-            host->SetSelectedCamera(CameraCount);
-            host->ChangeCamera();
+            screens->SetSelectedCamera(CameraCount);
+            screens->ChangeCamera();
         }
         pComboChangeSource->setCurrentIndex(SourceLive);
         for (int c = 0; c < CameraCount; ++c) {
-            CammerWidget *view = Host()->CameraView(c);
+            CammerWidget *view = screens->CameraView(c);
             if (view && !view->station.overallOk) {
                 view->station.blinkState = 0;
                 if (view->alarmTimer)

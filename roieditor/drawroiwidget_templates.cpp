@@ -6,9 +6,9 @@
 
 #include "core/params/sysparam.h"
 #include "core/system/globals.h"
+#include "roieditor/editorscreens.h"
 #include "vision/view/cameratitletext.h"
 #include "vision/models/imagehelpers.h"
-#include "plant/editorhost.h"
 #include "roieditor/roichangelog.h"
 #include "roieditor/templatelibrary.h"
 #include "vision/record/cammerdata.h"
@@ -110,7 +110,7 @@ void DrawROIWidget::Page(int step)
 
 void DrawROIWidget::LoadPic()
 {
-    const int camera = Host()->SelectedCamera();
+    const int camera = Screens()->SelectedCamera();
     recordCamera = camera >= 0 && camera < CameraCount ? camera : 0;
     recordPosition = editPosition_ >= 0 && editPosition_ < DetectCount ? editPosition_ : 0;
     recordPicture = QImage();
@@ -181,9 +181,10 @@ void DrawROIWidget::SlotTempDeleteCur()
 
 void DrawROIWidget::SlotAddTemp()
 {
-    Host()->HidePicker();
+    EditorScreens *screens = Screens();
+    screens->HidePicker();
     actions_.AddTemplate(SourceIndex(), editPosition_);
-    SetQuietly(pComboChangeCamera, Host()->SelectedCamera());
+    SetQuietly(pComboChangeCamera, screens->SelectedCamera());
 }
 
 void DrawROIWidget::GetTempTIme(int c, int d, int n)

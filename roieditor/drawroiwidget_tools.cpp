@@ -4,7 +4,8 @@
 #include <QPushButton>
 
 #include "core/system/globals.h"
-#include "plant/editorhost.h"
+#include "roieditor/editorscreens.h"
+#include "roieditor/editorstate.h"
 #include "vision/record/cammerdata.h"
 #include "vision/view/cammerwidget.h"
 #include "widgets/tipbox.h"
@@ -15,13 +16,13 @@ bool DrawROIWidget::StartTool(int drawMode)
     const int camera = SingleCamera();
     if (camera < 0 || ImageSource != SourceTemplate)
         return false;
-    EditorHost *host = Host();
-    host->SetCopyRequest(false);
-    if (CammerWidget *view = host->CameraView(camera)) {
+    EditorState &editor = Editor();
+    editor.copyRequest = false;
+    if (CammerWidget *view = Screens()->CameraView(camera)) {
         view->ClearSelection();
         view->PlaceMovePanel();
     }
-    host->SetDrawMode(drawMode);
+    editor.drawMode = drawMode;
     pCButtonDrawPloygn->setText(TextRow(53));
     return true;
 }
@@ -40,7 +41,7 @@ void DrawROIWidget::SlotDrawHand()
 {
     if (SingleCamera() < 0 || ImageSource != SourceTemplate)
         return;
-    Host()->SetFreehand(true);
+    Editor().freehand = true;
     StartTool(2);
 }
 
@@ -49,14 +50,14 @@ void DrawROIWidget::SlotDrawPloygn()
     const int camera = SingleCamera();
     if (camera < 0 || ImageSource != SourceTemplate)
         return;
-    EditorHost *host = Host();
-    host->SetFreehand(false);
-    host->SetCopyRequest(false);
-    CammerWidget *view = host->CameraView(camera);
-    if (host->DrawMode() == 2) {
+    EditorState &editor = Editor();
+    editor.freehand = false;
+    editor.copyRequest = false;
+    CammerWidget *view = Screens()->CameraView(camera);
+    if (editor.drawMode == 2) {
         if (view)
             view->SavePolygon();
-        if (host->DrawMode() == 0)
+        if (editor.drawMode == 0)
             pCButtonDrawPloygn->setText(TextRow(53));
         if (view)
             view->update();
@@ -66,7 +67,7 @@ void DrawROIWidget::SlotDrawPloygn()
         view->ClearSelection();
         view->PlaceMovePanel();
     }
-    host->SetDrawMode(2);
+    editor.drawMode = 2;
     pCButtonDrawPloygn->setText(TextRow(33));
 }
 
@@ -74,8 +75,9 @@ void DrawROIWidget::SlotCopyArea()
 {
     if (SingleCamera() < 0 || ImageSource != SourceTemplate)
         return;
-    Host()->SetCopyRequest(true);
-    Host()->SetDrawMode(0);
+    EditorState &editor = Editor();
+    editor.copyRequest = true;
+    editor.drawMode = 0;
     pCButtonDrawPloygn->setText(TextRow(53));
 }
 
@@ -84,9 +86,9 @@ void DrawROIWidget::SlotDeleteROI()
     const int camera = SingleCamera();
     if (camera < 0 || ImageSource != SourceTemplate)
         return;
-    EditorHost *host = Host();
-    host->SetCopyRequest(false);
-    CammerWidget *view = host->CameraView(camera);
+    EditorScreens *screens = Screens();
+    Editor().copyRequest = false;
+    CammerWidget *view = screens->CameraView(camera);
     if (!view || view->selectedRoi < 0) {
         Warnbox::ShowModal(TextRow(65));
         return;
@@ -101,7 +103,7 @@ void DrawROIWidget::SlotDeleteROI()
         view->selectedRoi = -1;
         view->PlaceMovePanel();
     }
-    host->Repaint();
+    screens->Repaint();
 }
 
 void DrawROIWidget::SlotDeleteAllROI()
@@ -109,13 +111,13 @@ void DrawROIWidget::SlotDeleteAllROI()
     const int camera = SingleCamera();
     if (camera < 0 || ImageSource != SourceTemplate)
         return;
-    EditorHost *host = Host();
-    host->SetCopyRequest(false);
+    EditorScreens *screens = Screens();
+    Editor().copyRequest = false;
     tipbox box(2);
     box.setText(TextRow(67));
     if (box.exec() != 1)
         return;
-    CammerWidget *view = host->CameraView(camera);
+    CammerWidget *view = screens->CameraView(camera);
     const int position = editPosition_;
     if (view && SingleCamera() == camera && ImageSource == SourceTemplate && position < view->station.positions) {
         view->station.workRecord.roiCount[position] = 0;
@@ -127,5 +129,5 @@ void DrawROIWidget::SlotDeleteAllROI()
         view->station.editIgnoreMask[position].setTo(0);
         view->update();
     }
-    host->Repaint();
+    screens->Repaint();
 }

@@ -12,6 +12,7 @@
 #include "core/params/sysparamslots.h"
 #include "plant/cycle/cyclestate.h"
 #include "plant/editorhost.h"
+#include "roieditor/editorscreens.h"
 #include "roieditor/roieditsave.h"
 #include "roieditor/templatelibrary.h"
 #include "vision/engine/cammeralgorithm.h"
@@ -27,6 +28,11 @@ QString Tr(const char *text)
 EditorHost &Host()
 {
     return *EditorHost::Instance();
+}
+
+EditorScreens &Screens()
+{
+    return *EditorScreens::Instance();
 }
 }  // namespace
 
@@ -103,7 +109,7 @@ bool EditorActions::AddTemplate(int source, int editPosition)
         return false;
     EditorHost &host = Host();
     const SysParam &param = *SysParamLive;
-    const int camera = host.SelectedCamera();
+    const int camera = Screens().SelectedCamera();
     const int view = host.ViewMode();
     const bool ngLive = view == CycleState::ViewNg && source == 1;
     CammerData *data = camera >= 0 && camera < CameraCount ? host.Camera(camera) : nullptr;
@@ -123,7 +129,7 @@ bool EditorActions::AddTemplate(int source, int editPosition)
         return false;
     }
     const bool byPassword = param.slot[Slot::AddTemplateNeedsPassword] != 0 && param.slot[Slot::PasswordOn] == 0;
-    if (byPassword ? !ui_.password() : host.CheckPermission() == 0)
+    if (byPassword ? !ui_.password() : Screens().CheckPermission() == 0)
         return false;
     const int p = ngLive ? host.CyclePosition() : editPosition;
     if (p < 0 || p >= data->positions || !ui_.confirm(TextRow(108)))
@@ -164,7 +170,7 @@ bool EditorActions::AddTemplate(int source, int editPosition)
 
 bool EditorActions::DeleteShownTemplate(int editPosition)
 {
-    const int camera = Host().SelectedCamera();
+    const int camera = Screens().SelectedCamera();
     CammerData *data = camera >= 0 && camera < CameraCount ? Host().Camera(camera) : nullptr;
     if (!data || editPosition < 0 || editPosition >= data->positions)
         return false;
@@ -214,12 +220,12 @@ void EditorActions::ReCheck(bool liveSource, bool fromCycle)
     } else {
         SaveData();
     }
-    Host().ReCheckMould(liveSource);
+    Host().ReCheckMould(Screens(), liveSource);
 }
 
 bool EditorActions::Skip(bool liveSource)
 {
     if (!SysParamLive)
         return false;
-    return Host().SkipMould(ui_, [this] { SaveData(); }, liveSource);
+    return Host().SkipMould(Screens(), ui_, [this] { SaveData(); }, liveSource);
 }

@@ -2,14 +2,14 @@
 // which reach them only through the callbacks they are given.
 #include "roieditor/editoractions.h"
 
-#include "plant/editorhost.h"
+#include "roieditor/editorscreens.h"
 #include "widgets/tipbox.h"
 #include "widgets/warnbox.h"
 
 MouldReCheck::Ui EditorActions::Boxes()
 {
     MouldReCheck::Ui ui;
-    ui.password = [] { return EditorHost::Instance()->AskPassword(); };
+    ui.password = [] { return EditorScreens::Instance()->AskPassword(); };
     ui.warn = [](const QString &text) {
         Warnbox box(nullptr);
         box.setText(text);

@@ -7,7 +7,8 @@
 #include <QVBoxLayout>
 
 #include "roieditor/drawroiwidget.h"
-#include "plant/editorhost.h"
+#include "roieditor/editorscreens.h"
+#include "roieditor/editorstate.h"
 #include "roieditor/imageinfolistmodel.h"
 #include "roieditor/imagepickformlist.h"
 #include "roieditor/imagepickformsource.h"
@@ -20,7 +21,7 @@ ImagePickForm::ImagePickForm(QWidget *parent) : QWidget(parent)
     BoxStacking::KeepAboveOpener(this);
     setWindowFlags(windowFlags() | Qt::CustomizeWindowHint | Qt::WindowStaysOnTopHint);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    setFixedSize(420, qMax(0, EditorHost::Instance()->WindowHeight() - 60));
+    setFixedSize(420, qMax(0, EditorScreens::Instance()->WindowHeight() - 60));
     // The parts' dark ground also below them, where the hidden list leaves the panel empty.
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("QWidget#pImgForm{background-color:#313131;}"));
@@ -40,13 +41,14 @@ ImagePickForm::ImagePickForm(QWidget *parent) : QWidget(parent)
         // With the source the editor may take another camera (every source but the live one shows a single
         // camera) or position: mark the ones it took, not the ones chosen before. A camera it keeps stays
         // as chosen here, so the records of another camera can still be picked.
-        const EditorHost *host = EditorHost::Instance();
-        const int cameraBefore = host->SelectedCamera();
-        const int positionBefore = host->EditPosition();
+        const EditorScreens *screens = EditorScreens::Instance();
+        const EditorState &editor = *EditorState::Instance();
+        const int cameraBefore = screens->SelectedCamera();
+        const int positionBefore = editor.editPosition;
         emit sourceChange(s);
         source_->ShowInUse(source_->CurrentSource(),
-                           host->SelectedCamera() != cameraBefore ? host->SelectedCamera() : -1,
-                           host->EditPosition() != positionBefore ? host->EditPosition() : -1);
+                           screens->SelectedCamera() != cameraBefore ? screens->SelectedCamera() : -1,
+                           editor.editPosition != positionBefore ? editor.editPosition : -1);
         RebuildList();
     });
     connect(source_, &ImagePickForm_Source::cameraClicked, this, [this](int k) {
@@ -93,8 +95,7 @@ QStringList ImagePickForm::ListRows() const
 
 void ImagePickForm::ShowInUse()
 {
-    const EditorHost *host = EditorHost::Instance();
-    source_->ShowInUse(ImageSource, host->SelectedCamera(), host->EditPosition());
+    source_->ShowInUse(ImageSource, EditorScreens::Instance()->SelectedCamera(), EditorState::Instance()->editPosition);
     list_->setVisible(source_->CurrentSource() != DrawROIWidget::SourceLive);
     RebuildList();
 }
@@ -107,9 +108,8 @@ void ImagePickForm::showEvent(QShowEvent *event)
 
 void ImagePickForm::RebuildList()
 {
-    const EditorHost *host = EditorHost::Instance();
-    list_->Model()->SetRows(ImagePickLists::Rows(source_->CurrentSource(), host->SelectedCamera(),
-                                                 host->EditPosition(), source_->CurrentCamera(),
+    list_->Model()->SetRows(ImagePickLists::Rows(source_->CurrentSource(), EditorScreens::Instance()->SelectedCamera(),
+                                                 EditorState::Instance()->editPosition, source_->CurrentCamera(),
                                                  source_->CurrentPosition()));
     list_->View()->update();
     list_->update();

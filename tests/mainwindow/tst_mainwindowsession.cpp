@@ -28,6 +28,8 @@
 #include "results/screens/resultscreenhost.h"
 #include "plant/editorhost.h"
 #include "roieditor/drawroiwidget.h"
+#include "roieditor/editorscreens.h"
+#include "roieditor/editorstate.h"
 #include "settings/settingshost.h"
 #include "vision/cameraviewcontext.h"
 #include "vision/view/camerawgtbox.h"
@@ -96,12 +98,15 @@ private slots:
         window->SetAccessLevel(2);
         QCOMPARE(SettingsHost::Instance()->AccessLevel(), 2);
         QCOMPARE(ResultScreenHost::Instance()->AccessLevel(), 2);
-        // The editor's host is the plant's.
+        // The editor's host is the plant's, its screens are the window's, and its state is the one the
+        // camera views read.
         QCOMPARE(EditorHost::Instance(), window->plant()->editorHost());
-        EditorHost::Instance()->SetEditPosition(3);
+        QCOMPARE(EditorScreens::Instance()->WindowHeight(), window->height());
+        EditorState::Instance()->editPosition = 3;
         QCOMPARE(CameraViewContext::Current()->EditorPosition(), 3);
         CameraViewContext::Current()->SetDrawMode(1);
-        EditorHost::Instance()->EndDrawing();
+        QCOMPARE(EditorState::Instance()->drawMode, 1);
+        EditorState::Instance()->drawMode = 0;
         QCOMPARE(CameraViewContext::Current()->DrawMode(), 0);
         // Leaving the editor hands the cycle back (BackTrain, training all again) only after an area check.
         window->plant()->MutableState().viewMode = CycleState::ViewEdit;

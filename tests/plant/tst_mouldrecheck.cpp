@@ -108,7 +108,7 @@ private slots:
             if (okAfter)
                 m.data[c]->overallOk = true;
         };
-        MouldReCheck::Run(m.host, m.param, true);
+        MouldReCheck::Run(m.host, m.host, m.param, true);
         QCOMPARE(m.host.calls, calls);
         QCOMPARE(m.host.cameraMask[1], 3);
         QCOMPARE(m.host.pictureState[0][1], 7);
@@ -121,7 +121,7 @@ private slots:
         m.SetNg(0);
         m.data[0]->skipFlags[0] = 1;
         m.host.selectedCamera = 2;
-        MouldReCheck::Run(m.host, m.param, true);
+        MouldReCheck::Run(m.host, m.host, m.param, true);
         QVERIFY(!m.host.calls.contains("run 0 0"));
         QVERIFY(m.host.calls.contains("run 1 0"));
         QCOMPARE(m.host.cameraMask[0], 2);
@@ -144,7 +144,7 @@ private slots:
         Mould m(3);
         m.host.selectedCamera = 0;
         m.host.onRun = [&](int c, int) { m.data[c]->overallOk = !ng.contains(c); };
-        MouldReCheck::Run(m.host, m.param, true);
+        MouldReCheck::Run(m.host, m.host, m.param, true);
         QCOMPARE(m.host.selectedCamera, shown);
         QCOMPARE(m.host.gridLayouts, 1);
     }
@@ -157,7 +157,7 @@ private slots:
         m.host.pictureState[0][0] = 3;
         QStringList questions;
         int saves = 0;
-        QVERIFY(MouldReCheck::Skip(m.host, m.param, Answers(true, nullptr, &questions), [&] { ++saves; }, true));
+        QVERIFY(MouldReCheck::Skip(m.host, m.host, m.param, Answers(true, nullptr, &questions), [&] { ++saves; }, true));
         QCOMPARE(questions, QStringList{TextRow(105).arg(1)});
         QCOMPARE(m.data[0]->skipFlags[0], 1);
         QCOMPARE(m.host.pictureState[0][0], 4);
@@ -175,7 +175,7 @@ private slots:
         m.SetNg(1);
         m.host.selectedCamera = 2;
         m.host.pictureState[1][0] = 3;
-        QVERIFY(MouldReCheck::Skip(m.host, m.param, Answers(true), {}, true));
+        QVERIFY(MouldReCheck::Skip(m.host, m.host, m.param, Answers(true), {}, true));
         QCOMPARE(m.host.calls, (QStringList{"reset", "verdict 1"}));
         QCOMPARE(m.host.pictureState[1][0], 4);
         QCOMPARE(m.host.records, QStringList{"所有相机都不检测本模"});
@@ -217,7 +217,7 @@ private slots:
         QStringList warnings;
         MouldReCheck::Ui ui = Answers(confirm, &warnings);
         ui.password = [&] { return passwordOk; };
-        QVERIFY(!MouldReCheck::Skip(m.host, m.param, ui, {}, true));
+        QVERIFY(!MouldReCheck::Skip(m.host, m.host, m.param, ui, {}, true));
         QCOMPARE(warnings, warning.isEmpty() ? QStringList() : QStringList{warning});
         QCOMPARE(m.data[0]->skipFlags[0], 0);
         QVERIFY(m.host.calls.isEmpty());

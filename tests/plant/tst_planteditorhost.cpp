@@ -13,6 +13,7 @@
 #include "plant/plant.h"
 #include "plant/editorhost.h"
 #include "plant/mouldrecheck.h"
+#include "roieditor/editorscreens.h"
 
 class TestPlantEditorHost : public QObject
 {
@@ -27,8 +28,7 @@ private slots:
     void cleanup() { CameraCount = cameraCount_; }
 
     // The editor reads the plant's cycle position, view mode, verdict and picture states, and its changes
-    // (picture states, the cameras of a re-check, the alarm output) land on the plant; the view mode it
-    // shows is the plant's.
+    // (picture states, the cameras of a re-check, the alarm output) land on the plant.
     void editorReadsAndChangesThePlant()
     {
         IoTestFixture io;
@@ -43,8 +43,6 @@ private slots:
         QCOMPARE(host.CyclePosition(), 3);
         QCOMPARE(host.ViewMode(), int(CycleState::ViewEdit));
         QVERIFY(host.LastVerdictNg());
-        host.ShowViewMode();
-        QCOMPARE(screens.editor.viewModesShown, QList<int>{CycleState::ViewEdit});
 
         host.SetPictureState(1, 2, CycleState::PictureClearedSkip);
         QCOMPARE(plant.State().pictureState[1][2], int(CycleState::PictureClearedSkip));
@@ -81,9 +79,10 @@ private slots:
         plant.MutableState().currentPosition = 1;
         plant.MutableState().viewMode = CycleState::ViewNg;
         plant.MutableState().lastVerdictNg = true;
-        screens.editor.selectedCamera = CameraCount;
+        EditorScreens shown;
+        shown.SetSelectedCamera(CameraCount);
 
-        host.ReCheckMould(true);
+        host.ReCheckMould(shown, true);
         QVERIFY(!plant.State().lastVerdictNg);
         QVERIFY(screens.events.contains(QStringLiteral("leave NG view")));
     }

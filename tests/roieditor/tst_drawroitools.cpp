@@ -23,19 +23,27 @@ namespace {
 constexpr int W = 200;
 constexpr int H = 100;
 
-// The main window as both the column and the camera view see it: one editor state.
+// The camera view's context as the main window's: the editor's state is the one object the column
+// changes.
+class EditorViewContext : public CameraViewState
+{
+public:
+    int EditorPosition() const override { return Editor().editPosition; }
+    int DrawMode() const override { return Editor().drawMode; }
+    void SetDrawMode(int mode) override { Editor().drawMode = mode; }
+    bool Freehand() const override { return Editor().freehand; }
+    bool CopyRequest() const override { return Editor().copyRequest; }
+    void SetCopyRequest(bool request) override { Editor().copyRequest = request; }
+
+private:
+    static EditorState &Editor() { return *EditorState::Instance(); }
+};
+
+// The main window as both the column and the camera view see it: one camera shown.
 class ViewHost : public FakeEditorHost
 {
 public:
     explicit ViewHost(CameraViewState &context) : c_(context) {}
-    int DrawMode() const override { return c_.drawMode; }
-    void SetDrawMode(int mode) override { c_.drawMode = mode; }
-    bool Freehand() const override { return c_.freehand; }
-    void SetFreehand(bool on) override { c_.freehand = on; }
-    bool CopyRequest() const override { return c_.copyRequest; }
-    void SetCopyRequest(bool request) override { c_.copyRequest = request; }
-    int EditPosition() const override { return c_.editorPosition; }
-    void SetEditPosition(int position) override { c_.editorPosition = position; }
     int SelectedCamera() const override { return c_.selectedCamera; }
     void SetSelectedCamera(int camera) override { c_.selectedCamera = camera; }
 
@@ -43,14 +51,20 @@ private:
     CameraViewState &c_;
 };
 
-// One camera view of a W x H stand-in camera shown at twice its size, the column open on its template.
-struct ToolBench : CameraViewBench
+// Made before the view, which keeps the context it was built with.
+struct ViewContextFirst
 {
-    ToolBench() : CameraViewBench(W, H, [](SysParam &r) { r.slot[Slot::ProductDetection] = 1; })
+    EditorViewContext viewContext;
+};
+
+// One camera view of a W x H stand-in camera shown at twice its size, the column open on its template.
+struct ToolBench : ViewContextFirst, CameraViewBench
+{
+    ToolBench() : CameraViewBench(W, H, [](SysParam &r) { r.slot[Slot::ProductDetection] = 1; }, &viewContext)
     {
         if (!exposed())
             qWarning("the camera view was not exposed: the gestures below may miss it");
-        host = std::make_unique<ViewHost>(globals.context);
+        host = std::make_unique<ViewHost>(viewContext);
         host->views[0] = view.get();
         ImageSource = -1;
         column = std::make_unique<DrawROIWidget>();
@@ -60,6 +74,7 @@ struct ToolBench : CameraViewBench
     {
         column.reset();
         host.reset();
+        view.reset();
         ImageSource = -1;
     }
     int Count(int position = 0) const { return view->station.workRecord.roiLists[position].size(); }
@@ -92,10 +107,10 @@ private slots:
             b.column->SlotDrawCircle();
         else
             b.column->SlotDrawRect();
-        QCOMPARE(b.globals.context.drawMode, circle ? 4 : 1);
+        QCOMPARE(b.host->editor.drawMode, circle ? 4 : 1);
         b.Drag(QPoint(20, 20), QPoint(100, 100));
         QCOMPARE(b.Count(), 1);
-        QCOMPARE(b.globals.context.drawMode, 0);
+        QCOMPARE(b.host->editor.drawMode, 0);
         // Disarmed: the next drag selects or does nothing, it adds no ROI.
         b.Drag(QPoint(120, 120), QPoint(180, 180));
         QCOMPARE(b.Count(), 1);
@@ -115,20 +130,20 @@ private slots:
         b.column->SlotDrawPloygn();
         QCOMPARE(b.Count(), 1);
         QCOMPARE(b.PolygonText(), TextRow(53));
-        QCOMPARE(b.globals.context.drawMode, 0);
+        QCOMPARE(b.host->editor.drawMode, 0);
     }
 
     void freehandTraceEndsOnRelease()
     {
         ToolBench b;
         b.column->SlotDrawHand();
-        QVERIFY(b.globals.context.freehand);
+        QVERIFY(b.host->editor.freehand);
         QTest::mousePress(b.view.get(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
         for (int i = 1; i <= 8; ++i)
             b.Move(QPoint(20 + 15 * i, 20 + (i % 2) * 40));
         QTest::mouseRelease(b.view.get(), Qt::LeftButton, Qt::NoModifier, QPoint(140, 60));
         QCOMPARE(b.Count(), 1);
-        QCOMPARE(b.globals.context.drawMode, 0);
+        QCOMPARE(b.host->editor.drawMode, 0);
     }
 
     // At 50 ROIs every adding tool is refused with the same message and the count stays.
@@ -150,7 +165,7 @@ private slots:
         if (tool == QLatin1String("copy")) {
             b.view->previousRoi = 0;
             b.column->SlotCopyArea();
-            QVERIFY(b.globals.context.copyRequest);
+            QVERIFY(b.host->editor.copyRequest);
             ModalAnswer answer(ModalAnswer::Confirm);
             answer.Then(ModalAnswer::Close);
             b.Click(QPoint(100, 100));
@@ -216,7 +231,7 @@ private slots:
         b.view->station.editIgnoreMask[1].setTo(255);
         b.view->station.editIgnoreMask[0].setTo(255);
         b.column->SlotChangeDetect(1);
-        QCOMPARE(b.globals.context.editorPosition, 1);
+        QCOMPARE(b.host->editor.editPosition, 1);
         {
             ModalAnswer answer(ModalAnswer::Cancel);
             b.column->SlotDeleteAllROI();
@@ -239,7 +254,7 @@ private slots:
         b.AddRect(0, QRect(10, 10, 30, 30));
         b.column->SetSourceIndex(DrawROIWidget::SourceLive);
         b.column->SlotDrawRect();
-        QCOMPARE(b.globals.context.drawMode, 0);
+        QCOMPARE(b.host->editor.drawMode, 0);
         b.view->selectedRoi = 0;
         b.column->SlotDeleteROI();  // no box: nothing happens
         b.column->SlotDeleteAllROI();

@@ -22,6 +22,8 @@
 #include "results/picturefolders.h"
 #include "roieditor/drawroiwidget.h"
 #include "roieditor/editorcolumnpages.h"
+#include "roieditor/editorscreens.h"
+#include "roieditor/editorstate.h"
 #include "roieditor/imagepicklists.h"
 #include "screenshot.h"
 #include "screentexts.h"
@@ -278,7 +280,7 @@ private slots:
         QCOMPARE(Combo(column, "pComboChangeDetect")->currentIndex(), 1);
         Combo(column, "pComboChangeDetect")->setCurrentIndex(0);
         QCOMPARE(column.EditPosition(), 0);
-        QCOMPARE(host.editPosition, 0);
+        QCOMPARE(host.editor.editPosition, 0);
 
         column.SlotChangeSource(DrawROIWidget::SourceLive);
         QCOMPARE(column.SourceIndex(), int(DrawROIWidget::SourceLive));
@@ -344,7 +346,7 @@ private slots:
         host.cyclePosition = cycle;
         DrawROIWidget column;
         column.EnterEdit(false);
-        QCOMPARE(host.editPosition, position);
+        QCOMPARE(host.editor.editPosition, position);
         QCOMPARE(column.EditPosition(), position);
         QCOMPARE(Combo(column, "pComboChangeDetect")->currentIndex(), position);
         QCOMPARE(host.pickerDetects.last(), position);
@@ -403,7 +405,7 @@ private slots:
         ModalAnswer answer(ModalAnswer::Confirm);
         Combo(column, "pComboChangeDetect")->setCurrentIndex(0);
         QCOMPARE(answer.texts(), QStringList{TextRow(118)});
-        QCOMPARE(host.editPosition, 1);
+        QCOMPARE(host.editor.editPosition, 1);
         QCOMPARE(Combo(column, "pComboChangeDetect")->currentIndex(), 1);
     }
 
@@ -416,7 +418,7 @@ private slots:
             DrawROIWidget column;
             column.EnterEdit(false);  // opens on the product position (shared parameters)
             Combo(column, "pComboChangeDetect")->setCurrentIndex(1);
-            QCOMPARE(host.editPosition, 1);
+            QCOMPARE(host.editor.editPosition, 1);
         }
         QCOMPARE(answer.texts(), QStringList{TextRow(119)});
         QCOMPARE(SharedParamNotePending, 0);
@@ -429,11 +431,11 @@ private slots:
         column.EnterEdit(false);
         column.SetSourceIndex(DrawROIWidget::SourceLive);
         column.SlotChangeDetect(1);
-        QCOMPARE(host.editPosition, 0);
+        QCOMPARE(host.editor.editPosition, 0);
         column.SetSourceIndex(DrawROIWidget::SourceTemplate);
         host.selectedCamera = CameraCount;
         column.SlotChangeDetect(1);
-        QCOMPARE(host.editPosition, 0);
+        QCOMPARE(host.editor.editPosition, 0);
     }
 
     // In the NG review every source but the live frames switches the alarm off, and each asks for
@@ -592,12 +594,12 @@ private slots:
         column.EnterEdit(false);
         column.SetSourceIndex(source);
         host.selectedCamera = camera;
-        host.copyRequest = true;
+        host.editor.copyRequest = true;
         column.SlotDrawCircle();
-        QCOMPARE(host.drawMode, drawMode);
-        QCOMPARE(host.copyRequest, drawMode == 0);
+        QCOMPARE(host.editor.drawMode, drawMode);
+        QCOMPARE(host.editor.copyRequest, drawMode == 0);
         column.SlotCopyArea();
-        QCOMPARE(host.copyRequest, true);
+        QCOMPARE(host.editor.copyRequest, true);
     }
 
     void polygonButtonNamesItsState()
@@ -606,15 +608,15 @@ private slots:
         DrawROIWidget column;
         column.EnterEdit(false);
         column.SlotDrawPloygn();
-        QCOMPARE(host.drawMode, 2);
-        QVERIFY(!host.freehand);
+        QCOMPARE(host.editor.drawMode, 2);
+        QVERIFY(!host.editor.freehand);
         QCOMPARE(ButtonText(column, "pCButtonDrawPloygn"), TextRow(33));
         column.SlotDrawRect();
-        QCOMPARE(host.drawMode, 1);
+        QCOMPARE(host.editor.drawMode, 1);
         QCOMPARE(ButtonText(column, "pCButtonDrawPloygn"), TextRow(53));
         column.SlotDrawHand();
-        QCOMPARE(host.drawMode, 2);
-        QVERIFY(host.freehand);
+        QCOMPARE(host.editor.drawMode, 2);
+        QVERIFY(host.editor.freehand);
     }
 
     // Each source names what the view shows in the panel's title.
@@ -902,6 +904,7 @@ private slots:
         column.SetSourceIndex(source);
         one.rig.data->shownTemplate = 3;
         one.host.zoomSliderVisible = true;
+        one.host.editor.drawMode = 1;
         QSignalSpy titles(&column, &DrawROIWidget::recentNgImg);
         column.SlotReturn();
         QCOMPARE(one.host.keypadHides, 1);
@@ -915,7 +918,7 @@ private slots:
         QCOMPARE(one.host.normalViewReturns, open ? 0 : 1);
         QCOMPARE(column.IsEditing(), open);
         QCOMPARE(column.isHidden(), !open);
-        QCOMPARE(one.host.endDrawingCalls, open ? 0 : 1);
+        QCOMPARE(one.host.editor.drawMode, open ? 1 : 0);
         if (open && source != 1)
             QCOMPARE(titles.last().at(0).toString(), QStringLiteral("实时画面"));
     }
@@ -993,7 +996,7 @@ private slots:
         FakeEditorHost host;
         DrawROIWidget column;
         column.SlotChangeDetect(detect);
-        QCOMPARE(host.editPosition, hostPosition);
+        QCOMPARE(host.editor.editPosition, hostPosition);
         QCOMPARE(column.EditPosition(), columnPosition);
     }
 
@@ -1006,6 +1009,38 @@ private slots:
         column.SlotReturn();
         QCOMPARE(column.EditPosition(), 2);
         QCOMPARE(ImageSource, -1);
+    }
+
+    // Without a window the built-in editor state keeps the column's tool requests; a state installed
+    // takes them while it lives, and once it is gone the built-in one answers again as it was left.
+    void builtInStateKeepsTheToolsAlone()
+    {
+        QVERIFY(!EditorState::Installed());
+        QVERIFY(!EditorScreens::Installed());
+        CameraCount = 1;
+        EditorScreens::Instance()->SetSelectedCamera(0);
+        EditorState &state = *EditorState::Instance();
+        state.copyRequest = true;
+        DrawROIWidget column;
+        column.SlotDrawCircle();
+        QCOMPARE(state.drawMode, 4);
+        QVERIFY(!state.copyRequest);
+        column.SlotDrawHand();
+        QCOMPARE(state.drawMode, 2);
+        QVERIFY(state.freehand);
+        column.SlotCopyArea();
+        QCOMPARE(state.drawMode, 0);
+        QVERIFY(state.copyRequest);
+        {
+            EditorState window;
+            EditorState::Install(&window);
+            column.SlotDrawRect();
+            QCOMPARE(window.drawMode, 1);
+            QVERIFY(!window.copyRequest);
+        }
+        QCOMPARE(EditorState::Instance(), &state);
+        QCOMPARE(state.drawMode, 0);
+        QVERIFY(state.copyRequest);
     }
 
 private:

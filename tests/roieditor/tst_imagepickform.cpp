@@ -190,7 +190,7 @@ private slots:
         const int sourceBefore = ImageSource;
         ImageSource = source;
         host.selectedCamera = camera;
-        host.editPosition = position;
+        host.editor.editPosition = position;
         QSignalSpy sources(&picker, &ImagePickForm::sourceChange);
         QSignalSpy cameras(&picker, &ImagePickForm::cameraChange);
         QSignalSpy positions(&picker, &ImagePickForm::detectChange);
@@ -224,7 +224,7 @@ private slots:
         QFETCH(int, cameraTaken);
         QFETCH(int, positionTaken);
         FakeEditorHost host;
-        host.editPosition = 1;
+        host.editor.editPosition = 1;
         ImagePickForm picker;
         picker.show();
         picker.SelectSource(2);
@@ -235,7 +235,7 @@ private slots:
         // The editor's answer to the source: the camera and position it shows with it.
         connect(&picker, &ImagePickForm::sourceChange, &picker, [&host, cameraTaken, positionTaken](int) {
             host.selectedCamera = cameraTaken;
-            host.editPosition = positionTaken;
+            host.editor.editPosition = positionTaken;
         });
         picker.SelectSource(source);
         QCOMPARE(Chosen(picker, "sourcegroup"), QList<int>{source});
@@ -249,7 +249,7 @@ private slots:
     {
         TestWorkDir dir;
         FakeEditorHost host;
-        host.editPosition = 1;
+        host.editor.editPosition = 1;
         WriteAged(dir, PictureFolders::TemplateFolder(2, 1), QStringLiteral("template0.bmp"), 10);
         WriteAged(dir, PictureFolders::TemplateFolder(0, 1), QStringLiteral("template5.bmp"), 10);
         ImagePickForm picker;

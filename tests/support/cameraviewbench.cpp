@@ -10,15 +10,19 @@
 #include "vision/record/roirecordedits.h"
 #include "vision/shapes/clustomrect.h"
 
-CameraViewBench::CameraViewBench(int width, int height, const std::function<void(SysParam &)> &record) : globals(3)
+CameraViewBench::CameraViewBench(int width, int height, const std::function<void(SysParam &)> &record,
+                                 CameraViewState *context)
+    : globals(3)
 {
     CameraCount = 1;
     CammerFixture::SetDetectionSlots(globals.param, 3);
     globals.param.slot[Slot::DefectCheckOn] = 1;
     if (record)
         record(globals.param);
-    globals.context.selectedCamera = 0;
-    globals.context.imageSource = CameraViewContext::TemplateSource;
+    CameraViewState &shown = context ? *context : globals.context;
+    shown.selectedCamera = 0;
+    shown.imageSource = CameraViewContext::TemplateSource;
+    CameraViewContext::SetCurrent(&shown);
     auto bench = std::make_shared<FakeCamera::Bench>();
     bench->width = width;
     bench->height = height;

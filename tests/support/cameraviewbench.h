@@ -16,8 +16,10 @@
 class CameraViewBench
 {
 public:
-    // `record` may change the record before the view is built.
-    CameraViewBench(int width, int height, const std::function<void(SysParam &)> &record = {});
+    // `record` may change the record before the view is built. The view reads `context` when one is given,
+    // else the globals' context.
+    CameraViewBench(int width, int height, const std::function<void(SysParam &)> &record = {},
+                    CameraViewState *context = nullptr);
     ~CameraViewBench();
     CameraViewBench(const CameraViewBench &) = delete;
     CameraViewBench &operator=(const CameraViewBench &) = delete;

@@ -1,18 +1,20 @@
 // The editor's host over the cycle fixture, so the test host's re-check of the NG view runs the
 // editor's own re-check rule: the cycle position, view mode, verdict, picture states and camera masks
-// of the cycle state, the scripted cameras' data, the cycle's evaluation and verdict, the IO port.
+// of the cycle state, the scripted cameras' data, the cycle's evaluation and verdict, the IO port; and
+// the editor's screens with the camera shown (the built-in screens' answers for the rest).
 #pragma once
 
 #include <QList>
 
 #include "plant/editorhost.h"
+#include "roieditor/editorscreens.h"
 
 class ControlPort;
 class MachineCycle;
 class ScriptedCamera;
 struct CycleState;
 
-class CycleEditorHost : public EditorHost
+class CycleEditorHost : public EditorHost, public EditorScreens
 {
 public:
     CycleEditorHost(CycleState &state, MachineCycle &cycle, ControlPort *port, const QList<ScriptedCamera *> &cameras);

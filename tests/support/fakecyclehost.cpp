@@ -78,9 +78,12 @@ void FakeCycleHost::ReCheckShown()
     // The editor column's re-check asked by the cycle, on the cycle's state.
     CycleEditorHost editor(state_, *cycle_, port_, cameras_);
     EditorHost *before = EditorHost::Installed();
+    EditorScreens *screensBefore = EditorScreens::Installed();
     EditorHost::Install(&editor);
+    EditorScreens::Install(&editor);
     EditorActions(MouldReCheck::Ui()).ReCheck(liveSource, true);
     EditorHost::Install(before);
+    EditorScreens::Install(screensBefore);
 }
 
 int FakeCycleHost::CheckPermission()

@@ -1,6 +1,7 @@
-// A stand-in main window for the editor column and the image picker: keeps the editor state in plain
-// members, records what the column asks of it and answers the access check and the password box with set
-// values; installed for its lifetime.
+// A stand-in plant and main window for the editor column and the image picker: the editor's host and its
+// screens in one, with the editor's state (`editor`) of its own; records what the column asks of them and
+// answers the access check and the password box with set values; installed, with its state, for its
+// lifetime.
 #pragma once
 
 #include <QSet>
@@ -12,18 +13,26 @@
 #include "vision/record/cammerdata.h"
 
 #include "plant/editorhost.h"
+#include "roieditor/editorscreens.h"
+#include "roieditor/editorstate.h"
 
-class FakeEditorHost : public EditorHost
+class FakeEditorHost : public EditorHost, public EditorScreens
 {
 public:
-    FakeEditorHost() { Install(this); }
-    ~FakeEditorHost() override { Install(nullptr); }
-
-    void EndDrawing() override
+    FakeEditorHost()
     {
-        ++endDrawingCalls;
-        drawMode = 0;
+        editor.editPosition = -1;
+        EditorHost::Install(this);
+        EditorScreens::Install(this);
+        EditorState::Install(&editor);
     }
+    ~FakeEditorHost() override
+    {
+        EditorHost::Install(nullptr);
+        EditorScreens::Install(nullptr);
+        EditorState::Install(nullptr);
+    }
+
     void InsertRecord(const QString &text) override { records << text; }
     void AreasTaught() override { ++areasTaught; }
     void ReturnToNormalView() override
@@ -31,12 +40,10 @@ public:
         ++normalViewReturns;
         viewMode = 0;
     }
-    void ShowViewMode() override { viewModesShown << viewMode; }
+    void ShowViewMode(int mode) override { viewModesShown << mode; }
     void HideCharKeypad() override { ++keypadHides; }
     void HidePicker() override { ++pickerHides; }
     void SendParamToCameras() override { ++cameraParamSends; }
-    void SetEditPosition(int position) override { editPosition = position; }
-    int EditPosition() const override { return editPosition; }
     int CyclePosition() const override { return cyclePosition; }
     int SelectedCamera() const override { return selectedCamera; }
     void SetSelectedCamera(int camera) override { selectedCamera = camera; }
@@ -56,12 +63,6 @@ public:
     {
         return camera >= 0 && camera < 8 ? views[camera] : nullptr;
     }
-    int DrawMode() const override { return drawMode; }
-    void SetDrawMode(int mode) override { drawMode = mode; }
-    bool Freehand() const override { return freehand; }
-    void SetFreehand(bool on) override { freehand = on; }
-    bool CopyRequest() const override { return copyRequest; }
-    void SetCopyRequest(bool request) override { copyRequest = request; }
     void SelectPickerDetect(int position) override { pickerDetects << position; }
     void Repaint() override { ++repaints; }
     void ShowAlarmHelp() override { ++alarmHelps; }
@@ -114,13 +115,11 @@ public:
         return passwordAccepted;
     }
 
-    int endDrawingCalls = 0;
     int normalViewReturns = 0;
     QList<int> viewModesShown;
     int keypadHides = 0;
     int pickerHides = 0;
     int cameraParamSends = 0;
-    int editPosition = -1;
     int cyclePosition = 0;
     int selectedCamera = 0;
     int gridLayouts = 0;
@@ -133,9 +132,6 @@ public:
     bool zoomSliderVisible = false;
     QSet<int> hiddenPanels;
     CammerWidget *views[8] = {};
-    int drawMode = 0;
-    bool freehand = false;
-    bool copyRequest = false;
     QList<int> pickerDetects;
     int repaints = 0;
     int alarmHelps = 0;
@@ -151,4 +147,5 @@ public:
     int passwordPrompts = 0;
     QStringList calls;
     QStringList records;
+    EditorState editor;
 };

@@ -1,6 +1,6 @@
 // Screens of the running plant for tests that build a Plant with no widget: they record what the plant and
 // its cycle show and tell (report tables, repaints, the NG view, warning boxes, the detection state), and
-// hold the editor's screens the plant's editor host and the cycle ask (`editor`):
+// hold what the cycle asks of the editor's screens (`editor`):
 //     FakePlantScreens screens;
 //     Plant plant(screens, screens, screens.editor);
 #pragma once
@@ -8,7 +8,7 @@
 #include <QMap>
 #include <QStringList>
 
-#include "fakeeditorscreens.h"
+#include "fakecycleeditorscreens.h"
 #include "plant/cycle/operatoralerts.h"
 #include "plant/plantscreens.h"
 
@@ -50,5 +50,5 @@ public:
     // Set by the test.
     bool backlightOff = false;
     // The editor's screens.
-    FakeEditorScreens editor;
+    FakeCycleEditorScreens editor;
 };

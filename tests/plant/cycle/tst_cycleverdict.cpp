@@ -563,13 +563,13 @@ void TestCycleVerdict::clearedNgReportFollowsVerdict()
     ui.warn = [](const QString &text) { QFAIL(qPrintable(text)); };
     ui.confirm = [](const QString &) { return true; };
     if (action == 0) {
-        QVERIFY(MouldReCheck::Skip(editor, f.param(), ui, {}, true));
+        QVERIFY(MouldReCheck::Skip(editor, editor, f.param(), ui, {}, true));
     } else if (action == 1) {
         editor.selectedCamera = 0;
-        QVERIFY(MouldReCheck::Skip(editor, f.param(), ui, {}, true));
+        QVERIFY(MouldReCheck::Skip(editor, editor, f.param(), ui, {}, true));
     } else {
         f.camera(0).SetVerdict(1, ScriptedCamera::Ok());
-        MouldReCheck::Run(editor, f.param(), true);
+        MouldReCheck::Run(editor, editor, f.param(), true);
     }
     EditorHost::Install(before);
 
@@ -644,12 +644,12 @@ void TestCycleVerdict::temperaturesBesideEveryVerdict()
     if (path == 2) {
         f.Pulse(1);
     } else if (path == 3) {
-        MouldReCheck::Run(editor, f.param(), true);
+        MouldReCheck::Run(editor, editor, f.param(), true);
     } else if (path == 4) {
         editor.selectedCamera = 0;
-        QVERIFY(MouldReCheck::Skip(editor, f.param(), ui, {}, true));
+        QVERIFY(MouldReCheck::Skip(editor, editor, f.param(), ui, {}, true));
     } else if (path == 5) {
-        QVERIFY(MouldReCheck::Skip(editor, f.param(), ui, {}, true));
+        QVERIFY(MouldReCheck::Skip(editor, editor, f.param(), ui, {}, true));
     }
     EditorHost::Install(before);
 
