@@ -128,8 +128,6 @@ public:
     bool VerdictShown() const;
     // One cycle step (the IO thread's input changes).
     void Run();
-    // Restarts the Run timer with 1 ms (an output change).
-    void OnIOChange();
 
     // Detection control (the operator's, the NG stop's, re-sampling's); the screens learn the new state.
     void StartDetect() override;
@@ -308,7 +306,6 @@ private:
     // done, when there is no note.
     void HoldForLostRecord();
     bool HoldAsBeforeRestart();
-    void LoadCounters();
     // What an NG stop holds beside the outputs it found on: the mould close, the ejector and the alarm.
     static constexpr int NgStopOutputs = 1 << 0 | 1 << 1 | 1 << 2;
     void OnBoardConnectedChanged(bool connected);

@@ -69,11 +69,6 @@ void Plant::StartReSampling(const std::function<void()> &dropTemplates)
     InsertRecord(TextRow(139));
 }
 
-void Plant::LoadCounters()
-{
-    cycle_->verdict().CountRead();
-}
-
 void Plant::SaveCounters()
 {
     cycle_->verdict().CountWrite();

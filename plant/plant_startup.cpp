@@ -16,6 +16,7 @@
 #include "devices/cameras/camerainterface.h"
 #include "devices/cameras/cameraregistry.h"
 #include "devices/io/controlport.h"
+#include "plant/cycle/cycleverdict.h"
 #include "plant/cycle/machinecycle.h"
 #include "plant/cycle/operatoralerts.h"
 #include "plant/databaseflush.h"
@@ -62,8 +63,8 @@ void Plant::Start(const SysParam &record, std::function<int()> level, const std:
     EnumerateCameras();
     OpenCameras(&record);
     OpenStations(OpenedCameras);
-    // Modbus serves from here on, also while a question of the start waits.
-    LoadCounters();
+    // The counters from "count.txt"; Modbus serves from here on, also while a question of the start waits.
+    cycle_->verdict().CountRead();
     ServeModbus();
 }
 
@@ -204,7 +205,9 @@ void Plant::StartCycle()
     state_.queuedPosition = DetectCount;
     state_.doNotCount = false;
     timers_[CycleTimer::Run]->start(RunStartMs);
-    connect(controlPort, &ControlPort::sigIOChange, this, &Plant::OnIOChange, Qt::QueuedConnection);
+    // An output change runs the next step at once.
+    connect(controlPort, &ControlPort::sigIOChange, this, [this] { timers_[CycleTimer::Run]->start(1); },
+            Qt::QueuedConnection);
     dayCheckTimer_->start(OperatorLog::CheckIntervalMs);
     ledBlinkTimer_->start(LedBlinkMs);
     state_.lastCycleTime = 0;
@@ -242,9 +245,4 @@ void Plant::TakeFirstInputs()
     firstInputsPending_ = false;
     UpdateHeldOutputs();
     qInfo("the IO board's first inputs are read: the mould close follows the cycle");
-}
-
-void Plant::OnIOChange()
-{
-    timers_[CycleTimer::Run]->start(1);
 }
