@@ -199,6 +199,24 @@ private slots:
         QCOMPARE(laid.readAll(), own);
     }
 
+    // The translation files are the program's, not the operator's: a folder laid out by an earlier build
+    // gets the new build's, else its screens show the new texts untranslated.
+    void aSecondLayOutRenewsTheTranslations()
+    {
+        const QString work = dir_.path() + QStringLiteral("/translations-again");
+        const QStringList layOut{prefix_ + QStringLiteral("/share/mould-monitor/lay-workdir.sh"), prefix_, work};
+        QString output;
+        QVERIFY2(Run(QStringLiteral("bash"), layOut, &output), qPrintable(output));
+        const QString installed = prefix_ + QStringLiteral("/share/mould-monitor/workdir/Translator/tr_ja.qm");
+        QFile laid(work + QStringLiteral("/Translator/tr_ja.qm"));
+        QVERIFY(laid.open(QIODevice::WriteOnly | QIODevice::Truncate) && laid.write("an earlier build's") > 0);
+        laid.close();
+        QVERIFY2(Run(QStringLiteral("bash"), layOut, &output), qPrintable(output));
+        QFile fresh(installed);
+        QVERIFY(laid.open(QIODevice::ReadOnly) && fresh.open(QIODevice::ReadOnly));
+        QCOMPARE(laid.readAll(), fresh.readAll());
+    }
+
     // Laid out as the README says and started from the moved tree, with the build and source folders out
     // of its sight: it comes up without restoring anything and answers Modbus on a port of its own choice.
     void aLaidOutFolderStartsTheInstalledProgram()
