@@ -2,10 +2,7 @@
 #include "settings/settingslayout.h"
 
 #include <QFont>
-#include <QFontMetrics>
 #include <QLabel>
-#include <QStyle>
-#include <QStyleOptionComboBox>
 
 #include "widgets/combobox.h"
 #include "widgets/kitstyle.h"
@@ -45,27 +42,6 @@ void SettingsLayout::KeepCaptionOffIcon(QWidget *button, int paddingLeft)
 {
     // The icons are 40 pixels wide, drawn at the left of the contents; a few pixels keep the text off it.
     KitStyle::KeepCaptionClear(button, Qt::LeftEdge, paddingLeft + 40 + 4);
-}
-
-void SettingsLayout::FitComboFont(ComboBox *combo, int pointSize)
-{
-    SetComboBoxFont(combo, QFont(QStringLiteral("SimHei"), pointSize));
-}
-
-int SettingsLayout::ComboWidthFor(const ComboBox *combo, const QStringList &texts, int spare)
-{
-    combo->ensurePolished();
-    // The part of the width the combo's style keeps for its frame, padding and arrow.
-    QStyleOptionComboBox option;
-    option.initFrom(combo);
-    option.rect = combo->rect();
-    option.subControls = QStyle::SC_All;
-    const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
-    const QFontMetrics metrics(combo->font());
-    int widest = 0;
-    for (const QString &text : texts)
-        widest = qMax(widest, metrics.horizontalAdvance(text));
-    return qMax(combo->width(), widest + (combo->width() - field.width()) + spare);
 }
 
 void SettingsLayout::KeepChoiceClear(ComboBox *combo)

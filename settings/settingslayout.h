@@ -20,12 +20,6 @@ public:
     static QString IconButtonRule(const QString &objectName, const QString &icon, int paddingLeft, int paddingRight);
     // The caption of a button styled by IconButtonRule with `paddingLeft` keeps to the right of its icon.
     static void KeepCaptionOffIcon(QWidget *button, int paddingLeft);
-    // Font "SimHei" of `pointSize` for the combo and its list, made smaller when the widest item would
-    // not fit beside the drop-down arrow, so a closed combo shows its item whole.
-    static void FitComboFont(ComboBox *combo, int pointSize);
-    // The width at which `combo` shows each of `texts` whole at its own font beside its arrow, with
-    // `spare` pixels more before the arrow; never less than the combo's width.
-    static int ComboWidthFor(const ComboBox *combo, const QStringList &texts, int spare);
     // Room between a combo's choice and its left edge, and between the choice and the arrow's box, for
     // combos of a large font whose choices would otherwise fill the field to the arrow.
     static constexpr int ComboTextMargin = 6;

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 class QCheckBox;
+class QComboBox;
 class QFontMetrics;
 class QLabel;
 class QPushButton;
@@ -37,10 +38,10 @@ public:
     // The largest size at which `text` fits `box` in `font`, one line preferred to two at the same size.
     // Two lines are broken only where a reader breaks: at a blank, after a Han or kana character
     // followed by one of another script ("最近" / "NG图", "最大" / "オフセット"), or between two katakana
-    // words of the table ("フィルタ" / "サイズ"), never inside a run of Latin letters and digits,
+    // words (UseWordTable: "フィルタ" / "サイズ"), never inside a run of Latin letters and digits,
     // inside a katakana word or before hiragana (it belongs to the word before it), the place nearest the
     // middle first. Where none gives a fit down to ReadablePixelSize, the text is broken between two Han
-    // words of the table, then between any two Han characters, then inside a word of kana, down to
+    // words (UseWordTable), then between any two Han characters, then inside a word of kana, down to
     // ReadablePixelSize; then all of these down to SmallestPixelSize. A single word of Latin letters
     // ("Template") is never broken, only made smaller.
     static Result Fit(const QString &text, const QFont &font, int pixelSize, const QSize &box);
@@ -86,8 +87,8 @@ public:
     static QStringList ReaderBreaks(const QString &text);
     // The two-line forms of `text` that keep its words whole: ReaderBreaks, then HanWordBreaks.
     static QStringList WholeWordBreaks(const QString &text);
-    // The two-line forms of `text` broken between two Han characters where the table's texts part two
-    // words ("校準" / "觸控式螢幕"), nearest the middle first.
+    // The two-line forms of `text` broken between two Han words (UseWordTable: "校準" / "觸控式螢幕"),
+    // nearest the middle first.
     static QStringList HanWordBreaks(const QString &text);
     // The two-line forms of `text` broken between any two Han characters, nearest the middle first.
     static QStringList HanBreaks(const QString &text);
@@ -98,9 +99,9 @@ public:
     // paragraph (a message wrapped over as many lines as it takes).
     enum class Setting { Caption, Paragraph };
     // Where `shown` (a fitted form of `text`, more lines than `text` has) breaks a line inside a word: a
-    // run of Latin letters and digits, a katakana word (not between two words the Japanese texts write
-    // on their own), a number and the unit or counter it goes with, a run of Han characters where the
-    // table's texts part no words (a paragraph's Han runs part anywhere), or before what never begins
+    // run of Latin letters and digits, a katakana word (not between two of its words, UseWordTable), a
+    // number and the unit or counter it goes with, a run of Han characters not between two of its words
+    // (a paragraph's Han runs part anywhere), or before what never begins
     // a line (ー, small kana, closing punctuation). The text with "|" at the first such break, or an empty string when every break is
     // where a reader breaks (a blank, a change of script, between words).
     static QString BreakInsideWord(const QString &text, const QString &shown, Setting setting = Setting::Caption);
@@ -178,6 +179,9 @@ public:
     // The same for a button with free room beside it, from its width up to `widest`, its caption's words
     // whole.
     static int WidenToLargestSize(QPushButton *button, int widest);
+    // The width at which `combo` shows each of `texts` whole at its own font beside its frame, padding
+    // and arrow, with `spare` pixels more before the arrow; never less than the combo's width.
+    static int WidthToShowChoices(const QComboBox *combo, const QStringList &texts, int spare);
     // Gives the buttons of `group` one width, from the widest of them up to `widest`: the least at which
     // the smallest of their captions is drawn largest with its words whole. Returns that width.
     static int WidenGroupAlike(const QList<QPushButton *> &group, int widest);

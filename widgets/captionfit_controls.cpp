@@ -6,12 +6,14 @@
 #include <climits>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QVariant>
 
 #include "widgets/kitstyle.h"
@@ -238,6 +240,22 @@ int CaptionFit::WidenToLargestSize(QPushButton *button, int widest)
     const QString caption = Caption(button);
     return WidenForLargest(button, button->width(), widest, 10,
                            [&caption](const Shown &shown) { return BreakInsideWord(caption, shown.text).isEmpty(); });
+}
+
+int CaptionFit::WidthToShowChoices(const QComboBox *combo, const QStringList &texts, int spare)
+{
+    combo->ensurePolished();
+    // The part of the width the combo's style keeps for its frame, padding and arrow.
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.rect = combo->rect();
+    option.subControls = QStyle::SC_All;
+    const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+    const QFontMetrics metrics(combo->font());
+    int widest = 0;
+    for (const QString &text : texts)
+        widest = qMax(widest, metrics.horizontalAdvance(text));
+    return qMax(combo->width(), widest + (combo->width() - field.width()) + spare);
 }
 
 int CaptionFit::WidenGroupAlike(const QList<QPushButton *> &group, int widest)

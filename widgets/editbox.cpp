@@ -7,11 +7,10 @@
 #include <QIntValidator>
 #include <QLabel>
 
+#include "widgets/captionfit.h"
 #include "widgets/captionlabel.h"
-#include "widgets/captionroom.h"
 #include "widgets/colorbutton.h"
 #include "widgets/editparam.h"
-#include "widgets/kitcaption.h"
 #include "widgets/kitglobals.h"
 #include "widgets/numberkeypad.h"
 #include "widgets/stylehelpers.h"
@@ -36,7 +35,7 @@ bool InLayout(QLayout *layout, const QWidget *widget)
 
 int DrawnSize(const QLabel *label)
 {
-    return QFontInfo(KitCaption::Of(label).font).pixelSize();
+    return QFontInfo(CaptionFit::ShownBy(label).font).pixelSize();
 }
 
 ColorButton *MakeStep(const QString &sign, double amount, QWidget *parent)
@@ -219,21 +218,21 @@ void EditBox::showEvent(QShowEvent *event)
 void EditBox::FitCaption()
 {
     caption_->setFixedHeight(RowHeight);
-    int width = KitCaption::WidenToTake(caption_, CaptionWidth, CaptionWidth + CaptionMargin);
+    int width = CaptionFit::WidenToLargestSize(caption_, CaptionWidth, CaptionWidth + CaptionMargin);
     QFont near = caption_->font();
-    near.setPixelSize(CaptionRoom::NearSize(QFontInfo(caption_->font()).pixelSize()));
+    near.setPixelSize(CaptionFit::NearSize(QFontInfo(caption_->font()).pixelSize()));
     const int oneRow = DrawnSize(caption_);
     if (oneRow < near.pixelSize()) {
         // One line in the margin would be drawn far smaller than the captions beside it: the caption
         // takes the height of two lines at near their size, above and below the row, while the field and
         // its buttons keep their size and stay in line with the rows above and below.
         caption_->setFixedHeight(qMax(RowHeight, 2 * QFontMetrics(near).height()));
-        const int twoLines = KitCaption::WidenToTake(caption_, CaptionWidth, CaptionWidth + CaptionMargin);
+        const int twoLines = CaptionFit::WidenToLargestSize(caption_, CaptionWidth, CaptionWidth + CaptionMargin);
         if (DrawnSize(caption_) > oneRow) {
             width = twoLines;
         } else {
             caption_->setFixedHeight(RowHeight);
-            KitCaption::WidenToTake(caption_, CaptionWidth, CaptionWidth + CaptionMargin);
+            CaptionFit::WidenToLargestSize(caption_, CaptionWidth, CaptionWidth + CaptionMargin);
         }
     }
     layout()->setContentsMargins(CaptionWidth + CaptionMargin - width, 0, 0, 0);

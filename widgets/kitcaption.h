@@ -51,16 +51,4 @@ public:
 
     // How many times a paint has worked out what a control shows (for tests that repaints reuse it).
     static int WorkedOut();
-
-    // The former names of CaptionFit's measures, for the callers that still use them.
-    using Shown = CaptionFit::Shown;
-    static Shown In(const QString &text, const QFont &font, const QRect &box) { return CaptionFit::ShownIn(text, font, box); }
-    static Shown Of(const QPushButton *button) { return CaptionFit::ShownBy(button); }
-    static Shown Of(const QCheckBox *box) { return CaptionFit::ShownBy(box); }
-    static Shown Of(const QLabel *label) { return CaptionFit::ShownBy(label); }
-    static int WidenToTake(QLabel *label, int narrowest, int widest)
-    {
-        return CaptionFit::WidenToLargestSize(label, narrowest, widest);
-    }
-    static int WidenToTake(QPushButton *button, int widest) { return CaptionFit::WidenToLargestSize(button, widest); }
 };

@@ -95,11 +95,6 @@ QRect KitStyle::CaptionBox(const QWidget *control, const QRect &box)
     return free;
 }
 
-bool KitStyle::Fits(const QString &text, const QFont &font, const QRect &box, int flags)
-{
-    return CaptionFit::FitsDrawnWith(text, font, box, flags);
-}
-
 void KitStyle::SetWatcher(std::function<void(const Drawn &)> watcher)
 {
     Watcher() = std::move(watcher);

@@ -27,9 +27,6 @@ public:
     // `box` (in the control's coordinates) less the control's picture area.
     static QRect CaptionBox(const QWidget *control, const QRect &box);
 
-    // The former name of CaptionFit::FitsDrawnWith, for the callers that still use it.
-    static bool Fits(const QString &text, const QFont &font, const QRect &box, int flags);
-
     // One text as the style drew it.
     struct Drawn
     {

@@ -6,7 +6,7 @@
 
 #include "core/system/globals.h"
 #include "settings/io/ionametable.h"
-#include "settings/settingslayout.h"
+#include "widgets/captionfit.h"
 #include "widgets/checkbox.h"
 #include "widgets/combobox.h"
 #include "widgets/stylehelpers.h"
@@ -34,7 +34,7 @@ QFont IOCheckComBO::ListFont()
 
 int IOCheckComBO::ListWidthFor(const ComboBox *list, const QStringList &texts)
 {
-    return SettingsLayout::ComboWidthFor(list, texts, ChoiceSpare);
+    return CaptionFit::WidthToShowChoices(list, texts, ChoiceSpare);
 }
 
 IOCheckComBO::IOCheckComBO(QWidget *parent, int row, const QString &label, int boxes)

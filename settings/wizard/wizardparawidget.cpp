@@ -104,7 +104,7 @@ WizardParaWidget::WizardParaWidget(QWidget *parent) : QWidget(parent)
     }
     ApplyBaseStyleSheet(this, QString());
     // The painted labels follow the controls as the sheet sizes them (the row captions' font).
-    FitLabels();
+    PlaceLabels();
     DoChangePage();
     hide();
 }

@@ -136,9 +136,9 @@ private:
     bool DetailsShown() const;
     void BuildPages();
     // The painted labels beside the pages' controls, laid out after the controls they end at.
-    void FitLabels();
-    void FitIoLabels();
-    void FitCameraHeading();
+    void PlaceLabels();
+    void PlaceIoLabels();
+    void PlaceCameraHeading();
     // The input-output page's column of rows (its fields, and the combos with their painted labels): each
     // row moved down as far as its caption needs to keep a gap to the caption above it (two-line captions
     // reach above and below their row) and to the title bar; a row with room keeps its place.
@@ -170,7 +170,7 @@ private:
     static constexpr int CameraHeadingEnd = 920;
     static constexpr int CameraNoteGap = 20;
     static constexpr int CameraButtonTop = 118;
-    static PaintedLabel FitLabel(const QRect &box, const QFont &font, const QString &text, int room);
+    static PaintedLabel LabelInRoom(const QRect &box, const QFont &font, const QString &text, int room);
     void Draw(QPainter &painter, const PaintedLabel &label) const;
 
     int page_ = PageSystem;

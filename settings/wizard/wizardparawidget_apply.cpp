@@ -27,7 +27,7 @@ void WizardParaWidget::LoadFromRecord()
         return;
     const SysParam &r = *SysParamEdit;
     camera_ = 0;
-    FitCameraHeading();
+    PlaceCameraHeading();
     simple_ = 0;
     showMode_->setText(TextRow(300));
     // Filling shows the stored values and writes nothing: a value outside a field's range is shown clamped

@@ -72,7 +72,7 @@ void WizardParaWidget::SlotChangeCamera()
         return;
     SettingsHost *host = SettingsHost::Instance();
     camera_ = WizardCameraTuning::NextCamera(camera_, CameraCount);
-    FitCameraHeading();
+    PlaceCameraHeading();
     host->SetSelectedCamera(camera_);
     host->ChangeCammer();
     ShowCameraValues();

@@ -21,13 +21,13 @@
 #include "settings/settingshost.h"
 #include "settings/settingslayout.h"
 #include "vision/engine/cameralink.h"
+#include "widgets/captionfit.h"
 #include "widgets/checkbox.h"
 #include "widgets/colorbutton.h"
 #include "widgets/combobox.h"
 #include "widgets/edit.h"
 #include "widgets/editbox.h"
 #include "widgets/kitglobals.h"
-#include "widgets/kitcaption.h"
 #include "widgets/stylehelpers.h"
 
 namespace {
@@ -46,7 +46,7 @@ QRect WidenColumn(const QList<ComboBox *> &column)
         QStringList choices;
         for (int i = 0; i < box->count(); ++i)
             choices << box->itemText(i);
-        width = qMax(width, SettingsLayout::ComboWidthFor(box, choices, 0));
+        width = qMax(width, CaptionFit::WidthToShowChoices(box, choices, 0));
     }
     QRect taken;
     for (ComboBox *box : column) {
@@ -64,7 +64,7 @@ ComboBox *WizardParaWidget::AddCombo(int page, const QStringList &items, const Q
     ComboBox *box = SettingsLayout::Combo(items, this);
     box->setFixedSize(at.size());
     box->move(at.topLeft());
-    SettingsLayout::FitComboFont(box, 25);
+    SetComboBoxFont(box, QFont(QStringLiteral("SimHei"), 25));
     // At this size a choice fills the field to the arrow's box: a margin on each side keeps it off the
     // combo's edge and clear of the arrow.
     SettingsLayout::KeepChoiceClear(box);
@@ -110,7 +110,7 @@ void WizardParaWidget::BuildPages()
     connect(shutDown, &QPushButton::clicked, this, &WizardParaWidget::SlotShutDown);
     // The column of these three is as wide as the language combo needs to show each language's name at
     // its font (简体中文 takes more than 150 pixels beside the arrow); it keeps its right edge.
-    const int column = SettingsLayout::ComboWidthFor(language_, languages, 4);
+    const int column = CaptionFit::WidthToShowChoices(language_, languages, 4);
     for (QWidget *w : std::initializer_list<QWidget *>{resetCount, language_, shutDown}) {
         w->setFixedWidth(column);
         w->move(1790 - column, w->y());
@@ -198,7 +198,7 @@ void WizardParaWidget::BuildPages()
             button->setText(TextRow(b.row));
             button->setGeometry(267, b.y, 150, 60);
             // A long caption takes the room before the next column of buttons rather than shrinking.
-            KitCaption::WidenToTake(button, 250);
+            CaptionFit::WidenToLargestSize(button, 250);
         }
     }
     groups_->SetApplyPending([this] { accept(); });
@@ -319,10 +319,10 @@ void WizardParaWidget::SpreadIoColumn()
         row.control->move(row.control->x(), row.control->y() + down);
         limit = row.caption.bottom() + down + 1 + CaptionGap;
     }
-    FitIoLabels();
+    PlaceIoLabels();
 }
 
-WizardParaWidget::PaintedLabel WizardParaWidget::FitLabel(const QRect &box, const QFont &font, const QString &text,
+WizardParaWidget::PaintedLabel WizardParaWidget::LabelInRoom(const QRect &box, const QFont &font, const QString &text,
                                                           int room)
 {
     // The box is the room, so the style draws the label where it has room and nowhere else; it is given
@@ -338,10 +338,10 @@ void WizardParaWidget::Draw(QPainter &painter, const PaintedLabel &label) const
                           QPalette::NoRole);
 }
 
-void WizardParaWidget::FitLabels()
+void WizardParaWidget::PlaceLabels()
 {
-    FitCameraHeading();
-    FitIoLabels();
+    PlaceCameraHeading();
+    PlaceIoLabels();
     // Each password label stands in its field's row and ends where the field begins. Their boxes are the
     // room they have, so what the style draws there is what shows.
     const int right = width() / 2 + 30;
@@ -349,12 +349,12 @@ void WizardParaWidget::FitLabels()
     const Edit *fields[3] = {oldPassword_, password_, confirm_};
     for (int i = 0; i < 3; ++i) {
         const int room = fields[i]->x() - right - PasswordLabelGap;
-        passwordLabels_[i] = FitLabel(QRect(right, fields[i]->y(), room, fields[i]->height()), PasswordLabelFont(),
+        passwordLabels_[i] = LabelInRoom(QRect(right, fields[i]->y(), room, fields[i]->height()), PasswordLabelFont(),
                                       texts[i], room);
     }
 }
 
-void WizardParaWidget::FitIoLabels()
+void WizardParaWidget::PlaceIoLabels()
 {
     // The input-output labels stand in the page's column of row captions, at their font, in their combo's
     // row; they reach to their combo, so longer translations are not cut off.
@@ -365,11 +365,11 @@ void WizardParaWidget::FitIoLabels()
     ioLabels_.clear();
     for (const IoLabel &label : IoLabels) {
         const ComboBox *box = combo(PageIo, label.slot);
-        ioLabels_ << FitLabel(QRect(30, box->y(), room, box->height()), ioFont, TextRow(label.row), room);
+        ioLabels_ << LabelInRoom(QRect(30, box->y(), room, box->height()), ioFont, TextRow(label.row), room);
     }
 }
 
-void WizardParaWidget::FitCameraHeading()
+void WizardParaWidget::PlaceCameraHeading()
 {
     // The heading's line runs to the right column's switches; the unit note stands after the heading, at
     // its usual place where the heading leaves it free.
@@ -380,9 +380,9 @@ void WizardParaWidget::FitCameraHeading()
     const int noteWidth = QFontMetrics(noteFont).horizontalAdvance(note);
     const int headingRoom = CameraHeadingEnd - 30 - CameraNoteGap - noteWidth;
     const int headingWidth = qMin(QFontMetrics(headingFont).horizontalAdvance(heading), headingRoom);
-    cameraHeading_ = FitLabel(QRect(30, 60, headingWidth, 50), headingFont, heading, headingRoom);
+    cameraHeading_ = LabelInRoom(QRect(30, 60, headingWidth, 50), headingFont, heading, headingRoom);
     const int noteX = qMax(485, 30 + headingWidth + CameraNoteGap);
-    unitNote_ = FitLabel(QRect(noteX, 60, noteWidth, 50), noteFont, note, CameraHeadingEnd - noteX);
+    unitNote_ = LabelInRoom(QRect(noteX, 60, noteWidth, 50), noteFont, note, CameraHeadingEnd - noteX);
 }
 
 QFont WizardParaWidget::PasswordLabelFont()

@@ -139,7 +139,7 @@ class TestWizardCaptions : public QObject
             if (!box->isVisible())
                 continue;
             ++seen;
-            const KitCaption::Shown shown = KitCaption::Of(box);
+            const CaptionFit::Shown shown = CaptionFit::ShownBy(box);
             const int size = QFontInfo(shown.font).pixelSize();
             const int least = Least(QFontInfo(box->font()).pixelSize(), shown.box.height());
             if (size < least) {
@@ -310,7 +310,7 @@ private slots:
         for (int i = 0; i < 6; ++i) {
             ColorButton *button = wizard.pageButton(i);
             QVERIFY(button && button->isVisible());
-            const KitCaption::Shown shown = KitCaption::Of(button);
+            const CaptionFit::Shown shown = CaptionFit::ShownBy(button);
             const QString caption = CaptionFit::Caption(button);
             const int size = QFontInfo(shown.font).pixelSize();
             const int least = Least(font, button->height());
@@ -523,7 +523,7 @@ private slots:
                 continue;
             const QLabel *label = field->captionLabel();
             captions << Caption{label->text(), QRect(label->mapTo(&wizard, QPoint()), label->size())};
-            const KitCaption::Shown shown = KitCaption::Of(label);
+            const CaptionFit::Shown shown = CaptionFit::ShownBy(label);
             const int size = QFontInfo(shown.font).pixelSize();
             QVERIFY2(size >= Least(font, font), qPrintable(Describe(label->text(), size, Least(font, font))));
         }

@@ -60,8 +60,8 @@ QStringList ClippedItems(const QComboBox *combo)
     // The arrow takes 30 pixels, the frame and the text margins about 10.
     const QRect room(0, 0, combo->width() - 40, combo->height() - 4);
     for (int i = 0; i < combo->count(); ++i) {
-        const KitCaption::Shown shown = KitCaption::In(combo->itemText(i), combo->font(), room);
-        if (!KitStyle::Fits(shown.text, shown.font, room, 0) || QFontInfo(shown.font).pixelSize() < 12)
+        const CaptionFit::Shown shown = CaptionFit::ShownIn(combo->itemText(i), combo->font(), room);
+        if (!CaptionFit::FitsDrawnWith(shown.text, shown.font, room, 0) || QFontInfo(shown.font).pixelSize() < 12)
             clipped << combo->itemText(i);
     }
     return clipped;
