@@ -30,7 +30,6 @@ constexpr int Cavity = 1;
 constexpr int OutClose = 1 << 0;
 constexpr int OutEjector = 1 << 1;
 constexpr int OutAlarm = 1 << 2;
-constexpr int SetOutputs = 1;
 
 int ResultRows()
 {
@@ -73,16 +72,6 @@ void UseBoard(MainWindowFixture &fixture, const BoardSimulator &board)
     fixture.useIoDevice(device);
 }
 
-// The output words the plant sent to the board before `until`.
-QList<int> WordsBefore(const BoardSimulator &board, std::chrono::steady_clock::time_point until)
-{
-    QList<int> words;
-    for (const BoardSimulator::Command &command : board.commands()) {
-        if (command.code == SetOutputs && command.at < until)
-            words.append(command.value);
-    }
-    return words;
-}
 
 // Waits, serving the event loop, until the board holds `want` in the outputs of `mask`.
 bool WaitForBoardOutputs(const BoardSimulator &board, int mask, int want)
@@ -141,7 +130,7 @@ private slots:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         }
         QVERIFY(!plant->FirstInputsPending());
-        const QList<int> words = WordsBefore(board, before);
+        const QList<int> words = board.outputWordsBefore(before);
         QVERIFY(!words.isEmpty());
         for (int word : words)
             QVERIFY2((word & OutClose) != 0, qPrintable(QStringLiteral("close allowed in %1").arg(word, 0, 16)));

@@ -27,18 +27,6 @@ namespace {
 // Generous for a loaded machine: every wait ends with its event.
 constexpr int Bound = 60000;
 constexpr int OutClose = 1 << 0;
-constexpr int SetOutputs = 1;
-
-// The output words sent to the board before `until`.
-QList<int> WordsBefore(const BoardSimulator &board, std::chrono::steady_clock::time_point until)
-{
-    QList<int> words;
-    for (const BoardSimulator::Command &command : board.commands()) {
-        if (command.code == SetOutputs && command.at < until)
-            words.append(command.value);
-    }
-    return words;
-}
 }  // namespace
 
 class TestPlantStartup : public QObject
@@ -122,7 +110,7 @@ private slots:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         }
         QVERIFY(!plant.FirstInputsPending());
-        const QList<int> words = WordsBefore(board, before);
+        const QList<int> words = board.outputWordsBefore(before);
         QVERIFY(!words.isEmpty());
         for (int word : words)
             QVERIFY2((word & OutClose) != 0, qPrintable(QStringLiteral("close allowed in %1").arg(word, 0, 16)));

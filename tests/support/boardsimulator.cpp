@@ -118,6 +118,16 @@ QList<BoardSimulator::Command> BoardSimulator::commands() const
     return commands_;
 }
 
+QList<int> BoardSimulator::outputWordsBefore(std::chrono::steady_clock::time_point until) const
+{
+    QList<int> words;
+    for (const Command &command : commands()) {
+        if (command.code == 1 && command.at < until)
+            words.append(command.value);
+    }
+    return words;
+}
+
 QByteArray BoardSimulator::received() const
 {
     std::lock_guard<std::mutex> lock(mutex_);

@@ -57,6 +57,8 @@ public:
     static QByteArray commandFrame(int code, int value);
 
     QList<Command> commands() const;
+    // The output words the host set (command 1) before `until`, in the order sent.
+    QList<int> outputWordsBefore(std::chrono::steady_clock::time_point until) const;
     // Everything the host wrote, byte for byte.
     QByteArray received() const;
     void clear();
