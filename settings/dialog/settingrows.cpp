@@ -178,7 +178,8 @@ const SettingRow InputOutputRows[] = {
         .OnWizard(OnIo, 1630, 60, 160, High),
 };
 
-// On the wizard's advanced page the fields stand one under the other from y 310, the switches in one column.
+// On the wizard's advanced page the fields stand one under the other from y 320, under the line at y 310
+// that closes the parameter groups' block, the switches in one column.
 constexpr SettingRow AdvanceField(int slot, int row, int low, int high, int wizardY)
 {
     return Field(slot, SettingRows::AdvanceFields, Row(row), low, high).Logged(Row(row))
@@ -191,16 +192,16 @@ constexpr SettingRow AdvanceSwitch(int slot, int row, int wizardY)
 }
 
 const SettingRow AdvanceRows[] = {
-    AdvanceField(Slot::LocatorMaxOffset, 213, 1, 8000, 310),
-    AdvanceField(Slot::DefectFactor, 188, 0, 4, 365),
-    AdvanceField(Slot::SmallestSpot, 181, 1, 20, 420),
-    AdvanceField(Slot::LocatorRotationRange, 403, 0, 180, 475),
+    AdvanceField(Slot::LocatorMaxOffset, 213, 1, 8000, 320),
+    AdvanceField(Slot::DefectFactor, 188, 0, 4, 375),
+    AdvanceField(Slot::SmallestSpot, 181, 1, 20, 430),
+    AdvanceField(Slot::LocatorRotationRange, 403, 0, 180, 485),
     // 0: the screen is never switched off.
-    AdvanceField(Slot::ScreenOffSeconds, 243, 30, 9999, 530).Shown(Row(SecondsRow)).ZeroAllowed(),
-    AdvanceField(Slot::LogoutSeconds, 189, 0, 1000, 585).Shown(Row(SecondsRow)),
-    AdvanceField(Slot::TemplatesKept, 185, 1, 100, 640),
-    AdvanceField(Slot::NgPicturesKept, 186, 0, 500, 695),
-    AdvanceField(Slot::OkPicturesKept, 187, 0, 500, 750),
+    AdvanceField(Slot::ScreenOffSeconds, 243, 30, 9999, 540).Shown(Row(SecondsRow)).ZeroAllowed(),
+    AdvanceField(Slot::LogoutSeconds, 189, 0, 1000, 595).Shown(Row(SecondsRow)),
+    AdvanceField(Slot::TemplatesKept, 185, 1, 100, 650),
+    AdvanceField(Slot::NgPicturesKept, 186, 0, 500, 705),
+    AdvanceField(Slot::OkPicturesKept, 187, 0, 500, 760),
     // Two columns of six on the screen.
     AdvanceSwitch(Slot::FactoryParamsSwitch, 254, 170),
     AdvanceSwitch(Slot::ManualCaptureSwitch, 272, 225),

@@ -282,31 +282,55 @@ void WizardParaWidget::hideEvent(QHideEvent *event)
     QWidget::hideEvent(event);
 }
 
+QList<QRect> WizardParaWidget::pageLines() const
+{
+    const int w = width();
+    const int half = w / 2 - 30;
+    const int right = w / 2 + 30;
+    QList<QRect> lines;
+    auto line = [&](int x, int y, int length = -1) { lines << QRect(x, y, length < 0 ? half : length, LineHeight); };
+    // A heading of the system page and its line stand in the band above the first row they head and end
+    // clear of it; at a row's own height under the row before, the heading's lower part and its line ran
+    // through the row.
+    auto underHeadingAbove = [&](int slot) {
+        const EditBox *first = field(PageSystem, slot);
+        line(30, (first ? first->y() : 0) - 5);
+    };
+    if (page_ == PageCamera || simple_) {
+        line(30, 110);
+    } else if (page_ == PageSystem) {
+        underHeadingAbove(Slot::TriggerDelay0);
+        underHeadingAbove(Slot::ReDetectCount);
+        if (!DetailsShown())
+            underHeadingAbove(Slot::FilterSize);
+        // The counter reset, the language and the shut-down stand at the line's height at the right: the
+        // line ends before their column.
+        constexpr int LineGap = 10;
+        line(right, 110, language_->x() - LineGap - right);
+    } else if (page_ == PageAdvance) {
+        line(30, 110);
+        // Between the parameter groups' block and the fields under it, clear of both.
+        line(30, AdvanceGroupsLineY);
+        lines << passwordTitleLine_ << passwordClosingLine_;
+    }
+    return lines;
+}
+
 void WizardParaWidget::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     const int w = width();
     const int half = w / 2 - 30;
     const int right = w / 2 + 30;
-    const QPixmap &line = Skin(SkinLine, "./images/line.png");
-    auto drawLine = [&](int x, int y, int length = -1) {
-        if (!line.isNull())
-            painter.drawPixmap(QRect(x, y, length < 0 ? half : length, 5), line);
-    };
     // Headings may take their column's width, so a longer translation is not cut off.
     auto heading = [&](int row, int x, int y, int height = 50) {
         painter.setPen(QColor(0, 255, 255));
         painter.setFont(QFont(QStringLiteral("SimHei"), 30));
         painter.drawText(QRect(x, y, half, height), Qt::AlignLeft | Qt::AlignVCenter, TextRow(row));
     };
-    // A heading of the system page and its line stand in the band above the first row they head and end
-    // clear of it; at a row's own height under the row before, the heading's lower part and its line ran
-    // through the row.
     auto headingAbove = [&](int row, int slot) {
         const EditBox *first = field(PageSystem, slot);
-        const int top = first ? first->y() : 0;
-        heading(row, 30, top - 53, 46);
-        drawLine(30, top - 5);
+        heading(row, 30, (first ? first->y() : 0) - 53, 46);
     };
     if (!simple_) {
         const QPixmap &background = Skin(SkinBackground, "./images/background.png");
@@ -315,12 +339,16 @@ void WizardParaWidget::paintEvent(QPaintEvent *)
         else
             painter.fillRect(rect(), QColor(0x26, 0x2E, 0x34));
     }
+    const QPixmap &line = Skin(SkinLine, "./images/line.png");
+    if (!line.isNull()) {
+        for (const QRect &at : pageLines())
+            painter.drawPixmap(at, line);
+    }
     if (page_ == PageCamera || simple_) {
         painter.setPen(QColor(0, 255, 255));
         Draw(painter, cameraHeading_);
         painter.setPen(Qt::green);
         Draw(painter, unitNote_);
-        drawLine(30, 110);
         if (simple_)
             return;
     } else if (page_ == PageSystem) {
@@ -329,10 +357,6 @@ void WizardParaWidget::paintEvent(QPaintEvent *)
         if (!DetailsShown())
             headingAbove(333, Slot::FilterSize);
         heading(228, right, 60);
-        // The counter reset, the language and the shut-down stand at the line's height at the right: the
-        // line ends before their column.
-        constexpr int LineGap = 10;
-        drawLine(right, 110, language_->x() - LineGap - right);
     } else if (page_ == PageIo) {
         painter.setPen(Qt::yellow);
         const int shown = FactoryShown() ? ioLabels_.size() : 2;
@@ -340,14 +364,10 @@ void WizardParaWidget::paintEvent(QPaintEvent *)
             Draw(painter, ioLabels_[i]);
     } else if (page_ == PageAdvance) {
         heading(261, 30, 60);
-        drawLine(30, 110);
-        drawLine(30, 310);
         heading(225, right, 60);
-        drawLine(right, passwordTitleLine_.y(), passwordTitleLine_.width());
         painter.setPen(Qt::yellow);
         for (const PaintedLabel &label : passwordLabels_)
             Draw(painter, label);
-        drawLine(right, passwordClosingLine_.y(), passwordClosingLine_.width());
     }
     const QPixmap &title = Skin(SkinTitle, "./images/title.png");
     if (!title.isNull())

@@ -57,6 +57,8 @@ public:
     QRect passwordGroup() const { return passwordGroup_; }
     QRect passwordTitleLine() const { return passwordTitleLine_; }
     QRect passwordClosingLine() const { return passwordClosingLine_; }
+    // The lines the shown page paints under its headings and between its blocks.
+    QList<QRect> pageLines() const;
     ColorButton *changePasswordButton() const { return changePassword_; }
     // The labels of the old password, the new one and the confirmation.
     static QStringList PasswordLabelTexts();
@@ -165,6 +167,7 @@ private:
     static constexpr int LineHeight = 5;
     static constexpr int MinPasswordWidth = 150;
     static constexpr int AdvanceSwitchPitch = 54;
+    static constexpr int AdvanceGroupsLineY = 310;
     // The camera page: its heading line ends before the right column's switches, the unit note keeps a
     // gap after the heading, the row of buttons stands under the heading's line.
     static constexpr int CameraHeadingEnd = 920;

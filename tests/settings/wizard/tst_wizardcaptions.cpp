@@ -93,6 +93,35 @@ QString Overlapping(const QWidget *screen)
     }
     return QString();
 }
+// The first of the lines `wizard` paints that crosses a shown control, a field's caption or a text
+// the page draws, described; empty when none does.
+QString LineCrossing(WizardParaWidget *wizard)
+{
+    struct Box { QString what; QRect rect; };
+    QList<Box> boxes;
+    for (QWidget *child : wizard->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!child->isVisible())
+            continue;
+        boxes << Box{QString::fromLatin1(child->metaObject()->className()), child->geometry()};
+        if (auto *field = qobject_cast<EditBox *>(child)) {
+            const QLabel *label = field->captionLabel();
+            boxes << Box{label->text(), QRect(label->mapTo(wizard, QPoint()), label->size())};
+        }
+    }
+    for (const KitStyle::Drawn &d : DrawnIn(wizard)) {
+        if (d.widget == wizard)
+            boxes << Box{d.text, d.box};
+    }
+    for (const QRect &line : wizard->pageLines()) {
+        for (const Box &box : boxes) {
+            if (line.intersects(box.rect))
+                return QStringLiteral("the line at %1,%2 crosses %3 at %4,%5 to %6,%7")
+                    .arg(line.x()).arg(line.y()).arg(box.what)
+                    .arg(box.rect.left()).arg(box.rect.top()).arg(box.rect.right()).arg(box.rect.bottom());
+        }
+    }
+    return QString();
+}
 }  // namespace
 
 class TestWizardCaptions : public QObject
@@ -448,7 +477,8 @@ private slots:
     void passwordGroupIsOneBlock_data() { Languages(); }
     // The password group is one block in the right column: its three fields one under the other, their
     // labels and the change button stand between the line under its heading and its closing line, no
-    // control of the page crosses either line, and nothing else of the page stands in the group.
+    // control of the page crosses either line, and nothing else of the page stands in the group; no line
+    // of the page (the one under the parameter groups over 最大オフセット) runs under a field or caption.
     void passwordGroupIsOneBlock()
     {
         QFETCH(int, language);
@@ -496,6 +526,13 @@ private slots:
                 QVERIFY2(!child->geometry().intersects(line), qPrintable(where));
             if (!members.contains(child))
                 QVERIFY2(!child->geometry().intersects(group), qPrintable(where));
+        }
+        // No line the page paints runs under or through a control, a field's caption or a painted
+        // label, with the factory settings' rows shown too.
+        for (bool factory : {false, true}) {
+            wizard.switchFor(WizardParaWidget::PageAdvance, Slot::FactoryParamsSwitch)->setChecked(factory);
+            const QString crossed = LineCrossing(&wizard);
+            QVERIFY2(crossed.isEmpty(), qPrintable(crossed));
         }
     }
 
