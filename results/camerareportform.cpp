@@ -169,3 +169,19 @@ bool CameraReportForm::eventFilter(QObject *watched, QEvent *event)
         FitColumns();
     return QWidget::eventFilter(watched, event);
 }
+
+void CameraReportForm::SetPreferredHeight(int height)
+{
+    if (height == preferredHeight_)
+        return;
+    preferredHeight_ = height;
+    updateGeometry();
+}
+
+QSize CameraReportForm::sizeHint() const
+{
+    QSize hint = QWidget::sizeHint();
+    if (preferredHeight_ > 0)
+        hint.setHeight(preferredHeight_);
+    return hint;
+}

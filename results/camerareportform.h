@@ -28,6 +28,11 @@ public:
     // for their sum as its least width.
     QVector<int> ColumnNeeds() const;
 
+    // The height the form asks for beside its view (the view's), 0 for its own. Asked, not fixed, so a
+    // panel made smaller takes the form down with its view.
+    void SetPreferredHeight(int height);
+    QSize sizeHint() const override;
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -42,4 +47,5 @@ private:
 
     CameraReportForm_Model *model_;
     QTableView *view_;
+    int preferredHeight_ = 0;
 };

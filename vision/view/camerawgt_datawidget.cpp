@@ -110,6 +110,7 @@ void CameraWgt_DataWidget::SetArrangement(bool side)
     layout_->addLayout(content_);
     // A height fixed for the old arrangement would hold the form at the old view's size.
     reportHeight_ = 0;
+    report_->SetPreferredHeight(0);
     report_->setMinimumHeight(0);
     report_->setMaximumHeight(QWIDGETSIZE_MAX);
     update();
@@ -144,10 +145,10 @@ void CameraWgt_DataWidget::FollowViewHeight()
 {
     const int viewHeight = view_->height();
     if (side_) {
-        if (reportHeight_ == 0)
-            reportHeight_ = viewHeight;
-        else if (viewHeight >= reportHeight_)
-            report_->setFixedHeight(viewHeight);
+        // Asked of the layout rather than fixed: a fixed height held the panel at its tallest, and the
+        // first resize after a new arrangement left the table short beside a tall view.
+        reportHeight_ = viewHeight;
+        report_->SetPreferredHeight(viewHeight);
         return;
     }
     if (viewHeight == report_->height())

@@ -475,6 +475,44 @@ private slots:
         QVERIFY(b.box->GetDataWidget(1)->NormalTitle()->CameraLabel()->isVisibleTo(b.box->GetDataWidget(1)));
     }
 
+    void reportAsTallAsItsView_data()
+    {
+        QTest::addColumn<int>("cameras");
+        QTest::addColumn<int>("alone");  // the camera shown alone, -1 for all
+        QTest::addRow("1 camera") << 1 << -1;
+        QTest::addRow("2 cameras") << 2 << -1;
+        QTest::addRow("4 cameras") << 4 << -1;
+        QTest::addRow("camera 2 of 4 alone") << 4 << 1;
+        QTest::addRow("camera 1 of 8 alone") << 8 << 0;
+        QTest::addRow("camera 1 of 2 alone") << 2 << 0;
+        QTest::addRow("camera 1 of 2 alone, then both") << 2 << 10;
+        QTest::addRow("camera 3 of 4 alone, then all") << 4 << 12;
+    }
+    // Beside its view a panel's result table is as tall as the view, also right after the panel was
+    // laid out again (one camera chosen alone), not only from its second resize on.
+    void reportAsTallAsItsView()
+    {
+        QFETCH(int, cameras);
+        QFETCH(int, alone);  // 10 + c: camera c alone, then all cameras again
+        BoxBench b(cameras);
+        b.box->resize(1818, 957);
+        b.box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(b.box.get()));
+        if (alone >= 0)
+            b.box->slotChangeCameraLayout(alone % 10);
+        if (alone >= 10) {
+            QCoreApplication::processEvents();
+            b.box->slotChangeCameraLayout(cameras);
+            QCOMPARE(b.VisiblePanels().size(), cameras);
+        }
+        for (int c : b.VisiblePanels()) {
+            CameraWgt_DataWidget *panel = b.box->GetDataWidget(c);
+            if (!panel->Arrangement())
+                continue;
+            QTRY_COMPARE_WITH_TIMEOUT(panel->ReportForm()->height(), panel->View()->height(), 10000);
+        }
+    }
+
     void selectorRefusesADisabledCamera()
     {
         BoxBench b(3);
