@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <memory>
 
 #include <QComboBox>
 #include <QFontInfo>
@@ -122,6 +123,26 @@ QString LineCrossing(WizardParaWidget *wizard)
     }
     return QString();
 }
+// A shown wizard in `language` at the service level (the test host's), whose pages show every row;
+// `factory` turns the factory switch on, which shows the factory rows as well.
+class ShownWizard
+{
+public:
+    explicit ShownWizard(int language, bool factory = false)
+    {
+        LanguageIndex = language;
+        wizard_ = std::make_unique<WizardParaWidget>();
+        wizard_->show();
+        if (factory)
+            wizard_->switchFor(WizardParaWidget::PageAdvance, Slot::FactoryParamsSwitch)->setChecked(true);
+    }
+    WizardParaWidget &wizard() { return *wizard_; }
+
+private:
+    FakeSettingsHost host_;
+    std::unique_ptr<WizardParaWidget> wizard_;
+};
+
 }  // namespace
 
 class TestWizardCaptions : public QObject
@@ -208,10 +229,8 @@ private slots:
     void stepsScreenListsAtOneSizeTheyTake()
     {
         QFETCH(int, language);
-        LanguageIndex = language;
-        FakeSettingsHost host;
-        WizardParaWidget wizard;
-        wizard.show();
+        ShownWizard shown(language);
+        WizardParaWidget &wizard = shown.wizard();
         IOWidget *steps = wizard.StepsScreen();
         steps->show();
         steps->StepCountList()->setCurrentIndex(steps->StepCountList()->count() - 1);
@@ -243,10 +262,8 @@ private slots:
     void languageComboShowsEachLanguageAtItsFont()
     {
         QFETCH(int, language);
-        LanguageIndex = language;
-        FakeSettingsHost host;
-        WizardParaWidget wizard;
-        wizard.show();
+        ShownWizard shown(language);
+        WizardParaWidget &wizard = shown.wizard();
         QCOMPARE(wizard.currentPage(), int(WizardParaWidget::PageSystem));
         CheckChoices(wizard.languageCombo());
         QVERIFY2(Overlapping(&wizard).isEmpty(), qPrintable(Overlapping(&wizard)));
@@ -259,12 +276,8 @@ private slots:
     void cameraSwitchesAtTheirSize()
     {
         QFETCH(int, language);
-        LanguageIndex = language;
-        FakeSettingsHost host;
-        host.accessLevel = 2;
-        WizardParaWidget wizard;
-        wizard.show();
-        wizard.switchFor(WizardParaWidget::PageAdvance, Slot::FactoryParamsSwitch)->setChecked(true);
+        ShownWizard shown(language, true);
+        WizardParaWidget &wizard = shown.wizard();
         wizard.SlotToCamera();
         QCOMPARE(CheckSwitches(&wizard), 17);
         QVERIFY2(Overlapping(&wizard).isEmpty(), qPrintable(Overlapping(&wizard)));
@@ -277,13 +290,9 @@ private slots:
     void cameraHeadingOnItsOwnLine()
     {
         QFETCH(int, language);
-        LanguageIndex = language;
         CameraCount = 2;
-        FakeSettingsHost host;
-        host.accessLevel = 2;
-        WizardParaWidget wizard;
-        wizard.show();
-        wizard.switchFor(WizardParaWidget::PageAdvance, Slot::FactoryParamsSwitch)->setChecked(true);
+        ShownWizard shown(language, true);
+        WizardParaWidget &wizard = shown.wizard();
         wizard.SlotToCamera();
         for (int camera = 0; camera < 2; ++camera) {
             if (camera == 1)
@@ -329,10 +338,8 @@ private slots:
     void pageButtonsKeepAMargin()
     {
         QFETCH(int, language);
-        LanguageIndex = language;
-        FakeSettingsHost host;
-        WizardParaWidget wizard;
-        wizard.show();
+        ShownWizard shown(language);
+        WizardParaWidget &wizard = shown.wizard();
         ColorButton plain(QString(), nullptr, 0);
         plain.ensurePolished();
         const int font = QFontInfo(plain.font()).pixelSize();
@@ -360,12 +367,8 @@ private slots:
     void ioLabelsAtTheRowsSize()
     {
         QFETCH(int, language);
-        LanguageIndex = language;
-        FakeSettingsHost host;
-        host.accessLevel = 2;
-        WizardParaWidget wizard;
-        wizard.show();
-        wizard.switchFor(WizardParaWidget::PageAdvance, Slot::FactoryParamsSwitch)->setChecked(true);
+        ShownWizard shown(language, true);
+        WizardParaWidget &wizard = shown.wizard();
         wizard.SlotToIO();
         const QList<KitStyle::Drawn> drawn = DrawnIn(&wizard);
         const QFont rows = wizard.field(WizardParaWidget::PageIo, Slot::InputTimeoutSeconds)->captionLabel()->font();
@@ -397,10 +400,8 @@ private slots:
     void listsAtTheirCombosFont()
     {
         QFETCH(int, language);
-        LanguageIndex = language;
-        FakeSettingsHost host;
-        WizardParaWidget wizard;
-        wizard.show();
+        ShownWizard shown(language);
+        WizardParaWidget &wizard = shown.wizard();
         int combos = 0;
         for (ComboBox *combo : wizard.findChildren<ComboBox *>()) {
             ++combos;
@@ -419,11 +420,8 @@ private slots:
     void recordHeadsAtTheirSize()
     {
         QFETCH(int, language);
-        LanguageIndex = language;
-        FakeSettingsHost host;
-        host.accessLevel = 2;
-        WizardParaWidget wizard;
-        wizard.show();
+        ShownWizard shown(language);
+        WizardParaWidget &wizard = shown.wizard();
         wizard.SlotToAdvance();
         wizard.SlotToRecord();
         auto *log = wizard.findChild<RecordWidget *>();
@@ -448,11 +446,8 @@ private slots:
     void passwordLabelsAtTheirFont()
     {
         QFETCH(int, language);
-        LanguageIndex = language;
-        FakeSettingsHost host;
-        host.accessLevel = 2;
-        WizardParaWidget wizard;
-        wizard.show();
+        ShownWizard shown(language);
+        WizardParaWidget &wizard = shown.wizard();
         wizard.SlotToAdvance();
         const QList<KitStyle::Drawn> drawn = DrawnIn(&wizard);
         const int font = QFontInfo(QFont(QStringLiteral("SimHei"), 25)).pixelSize();
@@ -482,11 +477,8 @@ private slots:
     void passwordGroupIsOneBlock()
     {
         QFETCH(int, language);
-        LanguageIndex = language;
-        FakeSettingsHost host;
-        host.accessLevel = 2;
-        WizardParaWidget wizard;
-        wizard.show();
+        ShownWizard shown(language);
+        WizardParaWidget &wizard = shown.wizard();
         wizard.SlotToAdvance();
         const QRect group = wizard.passwordGroup();
         const QRect lines[2] = {wizard.passwordTitleLine(), wizard.passwordClosingLine()};
@@ -544,12 +536,8 @@ private slots:
     void ioRowsCaptionsKeepAGap()
     {
         QFETCH(int, language);
-        LanguageIndex = language;
-        FakeSettingsHost host;
-        host.accessLevel = 2;
-        WizardParaWidget wizard;
-        wizard.show();
-        wizard.switchFor(WizardParaWidget::PageAdvance, Slot::FactoryParamsSwitch)->setChecked(true);
+        ShownWizard shown(language, true);
+        WizardParaWidget &wizard = shown.wizard();
         wizard.SlotToIO();
         struct Caption { QString text; QRect box; };
         QList<Caption> captions;
