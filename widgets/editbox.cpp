@@ -20,6 +20,8 @@ namespace {
 constexpr int CaptionWidth = 120;
 constexpr int CaptionMargin = 40;
 constexpr int RowHeight = 50;
+// What a caption grown left of its box keeps clear of its parent's edge and of a control beside it.
+constexpr int EdgeMargin = 4;
 
 bool InLayout(QLayout *layout, const QWidget *widget)
 {
@@ -215,12 +217,45 @@ void EditBox::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
 }
 
+int EditBox::FreeRoomLeft() const
+{
+    const QWidget *parent = parentWidget();
+    if (!parent || InLayout(parent->layout(), this))
+        return 0;
+    int left = 0;
+    for (const QWidget *other : parent->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (other == this || other->isHidden() || other->isWindow())
+            continue;
+        const QRect place = other->geometry();
+        if (place.right() < x() && place.bottom() >= y() && place.top() <= y() + height())
+            left = qMax(left, place.right() + 1);
+    }
+    return qMax(0, x() - left - EdgeMargin);
+}
+
 void EditBox::FitCaption()
 {
+    if (grownLeft_ > 0) {
+        move(x() + grownLeft_, y());
+        grownLeft_ = 0;
+    }
     caption_->setFixedHeight(RowHeight);
     int width = CaptionFit::WidenToLargestSize(caption_, CaptionWidth, CaptionWidth + CaptionMargin);
+    const int own = QFontInfo(caption_->font()).pixelSize();
     QFont near = caption_->font();
-    near.setPixelSize(CaptionFit::NearSize(QFontInfo(caption_->font()).pixelSize()));
+    near.setPixelSize(CaptionFit::NearSize(own));
+    // A caption a little too long for its room stands on one line at the size of the captions beside it
+    // where the box may grow left into free room: the field and its buttons stay in their column.
+    const int room = DrawnSize(caption_) < own ? FreeRoomLeft() : 0;
+    if (room > 0) {
+        const int before = width;
+        const int wider = CaptionFit::WidenToLargestSize(caption_, CaptionWidth, CaptionWidth + CaptionMargin + room);
+        if (DrawnSize(caption_) == own) {
+            width = wider;
+        } else {
+            caption_->setFixedWidth(before);
+        }
+    }
     const int oneRow = DrawnSize(caption_);
     if (oneRow < near.pixelSize()) {
         // One line in the margin would be drawn far smaller than the captions beside it: the caption
@@ -235,12 +270,15 @@ void EditBox::FitCaption()
             CaptionFit::WidenToLargestSize(caption_, CaptionWidth, CaptionWidth + CaptionMargin);
         }
     }
-    layout()->setContentsMargins(CaptionWidth + CaptionMargin - width, 0, 0, 0);
+    const int grow = qMax(0, width - CaptionWidth - CaptionMargin);
+    layout()->setContentsMargins(CaptionWidth + CaptionMargin - width + grow, 0, 0, 0);
     // A box placed by hand grows or shrinks about its row; one in a layout is placed by the layout.
     const int before = height();
     layout()->activate();
-    if (!InLayout(parentWidget() ? parentWidget()->layout() : nullptr, this))
-        move(x(), y() - (height() - before) / 2);
+    if (!InLayout(parentWidget() ? parentWidget()->layout() : nullptr, this)) {
+        move(x() - grow, y() - (height() - before) / 2);
+        grownLeft_ = grow;
+    }
 }
 
 int EditBox::getType() const

@@ -62,6 +62,8 @@ private:
     // Gives the caption the room left of it, as far as it needs to show at its size, and the height of two
     // lines where one line there would be drawn far smaller than its size.
     void FitCaption();
+    // The room left of a box placed by hand that no control beside it takes, up to its parent's edge.
+    int FreeRoomLeft() const;
 
     EditBoxEntry entry_;
     int styleCode_ = 4;
@@ -71,4 +73,5 @@ private:
     EditParam *field_;
     ColorButton *plusOne_;
     ColorButton *plusFive_;
+    int grownLeft_ = 0;  // how far the caption has moved the box left of where it was placed
 };

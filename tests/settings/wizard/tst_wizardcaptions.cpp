@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include <QComboBox>
@@ -526,6 +527,46 @@ private slots:
             const QString crossed = LineCrossing(&wizard);
             QVERIFY2(crossed.isEmpty(), qPrintable(crossed));
         }
+    }
+
+
+    void fieldCaptionsAtTheirNeighboursSize_data() { Languages(); }
+    // On every page with fields (the factory rows shown) a field's caption that stands on one line
+    // (最大オフセット, 自動ログアウト, フィルタサイズ) is drawn at the size of the captions beside it, the box
+    // growing left into the free room where its own room is short, its step buttons in their column; one
+    // that takes two lines is drawn at no less than 5/6 of that size. Nothing overlaps.
+    void fieldCaptionsAtTheirNeighboursSize()
+    {
+        QFETCH(int, language);
+        ShownWizard shown(language, true);
+        WizardParaWidget &wizard = shown.wizard();
+        const QList<std::function<void()>> pages{[&] { wizard.SlotToCommon(); }, [&] { wizard.SlotToCamera(); },
+                                                 [&] { wizard.SlotToIO(); }, [&] { wizard.SlotToAdvance(); }};
+        QStringList small;
+        for (const auto &toPage : pages) {
+            toPage();
+            int steps = -1;
+            for (EditBox *field : wizard.findChildren<EditBox *>(QString(), Qt::FindDirectChildrenOnly)) {
+                if (!field->isVisible())
+                    continue;
+                const QLabel *label = field->captionLabel();
+                const CaptionFit::Shown drawn = CaptionFit::ShownBy(label);
+                const int font = QFontInfo(label->font()).pixelSize();
+                const int size = QFontInfo(drawn.font).pixelSize();
+                const bool oneLine = !drawn.text.contains(QLatin1Char('\n'));
+                const int least = oneLine ? font : Least(font, font);
+                if (size < least)
+                    small << Describe(QString(drawn.text).replace(QLatin1Char('\n'), QLatin1Char('|')), size, least);
+                if (label->mapTo(&wizard, QPoint()).x() < 0)
+                    small << label->text() + QStringLiteral(" past the page's edge");
+                const int step = field->stepButton(-5)->mapTo(&wizard, QPoint()).x();
+                if (steps >= 0 && step != steps)
+                    small << QStringLiteral("%1 steps at x %2, the column's at %3").arg(label->text()).arg(step).arg(steps);
+                steps = step;
+            }
+            QVERIFY2(Overlapping(&wizard).isEmpty(), qPrintable(Overlapping(&wizard)));
+        }
+        QVERIFY2(small.isEmpty(), qPrintable(small.join(QLatin1Char('\n'))));
     }
 
     void ioRowsCaptionsKeepAGap_data() { Languages(); }
