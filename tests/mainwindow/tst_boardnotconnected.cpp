@@ -248,15 +248,9 @@ private slots:
         QVERIFY(!judged.contains(0));
         const QString lost = TextRow(Plant::TextBoardPortLost).arg(port->PortText());
         const QString taken = TextRow(Plant::TextBoardPortTaken).arg(port->PortText());
-        const auto silence = [&board, frozen](bool on) {
-            if (frozen)
-                board.setFrozen(on);
-            else
-                board.setMuted(on);
-        };
 
         for (int loss = 1; loss <= 2; ++loss) {
-            silence(true);
+            board.setSilent(true, frozen);
             QTRY_VERIFY_WITH_TIMEOUT(TitlesTell(window, title), Bound);
             QCOMPARE(VerdictTexts(window), QStringList{QString()});
             QCOMPARE(RunningAndVerdicts(window), QVector<int>(7, 0));
@@ -270,7 +264,7 @@ private slots:
                 QCOMPARE(RunningAndVerdicts(window), QVector<int>{0} + judged.mid(1));
             }
 
-            silence(false);
+            board.setSilent(false, frozen);
             QTRY_VERIFY_WITH_TIMEOUT(TitlesClear(window, title), Bound);
             QCOMPARE(VerdictTexts(window), shown);
             QCOMPARE(RunningAndVerdicts(window), judged);

@@ -42,6 +42,8 @@ public:
     // The simulator stops reading, as a stopped process: what the host writes waits in the line until
     // it thaws, then is taken and answered in order.
     void setFrozen(bool on) { frozen_ = on; }
+    // A board that answers nothing, either way: stopped (`frozen`) or without power.
+    void setSilent(bool on, bool frozen) { frozen ? setFrozen(on) : setMuted(on); }
     // Board inputs 1..10 in bits 0..9, as reported by the following replies.
     void setInputs(int word) { inputs_ = word & 0x3FF; }
     int outputs() const { return outputs_; }

@@ -272,15 +272,9 @@ private slots:
         const QString lostLine = QStringLiteral("IO board port %1 lost").arg(port.PortText());
         const QString backLine = QStringLiteral("IO board on port %1 answers again").arg(port.PortText());
         RepeatLimiter logLimit;
-        const auto silence = [&board, frozen](bool on) {
-            if (frozen)
-                board.setFrozen(on);
-            else
-                board.setMuted(on);
-        };
 
         for (int loss = 1; loss <= 2; ++loss) {
-            silence(true);
+            board.setSilent(true, frozen);
             QTRY_COMPARE_WITH_TIMEOUT(connected.size(), 2 * loss - 1, Bound);
             QCOMPARE(connected.last().first().toBool(), false);
             QVERIFY(!port.BoardConnected());
@@ -296,7 +290,7 @@ private slots:
             port.SetOutput(loss, true);
             port.PublishOutputs();
 
-            silence(false);
+            board.setSilent(false, frozen);
             QTRY_COMPARE_WITH_TIMEOUT(connected.size(), 2 * loss, Bound);
             QCOMPARE(connected.last().first().toBool(), true);
             QVERIFY(port.BoardConnected());

@@ -220,6 +220,19 @@ const struct
                       {"en", Languages::English},
                       {"zh_TW", Languages::TraditionalChinese},
                       {"ja", Languages::Japanese}};
+
+// Rows of every title language with 1 to 8 cameras shown, and camera 1 of 8 alone.
+void CameraCountsInEveryLanguage()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<int>("cameras");
+    QTest::addColumn<bool>("single");
+    for (const auto &language : TitleLanguages) {
+        for (int n = 1; n <= 8; ++n)
+            QTest::addRow("%s, %d cameras", language.name, n) << language.index << n << false;
+        QTest::addRow("%s, camera 1 of 8 alone", language.name) << language.index << 8 << true;
+    }
+}
 }  // namespace
 
 class TestCameraPanels : public QObject
@@ -634,17 +647,7 @@ private slots:
     // and none over another in every language, at the narrowest panel each number of cameras gives on
     // the panel PC's screen and in the single-camera view with its selector, with the longest run status
     // (board missing, a countdown) and counters of many digits; the NG review's title alike.
-    void titlePartsWhole_data()
-    {
-        QTest::addColumn<int>("language");
-        QTest::addColumn<int>("cameras");
-        QTest::addColumn<bool>("single");
-        for (const auto &language : TitleLanguages) {
-            for (int n = 1; n <= 8; ++n)
-                QTest::addRow("%s, %d cameras", language.name, n) << language.index << n << false;
-            QTest::addRow("%s, camera 1 of 8 alone", language.name) << language.index << 8 << true;
-        }
-    }
+    void titlePartsWhole_data() { CameraCountsInEveryLanguage(); }
     void titlePartsWhole()
     {
         QFETCH(int, language);
@@ -857,17 +860,7 @@ private slots:
     // language, with a row of every detection tool: every title and cell as the kit fits a caption
     // (whole, broken between words, near its neighbours' size, inside its table and clear of the hide
     // button), the titles at one size, and no column past the table's edge.
-    void reportTablesWhole_data()
-    {
-        QTest::addColumn<int>("language");
-        QTest::addColumn<int>("cameras");
-        QTest::addColumn<bool>("single");
-        for (const auto &language : TitleLanguages) {
-            for (int n = 1; n <= 8; ++n)
-                QTest::addRow("%s, %d cameras", language.name, n) << language.index << n << false;
-            QTest::addRow("%s, camera 1 of 8 alone", language.name) << language.index << 8 << true;
-        }
-    }
+    void reportTablesWhole_data() { CameraCountsInEveryLanguage(); }
     void reportTablesWhole()
     {
         QFETCH(int, language);
